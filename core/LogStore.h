@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+// The in-memory activity log: the newest 200 lines, kept only on the main thread. Any thread may write;
+// a line is stamped where it is written and appended when it reaches the main thread.
+class LogStore final : public QObject {
+    Q_OBJECT
+public:
+    struct Entry {
+        Entry(QDateTime date, QString message) : date(std::move(date)), message(std::move(message)) {}
+        QUuid id = QUuid::createUuid();
+        QDateTime date;
+        QString message;
+    };
+
+    static constexpr qsizetype maxEntries = 200;
+
+    static LogStore& shared();
+    /// Formats times as "HH:mm:ss" in the local time zone.
+    static QString formatTime(const QDateTime& date);
+    /// The "HH:mm:ss" pattern used for every line.
+    static const QString timeFormatter;
+
+    void write(const QString& message);
+    /// Always deferred to the main queue, also when called there.
+    void clear();
+    /// "[HH:mm:ss] message" lines joined with a line feed; empty for an empty log.
+    QString formattedAll() const;
+    const QList<Entry>& entries() const { return m_entries; }
+
+Q_SIGNALS:
+    void entriesChanged();
+
+private:
+    LogStore() = default;
+    void append(Entry entry);
+
+    QList<Entry> m_entries;
+};
+
+/// Writes one line to the activity log; safe from any thread. Never pass a secret.
+void log(const QString& message);

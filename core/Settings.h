@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/PasteFormat.h"
+#include "core/TypeEmojiMapping.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class DefaultsStore;
+
+// The user's configuration. One shared object, read from the defaults store once on first use; every
+// assignment is written through at once. Setters never validate or normalise: users of a value check it.
+class Settings final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString baseURL READ baseURL WRITE setBaseURL NOTIFY baseURLChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+    Q_PROPERTY(QString cloudId READ cloudId WRITE setCloudId NOTIFY cloudIdChanged)
+    Q_PROPERTY(quint32 hotkeyKeyCode READ hotkeyKeyCode WRITE setHotkeyKeyCode NOTIFY hotkeyKeyCodeChanged)
+    Q_PROPERTY(quint32 hotkeyModifiers READ hotkeyModifiers WRITE setHotkeyModifiers NOTIFY hotkeyModifiersChanged)
+    Q_PROPERTY(quint32 hotkey2KeyCode READ hotkey2KeyCode WRITE setHotkey2KeyCode NOTIFY hotkey2KeyCodeChanged)
+    Q_PROPERTY(
+        quint32 hotkey2Modifiers READ hotkey2Modifiers WRITE setHotkey2Modifiers NOTIFY hotkey2ModifiersChanged)
+    Q_PROPERTY(QString displayTemplate READ displayTemplate WRITE setDisplayTemplate NOTIFY displayTemplateChanged)
+    Q_PROPERTY(QString confluenceTemplate READ confluenceTemplate WRITE setConfluenceTemplate NOTIFY
+                   confluenceTemplateChanged)
+    Q_PROPERTY(QString accountBaseURL READ accountBaseURL WRITE setAccountBaseURL NOTIFY accountBaseURLChanged)
+    Q_PROPERTY(PasteFormat pasteFormat READ pasteFormat WRITE setPasteFormat NOTIFY pasteFormatChanged)
+    Q_PROPERTY(PasteFormat accountPasteFormat READ accountPasteFormat WRITE setAccountPasteFormat NOTIFY
+                   accountPasteFormatChanged)
+    Q_PROPERTY(bool restoreClipboardAfterPaste READ restoreClipboardAfterPaste WRITE setRestoreClipboardAfterPaste
+                   NOTIFY restoreClipboardAfterPasteChanged)
+    Q_PROPERTY(QString commentEmoji READ commentEmoji WRITE setCommentEmoji NOTIFY commentEmojiChanged)
+    Q_PROPERTY(QList<TypeEmojiMapping> typeEmojiMappings READ typeEmojiMappings WRITE setTypeEmojiMappings NOTIFY
+                   typeEmojiMappingsChanged)
+
+public:
+    /// The single instance, created on first use from Platform's defaults store.
+    static Settings& shared();
+    /// Tests only: drops the instance so the next shared() loads again from the installed store.
+    static void resetForTesting();
+
+    static const QString defaultDisplayTemplate;
+    static const QString defaultConfluenceTemplate;
+    static const QString defaultAccountBaseURL;
+    static const QString defaultAPIGatewayURL;
+    static constexpr int tokenRotateNudgeAfterDays = 80;
+    static constexpr quint32 defaultHotkeyKeyCode = 9;
+    static constexpr quint32 defaultHotkeyModifiers = 0x1900;
+    /// The five default rows; the same UUIDs for the whole process.
+    static const QList<TypeEmojiMapping>& defaultTypeEmojiMappings();
+
+    QString baseURL() const { return m_baseURL; }
+    QString email() const { return m_email; }
+    QString cloudId() const { return m_cloudId; }
+    quint32 hotkeyKeyCode() const { return m_hotkeyKeyCode; }
+    quint32 hotkeyModifiers() const { return m_hotkeyModifiers; }
+    quint32 hotkey2KeyCode() const { return m_hotkey2KeyCode; }
+    quint32 hotkey2Modifiers() const { return m_hotkey2Modifiers; }
+    QString displayTemplate() const { return m_displayTemplate; }
+    QString confluenceTemplate() const { return m_confluenceTemplate; }
+    QString accountBaseURL() const { return m_accountBaseURL; }
+    PasteFormat pasteFormat() const { return m_pasteFormat; }
+    PasteFormat accountPasteFormat() const { return m_accountPasteFormat; }
+    bool restoreClipboardAfterPaste() const { return m_restoreClipboardAfterPaste; }
+    QString commentEmoji() const { return m_commentEmoji; }
+    QList<TypeEmojiMapping> typeEmojiMappings() const { return m_typeEmojiMappings; }
+    std::optional<QDateTime> tokenSavedAt() const { return m_tokenSavedAt; }
+    /// The Atlassian gateway base for REST requests (no UI; tests point it at a local service).
+    QString apiGatewayURL() const { return m_apiGatewayURL; }
+
+    void setBaseURL(const QString& value);
+    void setEmail(const QString& value);
+    void setCloudId(const QString& value);
+    void setHotkeyKeyCode(quint32 value);
+    void setHotkeyModifiers(quint32 value);
+    void setHotkey2KeyCode(quint32 value);
+    void setHotkey2Modifiers(quint32 value);
+    void setDisplayTemplate(const QString& value);
+    void setConfluenceTemplate(const QString& value);
+    void setAccountBaseURL(const QString& value);
+    void setPasteFormat(PasteFormat value);
+    void setAccountPasteFormat(PasteFormat value);
+    void setRestoreClipboardAfterPaste(bool value);
+    void setCommentEmoji(const QString& value);
+    void setTypeEmojiMappings(const QList<TypeEmojiMapping>& value);
+    void setTokenSavedAt(const std::optional<QDateTime>& value);
+
+    /// Whole days since the Jira token was saved (never negative), or nothing without a date.
+    std::optional<qint64> daysSinceTokenSaved() const;
+    /// True from tokenRotateNudgeAfterDays days on.
+    bool tokenIsAging() const;
+
+Q_SIGNALS:
+    void baseURLChanged();
+    void emailChanged();
+    void cloudIdChanged();
+    void hotkeyKeyCodeChanged();
+    void hotkeyModifiersChanged();
+    void hotkey2KeyCodeChanged();
+    void hotkey2ModifiersChanged();
+    void displayTemplateChanged();
+    void confluenceTemplateChanged();
+    void accountBaseURLChanged();
+    void pasteFormatChanged();
+    void accountPasteFormatChanged();
+    void restoreClipboardAfterPasteChanged();
+    void commentEmojiChanged();
+    void typeEmojiMappingsChanged();
+    void tokenSavedAtChanged();
+
+private:
+    explicit Settings(DefaultsStore& defaults);
+    void load();
+    template <class T>
+    void assign(T& member, const T& value, void (Settings::*changed)(), const QString& key, const QVariant& stored);
+
+    DefaultsStore& m_defaults;
+    QString m_baseURL;
+    QString m_email;
+    QString m_cloudId;
+    quint32 m_hotkeyKeyCode = defaultHotkeyKeyCode;
+    quint32 m_hotkeyModifiers = defaultHotkeyModifiers;
+    quint32 m_hotkey2KeyCode = 0;
+    quint32 m_hotkey2Modifiers = 0;
+    QString m_displayTemplate;
+    QString m_confluenceTemplate;
+    QString m_accountBaseURL;
+    PasteFormat m_pasteFormat = PasteFormat::richLink;
+    PasteFormat m_accountPasteFormat = PasteFormat::urlOnly;
+    bool m_restoreClipboardAfterPaste = true;
+    QString m_commentEmoji;
+    QList<TypeEmojiMapping> m_typeEmojiMappings;
+    std::optional<QDateTime> m_tokenSavedAt;
+    QString m_apiGatewayURL;
+};

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The user's persisted key-value configuration. Values keep their kind where the backing store can
+// (the memory store does); the INI store gives text back for scalars, so readers convert.
+class DefaultsStore {
+public:
+    DefaultsStore() = default;
+    virtual ~DefaultsStore() = default;
+    DefaultsStore(const DefaultsStore&) = delete;
+    DefaultsStore& operator=(const DefaultsStore&) = delete;
+
+    /// Whether any value is stored under the key.
+    virtual bool contains(const QString& key) const = 0;
+    /// The stored value, or an invalid QVariant when the key is absent.
+    virtual QVariant value(const QString& key) const = 0;
+    /// Stores the value and writes it through to disk at once.
+    virtual void setValue(const QString& key, const QVariant& value) = 0;
+    /// Removes the key and writes that through to disk at once.
+    virtual void remove(const QString& key) = 0;
+    /// Where an unreadable store was copied aside before the first write, once that has happened.
+    virtual std::optional<QString> backupOfUnreadableStore() const = 0;
+};

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct HttpRequest {
+    QUrl url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int timeoutMs = 10000;
+};
+
+struct HttpResponse {
+    /// Set when the exchange failed below HTTP (refused, reset, timed out, cut off): the platform's own wording.
+    std::optional<QString> transportError;
+    /// The HTTP status when a response arrived, else nothing.
+    std::optional<int> statusCode;
+    QByteArray body;
+};
+
+// A request in flight. cancel() ends it; its completion then runs with a transport error, or not at all
+// if it had already run.
+class HttpRequestHandle {
+public:
+    HttpRequestHandle() = default;
+    virtual ~HttpRequestHandle() = default;
+    HttpRequestHandle(const HttpRequestHandle&) = delete;
+    HttpRequestHandle& operator=(const HttpRequestHandle&) = delete;
+
+    /// Aborts the request if it is still running.
+    virtual void cancel() = 0;
+};
+
+// The one HTTP client. Requests may be started from any thread; completions run on the client's own thread
+// (its callback queue), exactly once each.
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    HttpClient() = default;
+    virtual ~HttpClient() = default;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Starts a GET; redirects are not followed and bodies over 4 MiB count as unreadable.
+    virtual std::shared_ptr<HttpRequestHandle> get(const HttpRequest& request, Completion completion) = 0;
+};

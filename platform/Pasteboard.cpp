@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Pasteboard.h"
+
+QList<QString> PasteboardItem::types() const
+{
+    QList<QString> result;
+    result.reserve(flavours.size());
+    for (const auto& flavour : flavours)
+        result.append(flavour.first);
+    return result;
+}
+
+std::optional<QByteArray> PasteboardItem::dataForType(const QString& type) const
+{
+    for (const auto& flavour : flavours) {
+        if (flavour.first == type)
+            return flavour.second;
+    }
+    return std::nullopt;
+}
+
+void PasteboardItem::setData(const QByteArray& data, const QString& type)
+{
+    for (auto& flavour : flavours) {
+        if (flavour.first == type) {
+            flavour.second = data;
+            return;
+        }
+    }
+    flavours.append({type, data});
+}

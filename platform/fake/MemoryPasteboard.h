@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+// An in-process clipboard with many ordered items; tests read and seed it directly.
+class MemoryPasteboard final : public Pasteboard {
+public:
+    std::optional<QString> stringForType(const QString& type) override;
+    qint64 changeCount() override { return m_changeCount; }
+    void clearContents() override;
+    void setString(const QString& string, const QString& type) override;
+    void setData(const QByteArray& data, const QString& type) override;
+    std::optional<QList<PasteboardItem>> items() override { return m_items; }
+    void writeItems(const QList<PasteboardItem>& items) override;
+
+    /// What another program copying would do: replaces the contents and moves the counter.
+    void simulateExternalCopy(const QList<PasteboardItem>& items);
+    const QList<PasteboardItem>& contents() const { return m_items; }
+    /// Every write call, in order, as "clear", "setString:<type>", "setData:<type>", "writeItems:<n>".
+    const QStringList& calls() const { return m_calls; }
+
+private:
+    QList<PasteboardItem> m_items;
+    QStringList m_calls;
+    qint64 m_changeCount = 0;
+};
