@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// A recognised Confluence page or blog post.
+struct ConfluenceRef {
+    QString pageId;
+    QString spaceKey;
+    bool isBlog = false;
+    QString url;
+
+    /// "Blog" or "Page".
+    QString typeLabel() const;
+
+    bool operator==(const ConfluenceRef&) const = default;
+};
+
+// Recognises Confluence links, fetches page and blog-post titles and probes a Confluence token.
+namespace ConfluenceClient {
+
+struct ConfluenceFetchResult {
+    std::optional<QString> title;
+    std::optional<QString> error;
+
+    bool operator==(const ConfluenceFetchResult&) const = default;
+};
+
+struct ProbeResult {
+    bool ok = false;
+    std::optional<QString> error;
+
+    bool operator==(const ProbeResult&) const = default;
+};
+
+using FetchCompletion = std::function<void(const ConfluenceFetchResult&)>;
+
+/// A Confluence page or blog-post link on the configured site, or nothing.
+std::optional<ConfluenceRef> extractRef(const QString& candidate, const QString& baseURL);
+
+/// Fetches the title. Blog posts go through the blog-post endpoint. May block for discovery first, so call
+/// it from the background pool; completion runs exactly once.
+void fetchPage(const QString& pageId, bool isBlog, const QString& baseURL, const QString& email,
+               const QString& token, FetchCompletion completion);
+/// Checks a Confluence token. Blocks up to 15 s; never call on the main thread.
+ProbeResult probeToken(const QString& cloudId, const QString& email, const QString& token);
+
+} // namespace ConfluenceClient

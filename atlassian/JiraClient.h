@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// A recognised Jira issue link, rebuilt on the configured site.
+struct JiraRef {
+    QString key;
+    QString url;
+    std::optional<QString> commentId;
+
+    bool operator==(const JiraRef&) const = default;
+};
+
+// Recognises Jira links, finds the site's cloud ID and fetches issues and comments through the gateway.
+namespace JiraClient {
+
+struct AccessibleResource {
+    QString cloudId;
+    QString siteUrl;
+    QString siteName;
+
+    bool operator==(const AccessibleResource&) const = default;
+};
+
+struct DiscoverResult {
+    std::optional<AccessibleResource> resource;
+    std::optional<QString> error;
+    std::optional<int> httpStatus;
+
+    bool operator==(const DiscoverResult&) const = default;
+};
+
+struct FetchResult {
+    std::optional<QString> summary;
+    std::optional<QString> type;
+    std::optional<QString> status;
+    std::optional<QString> commentText;
+    std::optional<QString> commentAuthor;
+    std::optional<QString> error;
+
+    bool operator==(const FetchResult&) const = default;
+};
+
+using FetchCompletion = std::function<void(const FetchResult&)>;
+
+/// A Jira issue link on the configured site, or nothing.
+std::optional<JiraRef> extractRef(const QString& candidate, const QString& baseURL);
+
+/// The site's cloud ID from its public tenant endpoint. Blocks up to 15 s; never call on the main thread.
+DiscoverResult discoverResource(const QString& baseURL, const QString& token);
+/// "Basic " + Base64 of the UTF-8 bytes of email + ":" + token, both verbatim.
+QString basicAuthHeader(const QString& email, const QString& token);
+/// Fetches summary, type and status (and the comment when commentId is set). May block for discovery first,
+/// so call it from the background pool; completion runs exactly once, on the HTTP thread or the caller's.
+void fetchSummary(const QString& key, const std::optional<QString>& commentId, const QString& baseURL,
+                  const QString& email, const QString& token, FetchCompletion completion);
+/// Checks a Jira token against the site. Blocks up to 15 s; never call on the main thread.
+DiscoverResult probeToken(const QString& cloudId, const QString& email, const QString& token);
+
+} // namespace JiraClient

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "atlassian/AccountClient.h"
+#include "atlassian/ConfluenceClient.h"
+#include "atlassian/JiraClient.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace Enrichment {
+/// What the clipboard holds: a Jira issue, a Confluence page or blog post, or a record id.
+using DetectedRef = std::variant<JiraRef, ConfluenceRef, AccountRef>;
+
+/// Recognises the first reference among the clipboard's candidates, Jira before Confluence before ID links.
+std::optional<DetectedRef> detectRef(const QString& baseURL);
+/// Distinct, non-empty candidate strings from the plain-text and HTML flavours, in the order collected.
+QStringList clipboardURLCandidates();
+/// The strings captured by group in every match of pattern in text, in order.
+QStringList scanMatches(const QString& pattern, const QString& text, int group);
+} // namespace Enrichment
