@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the pipeline needs from the running application delegate. The application shell registers its
+// What the pipeline and the Preferences window need from the running application delegate. The application shell registers its
 // delegate here at launch; tests register a double. Absent (nullptr) means no delegate: those steps are skipped.
 class AppDelegateAccess {
 public:
@@ -16,6 +16,10 @@ public:
     virtual void setFetching(bool fetching) = 0;
     /// Brings up the Preferences window.
     virtual void openPreferences() = 0;
+    /// Registers the configured hotkeys again and retitles the first status-menu item (General tab).
+    virtual void reinstallHotkey() {}
+    /// Recomposes the status icon, e.g. after a token was saved or cleared (Connection tab).
+    virtual void refreshStatusItemImage() {}
 
     /// The running delegate, or nullptr.
     static AppDelegateAccess* shared();
