@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the pipeline and the Preferences window need from the running application delegate. The application shell registers its
-// delegate here at launch; tests register a double. Absent (nullptr) means no delegate: those steps are skipped.
+// What the pipeline and the Preferences window need from the running application delegate. The application shell
+// registers its delegate here at launch; tests register a double. Absent (nullptr) means no delegate: those steps are
+// skipped.
 class AppDelegateAccess {
 public:
     AppDelegateAccess() = default;
