@@ -5,15 +5,20 @@
 
 #include <optional>
 
-// Rendering of the user's link templates.
+// Rendering of the user's link templates into display texts that may carry style markers.
 namespace Enrichment {
+/// The Jira display text: placeholders substituted, comment-only blocks kept for comment links, style tags
+/// turned into markers, stray spaces and empty " - " segments cleaned up.
 QString renderTemplate(const QString& templ, const QString& key, const std::optional<QString>& type,
-                       const std::optional<QString>& summary, const std::optional<QString>& status, bool isComment,
+                       const QString& summary, const std::optional<QString>& status, bool isComment,
                        const std::optional<QString>& commentText, const std::optional<QString>& commentAuthor);
-QString renderConfluenceTemplate(const QString& templ, const std::optional<QString>& title,
-                                 const std::optional<QString>& space, const std::optional<QString>& type,
-                                 const std::optional<QString>& id);
-QString commentSnippet(const QString& text);
+/// The Confluence display text.
+QString renderConfluenceTemplate(const QString& templ, const QString& title, const QString& space,
+                                 const QString& type, const QString& id);
+/// The first seven words in curly double quotes, with "…" when the comment is longer; empty without text.
+QString commentSnippet(const std::optional<QString>& text);
+/// The text between italic markers; empty text stays empty.
 QString wrapItalic(const QString& text);
+/// "<i>", "</i>", "<b>", "</b>" as the four style markers.
 QString applyStyleTags(const QString& text);
 } // namespace Enrichment
