@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/ConnectionTab.h"
+
+#include "atlassian/ConfluenceClient.h"
+#include "atlassian/JiraClient.h"
+#include "core/AppInfo.h"
+#include "core/Dispatch.h"
+#include "core/Keychain.h"
+#include "core/Settings.h"
+#include "enrichment/AppDelegateAccess.h"
+#include "preferences/BorderedField.h"
+#include "preferences/ConnectionResultLine.h"
+#include "preferences/FieldStyles.h"
+#include "preferences/Symbols.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+const QString ConnectionTab::accountSiteHost = QStringLiteral("id.atlassian.com");
+
+namespace {
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    QPalette palette = line->palette();
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(0.5 * 0.25);
+    palette.setColor(QPalette::WindowText, color);
+    line->setPalette(palette);
+    return line;
+}
+
+QVBoxLayout* group(QVBoxLayout* parent)
+{
+    auto* layout = new QVBoxLayout;
+    layout->setSpacing(FieldStyles::groupSpacing);
+    layout->setContentsMargins(0, 0, 0, 0);
+    parent->addLayout(layout);
+    return layout;
+}
+
+QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(placeholder);
+    return edit;
+}
+
+QPushButton* pushButton(const QString& objectName, const QString& title, QWidget* parent)
+{
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(objectName);
+    button->setMinimumHeight(FieldStyles::controlHeight);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The filled, accent-coloured button of a row: the action the user came for.
+void makeProminent(QPushButton* button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, FieldStyles::accentColor(palette));
+    palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
+    button->setPalette(palette);
+}
+
+// A field bound both ways to a Settings text: edits write through at once, outside changes show up.
+void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() const,
+              void (Settings::*set)(const QString&), void (Settings::*changed)())
+{
+    edit->setText((settings.*get)());
+    QObject::connect(edit, &QLineEdit::textEdited, &settings, [&settings, set](const QString& text) {
+        (settings.*set)(text);
+    });
+    QObject::connect(&settings, changed, edit, [edit, &settings, get] {
+        const QString value = (settings.*get)();
+        if (edit->text() != value)
+            edit->setText(value);
+    });
+}
+
+std::optional<QString> storedToken(const QString& account)
+{
+    const auto token = Keychain::loadToken(account);
+    if (!token || token->isEmpty())
+        return std::nullopt;
+    return token;
+}
+
+} // namespace
+
+QUrl ConnectionTab::apiTokensPageUrl()
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(accountSiteHost);
+    url.setPath(QStringLiteral("/manage-profile/security/api-tokens"));
+    return url;
+}
+
+QString ConnectionTab::tokenHelpText()
+{
+    return QStringList{
+        QStringLiteral("How to get a scoped Jira API token:"),
+        QStringLiteral("\u2022 Go to ") + accountSiteHost + QStringLiteral(" \u2192 Security \u2192 API tokens"),
+        QStringLiteral("\u2022 Click \"Create API token with scopes\" (not the plain button)"),
+        QStringLiteral("\u2022 Pick app: Jira, then your site"),
+        QStringLiteral("\u2022 Scope: read:jira-work (add read:me to also show your name in Test Connection)"),
+        QStringLiteral("\u2022 Set a 90-day expiry"),
+        QStringLiteral("\u2022 Copy the token, paste it here, click Save Token"),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+QString ConnectionTab::confluenceTokenHelpText()
+{
+    return QStringList{
+        QStringLiteral("How to get a scoped Confluence API token:"),
+        QStringLiteral("\u2022 Go to ") + accountSiteHost + QStringLiteral(" \u2192 Security \u2192 API tokens"),
+        QStringLiteral("\u2022 Click \"Create API token with scopes\" (not the plain button)"),
+        QStringLiteral("\u2022 Pick app: Confluence, then your site"),
+        QStringLiteral("\u2022 Scope: read:page:confluence"),
+        QStringLiteral("\u2022 Set a 90-day expiry"),
+        QStringLiteral("\u2022 Copy the token, paste it here, click Save Token"),
+        QStringLiteral("(Atlassian tokens are single-product, so this is separate from Jira's.)"),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+QString ConnectionTab::tokenAgeText(qint64 days)
+{
+    QString text;
+    if (days == 0)
+        text = QStringLiteral("Token saved today.");
+    else if (days == 1)
+        text = QStringLiteral("Token saved 1 day ago.");
+    else
+        text = QStringLiteral("Token saved ") + QString::number(days) + QStringLiteral(" days ago.");
+    if (days >= Settings::tokenRotateNudgeAfterDays)
+        text += QStringLiteral(" \u2014 consider rotating.");
+    return text;
+}
+
+ConnectionTab::ConnectionTab(QWidget* parent) : ConnectionTab(Settings::shared(), parent) {}
+
+ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
+{
+    setObjectName(QStringLiteral("connectionSection"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(FieldStyles::connectionSpacing);
+
+    // Site and account.
+    auto* site = group(stack);
+    site->addWidget(FieldStyles::fieldLabel(QStringLiteral("Base URL"), this));
+    m_baseUrl = lineEdit(QStringLiteral("baseUrlLineEdit"), QStringLiteral("https://your-team.atlassian.net"), this);
+    site->addWidget(new BorderedField(m_baseUrl, this));
+    bindText(m_baseUrl, m_settings, &Settings::baseURL, &Settings::setBaseURL, &Settings::baseURLChanged);
+
+    auto* account = group(stack);
+    account->addWidget(FieldStyles::fieldLabel(QStringLiteral("Atlassian Email"), this));
+    m_email = lineEdit(QStringLiteral("emailLineEdit"), QStringLiteral("you@example.com"), this);
+    account->addWidget(new BorderedField(m_email, this));
+    bindText(m_email, m_settings, &Settings::email, &Settings::setEmail, &Settings::emailChanged);
+
+    const QUrl tokensPage = apiTokensPageUrl();
+    if (tokensPage.isValid()) {
+        auto* link = new QToolButton(this);
+        link->setObjectName(QStringLiteral("apiTokensLinkButton"));
+        link->setText(QStringLiteral("Create or manage API tokens at ") + accountSiteHost);
+        link->setToolTip(QStringLiteral("Opens the Atlassian API tokens page in your browser."));
+        link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        link->setAutoRaise(true);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
+        link->setPalette(palette);
+        link->setIcon(Symbols::icon(Symbols::Symbol::arrowUpRight, palette.color(QPalette::Link), 14));
+        link->setIconSize(QSize(14, 14));
+        connect(link, &QToolButton::clicked, this, [tokensPage] { QDesktopServices::openUrl(tokensPage); });
+        stack->addWidget(link, 0, Qt::AlignLeft);
+    }
+
+    stack->addWidget(divider(this));
+
+    // Jira token.
+    auto* jira = group(stack);
+    jira->addWidget(FieldStyles::sectionHeader(QStringLiteral("Jira"), this));
+    jira->addWidget(FieldStyles::fieldLabel(QStringLiteral("API Token"), this));
+    m_jiraToken = lineEdit(QStringLiteral("jiraTokenLineEdit"), QStringLiteral("Paste your scoped Jira token here"), this);
+    m_jiraToken->setEchoMode(QLineEdit::Password);
+    m_jiraToken->setToolTip(tokenHelpText());
+    m_jiraToken->setText(storedToken(AppInfo::keychainAccount).value_or(QString()));
+    connect(m_jiraToken, &QLineEdit::returnPressed, this, &ConnectionTab::saveToken);
+    jira->addWidget(new BorderedField(m_jiraToken, this));
+    jira->addWidget(FieldStyles::caption(
+        QStringLiteral("Scoped token with the read:jira-work scope. Hover the field for instructions."), this));
+    m_tokenAge = new QLabel(this);
+    m_tokenAge->setObjectName(QStringLiteral("tokenAgeLabel"));
+    m_tokenAge->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    m_tokenAge->setTextFormat(Qt::PlainText);
+    m_tokenAge->setWordWrap(true);
+    jira->addWidget(m_tokenAge);
+    auto* jiraButtons = new QHBoxLayout;
+    jiraButtons->setSpacing(10);
+    auto* saveJira = pushButton(QStringLiteral("saveJiraTokenButton"), QStringLiteral("Save Token"), this);
+    makeProminent(saveJira);
+    auto* testJira = pushButton(QStringLiteral("testJiraConnectionButton"), QStringLiteral("Test Connection"), this);
+    connect(saveJira, &QPushButton::clicked, this, &ConnectionTab::saveToken);
+    connect(testJira, &QPushButton::clicked, this, &ConnectionTab::testConnection);
+    jiraButtons->addWidget(saveJira);
+    jiraButtons->addWidget(testJira);
+    jiraButtons->addStretch(1);
+    jira->addLayout(jiraButtons);
+    m_jiraResult = new ConnectionResultLine(this);
+    m_jiraResult->setObjectName(QStringLiteral("jiraResultLine"));
+    jira->addWidget(m_jiraResult);
+
+    stack->addWidget(divider(this));
+
+    // Confluence token: optional, and a token of its own because Atlassian's scoped tokens cover one product.
+    auto* confluence = group(stack);
+    confluence->addWidget(FieldStyles::sectionHeader(QStringLiteral("Confluence (optional)"), this));
+    confluence->addWidget(FieldStyles::fieldLabel(QStringLiteral("API Token"), this));
+    m_confluenceToken = lineEdit(QStringLiteral("confluenceTokenLineEdit"),
+                                 QStringLiteral("Paste your scoped Confluence token here"), this);
+    m_confluenceToken->setEchoMode(QLineEdit::Password);
+    m_confluenceToken->setToolTip(confluenceTokenHelpText());
+    m_confluenceToken->setText(storedToken(AppInfo::keychainAccountConfluence).value_or(QString()));
+    connect(m_confluenceToken, &QLineEdit::returnPressed, this, &ConnectionTab::saveConfluenceToken);
+    confluence->addWidget(new BorderedField(m_confluenceToken, this));
+    confluence->addWidget(
+        FieldStyles::caption(QStringLiteral("A separate scoped token with the read:page:confluence scope. Leave blank "
+                                            "to skip Confluence links. Hover the field for instructions."),
+                             this));
+    auto* confluenceButtons = new QHBoxLayout;
+    confluenceButtons->setSpacing(10);
+    auto* saveConfluence =
+        pushButton(QStringLiteral("saveConfluenceTokenButton"), QStringLiteral("Save Token"), this);
+    makeProminent(saveConfluence);
+    auto* testConfluence =
+        pushButton(QStringLiteral("testConfluenceConnectionButton"), QStringLiteral("Test Connection"), this);
+    connect(saveConfluence, &QPushButton::clicked, this, &ConnectionTab::saveConfluenceToken);
+    connect(testConfluence, &QPushButton::clicked, this, &ConnectionTab::testConfluenceConnection);
+    confluenceButtons->addWidget(saveConfluence);
+    confluenceButtons->addWidget(testConfluence);
+    confluenceButtons->addStretch(1);
+    confluence->addLayout(confluenceButtons);
+    m_confluenceResult = new ConnectionResultLine(this);
+    m_confluenceResult->setObjectName(QStringLiteral("confluenceResultLine"));
+    confluence->addWidget(m_confluenceResult);
+
+    stack->addStretch(1);
+
+    connect(&m_settings, &Settings::tokenSavedAtChanged, this, &ConnectionTab::updateTokenAgeLine);
+    updateTokenAgeLine();
+}
+
+void ConnectionTab::showEvent(QShowEvent* event)
+{
+    // The day count moves on by itself; a window left open overnight shows the new count when shown again.
+    updateTokenAgeLine();
+    QWidget::showEvent(event);
+}
+
+void ConnectionTab::updateTokenAgeLine()
+{
+    const auto days = m_settings.daysSinceTokenSaved();
+    m_tokenAge->setVisible(days.has_value());
+    if (!days) {
+        m_tokenAge->clear();
+        return;
+    }
+    m_tokenAge->setText(tokenAgeText(*days));
+    const bool nudge = *days >= Settings::tokenRotateNudgeAfterDays;
+    m_tokenAge->setProperty("rotationNudge", nudge);
+    if (nudge) {
+        QPalette palette = m_tokenAge->palette();
+        palette.setColor(QPalette::WindowText, FieldStyles::warningColor(palette));
+        m_tokenAge->setPalette(palette);
+        m_tokenAge->setForegroundRole(QPalette::WindowText);
+    } else {
+        m_tokenAge->setPalette(palette());
+        m_tokenAge->setForegroundRole(QPalette::PlaceholderText);
+    }
+}
+
+void ConnectionTab::showJiraResult(const QString& message, bool isError)
+{
+    m_jiraResult->setResult(message, isError);
+}
+
+void ConnectionTab::showConfluenceResult(const QString& message, bool isError)
+{
+    m_confluenceResult->setResult(message, isError);
+}
+
+void ConnectionTab::saveToken()
+{
+    // The field keeps what the user typed; only the stored copy is trimmed.
+    const QString trimmed = m_jiraToken->text().trimmed();
+    if (!trimmed.isEmpty()) {
+        if (Keychain::saveToken(trimmed, AppInfo::keychainAccount)) {
+            m_settings.setTokenSavedAt(QDateTime::currentDateTimeUtc());
+            showJiraResult(QStringLiteral("Token saved to Keychain."), false);
+        } else {
+            showJiraResult(QStringLiteral("Failed to save token to Keychain."), true);
+        }
+    } else {
+        Keychain::deleteToken(AppInfo::keychainAccount);
+        m_settings.setTokenSavedAt(std::nullopt);
+        showJiraResult(QStringLiteral("Token cleared."), false);
+    }
+    // The status icon's age badge follows the saved date, including after a failed save.
+    if (auto* delegate = AppDelegateAccess::shared())
+        delegate->refreshStatusItemImage();
+}
+
+void ConnectionTab::saveConfluenceToken()
+{
+    const QString trimmed = m_confluenceToken->text().trimmed();
+    if (!trimmed.isEmpty()) {
+        if (Keychain::saveToken(trimmed, AppInfo::keychainAccountConfluence))
+            showConfluenceResult(QStringLiteral("Confluence token saved to Keychain."), false);
+        else
+            showConfluenceResult(QStringLiteral("Failed to save Confluence token to Keychain."), true);
+    } else {
+        Keychain::deleteToken(AppInfo::keychainAccountConfluence);
+        showConfluenceResult(QStringLiteral("Confluence token cleared."), false);
+    }
+}
+
+void ConnectionTab::testConnection()
+{
+    saveToken();
+    if (m_settings.email().isEmpty()) {
+        showJiraResult(QStringLiteral("Set your Atlassian email first."), true);
+        return;
+    }
+    const auto token = storedToken(AppInfo::keychainAccount);
+    if (!token) {
+        showJiraResult(QStringLiteral("Set your API token first."), true);
+        return;
+    }
+    showJiraResult(QStringLiteral("Testing\u2026"), false);
+
+    const QString baseURL = m_settings.baseURL();
+    const QString email = m_settings.email();
+    QPointer<ConnectionTab> self(this);
+    Dispatch::toBackground([self, baseURL, email, token = *token] {
+        const auto discovered = JiraClient::discoverResource(baseURL, token);
+        if (!discovered.resource) {
+            const QString message =
+                discovered.error.value_or(QStringLiteral("Couldn't reach ") + baseURL + QStringLiteral("."));
+            Dispatch::toMain([self, message] {
+                if (self)
+                    self->showJiraResult(message, true);
+            });
+            return;
+        }
+        const auto resource = *discovered.resource;
+        const auto probe = JiraClient::probeToken(resource.cloudId, email, token);
+        Dispatch::toMain([self, resource, probe] {
+            if (!self)
+                return;
+            if (probe.resource) {
+                self->m_settings.setCloudId(resource.cloudId);
+                self->showJiraResult(QStringLiteral("Connected to ") + resource.siteName + QStringLiteral("."), false);
+            } else {
+                self->showJiraResult(probe.error.value_or(QStringLiteral("Token probe failed.")), true);
+            }
+        });
+    });
+}
+
+void ConnectionTab::testConfluenceConnection()
+{
+    saveConfluenceToken();
+    if (m_settings.email().isEmpty()) {
+        showConfluenceResult(QStringLiteral("Set your Atlassian email first."), true);
+        return;
+    }
+    const auto token = storedToken(AppInfo::keychainAccountConfluence);
+    if (!token) {
+        showConfluenceResult(QStringLiteral("Set your Confluence API token first."), true);
+        return;
+    }
+    showConfluenceResult(QStringLiteral("Testing\u2026"), false);
+
+    const QString baseURL = m_settings.baseURL();
+    const QString email = m_settings.email();
+    QPointer<ConnectionTab> self(this);
+    // The Confluence site shares the Jira site's cloud ID, so discovery goes through the Jira site.
+    Dispatch::toBackground([self, baseURL, email, token = *token] {
+        const auto discovered = JiraClient::discoverResource(baseURL, token);
+        if (!discovered.resource) {
+            const QString message =
+                discovered.error.value_or(QStringLiteral("Couldn't reach ") + baseURL + QStringLiteral("."));
+            Dispatch::toMain([self, message] {
+                if (self)
+                    self->showConfluenceResult(message, true);
+            });
+            return;
+        }
+        const auto resource = *discovered.resource;
+        const auto probe = ConfluenceClient::probeToken(resource.cloudId, email, token);
+        Dispatch::toMain([self, resource, probe] {
+            if (!self)
+                return;
+            if (probe.ok) {
+                self->m_settings.setCloudId(resource.cloudId);
+                self->showConfluenceResult(
+                    QStringLiteral("Connected to Confluence on ") + resource.siteName + QStringLiteral("."), false);
+            } else {
+                self->showConfluenceResult(probe.error.value_or(QStringLiteral("Confluence token probe failed.")),
+                                           true);
+            }
+        });
+    });
+}

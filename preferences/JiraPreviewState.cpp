@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/JiraPreviewState.h"
+
+#include "core/Settings.h"
+#include "enrichment/Templates.h"
+#include "preferences/PreferencesView.h"
+
+const QString JiraPreviewState::sampleKey = QStringLiteral("AB-12");
+const QString JiraPreviewState::sampleType = QStringLiteral("Bug");
+const QString JiraPreviewState::sampleSummary = QStringLiteral("Fix login crash");
+const QString JiraPreviewState::sampleStatus = QStringLiteral("In Progress");
+const QString JiraPreviewState::sampleCommentText = QStringLiteral("Looks like the token refresh races on cold start");
+const QString JiraPreviewState::sampleCommentAuthor = QStringLiteral("Alice");
+
+JiraPreviewState::JiraPreviewState(QObject* parent) : QObject(parent) {}
+
+void JiraPreviewState::setPreviewTicket(const std::optional<PreviewTicket>& ticket)
+{
+    if (m_previewTicket == ticket)
+        return;
+    m_previewTicket = ticket;
+    Q_EMIT changed();
+}
+
+void JiraPreviewState::setSampleShowsComment(bool showsComment)
+{
+    if (m_sampleShowsComment == showsComment)
+        return;
+    m_sampleShowsComment = showsComment;
+    Q_EMIT changed();
+}
+
+QString JiraPreviewState::rendered() const
+{
+    const QString templ = Settings::shared().displayTemplate();
+    if (m_previewTicket) {
+        return Enrichment::renderTemplate(templ, m_previewTicket->key, m_previewTicket->type, m_previewTicket->summary,
+                                          m_previewTicket->status, false, std::nullopt, std::nullopt);
+    }
+    const bool comment = m_sampleShowsComment;
+    return Enrichment::renderTemplate(templ, sampleKey, sampleType, sampleSummary, sampleStatus, comment,
+                                      comment ? std::optional<QString>(sampleCommentText) : std::nullopt,
+                                      comment ? std::optional<QString>(sampleCommentAuthor) : std::nullopt);
+}
+
+JiraPreviewState& JiraPreviewState::of(const QWidget* widget)
+{
+    if (PreferencesView* view = PreferencesView::enclosing(widget))
+        return *view->jiraPreview();
+    static JiraPreviewState loose;
+    return loose;
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "preferences/PreviewTicket.h"
+
+#include <QObject>
+
+#include <optional>
+
+class QWidget;
+
+// What the Jira template preview currently shows: the built-in sample (as a comment or an issue link) or
+// a fetched ticket. The Jira tab edits it; the General tab's paste-format example reads it, so both tabs
+// show the same rendering. One per Preferences window, owned by the PreferencesView.
+class JiraPreviewState final : public QObject {
+    Q_OBJECT
+public:
+    static const QString sampleKey;     // "AB-12"
+    static const QString sampleType;    // "Bug"
+    static const QString sampleSummary; // "Fix login crash"
+    static const QString sampleStatus;  // "In Progress"
+    static const QString sampleCommentText;
+    static const QString sampleCommentAuthor; // "Alice"
+
+    explicit JiraPreviewState(QObject* parent = nullptr);
+
+    std::optional<PreviewTicket> previewTicket() const { return m_previewTicket; }
+    void setPreviewTicket(const std::optional<PreviewTicket>& ticket);
+    bool sampleShowsComment() const { return m_sampleShowsComment; }
+    void setSampleShowsComment(bool showsComment);
+
+    /// The display template rendered for the fetched ticket, or for the sample; style markers kept.
+    QString rendered() const;
+
+    /// The state of the Preferences window that holds widget; a process-wide one for a widget outside any.
+    static JiraPreviewState& of(const QWidget* widget);
+
+Q_SIGNALS:
+    /// The ticket or the sample kind changed (the template's own changes come from Settings).
+    void changed();
+
+private:
+    std::optional<PreviewTicket> m_previewTicket;
+    bool m_sampleShowsComment = true;
+};

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+// The five tabs of the Preferences window, in sidebar order.
+enum class PreferencesTab { general, jira, confluence, account, connection };
+
+namespace PreferencesTabs {
+/// Every tab in sidebar order.
+const QList<PreferencesTab>& allCases();
+/// The title shown in the sidebar ("General", "Jira", "Confluence", "ID Links", "Connection").
+QString title(PreferencesTab tab);
+/// A short lower-case name for object names and file names ("general", ..., "account", "connection").
+QString identifier(PreferencesTab tab);
+/// The light tile behind the sidebar glyph.
+QColor iconTileColor(PreferencesTab tab);
+/// The darker glyph of the same hue.
+QColor iconGlyphColor(PreferencesTab tab);
+/// Spacing of the tab's top-level stack.
+int stackSpacing(PreferencesTab tab);
+} // namespace PreferencesTabs

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/PreferencesView.h"
+
+#include "preferences/FieldStyles.h"
+#include "preferences/JiraPreviewState.h"
+#include "preferences/PreferencesTabFactory.h"
+#include "preferences/SidebarRow.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPreview(new JiraPreviewState(this))
+{
+    setObjectName(QStringLiteral("preferencesView"));
+    setFixedSize(fixedWidth, fixedHeight);
+
+    auto* split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+
+    auto* sidebar = new QWidget(this);
+    sidebar->setObjectName(QStringLiteral("sidebar"));
+    sidebar->setFixedWidth(sidebarWidth);
+    auto* rows = new QVBoxLayout(sidebar);
+    rows->setContentsMargins(9, 10, 9, 0);
+    rows->setSpacing(2);
+    for (PreferencesTab tab : PreferencesTabs::allCases()) {
+        auto* row = new SidebarRow(tab, sidebar);
+        m_rows.insert(tab, row);
+        rows->addWidget(row);
+        connect(row, &SidebarRow::clicked, this, [this, tab] { setSelectedTab(tab); });
+        connect(row, &SidebarRow::entered, this, &PreferencesView::rowEntered);
+        connect(row, &SidebarRow::left, this, &PreferencesView::rowLeft);
+    }
+    rows->addStretch(1);
+    split->addWidget(sidebar);
+
+    m_detailPane = new QStackedWidget(this);
+    m_detailPane->setObjectName(QStringLiteral("detailPane"));
+    split->addWidget(m_detailPane, 1);
+
+    // Every tab is built now, so what a tab reads once (the stored tokens, the login item) is read when
+    // the window first opens, and nothing is lost when the user switches away.
+    for (PreferencesTab tab : PreferencesTabs::allCases()) {
+        auto* scroll = new QScrollArea(m_detailPane);
+        scroll->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("ScrollArea"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+        auto* page = new QWidget(scroll);
+        page->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Page"));
+        auto* pageLayout = new QVBoxLayout(page);
+        const int margin = FieldStyles::contentMargin;
+        pageLayout->setContentsMargins(margin, margin, margin, margin);
+        pageLayout->setSpacing(0);
+        QWidget* content = PreferencesTabFactory::create(tab, page);
+        if (content->objectName().isEmpty())
+            content->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Section"));
+        pageLayout->addWidget(content);
+        pageLayout->addStretch(1);
+        scroll->setWidget(page);
+        // The scroll area's viewport shows the window colour, not the text background.
+        scroll->viewport()->setBackgroundRole(QPalette::Window);
+        page->setBackgroundRole(QPalette::Window);
+
+        m_tabs.insert(tab, content);
+        m_detailPane->addWidget(scroll);
+    }
+
+    m_rows.value(m_selectedTab)->setSelected(true);
+    m_detailPane->setCurrentIndex(static_cast<int>(PreferencesTabs::allCases().indexOf(m_selectedTab)));
+}
+
+PreferencesView::~PreferencesView() = default;
+
+void PreferencesView::setSelectedTab(PreferencesTab tab)
+{
+    if (tab == m_selectedTab)
+        return;
+    m_rows.value(m_selectedTab)->setSelected(false);
+    m_selectedTab = tab;
+    m_rows.value(tab)->setSelected(true);
+    m_detailPane->setCurrentIndex(static_cast<int>(PreferencesTabs::allCases().indexOf(tab)));
+    Q_EMIT selectedTabChanged(tab);
+}
+
+QWidget* PreferencesView::tabWidget(PreferencesTab tab) const
+{
+    return m_tabs.value(tab);
+}
+
+SidebarRow* PreferencesView::sidebarRow(PreferencesTab tab) const
+{
+    return m_rows.value(tab);
+}
+
+PreferencesView* PreferencesView::enclosing(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* view = qobject_cast<PreferencesView*>(const_cast<QWidget*>(w)))
+            return view;
+    }
+    return nullptr;
+}
+
+void PreferencesView::rowEntered(PreferencesTab tab)
+{
+    setHoveredTab(tab);
+}
+
+void PreferencesView::rowLeft(PreferencesTab tab)
+{
+    // Enter and leave of neighbouring rows can arrive in either order: a leave only clears its own hover.
+    if (m_hoveredTab == tab)
+        setHoveredTab(std::nullopt);
+}
+
+void PreferencesView::setHoveredTab(std::optional<PreferencesTab> tab)
+{
+    if (m_hoveredTab == tab)
+        return;
+    if (m_hoveredTab)
+        m_rows.value(*m_hoveredTab)->setHovered(false);
+    m_hoveredTab = tab;
+    if (tab)
+        m_rows.value(*tab)->setHovered(true);
+    Q_EMIT hoveredTabChanged();
+}
+
+void PreferencesView::paintEvent(QPaintEvent*)
+{
+    // The sidebar sits on a faintly tinted panel with a hairline towards the detail pane.
+    QPainter painter(this);
+    const QColor window = palette().color(QPalette::Window);
+    const QColor text = palette().color(QPalette::WindowText);
+    const qreal k = window.lightnessF() < 0.5 ? 0.05 : 0.035;
+    const QColor tint =
+        QColor::fromRgbF(window.redF() * (1 - k) + text.redF() * k, window.greenF() * (1 - k) + text.greenF() * k,
+                         window.blueF() * (1 - k) + text.blueF() * k);
+    painter.fillRect(QRect(0, 0, sidebarWidth, height()), tint);
+    QColor line = text;
+    line.setAlphaF(0.12);
+    painter.fillRect(QRect(sidebarWidth - 1, 0, 1, height()), line);
+}

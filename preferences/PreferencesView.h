@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "preferences/PreferencesTab.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <optional>
+
+class JiraPreviewState;
+class QStackedWidget;
+class SidebarRow;
+
+// The whole content of the Preferences window: a sidebar of the five tabs and a scrolling detail pane.
+// Every tab's widgets are built once, with the view, and kept while another tab is shown, so typed text,
+// fetched previews and scroll positions survive tab switches and closing the window (the shell keeps the
+// window). Tabs edit Settings::shared() directly; there is no apply step.
+class PreferencesView final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int fixedWidth = 720;
+    static constexpr int fixedHeight = 520;
+    static constexpr int sidebarWidth = 220;
+
+    explicit PreferencesView(QWidget* parent = nullptr);
+    ~PreferencesView() override;
+
+    PreferencesTab selectedTab() const { return m_selectedTab; }
+    void setSelectedTab(PreferencesTab tab);
+    std::optional<PreferencesTab> hoveredTab() const { return m_hoveredTab; }
+
+    /// The content widget of a tab (the same object for the life of the view).
+    QWidget* tabWidget(PreferencesTab tab) const;
+    SidebarRow* sidebarRow(PreferencesTab tab) const;
+    /// The Jira preview shared by the Jira and General tabs.
+    JiraPreviewState* jiraPreview() const { return m_jiraPreview; }
+
+    /// The view that holds widget, or nullptr.
+    static PreferencesView* enclosing(const QWidget* widget);
+
+Q_SIGNALS:
+    void selectedTabChanged(PreferencesTab tab);
+    void hoveredTabChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rowEntered(PreferencesTab tab);
+    void rowLeft(PreferencesTab tab);
+    void setHoveredTab(std::optional<PreferencesTab> tab);
+
+    JiraPreviewState* m_jiraPreview;
+    QStackedWidget* m_detailPane = nullptr;
+    QHash<PreferencesTab, SidebarRow*> m_rows;
+    QHash<PreferencesTab, QWidget*> m_tabs;
+    PreferencesTab m_selectedTab = PreferencesTab::general;
+    std::optional<PreferencesTab> m_hoveredTab;
+};
