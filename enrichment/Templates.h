@@ -13,8 +13,8 @@ QString renderTemplate(const QString& templ, const QString& key, const std::opti
                        const QString& summary, const std::optional<QString>& status, bool isComment,
                        const std::optional<QString>& commentText, const std::optional<QString>& commentAuthor);
 /// The Confluence display text.
-QString renderConfluenceTemplate(const QString& templ, const QString& title, const QString& space,
-                                 const QString& type, const QString& id);
+QString renderConfluenceTemplate(const QString& templ, const QString& title, const QString& space, const QString& type,
+                                 const QString& id);
 /// The first seven words in curly double quotes, with "…" when the comment is longer; empty without text.
 QString commentSnippet(const std::optional<QString>& text);
 /// The text between italic markers; empty text stays empty.
