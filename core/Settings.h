@@ -95,6 +95,13 @@ public:
     /// True from tokenRotateNudgeAfterDays days on.
     bool tokenIsAging() const;
 
+    /// The primary combination as glyphs, e.g. ⌃⌥⌘V. Follows hotkeyKeyCodeChanged / hotkeyModifiersChanged.
+    QString hotkeyDisplay() const;
+    /// True when the secondary combination has both a key code and modifiers.
+    bool hotkey2IsSet() const;
+    /// The secondary combination as glyphs, or "Not set". Follows the two hotkey2 change signals.
+    QString hotkey2Display() const;
+
 Q_SIGNALS:
     void baseURLChanged();
     void emailChanged();
