@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which copied texts are Jira, Confluence and ID links, and what is taken from them.
+#include "atlassian/AccountClient.h"
+#include "atlassian/ConfluenceClient.h"
+#include "atlassian/JiraClient.h"
+#include "core/Settings.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString site = u"https://acme.atlassian.net"_s;
+const QString crmBase = u"https://crm.example.com/accounts/"_s;
+const QString id24 = u"0123456789abcdef01234567"_s;
+
+// One line that names everything a recogniser found, so a failing row shows what came out.
+QString describe(const std::optional<JiraRef>& ref)
+{
+    if (!ref)
+        return u"none"_s;
+    return ref->key + u' ' + ref->url + u' ' + ref->commentId.value_or(u"-"_s);
+}
+
+QString describe(const std::optional<ConfluenceRef>& ref)
+{
+    if (!ref)
+        return u"none"_s;
+    return ref->pageId + u' ' + ref->spaceKey + u' ' + ref->typeLabel() + u' ' + ref->url;
+}
+
+QString describe(const std::optional<AccountRef>& ref)
+{
+    if (!ref)
+        return u"none"_s;
+    return ref->id + u' ' + ref->url;
+}
+} // namespace
+
+class TestRecognisers final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void jiraLink_data();
+    void jiraLink();
+    void confluenceLink_data();
+    void confluenceLink();
+    void confluenceTypeLabel();
+    void isAccountId_data();
+    void isAccountId();
+    void normalizedBase_data();
+    void normalizedBase();
+    void accountLink_data();
+    void accountLink();
+
+private:
+    std::optional<FakePlatform> m_platform;
+};
+
+void TestRecognisers::init()
+{
+    m_platform.emplace();
+}
+
+void TestRecognisers::jiraLink_data()
+{
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<QString>("baseURL");
+    QTest::addColumn<QString>("expected");
+
+    const QString issue = u"ABC-12 "_s + site + u"/browse/ABC-12 -"_s;
+    QTest::newRow("lower-case key, spaces and newlines around")
+        << u"  https://acme.atlassian.net/browse/abc-12 \n"_s << site << issue;
+    QTest::newRow("site with trailing slash")
+        << u"https://acme.atlassian.net/browse/ABC-12"_s << site + u"/"_s << issue;
+    QTest::newRow("site with several slashes at both ends")
+        << u"https://acme.atlassian.net/browse/ABC-12"_s << u"//https://acme.atlassian.net///"_s
+        << u"ABC-12 https://acme.atlassian.net/browse/ABC-12 -"_s;
+    QTest::newRow("http scheme") << u"http://acme.atlassian.net/browse/ABC-12"_s << site << issue;
+    QTest::newRow("host differs in letter case") << u"https://ACME.Atlassian.NET/browse/ABC-12"_s << site << issue;
+    QTest::newRow("site differs in letter case")
+        << u"https://acme.atlassian.net/browse/ABC-12"_s << u"https://Acme.Atlassian.net"_s
+        << u"ABC-12 https://Acme.Atlassian.net/browse/ABC-12 -"_s;
+    QTest::newRow("key with digits in the project")
+        << u"https://acme.atlassian.net/browse/A1B2-7"_s << site << u"A1B2-7 "_s + site + u"/browse/A1B2-7 -"_s;
+    QTest::newRow("trailing path dropped")
+        << u"https://acme.atlassian.net/browse/ABC-12/details?x=1#top"_s << site << issue;
+    QTest::newRow("comment in the query") << u"https://acme.atlassian.net/browse/ABC-7?focusedCommentId=4242&page=x"_s
+                                          << site << u"ABC-7 "_s + site + u"/browse/ABC-7?focusedCommentId=4242 4242"_s;
+    QTest::newRow("comment in the fragment")
+        << u"https://acme.atlassian.net/browse/ABC-7#focusedCommentId=4242"_s << site
+        << u"ABC-7 "_s + site + u"/browse/ABC-7?focusedCommentId=4242 4242"_s;
+    QTest::newRow("first comment id wins")
+        << u"https://acme.atlassian.net/browse/ABC-7?focusedCommentId=1&focusedCommentId=2"_s << site
+        << u"ABC-7 "_s + site + u"/browse/ABC-7?focusedCommentId=1 1"_s;
+    QTest::newRow("comment parameter without digits") << u"https://acme.atlassian.net/browse/ABC-7?focusedCommentId=x"_s
+                                                      << site << u"ABC-7 "_s + site + u"/browse/ABC-7 -"_s;
+
+    QTest::newRow("other host") << u"https://other.atlassian.net/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("port in the host part") << u"https://acme.atlassian.net:443/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("user information in the host part")
+        << u"https://me@acme.atlassian.net/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("scheme in capitals") << u"HTTPS://acme.atlassian.net/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("browse in capitals") << u"https://acme.atlassian.net/BROWSE/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("key followed by a letter") << u"https://acme.atlassian.net/browse/ABC-12x"_s << site << u"none"_s;
+    QTest::newRow("key followed by a dot") << u"https://acme.atlassian.net/browse/ABC-12."_s << site << u"none"_s;
+    QTest::newRow("key starting with a digit") << u"https://acme.atlassian.net/browse/1BC-12"_s << site << u"none"_s;
+    QTest::newRow("link inside a sentence")
+        << u"see https://acme.atlassian.net/browse/ABC-12 now"_s << site << u"none"_s;
+    QTest::newRow("words after the link, past a no-break space")
+        << u"https://acme.atlassian.net/browse/ABC-12?x\u00A0now"_s << site << u"none"_s;
+    QTest::newRow("empty site") << u"https://acme.atlassian.net/browse/ABC-12"_s << QString() << u"none"_s;
+    QTest::newRow("site without scheme") << u"https://acme.atlassian.net/browse/ABC-12"_s << u"acme.atlassian.net"_s
+                                         << u"none"_s;
+}
+
+void TestRecognisers::jiraLink()
+{
+    QFETCH(QString, candidate);
+    QFETCH(QString, baseURL);
+    QFETCH(QString, expected);
+    QCOMPARE(describe(JiraClient::extractRef(candidate, baseURL)), expected);
+}
+
+void TestRecognisers::confluenceLink_data()
+{
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<QString>("baseURL");
+    QTest::addColumn<QString>("expected");
+
+    const QString page = u"https://acme.atlassian.net/wiki/spaces/eng/pages/12345/Title"_s;
+    QTest::newRow("page") << page << site << u"12345 ENG Page "_s + page;
+    QTest::newRow("page, copied with whitespace around")
+        << u" \n"_s + page + u"\t\n"_s << site << u"12345 ENG Page "_s + page;
+    QTest::newRow("page with query kept in the link")
+        << page + u"?atlOrigin=abc"_s << site + u"/"_s << u"12345 ENG Page "_s + page + u"?atlOrigin=abc"_s;
+    QTest::newRow("page without title") << u"https://acme.atlassian.net/wiki/spaces/Ops/pages/9"_s << site
+                                        << u"9 OPS Page https://acme.atlassian.net/wiki/spaces/Ops/pages/9"_s;
+    QTest::newRow("host differs in letter case")
+        << u"https://ACME.atlassian.net/wiki/spaces/eng/pages/1/T"_s << site
+        << u"1 ENG Page https://ACME.atlassian.net/wiki/spaces/eng/pages/1/T"_s;
+    const QString blog = u"https://acme.atlassian.net/wiki/spaces/ENG/blog/2024/01/15/777/Post"_s;
+    QTest::newRow("dated blog post") << blog << site << u"777 ENG Blog "_s + blog;
+    QTest::newRow("blog post without date") << u"https://acme.atlassian.net/wiki/spaces/ENG/blog/778"_s << site
+                                            << u"778 ENG Blog https://acme.atlassian.net/wiki/spaces/ENG/blog/778"_s;
+    QTest::newRow("page form wins over blog form")
+        << u"https://acme.atlassian.net/wiki/spaces/A/blog/5/x/wiki/spaces/B/pages/6"_s << site
+        << u"6 B Page https://acme.atlassian.net/wiki/spaces/A/blog/5/x/wiki/spaces/B/pages/6"_s;
+
+    QTest::newRow("other host") << u"https://other.atlassian.net/wiki/spaces/eng/pages/12345/Title"_s << site
+                                << u"none"_s;
+    QTest::newRow("space overview") << u"https://acme.atlassian.net/wiki/spaces/ENG/overview"_s << site << u"none"_s;
+    QTest::newRow("bare page number") << u"12345"_s << site << u"none"_s;
+    QTest::newRow("no scheme") << u"acme.atlassian.net/wiki/spaces/eng/pages/12345"_s << site << u"none"_s;
+    QTest::newRow("empty site") << page << QString() << u"none"_s;
+    QTest::newRow("site without scheme") << page << u"acme.atlassian.net"_s << u"none"_s;
+    // The copied text is the link target as it stands; words after it would end up in the link.
+    QTest::newRow("words after the link") << page + u" please review"_s << site << u"none"_s;
+}
+
+void TestRecognisers::confluenceLink()
+{
+    QFETCH(QString, candidate);
+    QFETCH(QString, baseURL);
+    QFETCH(QString, expected);
+    QCOMPARE(describe(ConfluenceClient::extractRef(candidate, baseURL)), expected);
+}
+
+void TestRecognisers::confluenceTypeLabel()
+{
+    QCOMPARE((ConfluenceRef{u"1"_s, u"ENG"_s, false, u"u"_s}.typeLabel()), u"Page"_s);
+    QCOMPARE((ConfluenceRef{u"1"_s, u"ENG"_s, true, u"u"_s}.typeLabel()), u"Blog"_s);
+}
+
+void TestRecognisers::isAccountId_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("24 lower-case") << id24 << true;
+    QTest::newRow("24 mixed case") << u"0123456789ABCDEFabcdef01"_s << true;
+    QTest::newRow("23") << id24.left(23) << false;
+    QTest::newRow("25") << id24 + u"0"_s << false;
+    QTest::newRow("a g among them") << u"0123456789abcdef0123456g"_s << false;
+    QTest::newRow("full-width digit") << u"0123456789abcdef0123456\uFF17"_s << false;
+    QTest::newRow("surrounded by spaces") << u" "_s + id24 + u" "_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestRecognisers::isAccountId()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(AccountClient::isAccountId(text), expected);
+}
+
+void TestRecognisers::normalizedBase_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("with slash") << crmBase << crmBase;
+    QTest::newRow("slash appended") << u"https://crm.example.com/accounts"_s << crmBase;
+    QTest::newRow("trimmed first") << u"  https://crm.example.com/accounts \n"_s << crmBase;
+    QTest::newRow("host only") << u"https://crm.example.com"_s << u"https://crm.example.com/"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blank") << u"   "_s << QString();
+    QTest::newRow("no scheme") << u"crm.example.com/accounts/"_s << QString();
+    QTest::newRow("no host") << u"mailto:someone@example.com"_s << QString();
+}
+
+void TestRecognisers::normalizedBase()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, expected);
+    Settings::shared().setAccountBaseURL(setting);
+    QCOMPARE(AccountClient::normalizedBase(), expected);
+}
+
+void TestRecognisers::accountLink_data()
+{
+    QTest::addColumn<QString>("candidate");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("expected");
+
+    const QString found = id24 + u' ' + crmBase + id24;
+    QTest::newRow("bare id in capitals, with whitespace") << u" \n0123456789ABCDEF01234567\t"_s << crmBase << found;
+    QTest::newRow("bare 23 digits") << id24.left(23) << crmBase << u"none"_s;
+    QTest::newRow("bare 25 digits") << id24 + u"0"_s << crmBase << u"none"_s;
+    QTest::newRow("under the base") << crmBase + id24 << crmBase << found;
+    QTest::newRow("under the base, in capitals") << crmBase + id24.toUpper() << crmBase << found;
+    QTest::newRow("followed by a path") << crmBase + id24 + u"/edit"_s << crmBase << found;
+    QTest::newRow("followed by a query") << crmBase + id24 + u"?x=1"_s << crmBase << found;
+    QTest::newRow("inside a sentence") << u"see ("_s + crmBase + id24 + u")."_s << crmBase << found;
+    QTest::newRow("followed by a non-ASCII letter") << crmBase + id24 + u"\u00E9"_s << crmBase << found;
+    QTest::newRow("25 digits under the base") << crmBase + id24 + u"0"_s << crmBase << u"none"_s;
+    QTest::newRow("23 digits and a g") << crmBase + id24.left(23) + u"g"_s << crmBase << u"none"_s;
+    QTest::newRow("too short at the end") << crmBase + id24.left(20) << crmBase << u"none"_s;
+    // Characters are counted as the user sees them: a digit with a combining accent is not a digit.
+    QTest::newRow("last digit carries an accent") << crmBase + id24 + u"\u0301"_s << crmBase << u"none"_s;
+    QTest::newRow("base in other letter case") << u"https://CRM.example.com/accounts/"_s + id24 << crmBase << u"none"_s;
+    QTest::newRow("other base") << u"https://crm.example.com/people/"_s + id24 << crmBase << u"none"_s;
+    QTest::newRow("ID links off") << id24 << QString() << u"none"_s;
+}
+
+void TestRecognisers::accountLink()
+{
+    QFETCH(QString, candidate);
+    QFETCH(QString, base);
+    QFETCH(QString, expected);
+    QCOMPARE(describe(AccountClient::extractRef(candidate, base)), expected);
+}
+
+QTEST_GUILESS_MAIN(TestRecognisers)
+#include "tst_recognisers.moc"
