@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What detection finds in the clipboard's plain-text and HTML flavours, and in which order.
+#include "core/Settings.h"
+#include "enrichment/Detection.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString site = u"https://acme.atlassian.net"_s;
+const QString jiraLink = u"https://acme.atlassian.net/browse/ABC-1"_s;
+const QString pageLink = u"https://acme.atlassian.net/wiki/spaces/ENG/pages/12345/Design"_s;
+const QString crmBase = u"https://crm.example.com/accounts/"_s;
+const QString id24 = u"0123456789abcdef01234567"_s;
+
+struct Visitor {
+    QString operator()(const JiraRef& ref) const
+    {
+        return u"jira "_s + ref.key + u' ' + ref.url + u' ' + ref.commentId.value_or(u"-"_s);
+    }
+    QString operator()(const ConfluenceRef& ref) const
+    {
+        return u"confluence "_s + ref.pageId + u' ' + ref.spaceKey + u' ' + ref.typeLabel() + u' ' + ref.url;
+    }
+    QString operator()(const AccountRef& ref) const { return u"account "_s + ref.id + u' ' + ref.url; }
+};
+
+QString describe(const std::optional<Enrichment::DetectedRef>& ref)
+{
+    return ref ? std::visit(Visitor{}, *ref) : u"none"_s;
+}
+} // namespace
+
+class TestDetection final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void candidates_data();
+    void candidates();
+    void detect_data();
+    void detect();
+    void imageOnlyClipboard();
+    void scanMatches_data();
+    void scanMatches();
+
+private:
+    // Puts what another program copied on the memory pasteboard; a null string leaves the flavour out.
+    void copy(const QString& plain, const QString& html, const QString& extraType = {});
+
+    std::optional<FakePlatform> m_platform;
+};
+
+void TestDetection::init()
+{
+    m_platform.emplace();
+}
+
+void TestDetection::copy(const QString& plain, const QString& html, const QString& extraType)
+{
+    PasteboardItem item;
+    if (!extraType.isEmpty())
+        item.setData(QByteArrayLiteral("\x89PNG"), extraType);
+    if (!plain.isNull())
+        item.setData(plain.toUtf8(), PasteboardType::string);
+    if (!html.isNull())
+        item.setData(html.toUtf8(), PasteboardType::html);
+    m_platform->pasteboard->simulateExternalCopy({item});
+}
+
+void TestDetection::candidates_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("plain text trimmed, then its links")
+        << u"  see https://a.example/x and https://b.example/y) \n"_s << QString()
+        << QStringList{u"see https://a.example/x and https://b.example/y)"_s, u"https://a.example/x"_s,
+                       u"https://b.example/y"_s};
+    QTest::newRow("link ends before ] and >, quotes and whitespace")
+        << u"[https://a.example/1] <https://a.example/2> \"https://a.example/3\" 'https://a.example/4'\thttps://a.example/5\u00A0x"_s
+        << QString()
+        << QStringList{
+               u"[https://a.example/1] <https://a.example/2> \"https://a.example/3\" 'https://a.example/4'\thttps://a.example/5\u00A0x"_s,
+               u"https://a.example/1"_s,
+               u"https://a.example/2"_s,
+               u"https://a.example/3"_s,
+               u"https://a.example/4"_s,
+               u"https://a.example/5"_s};
+    QTest::newRow("scheme in capitals is no link")
+        << u"HTTPS://a.example/x http://b.example/y"_s << QString()
+        << QStringList{u"HTTPS://a.example/x http://b.example/y"_s, u"http://b.example/y"_s};
+    QTest::newRow("html: hrefs first, then links in the source, repeats dropped")
+        << QString()
+        << u"<a href=\"https://a.example/x\">A</a> <a href='https://b.example/y'>B</a> https://c.example/z"_s
+        << QStringList{u"https://a.example/x"_s, u"https://b.example/y"_s, u"https://c.example/z"_s};
+    QTest::newRow("href that is no URL") << QString() << u"<a href=\"/relative/path\">x</a>"_s
+                                         << QStringList{u"/relative/path"_s};
+    QTest::newRow("plain before html") << u"Design doc"_s << u"<a href=\"https://a.example/x\">Design doc</a>"_s
+                                       << QStringList{u"Design doc"_s, u"https://a.example/x"_s};
+    QTest::newRow("the plain text itself repeated by its link")
+        << u"https://a.example/x"_s << u"<a href=\"https://a.example/x\">x</a>"_s
+        << QStringList{u"https://a.example/x"_s};
+    QTest::newRow("blank plain text") << u" \n\t "_s << QString() << QStringList{};
+    QTest::newRow("nothing copied") << QString() << QString() << QStringList{};
+}
+
+void TestDetection::candidates()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QFETCH(QStringList, expected);
+    copy(plain, html);
+    QCOMPARE(Enrichment::clipboardURLCandidates(), expected);
+}
+
+void TestDetection::detect_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("baseURL");
+    QTest::addColumn<QString>("accountBase");
+    QTest::addColumn<QString>("expected");
+
+    const QString jira = u"jira ABC-1 "_s + jiraLink + u" -"_s;
+    const QString page = u"confluence 12345 ENG Page "_s + pageLink;
+    const QString account = u"account "_s + id24 + u' ' + crmBase + id24;
+
+    QTest::newRow("Jira link as plain text")
+        << u"\n "_s + jiraLink + u" \n"_s << QString() << site << QString() << jira;
+    QTest::newRow("Jira link in a sentence, up to the parenthesis")
+        << u"Broken again (see "_s + jiraLink + u"), please look"_s << QString() << site << QString() << jira;
+    QTest::newRow("Jira comment link") << jiraLink + u"?focusedCommentId=4242&page=x"_s << QString() << site
+                                       << QString() << u"jira ABC-1 "_s + jiraLink + u"?focusedCommentId=4242 4242"_s;
+    QTest::newRow("rich text whose link is only in the href")
+        << u"ABC-1 Login fails"_s << u"<a href=\""_s + jiraLink + u"\">ABC-1 Login fails</a>"_s << site << QString()
+        << jira;
+    QTest::newRow("Confluence page") << pageLink << QString() << site << QString() << page;
+    QTest::newRow("Confluence blog post in html")
+        << QString() << u"<a href='https://acme.atlassian.net/wiki/spaces/ENG/blog/2024/01/15/777/Post'>Post</a>"_s
+        << site << QString()
+        << u"confluence 777 ENG Blog https://acme.atlassian.net/wiki/spaces/ENG/blog/2024/01/15/777/Post"_s;
+    QTest::newRow("earlier candidate wins: Confluence in the plain text, Jira in the html")
+        << pageLink << u"<a href=\""_s + jiraLink + u"\">x</a>"_s << site << QString() << page;
+    QTest::newRow("Confluence link before a Jira link in one text")
+        << u"see "_s + pageLink + u" and "_s + jiraLink << QString() << site << QString() << page;
+    QTest::newRow("on one candidate Jira is tried first")
+        << jiraLink + u"?from=/wiki/spaces/ENG/pages/5"_s << QString() << site << QString() << jira;
+    QTest::newRow("ID link loses to a Jira link anywhere")
+        << crmBase + id24 << u"<a href=\""_s + jiraLink + u"\">x</a>"_s << site << crmBase << jira;
+    QTest::newRow("bare id") << u"  0123456789ABCDEF01234567\n"_s << QString() << site << crmBase << account;
+    QTest::newRow("ID link under a base set without slash") << u"open "_s + crmBase + id24 + u"/edit"_s << QString()
+                                                            << site << u"https://crm.example.com/accounts"_s << account;
+    QTest::newRow("first ID candidate wins")
+        << crmBase + id24 + u" "_s + crmBase + u"ffffffffffffffffffffffff"_s << QString() << site << crmBase << account;
+    QTest::newRow("ID links off: bare id ignored") << id24 << QString() << site << QString() << u"none"_s;
+    QTest::newRow("ID links off: blank base") << id24 << QString() << site << u"   "_s << u"none"_s;
+    QTest::newRow("ID links off: base without scheme")
+        << id24 << QString() << site << u"crm.example.com/a"_s << u"none"_s;
+    QTest::newRow("empty site: no Jira link, ID links still work")
+        << id24 << u"<a href=\""_s + jiraLink + u"\">x</a>"_s << QString() << crmBase << account;
+    QTest::newRow("site without scheme") << jiraLink << QString() << u"acme.atlassian.net"_s << QString() << u"none"_s;
+    QTest::newRow("link on another site")
+        << u"https://other.atlassian.net/browse/ABC-1"_s << QString() << site << crmBase << u"none"_s;
+    QTest::newRow("nothing recognisable") << u"just some words"_s << u"<b>words</b>"_s << site << crmBase << u"none"_s;
+}
+
+void TestDetection::detect()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QFETCH(QString, baseURL);
+    QFETCH(QString, accountBase);
+    QFETCH(QString, expected);
+    Settings::shared().setAccountBaseURL(accountBase);
+    copy(plain, html);
+    QCOMPARE(describe(Enrichment::detectRef(baseURL)), expected);
+}
+
+void TestDetection::imageOnlyClipboard()
+{
+    Settings::shared().setAccountBaseURL(crmBase);
+    copy(QString(), QString(), u"image/png"_s);
+    QCOMPARE(Enrichment::clipboardURLCandidates(), QStringList{});
+    QCOMPARE(describe(Enrichment::detectRef(site)), u"none"_s);
+}
+
+void TestDetection::scanMatches_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("whole matches in order")
+        << u"[0-9]+"_s << u"a1b22c333"_s << 0 << QStringList{u"1"_s, u"22"_s, u"333"_s};
+    QTest::newRow("a group") << u"k=([a-z]+)"_s << u"k=ab k=cd"_s << 1 << QStringList{u"ab"_s, u"cd"_s};
+    QTest::newRow("group that did not take part is skipped") << u"x(a)?y"_s << u"xay xy"_s << 1 << QStringList{u"a"_s};
+    QTest::newRow("group beyond the pattern") << u"x(a)"_s << u"xa"_s << 2 << QStringList{};
+    QTest::newRow("pattern that does not compile") << u"(unclosed"_s << u"(unclosed"_s << 0 << QStringList{};
+}
+
+void TestDetection::scanMatches()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QFETCH(int, group);
+    QFETCH(QStringList, expected);
+    QCOMPARE(Enrichment::scanMatches(pattern, text, group), expected);
+}
+
+QTEST_GUILESS_MAIN(TestDetection)
+#include "tst_detection.moc"
