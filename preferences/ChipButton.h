@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAbstractButton>
+
+// A template token as a small pill: fixed-pitch caption text on a faint rounded fill that deepens while
+// pressed. It never takes keyboard focus, so clicking it leaves the caret in the template editor.
+class ChipButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int horizontalPadding = 8;
+    static constexpr int verticalPadding = 4;
+    static constexpr qreal cornerRadius = 6;
+
+    explicit ChipButton(const QString& text, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

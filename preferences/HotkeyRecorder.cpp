@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/HotkeyRecorder.h"
+
+#include "core/HotkeyFormat.h"
+#include "platform/KeyCodeMap.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace {
+// Pressing a modifier on its own is not a combination yet; the key that follows is.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+HotkeyRecorder::HotkeyRecorder(QObject* parent) : QObject(parent) {}
+
+HotkeyRecorder::~HotkeyRecorder()
+{
+    stopMonitoring();
+}
+
+void HotkeyRecorder::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    update();
+    Q_EMIT activeChanged(active);
+}
+
+void HotkeyRecorder::setAttached(bool attached)
+{
+    if (m_attached == attached)
+        return;
+    m_attached = attached;
+    update();
+}
+
+void HotkeyRecorder::update()
+{
+    // Remove before adding, so there is never more than one watcher.
+    stopMonitoring();
+    if (m_active && m_attached)
+        startMonitoring();
+}
+
+void HotkeyRecorder::startMonitoring()
+{
+    if (auto* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+        m_monitoring = true;
+    }
+}
+
+void HotkeyRecorder::stopMonitoring()
+{
+    if (!m_monitoring)
+        return;
+    if (auto* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    m_monitoring = false;
+}
+
+bool HotkeyRecorder::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+
+    auto* key = static_cast<QKeyEvent*>(event);
+    const quint32 mask = HotkeyFormat::carbonModifiers(key->modifiers());
+    if (mask == 0 || isModifierKey(key->key()))
+        return false;
+    const std::optional<quint32> keyCode = KeyCodeMap::fromX(key->nativeScanCode());
+    if (!keyCode)
+        return false; // a key with no stored position cannot be a hotkey; let it do what it normally does
+
+    if (type == QEvent::ShortcutOverride) {
+        // Claim the combination so no menu or window shortcut fires; the key press that follows is the
+        // capture.
+        event->accept();
+        return true;
+    }
+
+    const quint32 code = *keyCode;
+    QMetaObject::invokeMethod(
+        this,
+        [this, code, mask] {
+            setActive(false);
+            Q_EMIT captured(code, mask);
+        },
+        Qt::QueuedConnection);
+    return true;
+}

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "preferences/TemplatePlaceholder.h"
+
+#include <QList>
+
+// The tokens offered by the template editors' pop-up list and chips, in the order they are shown.
+namespace TemplateCatalog {
+/// Jira templates: 16 entries, from "{key}" to "</b>".
+const QList<TemplatePlaceholder>& placeholders();
+/// Confluence templates: 8 entries, from "{title}" to "</b>".
+const QList<TemplatePlaceholder>& confluencePlaceholders();
+} // namespace TemplateCatalog

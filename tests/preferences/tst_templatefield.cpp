@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/AutocompleteList.h"
+#include "preferences/ChipButton.h"
+#include "preferences/FlowLayout.h"
+#include "preferences/TemplateCatalog.h"
+#include "preferences/TemplateField.h"
+#include "preferences/TemplateFieldController.h"
+
+#include <QFontDatabase>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TemplateFieldTest final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    TemplateField* m_field = nullptr;
+
+    void placeCaret(int position)
+    {
+        QTextCursor cursor = m_field->textCursor();
+        cursor.setPosition(position);
+        m_field->setTextCursor(cursor);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        // The offscreen platform cannot raise windows or grab the keyboard for a popup; it says so on every
+        // popup. Anything else on stderr is a fault.
+        QTest::failOnWarning(
+            QRegularExpression(u"^(?!This plugin does not support (raise\\(\\)|grabbing the keyboard)$)"_s));
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(400, 100);
+        m_field = new TemplateField(m_window.get());
+        m_field->setGeometry(10, 10, 380, 60);
+        m_field->setPlaceholders(TemplateCatalog::placeholders());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    void catalogues()
+    {
+        QCOMPARE(TemplateCatalog::placeholders().size(), 16);
+        QCOMPARE(TemplateCatalog::placeholders().first(), (TemplatePlaceholder{u"{key}"_s, u"Issue key"_s}));
+        QCOMPARE(TemplateCatalog::placeholders().at(7).label, u"Commenter's first name"_s);
+        QCOMPARE(TemplateCatalog::placeholders().last(), (TemplatePlaceholder{u"</b>"_s, u"Bold: end"_s}));
+        QCOMPARE(TemplateCatalog::confluencePlaceholders().size(), 8);
+        QCOMPARE(TemplateCatalog::confluencePlaceholders().at(1),
+                 (TemplatePlaceholder{u"{space}"_s, u"Space key (e.g. ENG)"_s}));
+    }
+
+    void hintIsTheDefaultTemplate()
+    {
+        QCOMPARE(m_field->placeholderText(), u"{key} - {TYPE} - {summary}"_s);
+        QCOMPARE(m_field->font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    }
+
+    void insertsAtTheCaret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("expectedCaret");
+        QTest::newRow("middle") << u"AB - CD"_s << 3 << u"{key}"_s << u"AB {key}- CD"_s << 8;
+        QTest::newRow("start") << u"x"_s << 0 << u"<b>"_s << u"<b>x"_s << 3;
+        QTest::newRow("end") << u"x"_s << 1 << u"</b>"_s << u"x</b>"_s << 5;
+        QTest::newRow("brace swallowed") << u"a {"_s << 3 << u"{summary}"_s << u"a {summary}"_s << 11;
+        QTest::newRow("brace mid-text") << u"a { b"_s << 3 << u"{type}"_s << u"a {type} b"_s << 8;
+        QTest::newRow("brace after caret kept") << u"a {"_s << 2 << u"{key}"_s << u"a {key}{"_s << 7;
+        QTest::newRow("empty") << QString() << 0 << u"{title}"_s << u"{title}"_s << 7;
+        QTest::newRow("surrogate pair") << u"🐛 "_s << 3 << u"{key}"_s << u"🐛 {key}"_s << 8;
+    }
+
+    void insertsAtTheCaret()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, token);
+        QFETCH(QString, expected);
+        QFETCH(int, expectedCaret);
+        m_field->setTemplateText(text);
+        placeCaret(caret);
+        QCOMPARE(m_field->lastCursorPosition(), caret);
+        QSignalSpy edits(m_field, &TemplateField::templateEdited);
+        m_field->insertAtCursor(token);
+        QCOMPARE(m_field->toPlainText(), expected);
+        QCOMPARE(edits.size(), 1);
+        QCOMPARE(edits.first().first().toString(), expected);
+        QCOMPARE(m_field->lastCursorPosition(), expectedCaret);
+        // The caret is put back (and the field focused) on the next turn of the event loop.
+        QTRY_COMPARE(m_field->textCursor().position(), expectedCaret);
+        QVERIFY(!m_field->textCursor().hasSelection());
+        QTRY_VERIFY(m_field->hasFocus());
+    }
+
+    void typedBraceOpensTheListAndChoosingSwallowsIt()
+    {
+        m_field->setFocus();
+        QTest::keyClicks(m_field, u"Bug "_s);
+        QVERIFY(!m_field->popup());
+        QTest::keyClick(m_field, '{');
+        QVERIFY(m_field->popup());
+        AutocompleteList* list = m_field->popup();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->size(), QSize(260, 16 * 28 + 16));
+        QCOMPARE(list->placeholders(), TemplateCatalog::placeholders());
+
+        // Anchored under the brace.
+        QTextCursor brace(m_field->document());
+        brace.setPosition(4);
+        const QRect braceRect = m_field->cursorRect(brace);
+        const QPoint braceBottom = m_field->viewport()->mapToGlobal(braceRect.bottomLeft());
+        QVERIFY2(list->geometry().top() >= braceBottom.y(), "list opens below the brace");
+        QVERIFY(qAbs(list->geometry().left() - braceBottom.x()) <= 20);
+
+        auto* row = list->findChild<QAbstractButton*>(u"autocompleteRow_{summary}"_s);
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(m_field->toPlainText(), u"Bug {summary}"_s);
+        QCOMPARE(m_field->lastCursorPosition(), 13);
+        QVERIFY(!m_field->popup());
+        QTRY_VERIFY(!list->isVisible() || list == nullptr);
+        QTRY_COMPARE(m_field->textCursor().position(), 13);
+    }
+
+    void confluenceListHeight()
+    {
+        m_field->setPlaceholders(TemplateCatalog::confluencePlaceholders());
+        QTest::keyClick(m_field, '{');
+        QVERIFY(m_field->popup());
+        QCOMPARE(m_field->popup()->height(), 8 * 28 + 16);
+    }
+
+    void escapeClosesTheList()
+    {
+        QTest::keyClick(m_field, '{');
+        QVERIFY(m_field->popup());
+        QTest::keyClick(m_field, Qt::Key_Escape);
+        QVERIFY(!m_field->popup());
+        QCOMPARE(m_field->toPlainText(), u"{"_s);
+        // Without a list Escape is an ordinary key: nothing breaks, nothing is inserted.
+        QTest::keyClick(m_field, Qt::Key_Escape);
+        QCOMPARE(m_field->toPlainText(), u"{"_s);
+    }
+
+    void keysTypedIntoTheListReachTheField()
+    {
+        QTest::keyClick(m_field, '{');
+        AutocompleteList* list = m_field->popup();
+        QVERIFY(list);
+        // The popup holds the keyboard; what is typed there lands in the field and closes the list.
+        QTest::keyClicks(list, u"ke"_s);
+        QCOMPARE(m_field->toPlainText(), u"{ke"_s);
+        QVERIFY(!m_field->popup());
+    }
+
+    void anotherEditClosesTheList()
+    {
+        QTest::keyClick(m_field, '{');
+        QVERIFY(m_field->popup());
+        QTest::keyClick(m_field, Qt::Key_Backspace);
+        QVERIFY(!m_field->popup());
+        QTest::keyClick(m_field, '{');
+        QTest::keyClick(m_field, 'k');
+        QVERIFY(!m_field->popup());
+    }
+
+    void returnNeverBreaksTheLine()
+    {
+        m_field->setTemplateText(u"{key}"_s);
+        QSignalSpy edits(m_field, &TemplateField::templateEdited);
+        QTest::keyClick(m_field, Qt::Key_Return);
+        QTest::keyClick(m_field, Qt::Key_Enter);
+        QCOMPARE(m_field->toPlainText(), u"{key}"_s);
+        QCOMPARE(edits.size(), 0);
+    }
+
+    void outsideTextMovesTheCaretToTheEnd()
+    {
+        m_field->setTemplateText(u"abc"_s);
+        placeCaret(1);
+        QSignalSpy edits(m_field, &TemplateField::templateEdited);
+        m_field->setTemplateText(u"{title} — {space}"_s);
+        QCOMPARE(m_field->lastCursorPosition(), 17);
+        QCOMPARE(m_field->textCursor().position(), 17);
+        QCOMPARE(edits.size(), 0);
+        QVERIFY(!m_field->popup());
+        // The same text again is not an outside change: the caret stays where the user put it.
+        placeCaret(2);
+        m_field->setTemplateText(u"{title} — {space}"_s);
+        QCOMPARE(m_field->lastCursorPosition(), 2);
+    }
+
+    void typingReportsTheContentHeight()
+    {
+        QSignalSpy heights(m_field, &TemplateField::contentHeightReported);
+        QTest::keyClick(m_field, 'a');
+        QCOMPARE(heights.size(), 1);
+        const int oneLine = heights.last().first().toInt();
+        QVERIFY(oneLine >= 18);
+        QCOMPARE(oneLine, m_field->contentHeight());
+
+        // Long text wraps in the 380-wide field and needs more height.
+        m_field->insertAtCursor(QString(200, u'x'));
+        const int wrapped = heights.last().first().toInt();
+        QVERIFY2(wrapped > oneLine + 10, qPrintable(u"%1 vs %2"_s.arg(wrapped).arg(oneLine)));
+    }
+
+    void emptyFieldReportsAtLeastTheMinimum()
+    {
+        QSignalSpy heights(m_field, &TemplateField::contentHeightReported);
+        m_field->setTemplateText(u"x"_s);
+        QTRY_VERIFY(!heights.isEmpty());
+        QVERIFY(heights.last().first().toInt() >= 18);
+    }
+
+    void controllerInsertsUntilTheFieldIsGone()
+    {
+        TemplateFieldController controller;
+        controller.setField(m_field);
+        m_field->setTemplateText(u"ab"_s);
+        placeCaret(1);
+        controller.insert(u"{key}"_s);
+        QCOMPARE(m_field->toPlainText(), u"a{key}b"_s);
+        m_window.reset();
+        QVERIFY(!controller.field());
+        controller.insert(u"{key}"_s); // nothing to insert into; must not crash
+    }
+
+    void flowLayoutWraps_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("lineWidth");
+        QTest::addColumn<QList<QPoint>>("positions");
+        // Items are 20 high; spacing 6 both ways.
+        QTest::newRow("one line") << QList<int>{30, 30, 30} << 200 << QList<QPoint>{{0, 0}, {36, 0}, {72, 0}};
+        QTest::newRow("exact fit stays") << QList<int>{47, 47} << 100 << QList<QPoint>{{0, 0}, {53, 0}};
+        QTest::newRow("one pixel over wraps") << QList<int>{47, 48} << 100 << QList<QPoint>{{0, 0}, {0, 26}};
+        QTest::newRow("wide first item stays") << QList<int>{150, 20} << 100 << QList<QPoint>{{0, 0}, {0, 26}};
+        QTest::newRow("three lines") << QList<int>{60, 60, 60} << 100 << QList<QPoint>{{0, 0}, {0, 26}, {0, 52}};
+    }
+
+    void flowLayoutWraps()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(int, lineWidth);
+        QFETCH(QList<QPoint>, positions);
+        QWidget host;
+        auto* flow = new FlowLayout(&host);
+        QCOMPARE(flow->hSpacing(), 6);
+        QCOMPARE(flow->vSpacing(), 6);
+        QList<QWidget*> items;
+        for (int w : widths) {
+            auto* item = new QWidget(&host);
+            item->setFixedSize(w, 20);
+            flow->addWidget(item);
+            items.append(item);
+        }
+        flow->setGeometry(QRect(0, 0, lineWidth, 500));
+        for (qsizetype i = 0; i < items.size(); ++i)
+            QCOMPARE(items.at(i)->pos(), positions.at(i));
+        QCOMPARE(flow->heightForWidth(lineWidth), positions.last().y() + 20);
+    }
+
+    void chipsInTheFieldFont()
+    {
+        ChipButton chip(u"{key}"_s);
+        const QFontMetrics metrics(chip.font());
+        QCOMPARE(chip.sizeHint(), QSize(metrics.horizontalAdvance(u"{key}"_s) + 16, metrics.height() + 8));
+        QCOMPARE(chip.focusPolicy(), Qt::NoFocus);
+    }
+};
+
+QTEST_MAIN(TemplateFieldTest)
+#include "tst_templatefield.moc"
