@@ -72,6 +72,8 @@ public:
     std::optional<QDateTime> tokenSavedAt() const { return m_tokenSavedAt; }
     /// The Atlassian gateway base for REST requests (no UI; tests point it at a local service).
     QString apiGatewayURL() const { return m_apiGatewayURL; }
+    /// The release feed that "Check for Updates…" asks (no UI; empty means no feed is configured).
+    QString updateFeedURL() const;
 
     void setBaseURL(const QString& value);
     void setEmail(const QString& value);
@@ -144,4 +146,6 @@ private:
     QList<TypeEmojiMapping> m_typeEmojiMappings;
     std::optional<QDateTime> m_tokenSavedAt;
     QString m_apiGatewayURL;
+    // Read from the store on first use; nothing in Orvalin writes it.
+    mutable std::optional<QString> m_updateFeedURL;
 };
