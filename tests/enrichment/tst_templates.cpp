@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Rendering the issue and page templates into display texts with style markers.
+#include "core/Settings.h"
+#include "enrichment/StyleMarkers.h"
+#include "enrichment/Templates.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Test rows use a null QString for an absent value.
+std::optional<QString> opt(const QString& text)
+{
+    return text.isNull() ? std::nullopt : std::optional<QString>(text);
+}
+
+// Expected texts are written with ‹ › for italic and « » for bold, so that rows stay readable.
+QString marked(QString text)
+{
+    text.replace(u'\u2039', Enrichment::italicOpen);
+    text.replace(u'\u203A', Enrichment::italicClose);
+    text.replace(u'\u00AB', Enrichment::boldOpen);
+    text.replace(u'\u00BB', Enrichment::boldClose);
+    return text;
+}
+
+TypeEmojiMapping row(const QString& type, const QString& emoji)
+{
+    TypeEmojiMapping mapping;
+    mapping.type = type;
+    mapping.emoji = emoji;
+    return mapping;
+}
+} // namespace
+
+class TestTemplates final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void issueTemplate_data();
+    void issueTemplate();
+    void typeEmoji_data();
+    void typeEmoji();
+    void pageTemplate_data();
+    void pageTemplate();
+    void commentSnippet_data();
+    void commentSnippet();
+    void styleTags();
+
+private:
+    std::optional<FakePlatform> m_platform;
+};
+
+void TestTemplates::init()
+{
+    m_platform.emplace();
+    Settings::shared().setCommentEmoji(u"\U0001F4AC"_s);
+    Settings::shared().setTypeEmojiMappings({row(u"Bug"_s, u"\U0001F41B"_s), row(u"Story"_s, u"\U0001F4D7"_s)});
+}
+
+void TestTemplates::issueTemplate_data()
+{
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("isComment");
+    QTest::addColumn<QString>("commentText");
+    QTest::addColumn<QString>("commentAuthor");
+    QTest::addColumn<QString>("expected");
+
+    const QString def = Settings::defaultDisplayTemplate;
+    const QString none;
+    QTest::newRow("default template") << def << u"Bug"_s << u"Login fails"_s << none << false << none << none
+                                      << u"ABC-1 - BUG - Login fails"_s;
+    QTest::newRow("default template, no type: the empty segment closes up")
+        << def << none << u"Login fails"_s << none << false << none << none << u"ABC-1 - Login fails"_s;
+    QTest::newRow("type and status in both cases")
+        << u"{key} {type}/{TYPE} [{status}] {STATUS}"_s << u"Story"_s << u"S"_s << u"In Progress"_s << false << none
+        << none << u"ABC-1 Story/STORY [In Progress] IN PROGRESS"_s;
+    QTest::newRow("tokens in other letter cases stay")
+        << u"{Key} {SUMMARY} {Type} {title}"_s << u"Bug"_s << u"S"_s << none << false << none << none
+        << u"{Key} {SUMMARY} {Type} {title}"_s;
+    QTest::newRow("empty summary") << u"{key}: {summary}"_s << none << u""_s << none << false << none << none
+                                   << u"ABC-1:"_s;
+
+    const QString commentTemplate = u"{key}<c> by {commenter-name} {commenttext}</c>"_s;
+    QTest::newRow("comment block left out for an issue link")
+        << commentTemplate << none << u"S"_s << none << false << u"Looks good to me"_s << u"Ana"_s << u"ABC-1"_s;
+    QTest::newRow("comment block kept for a comment link")
+        << commentTemplate << none << u"S"_s << none << true << u"Looks good to me"_s << u"Ana"_s
+        << marked(u"ABC-1 by ‹Ana› ‹\u201CLooks good to me\u201D›"_s);
+    QTest::newRow("comment link without text or author")
+        << commentTemplate << none << u"S"_s << none << true << none << none << u"ABC-1 by"_s;
+    QTest::newRow("several blocks, each the shortest")
+        << u"<c>a</c>-<c>b</c>"_s << none << u"S"_s << none << true << none << none << u"a-b"_s;
+    QTest::newRow("several blocks, issue link")
+        << u"x<c>a</c>-<c>b</c>y"_s << none << u"S"_s << none << false << none << none << u"x-y"_s;
+    QTest::newRow("block over a line break") << u"{key}<c>\nby {commenter-name}</c>"_s << none << u"S"_s << none << true
+                                             << none << u"Ana"_s << marked(u"ABC-1\nby ‹Ana›"_s);
+    QTest::newRow("unpaired opening tag vanishes, its text stays")
+        << u"{key} <c>extra"_s << none << u"S"_s << none << false << none << none << u"ABC-1 extra"_s;
+    QTest::newRow("unpaired closing tag vanishes")
+        << u"{key}</c> end"_s << none << u"S"_s << none << false << none << none << u"ABC-1 end"_s;
+    QTest::newRow("comment emoji only for a comment link")
+        << u"{comment-emoji} {key}"_s << none << u"S"_s << none << true << none << none << u"\U0001F4AC ABC-1"_s;
+    QTest::newRow("no comment emoji for an issue link")
+        << u"{comment-emoji} {key}"_s << none << u"S"_s << none << false << none << none << u"ABC-1"_s;
+
+    // Each substitution sees what the ones before it inserted.
+    QTest::newRow("summary with style tags becomes styled")
+        << u"{summary}"_s << none << u"Use <b>only</b> <i>this</i>"_s << none << false << none << none
+        << marked(u"Use «only» ‹this›"_s);
+    QTest::newRow("summary with later tokens gets them replaced")
+        << u"{summary}"_s << u"bug"_s << u"{type-emoji} {comment-emoji}!"_s << none << true << none << none
+        << u"\U0001F41B \U0001F4AC!"_s;
+    QTest::newRow("summary with earlier tokens keeps them")
+        << u"{summary}"_s << u"Bug"_s << u"{key} {status} {TYPE}"_s << u"Done"_s << false << none << none
+        << u"{key} {status} {TYPE}"_s;
+    QTest::newRow("summary with a comment block keeps it")
+        << u"{summary}"_s << none << u"a <c>b</c>"_s << none << false << none << none << u"a <c>b</c>"_s;
+    QTest::newRow("type holding the status token")
+        << u"{type}"_s << u"{status}"_s << u"S"_s << u"Done"_s << false << none << none << u"Done"_s;
+    QTest::newRow("upper-case type holding the status token")
+        << u"{TYPE}"_s << u"{status}"_s << u"S"_s << u"Done"_s << false << none << none << u"DONE"_s;
+    QTest::newRow("key holding the summary token")
+        << u"{key}"_s << none << u"Sum"_s << none << false << none << none << u"ABC-1"_s;
+
+    QTest::newRow("two spaces between placeholders")
+        << u"{key}  {summary}"_s << none << u"S"_s << none << false << none << none << u"ABC-1 S"_s;
+    QTest::newRow("tabs are not collapsed")
+        << u"{key}\t\t{summary}"_s << none << u"S"_s << none << false << none << none << u"ABC-1\t\tS"_s;
+    QTest::newRow("empty status segment in the middle")
+        << u"{key} - {status} - {summary}"_s << none << u"S"_s << none << false << none << none << u"ABC-1 - S"_s;
+    QTest::newRow("only spaces") << u"   "_s << none << u"S"_s << none << false << none << none << u""_s;
+    QTest::newRow("only placeholders that are empty")
+        << u" {type} {status} "_s << none << u"S"_s << none << false << none << none << u""_s;
+    QTest::newRow("newlines at the ends stay, with the spaces inside them")
+        << u"\n\t {key} \t\n"_s << none << u"S"_s << none << false << none << none << u"\n\t ABC-1 \t\n"_s;
+    QTest::newRow("horizontal space at the ends")
+        << u"\u00A0\t {key} \t\u2003"_s << none << u"S"_s << none << false << none << none << u"ABC-1"_s;
+}
+
+void TestTemplates::issueTemplate()
+{
+    QFETCH(QString, templ);
+    QFETCH(QString, type);
+    QFETCH(QString, summary);
+    QFETCH(QString, status);
+    QFETCH(bool, isComment);
+    QFETCH(QString, commentText);
+    QFETCH(QString, commentAuthor);
+    QFETCH(QString, expected);
+    QCOMPARE(Enrichment::renderTemplate(templ, u"ABC-1"_s, opt(type), summary, opt(status), isComment, opt(commentText),
+                                        opt(commentAuthor)),
+             expected);
+}
+
+void TestTemplates::typeEmoji_data()
+{
+    QTest::addColumn<QList<TypeEmojiMapping>>("rows");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("letter case ignored") << QList{row(u"Bug"_s, u"B"_s)} << u"BUG"_s << u"B ABC-1"_s;
+    QTest::newRow("first row wins") << QList{row(u"bug"_s, u"1"_s), row(u"Bug"_s, u"2"_s)} << u"Bug"_s << u"1 ABC-1"_s;
+    QTest::newRow("no row for the type") << QList{row(u"Bug"_s, u"B"_s)} << u"Epic"_s << u"ABC-1"_s;
+    QTest::newRow("absent type takes the empty row")
+        << QList{row(u"Bug"_s, u"B"_s), row(u""_s, u"E"_s)} << QString() << u"E ABC-1"_s;
+}
+
+void TestTemplates::typeEmoji()
+{
+    QFETCH(QList<TypeEmojiMapping>, rows);
+    QFETCH(QString, type);
+    QFETCH(QString, expected);
+    Settings::shared().setTypeEmojiMappings(rows);
+    QCOMPARE(Enrichment::renderTemplate(u"{type-emoji} {key}"_s, u"ABC-1"_s, opt(type), u"S"_s, std::nullopt, false,
+                                        std::nullopt, std::nullopt),
+             expected);
+}
+
+void TestTemplates::pageTemplate_data()
+{
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("default template") << Settings::defaultConfluenceTemplate << u"Design"_s << u"Page"_s
+                                      << u"Design \u2014 ENG"_s;
+    QTest::newRow("every token") << u"{type}: {title} ({space}/{id})"_s << u"Post"_s << u"Blog"_s
+                                 << u"Blog: Post (ENG/777)"_s;
+    QTest::newRow("style tags") << u"<b>{title}</b> <i>{space}</i>"_s << u"T"_s << u"Page"_s << marked(u"«T» ‹ENG›"_s);
+    QTest::newRow("title holding later tokens")
+        << u"{title}"_s << u"{space} {id} {key}"_s << u"Page"_s << u"ENG 777 {key}"_s;
+    QTest::newRow("spaces collapse, no empty-segment pass")
+        << u"{title}  - {type} -  {space}"_s << u"T"_s << u""_s << u"T - - ENG"_s;
+    QTest::newRow("no comment blocks here") << u"{title}<c>x</c>"_s << u"T"_s << u"Page"_s << u"T<c>x</c>"_s;
+    QTest::newRow("ends trimmed, newlines kept") << u" \t{title}\n "_s << u"T"_s << u"Page"_s << u"T\n"_s;
+}
+
+void TestTemplates::pageTemplate()
+{
+    QFETCH(QString, templ);
+    QFETCH(QString, title);
+    QFETCH(QString, type);
+    QFETCH(QString, expected);
+    QCOMPARE(Enrichment::renderConfluenceTemplate(templ, title, u"ENG"_s, type, u"777"_s), expected);
+}
+
+void TestTemplates::commentSnippet_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("absent") << QString() << u""_s;
+    QTest::newRow("empty") << u""_s << u""_s;
+    QTest::newRow("only whitespace") << u" \n\t "_s << u""_s;
+    QTest::newRow("one word") << u"Thanks"_s << u"\u201CThanks\u201D"_s;
+    QTest::newRow("seven words, no ellipsis")
+        << u"one two three four five six seven"_s << u"\u201Cone two three four five six seven\u201D"_s;
+    QTest::newRow("eight words, cut after seven")
+        << u"one two three four five six seven eight"_s << u"\u201Cone two three four five six seven\u2026\u201D"_s;
+    QTest::newRow("any whitespace splits, runs count once") << u"  a\n\nb\tc\u00A0d  "_s << u"\u201Ca b c d\u201D"_s;
+    QTest::newRow("words as the user sees them")
+        << u"caf\u0065\u0301 \U0001F469\u200D\U0001F4BB 2 3 4 5 6 7"_s
+        << u"\u201Ccaf\u0065\u0301 \U0001F469\u200D\U0001F4BB 2 3 4 5 6\u2026\u201D"_s;
+}
+
+void TestTemplates::commentSnippet()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(Enrichment::commentSnippet(opt(text)), expected);
+}
+
+void TestTemplates::styleTags()
+{
+    QCOMPARE(Enrichment::applyStyleTags(u"<i>a</i><b>b</b> <I>c</I> <b"_s),
+             u"\uE000a\uE001\uE002b\uE003 <I>c</I> <b"_s);
+    QCOMPARE(Enrichment::wrapItalic(QString()), QString());
+    QCOMPARE(Enrichment::wrapItalic(u"x"_s), u"\uE000x\uE001"_s);
+}
+
+QTEST_GUILESS_MAIN(TestTemplates)
+#include "tst_templates.moc"
