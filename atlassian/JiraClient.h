@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QJsonValue;
+
 #include <functional>
 #include <optional>
 
@@ -60,5 +62,13 @@ void fetchSummary(const QString& key, const std::optional<QString>& commentId, c
                   const QString& email, const QString& token, FetchCompletion completion);
 /// Checks a Jira token against the site. Blocks up to 15 s; never call on the main thread.
 DiscoverResult probeToken(const QString& cloudId, const QString& email, const QString& token);
+
+// Steps of fetchSummary, open to tests.
+using CommentCompletion = std::function<void(const std::optional<QString>& text, const std::optional<QString>& author)>;
+/// Loads one comment as flattened text and its author's first name; completion runs exactly once.
+void fetchCommentText(const QString& cloudId, const QString& key, const QString& commentId, const QString& email,
+                      const QString& token, CommentCompletion completion);
+/// Flattens a document tree (any JSON value) to one line; nothing below depth 99 is read.
+QString adfPlainText(const QJsonValue& value, int depth = 0);
 
 } // namespace JiraClient

@@ -22,7 +22,10 @@ struct HttpResponse {
     std::optional<QString> transportError;
     /// The HTTP status when a response arrived, else nothing.
     std::optional<int> statusCode;
+    /// The body; empty when it was cut off.
     QByteArray body;
+    /// True when the body grew past the size limit and was dropped: the response counts as unreadable.
+    bool bodyCutOff = false;
 };
 
 // A request in flight. cancel() ends it; its completion then runs with a transport error, or not at all
@@ -49,6 +52,9 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    /// Starts a GET; redirects are not followed and bodies over 4 MiB count as unreadable.
+    /// The largest body a response may have; a longer one is cut off and counts as unreadable.
+    static constexpr qint64 maxBodyBytes = 4 * 1024 * 1024;
+
+    /// Starts a GET; redirects are not followed and bodies over maxBodyBytes count as unreadable.
     virtual std::shared_ptr<HttpRequestHandle> get(const HttpRequest& request, Completion completion) = 0;
 };

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "atlassian/ConfluenceClient.h"
+
+#include "atlassian/AtlassianEndpoints.h"
+#include "atlassian/BlockingExchange.h"
+#include "atlassian/ClientSettings.h"
+#include "atlassian/JiraClient.h"
+#include "core/LogStore.h"
+#include "platform/HttpClient.h"
+#include "platform/Platform.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+void ConfluenceClient::fetchPage(const QString& pageId, bool isBlog, const QString& baseURL, const QString& email,
+                                 const QString& token, FetchCompletion completion)
+{
+    const ClientSettings::Values settings = ClientSettings::current();
+    QString cloudId = settings.cloudId;
+    if (cloudId.isEmpty()) {
+        const JiraClient::DiscoverResult discovered = JiraClient::discoverResource(baseURL, token);
+        if (!discovered.resource) {
+            completion({std::nullopt, discovered.error.value_or(QStringLiteral("Couldn't discover cloud ID"))});
+            return;
+        }
+        cloudId = discovered.resource->cloudId;
+        ClientSettings::storeCloudId(cloudId);
+    }
+
+    // Blog posts live under their own collection: the pages collection answers 404 for them.
+    const auto url = isBlog ? AtlassianEndpoints::confluenceBlogPost(settings.gateway, cloudId, pageId)
+                            : AtlassianEndpoints::confluencePage(settings.gateway, cloudId, pageId);
+    if (!url) {
+        completion({std::nullopt, QStringLiteral("Couldn't build API URL")});
+        return;
+    }
+    const HttpRequest request = AtlassianEndpoints::request(*url, JiraClient::basicAuthHeader(email, token));
+    log(QStringLiteral("fetchPage: GET confluence page/") + pageId + QStringLiteral(" via gateway"));
+
+    Platform::get<HttpClient>().get(request, [pageId, completion](const HttpResponse& response) {
+        if (response.transportError) {
+            log(QStringLiteral("fetchPage: network error ") + *response.transportError);
+            completion({std::nullopt, QStringLiteral("Network error: ") + *response.transportError});
+            return;
+        }
+        if (!response.statusCode) {
+            completion({std::nullopt, QStringLiteral("No HTTP response")});
+            return;
+        }
+        const int status = *response.statusCode;
+        log(QStringLiteral("fetchPage: HTTP ") + QString::number(status) + QStringLiteral(" for page/") + pageId);
+        if (status != 200) {
+            completion({std::nullopt, QStringLiteral("Confluence returned HTTP ") + QString::number(status)});
+            return;
+        }
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(response.body, &error);
+        const QJsonValue title = error.error == QJsonParseError::NoError && document.isObject()
+                                     ? document.object().value(QStringLiteral("title"))
+                                     : QJsonValue();
+        if (response.body.isEmpty() || !title.isString()) {
+            log(QStringLiteral("fetchPage: 200 but couldn't parse title"));
+            completion({std::nullopt, QStringLiteral("Unable to parse Confluence response")});
+            return;
+        }
+        log(QStringLiteral("fetchPage: parsed page/") + pageId + QStringLiteral(" title=") +
+            QString::number(AtlassianEndpoints::characterCount(title.toString())) + QStringLiteral(" chars"));
+        completion({title.toString(), std::nullopt});
+    });
+}
+
+ConfluenceClient::ProbeResult ConfluenceClient::probeToken(const QString& cloudId, const QString& email,
+                                                           const QString& token)
+{
+    const auto url = AtlassianEndpoints::confluenceProbe(ClientSettings::current().gateway, cloudId);
+    if (!url)
+        return {false, QStringLiteral("Couldn't build probe URL")};
+    const auto response =
+        BlockingExchange::run(AtlassianEndpoints::request(*url, JiraClient::basicAuthHeader(email, token)));
+    if (!response)
+        return {false, QStringLiteral("Confluence probe timed out")};
+    if (response->transportError)
+        return {false, QStringLiteral("Network error: ") + *response->transportError};
+    if (!response->statusCode)
+        return {false, QStringLiteral("No HTTP response")};
+    if (*response->statusCode == 200)
+        return {true, std::nullopt};
+    return {false, QStringLiteral("Confluence token rejected (HTTP ") + QString::number(*response->statusCode) +
+                       QStringLiteral("). Check the scope is read:page:confluence.")};
+}

@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "atlassian/JiraClient.h"
+
+#include "atlassian/AtlassianEndpoints.h"
+#include "atlassian/BlockingExchange.h"
+#include "atlassian/ClientSettings.h"
+#include "core/LogStore.h"
+#include "platform/HttpClient.h"
+#include "platform/Platform.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QUrl>
+
+#include <variant>
+
+namespace {
+const QString kNone = QStringLiteral("(none)");
+
+QString number(qsizetype value)
+{
+    return QString::number(value);
+}
+
+// The body as a JSON object, or nothing (no body, not JSON, not an object).
+std::optional<QJsonObject> jsonObject(const HttpResponse& response)
+{
+    if (response.body.isEmpty())
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(response.body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+std::optional<QString> nameOf(const QJsonObject& fields, const QString& member)
+{
+    const QJsonValue value = fields.value(member);
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonValue name = value.toObject().value(QStringLiteral("name"));
+    if (!name.isString())
+        return std::nullopt;
+    return name.toString();
+}
+
+// The first whitespace-separated word of a display name, or nothing for a blank one.
+std::optional<QString> firstName(const QString& displayName)
+{
+    qsizetype start = 0;
+    while (start < displayName.size() && displayName.at(start).isSpace())
+        ++start;
+    if (start == displayName.size())
+        return std::nullopt;
+    qsizetype end = start;
+    while (end < displayName.size() && !displayName.at(end).isSpace())
+        ++end;
+    return displayName.mid(start, end - start);
+}
+
+// The cloud ID to use: the cached one, or one discovered now (and then stored on the main queue).
+std::variant<QString, QString> cloudIdFor(const QString& cached, const QString& baseURL, const QString& token)
+{
+    if (!cached.isEmpty())
+        return std::variant<QString, QString>(std::in_place_index<0>, cached);
+    const JiraClient::DiscoverResult discovered = JiraClient::discoverResource(baseURL, token);
+    if (!discovered.resource)
+        return std::variant<QString, QString>(std::in_place_index<1>,
+                                              discovered.error.value_or(QStringLiteral("Couldn't discover cloud ID")));
+    ClientSettings::storeCloudId(discovered.resource->cloudId);
+    return std::variant<QString, QString>(std::in_place_index<0>, discovered.resource->cloudId);
+}
+} // namespace
+
+QString JiraClient::basicAuthHeader(const QString& email, const QString& token)
+{
+    const QByteArray credentials = (email + QLatin1Char(':') + token).toUtf8();
+    return QStringLiteral("Basic ") + QString::fromLatin1(credentials.toBase64());
+}
+
+JiraClient::DiscoverResult JiraClient::discoverResource(const QString& baseURL, const QString& /*token*/)
+{
+    QString site = baseURL;
+    while (site.startsWith(QLatin1Char('/')))
+        site.remove(0, 1);
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    const QUrl parsed(site);
+    const QString host = parsed.isValid() && !parsed.host().isEmpty() ? parsed.host() : site;
+
+    log(QStringLiteral("discoverResource: looking up cloud ID for ") + host);
+    const auto url = AtlassianEndpoints::tenantInfo(site);
+    if (!url)
+        return {std::nullopt, QStringLiteral("Invalid tenant URL"), std::nullopt};
+
+    // The tenant endpoint is public: the request carries no credentials.
+    const auto response = BlockingExchange::run(AtlassianEndpoints::request(*url));
+    if (!response) {
+        log(QStringLiteral("discoverResource: timed out"));
+        return {std::nullopt, QStringLiteral("Cloud ID lookup timed out"), std::nullopt};
+    }
+
+    DiscoverResult result{std::nullopt, QStringLiteral("Unknown error"), std::nullopt};
+    if (response->transportError) {
+        result.error = QStringLiteral("Network error: ") + *response->transportError;
+    } else if (response->statusCode) {
+        const int status = *response->statusCode;
+        const auto object = status == 200 ? jsonObject(*response) : std::nullopt;
+        const QJsonValue cloudId = object ? object->value(QStringLiteral("cloudId")) : QJsonValue();
+        if (cloudId.isString()) {
+            log(QStringLiteral("discoverResource: 200, cloud ID ") + cloudId.toString() + QStringLiteral(" for ") +
+                host);
+            result = {AccessibleResource{cloudId.toString(), site, host}, std::nullopt, 200};
+        } else {
+            result.error = QStringLiteral("Couldn't read cloud ID from ") + host + QStringLiteral(" (HTTP ") +
+                           number(status) + QLatin1Char(')');
+            result.httpStatus = status;
+        }
+    } else {
+        result.error = QStringLiteral("No HTTP response");
+    }
+    if (result.error && !result.resource)
+        log(QStringLiteral("discoverResource: failed (") + *result.error + QLatin1Char(')'));
+    return result;
+}
+
+JiraClient::DiscoverResult JiraClient::probeToken(const QString& cloudId, const QString& email, const QString& token)
+{
+    const auto url = AtlassianEndpoints::jiraProbe(ClientSettings::current().gateway, cloudId);
+    if (!url)
+        return {std::nullopt, QStringLiteral("Couldn't build probe URL"), std::nullopt};
+    const HttpRequest request = AtlassianEndpoints::request(*url, basicAuthHeader(email, token));
+    log(QStringLiteral("probeToken: GET /project/search via gateway"));
+
+    const auto response = BlockingExchange::run(request);
+    if (!response)
+        return {std::nullopt, QStringLiteral("Token probe timed out"), std::nullopt};
+    if (response->transportError)
+        return {std::nullopt, QStringLiteral("Network error: ") + *response->transportError, std::nullopt};
+    if (!response->statusCode)
+        return {std::nullopt, QStringLiteral("No HTTP response"), std::nullopt};
+
+    const int status = *response->statusCode;
+    log(QStringLiteral("probeToken: HTTP ") + number(status));
+    switch (status) {
+    case 200:
+        return {AccessibleResource{cloudId, QString(), QString()}, std::nullopt, 200};
+    case 401:
+        return {std::nullopt, QStringLiteral("Token rejected (HTTP 401). Check the email + token combination."), 401};
+    case 403:
+    case 404:
+        return {std::nullopt,
+                QStringLiteral("Token lacks read:jira-work for this site (HTTP ") + number(status) +
+                    QStringLiteral("). Re-mint with that scope."),
+                status};
+    default:
+        return {std::nullopt, QStringLiteral("Gateway returned HTTP ") + number(status) + QLatin1Char('.'), status};
+    }
+}
+
+void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& commentId, const QString& baseURL,
+                              const QString& email, const QString& token, FetchCompletion completion)
+{
+    const ClientSettings::Values settings = ClientSettings::current();
+    const auto cloud = cloudIdFor(settings.cloudId, baseURL, token);
+    if (cloud.index() == 1) {
+        FetchResult failed;
+        failed.error = std::get<1>(cloud);
+        completion(failed);
+        return;
+    }
+    const QString cloudId = std::get<0>(cloud);
+
+    const auto url = AtlassianEndpoints::jiraIssue(settings.gateway, cloudId, key);
+    if (!url) {
+        FetchResult failed;
+        failed.error = QStringLiteral("Couldn't build API URL");
+        completion(failed);
+        return;
+    }
+    const HttpRequest request = AtlassianEndpoints::request(*url, basicAuthHeader(email, token));
+    log(QStringLiteral("fetchSummary: GET issue/") + key + QStringLiteral(" via gateway"));
+
+    Platform::get<HttpClient>().get(request, [=](const HttpResponse& response) {
+        FetchResult failed;
+        if (response.transportError) {
+            log(QStringLiteral("fetchSummary: network error ") + *response.transportError);
+            failed.error = QStringLiteral("Network error: ") + *response.transportError;
+            completion(failed);
+            return;
+        }
+        if (!response.statusCode) {
+            log(QStringLiteral("fetchSummary: no HTTP response"));
+            failed.error = QStringLiteral("No HTTP response");
+            completion(failed);
+            return;
+        }
+        const int status = *response.statusCode;
+        log(QStringLiteral("fetchSummary: HTTP ") + number(status) + QStringLiteral(" for issue/") + key);
+        if (status != 200) {
+            failed.error = QStringLiteral("Jira returned HTTP ") + number(status);
+            completion(failed);
+            return;
+        }
+        const auto object = jsonObject(response);
+        const QJsonValue fieldsValue = object ? object->value(QStringLiteral("fields")) : QJsonValue();
+        const QJsonObject fields = fieldsValue.toObject();
+        const QJsonValue summary = fields.value(QStringLiteral("summary"));
+        if (!fieldsValue.isObject() || !summary.isString()) {
+            log(QStringLiteral("fetchSummary: 200 but couldn't parse response body"));
+            failed.error = QStringLiteral("Unable to parse Jira response");
+            completion(failed);
+            return;
+        }
+
+        FetchResult result;
+        result.summary = summary.toString();
+        result.type = nameOf(fields, QStringLiteral("issuetype"));
+        result.status = nameOf(fields, QStringLiteral("status"));
+        log(QStringLiteral("fetchSummary: parsed key=") + key + QStringLiteral(" type=") + result.type.value_or(kNone) +
+            QStringLiteral(" status=") + result.status.value_or(kNone) + QStringLiteral(" summary=") +
+            number(AtlassianEndpoints::characterCount(*result.summary)) + QStringLiteral(" chars"));
+        if (!commentId) {
+            completion(result);
+            return;
+        }
+        fetchCommentText(
+            cloudId, key, *commentId, email, token,
+            [result, completion](const std::optional<QString>& text, const std::optional<QString>& author) {
+                FetchResult withComment = result;
+                withComment.commentText = text;
+                withComment.commentAuthor = author;
+                completion(withComment);
+            });
+    });
+}
+
+void JiraClient::fetchCommentText(const QString& cloudId, const QString& key, const QString& commentId,
+                                  const QString& email, const QString& token, CommentCompletion completion)
+{
+    const auto url = AtlassianEndpoints::jiraComment(ClientSettings::current().gateway, cloudId, key, commentId);
+    if (!url) {
+        completion(std::nullopt, std::nullopt);
+        return;
+    }
+    const HttpRequest request = AtlassianEndpoints::request(*url, basicAuthHeader(email, token));
+    log(QStringLiteral("fetchCommentText: GET comment/") + commentId + QStringLiteral(" via gateway"));
+
+    Platform::get<HttpClient>().get(request, [commentId, completion](const HttpResponse& response) {
+        const auto object =
+            !response.transportError && response.statusCode == 200 ? jsonObject(response) : std::nullopt;
+        if (!object) {
+            log(QStringLiteral("fetchCommentText: failed to load comment ") + commentId);
+            completion(std::nullopt, std::nullopt);
+            return;
+        }
+        const QString text = adfPlainText(object->value(QStringLiteral("body"))).trimmed();
+        std::optional<QString> author;
+        const QJsonValue authorValue = object->value(QStringLiteral("author"));
+        if (authorValue.isObject()) {
+            const QJsonValue displayName = authorValue.toObject().value(QStringLiteral("displayName"));
+            if (displayName.isString())
+                author = firstName(displayName.toString());
+        }
+        log(QStringLiteral("fetchCommentText: ") + number(AtlassianEndpoints::characterCount(text)) +
+            QStringLiteral(" chars, author=") + author.value_or(kNone));
+        completion(text.isEmpty() ? std::nullopt : std::optional<QString>(text), author);
+    });
+}
+
+QString JiraClient::adfPlainText(const QJsonValue& value, int depth)
+{
+    if (depth > 99)
+        return QString();
+    QJsonArray children;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue text = object.value(QStringLiteral("text"));
+        if (object.value(QStringLiteral("type")) == QJsonValue(QStringLiteral("text")) && text.isString())
+            return text.toString();
+        const QJsonValue content = object.value(QStringLiteral("content"));
+        if (!content.isArray())
+            return QString();
+        children = content.toArray();
+    } else if (value.isArray()) {
+        children = value.toArray();
+    } else {
+        return QString();
+    }
+    QStringList parts;
+    parts.reserve(children.size());
+    for (const QJsonValue& child : std::as_const(children))
+        parts.append(adfPlainText(child, depth + 1));
+    return parts.join(QLatin1Char(' '));
+}

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/SecretStore.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPair>
+#include <QStringList>
+
+// Keeps secrets in memory and records every call, as "write service/account", "read ...", "remove ...".
+// setFailing(true) makes it behave like a missing or locked keyring: writes fail, reads find nothing.
+class MemorySecretStore final : public SecretStore {
+public:
+    bool write(const QString& service, const QString& account, const QByteArray& secret) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.append(QStringLiteral("write ") + service + QLatin1Char('/') + account);
+        if (m_failing)
+            return false;
+        m_items.insert({service, account}, secret);
+        return true;
+    }
+
+    std::optional<QByteArray> read(const QString& service, const QString& account) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.append(QStringLiteral("read ") + service + QLatin1Char('/') + account);
+        const auto it = m_items.constFind({service, account});
+        if (m_failing || it == m_items.cend())
+            return std::nullopt;
+        return *it;
+    }
+
+    void remove(const QString& service, const QString& account) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.append(QStringLiteral("remove ") + service + QLatin1Char('/') + account);
+        if (!m_failing)
+            m_items.remove({service, account});
+    }
+
+    void setFailing(bool failing)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_failing = failing;
+    }
+    /// Puts bytes in place without recording a call (for undecodable or hand-made items).
+    void seed(const QString& service, const QString& account, const QByteArray& secret)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_items.insert({service, account}, secret);
+    }
+    QStringList calls() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+    QMap<QPair<QString, QString>, QByteArray> items() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_items;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    bool m_failing = false;
+    QStringList m_calls;
+    QMap<QPair<QString, QString>, QByteArray> m_items;
+};

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/KeychainSecretStore.h"
+
+#include "platform/Platform.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QSemaphore>
+
+#include <qt6keychain/keychain.h>
+
+// Shared by the waiting caller and the job's finish handler; whichever lets go last frees it, so a job that
+// finishes after the deadline writes into a cell nobody reads any more.
+struct KeychainSecretStore::Outcome {
+    QSemaphore done;
+    QMutex mutex;
+    bool succeeded = false;
+    QByteArray data;
+
+    void report(bool ok, const QByteArray& bytes = {})
+    {
+        {
+            QMutexLocker lock(&mutex);
+            succeeded = ok;
+            data = bytes;
+        }
+        done.release();
+    }
+};
+
+namespace {
+template <class Job> Job* makeJob(const QString& service, const QString& account)
+{
+    auto* job = new Job(service);
+    job->setAutoDelete(true);
+    // Without a keyring the answer is "not stored", never a plain-text file in the home directory.
+    job->setInsecureFallback(false);
+    job->setKey(account);
+    return job;
+}
+} // namespace
+
+KeychainSecretStore::KeychainSecretStore(std::chrono::milliseconds deadline) : m_deadline(deadline)
+{
+    m_thread.setObjectName(QStringLiteral("orvalin-keyring"));
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+KeychainSecretStore::~KeychainSecretStore()
+{
+    // Jobs still waiting on a keyring that never answered are left to the process's end: deleting one
+    // would leave the keyring library a dangling pointer for its late reply.
+    QObject* context = m_context;
+    QMetaObject::invokeMethod(
+        context,
+        [context] {
+            delete context;
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    m_thread.wait();
+}
+
+std::shared_ptr<KeychainSecretStore::Outcome>
+KeychainSecretStore::run(std::function<void(const std::shared_ptr<Outcome>&)> start)
+{
+    auto outcome = std::make_shared<Outcome>();
+    if (QThread::currentThread() == &m_thread)
+        return outcome; // Waiting here would wait for ourselves.
+    QMetaObject::invokeMethod(
+        m_context, [start = std::move(start), outcome] { start(outcome); }, Qt::QueuedConnection);
+    if (!outcome->done.tryAcquire(1, int(m_deadline.count())))
+        return std::make_shared<Outcome>();
+    return outcome;
+}
+
+bool KeychainSecretStore::write(const QString& service, const QString& account, const QByteArray& secret)
+{
+    const auto outcome = run([service, account, secret](const std::shared_ptr<Outcome>& out) {
+        auto* job = makeJob<QKeychain::WritePasswordJob>(service, account);
+        job->setBinaryData(secret);
+        QObject::connect(job, &QKeychain::Job::finished, job,
+                         [out](QKeychain::Job* finished) { out->report(finished->error() == QKeychain::NoError); });
+        job->start();
+    });
+    QMutexLocker lock(&outcome->mutex);
+    return outcome->succeeded;
+}
+
+std::optional<QByteArray> KeychainSecretStore::read(const QString& service, const QString& account)
+{
+    const auto outcome = run([service, account](const std::shared_ptr<Outcome>& out) {
+        auto* job = makeJob<QKeychain::ReadPasswordJob>(service, account);
+        QObject::connect(job, &QKeychain::Job::finished, job, [out, job](QKeychain::Job* finished) {
+            const bool ok = finished->error() == QKeychain::NoError;
+            out->report(ok, ok ? job->binaryData() : QByteArray());
+        });
+        job->start();
+    });
+    QMutexLocker lock(&outcome->mutex);
+    if (!outcome->succeeded)
+        return std::nullopt;
+    return outcome->data;
+}
+
+void KeychainSecretStore::remove(const QString& service, const QString& account)
+{
+    run([service, account](const std::shared_ptr<Outcome>& out) {
+        auto* job = makeJob<QKeychain::DeletePasswordJob>(service, account);
+        QObject::connect(job, &QKeychain::Job::finished, job, [out](QKeychain::Job*) { out->report(true); });
+        job->start();
+    });
+}
+
+template <> std::unique_ptr<SecretStore> Platform::createNative<SecretStore>()
+{
+    return std::make_unique<KeychainSecretStore>();
+}

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/QtHttpClient.h"
+
+#include "platform/Platform.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+
+#include <atomic>
+#include <set>
+
+namespace {
+const QString kTimedOut = QStringLiteral("The request timed out.");
+const QString kCancelled = QStringLiteral("cancelled");
+const QString kUnsupportedURL = QStringLiteral("unsupported URL");
+} // namespace
+
+struct QtHttpClient::Exchange {
+    HttpRequest request;
+    Completion completion;
+    std::atomic<bool> cancelled{false};
+    // Touched only on the HTTP thread.
+    QNetworkReply* reply = nullptr;
+    bool done = false;
+    bool cutOff = false;
+};
+
+namespace {
+// Owns the access manager and the exchanges in flight; lives on the HTTP thread and is only used there.
+class Worker final : public QObject {
+public:
+    void start(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
+    void cancel(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
+    void shutDown();
+
+private:
+    void finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
+    void complete(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const HttpResponse& response);
+    void cutOff(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
+
+    QNetworkAccessManager* m_manager = nullptr;
+    std::set<std::shared_ptr<QtHttpClient::Exchange>> m_live;
+};
+} // namespace
+
+// What a handle needs to reach the HTTP thread; emptied when the client shuts down.
+struct QtHttpClient::Gate {
+    QMutex mutex;
+    Worker* worker = nullptr;
+};
+
+namespace {
+class Handle final : public HttpRequestHandle {
+public:
+    Handle(std::shared_ptr<QtHttpClient::Exchange> exchange, std::shared_ptr<QtHttpClient::Gate> gate)
+        : m_exchange(std::move(exchange)), m_gate(std::move(gate))
+    {
+    }
+
+    void cancel() override
+    {
+        m_exchange->cancelled = true;
+        QMutexLocker lock(&m_gate->mutex);
+        if (Worker* worker = m_gate->worker)
+            QMetaObject::invokeMethod(
+                worker, [worker, exchange = m_exchange] { worker->cancel(exchange); }, Qt::QueuedConnection);
+    }
+
+private:
+    std::shared_ptr<QtHttpClient::Exchange> m_exchange;
+    std::shared_ptr<QtHttpClient::Gate> m_gate;
+};
+
+bool isNetworkLayerError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
+}
+
+void Worker::start(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
+{
+    if (exchange->cancelled) {
+        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false});
+        return;
+    }
+    const QUrl& url = exchange->request.url;
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || scheme.isEmpty() || url.isRelative()) {
+        complete(exchange, HttpResponse{kUnsupportedURL, std::nullopt, {}, false});
+        return;
+    }
+    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
+        // Another scheme (file:, data:, ...) never yields an HTTP response, and nothing local is read for it.
+        complete(exchange, HttpResponse{});
+        return;
+    }
+    if (!m_manager) {
+        m_manager = new QNetworkAccessManager(this);
+        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+
+    QNetworkRequest request(url);
+    // An Authorization header must never travel to a host the caller did not name.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(exchange->request.timeoutMs);
+    for (const auto& [name, value] : exchange->request.headers)
+        request.setRawHeader(name, value);
+
+    QNetworkReply* reply = m_manager->get(request);
+    exchange->reply = reply;
+    m_live.insert(exchange);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, exchange] {
+        const QVariant length = exchange->reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > HttpClient::maxBodyBytes)
+            cutOff(exchange);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, exchange] {
+        if (exchange->reply->bytesAvailable() > HttpClient::maxBodyBytes)
+            cutOff(exchange);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, exchange] { finish(exchange); });
+}
+
+void Worker::cutOff(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
+{
+    if (exchange->done || exchange->cutOff)
+        return;
+    exchange->cutOff = true;
+    exchange->reply->abort();
+}
+
+void Worker::cancel(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
+{
+    if (exchange->reply && !exchange->done)
+        exchange->reply->abort();
+}
+
+void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
+{
+    QNetworkReply* reply = exchange->reply;
+    if (!reply || exchange->done)
+        return;
+    const QNetworkReply::NetworkError error = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+
+    HttpResponse response;
+    if (exchange->cutOff) {
+        if (status.isValid())
+            response.statusCode = status.toInt();
+        else
+            response.transportError = reply->errorString();
+        response.bodyCutOff = true;
+    } else if (error == QNetworkReply::OperationCanceledError) {
+        // Qt reports its transfer timeout and an abort alike; only a cancel of ours is an abort.
+        response.transportError = exchange->cancelled ? kCancelled : kTimedOut;
+    } else if (isNetworkLayerError(error)) {
+        response.transportError = reply->errorString();
+    } else if (status.isValid()) {
+        response.statusCode = status.toInt();
+        response.body = reply->read(HttpClient::maxBodyBytes + 1);
+        if (response.body.size() > HttpClient::maxBodyBytes) {
+            response.body.clear();
+            response.bodyCutOff = true;
+        }
+    } else if (error != QNetworkReply::NoError) {
+        response.transportError = reply->errorString();
+    }
+    reply->disconnect(this);
+    reply->deleteLater();
+    exchange->reply = nullptr;
+    complete(exchange, response);
+}
+
+void Worker::complete(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const HttpResponse& response)
+{
+    if (exchange->done)
+        return;
+    exchange->done = true;
+    m_live.erase(exchange);
+    auto completion = std::move(exchange->completion);
+    exchange->completion = nullptr;
+    if (completion)
+        completion(response);
+}
+
+void Worker::shutDown()
+{
+    // Every request still in flight ends now, each completing once as cancelled.
+    const auto live = m_live;
+    for (const auto& exchange : live) {
+        exchange->cancelled = true;
+        if (exchange->reply)
+            exchange->reply->abort();
+        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false});
+    }
+    delete m_manager;
+    m_manager = nullptr;
+}
+} // namespace
+
+QtHttpClient::QtHttpClient() : m_gate(std::make_shared<Gate>())
+{
+    m_thread.setObjectName(QStringLiteral("orvalin-http"));
+    auto* worker = new Worker;
+    worker->moveToThread(&m_thread);
+    m_gate->worker = worker;
+    m_thread.start();
+}
+
+QtHttpClient::~QtHttpClient()
+{
+    Worker* worker = nullptr;
+    {
+        QMutexLocker lock(&m_gate->mutex);
+        worker = m_gate->worker;
+        m_gate->worker = nullptr;
+    }
+    if (worker) {
+        QMetaObject::invokeMethod(
+            worker,
+            [worker] {
+                worker->shutDown();
+                delete worker;
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
+    }
+    m_thread.wait();
+}
+
+std::shared_ptr<HttpRequestHandle> QtHttpClient::get(const HttpRequest& request, Completion completion)
+{
+    auto exchange = std::make_shared<Exchange>();
+    exchange->request = request;
+    exchange->completion = std::move(completion);
+    auto handle = std::make_shared<Handle>(exchange, m_gate);
+
+    QMutexLocker lock(&m_gate->mutex);
+    Worker* worker = m_gate->worker;
+    if (!worker) {
+        lock.unlock();
+        auto late = std::move(exchange->completion);
+        if (late)
+            late(HttpResponse{kCancelled, std::nullopt, {}, false});
+        return handle;
+    }
+    QMetaObject::invokeMethod(
+        worker, [worker, exchange] { worker->start(exchange); }, Qt::QueuedConnection);
+    return handle;
+}
+
+template <> std::unique_ptr<HttpClient> Platform::createNative<HttpClient>()
+{
+    return std::make_unique<QtHttpClient>();
+}
