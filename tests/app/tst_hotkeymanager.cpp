@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/HotkeyManager.h"
+#include "platform/fake/FakeHotkeyRegistrar.h"
+#include "platform/Platform.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Combo = HotkeyManager::Combo;
+
+class TestHotkeyManager final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void registersEachCombinationWithItsPosition_data();
+    void registersEachCombinationWithItsPosition();
+    void installReplacesEverythingBefore();
+    void uninstallRemovesAll();
+    void pressRunsHandlerOnLaterTurn();
+    void pressAfterUninstallRunsNothing();
+    void eitherCombinationRunsTheSameHandler();
+    void takenCombinationIsLoggedAndAbsent();
+
+private:
+    FakeHotkeyRegistrar* m_registrar = nullptr;
+    std::unique_ptr<FakePlatform> m_platform;
+};
+
+void TestHotkeyManager::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    m_registrar = Platform::installFake<HotkeyRegistrar, FakeHotkeyRegistrar>();
+}
+
+void TestHotkeyManager::cleanup()
+{
+    HotkeyManager::shared().uninstall();
+}
+
+void TestHotkeyManager::registersEachCombinationWithItsPosition_data()
+{
+    QTest::addColumn<QList<Combo>>("combos");
+    QTest::addColumn<QStringList>("registrations");
+
+    QTest::newRow("default") << QList<Combo>{{9, 0x1900}} << QStringList{u"register 514b5657/1 9 0x1900"_s};
+    QTest::newRow("two") << QList<Combo>{{9, 0x1900}, {40, 0x300}}
+                         << QStringList{u"register 514b5657/1 9 0x1900"_s, u"register 514b5657/2 40 0x300"_s};
+    // An absent primary keeps the secondary's number 2.
+    QTest::newRow("primary key code 0") << QList<Combo>{{0, 0x1900}, {40, 0x300}}
+                                        << QStringList{u"register 514b5657/2 40 0x300"_s};
+    QTest::newRow("primary without modifiers")
+        << QList<Combo>{{9, 0}, {40, 0x300}} << QStringList{u"register 514b5657/2 40 0x300"_s};
+    QTest::newRow("nothing usable") << QList<Combo>{{0, 0}} << QStringList{};
+}
+
+void TestHotkeyManager::registersEachCombinationWithItsPosition()
+{
+    QFETCH(QList<Combo>, combos);
+    QFETCH(QStringList, registrations);
+
+    HotkeyManager::shared().install(combos, [] {});
+    QStringList expected{u"installPressHandler"_s};
+    expected += registrations;
+    QCOMPARE(m_registrar->calls(), expected);
+    QCOMPARE(HotkeyManager::shared().registeredIds().size(), registrations.size());
+    QCOMPARE(m_registrar->registrations().size(), registrations.size());
+    QTest::qWait(20);
+    QCOMPARE(logMessages(), QStringList());
+}
+
+void TestHotkeyManager::installReplacesEverythingBefore()
+{
+    auto& manager = HotkeyManager::shared();
+    manager.install({{9, 0x1900}, {40, 0x300}}, [] {});
+    m_registrar->clearCalls();
+    manager.install({{9, 0x1900}, {40, 0x300}}, [] {});
+
+    QCOMPARE(m_registrar->calls(), (QStringList{u"unregister 514b5657/1"_s, u"unregister 514b5657/2"_s,
+                                                u"removePressHandler"_s, u"installPressHandler"_s,
+                                                u"register 514b5657/1 9 0x1900"_s, u"register 514b5657/2 40 0x300"_s}));
+    // One handler, each combination once.
+    QVERIFY(m_registrar->hasPressHandler());
+    QCOMPARE(m_registrar->registrations(),
+             (QList<FakeHotkeyRegistrar::Registration>{{{HotkeyManager::signature, 1}, 9, 0x1900},
+                                                       {{HotkeyManager::signature, 2}, 40, 0x300}}));
+
+    manager.install({{9, 0x1900}}, [] {});
+    QCOMPARE(m_registrar->registrations().size(), 1);
+    QVERIFY(!m_registrar->press(40, 0x300));
+}
+
+void TestHotkeyManager::uninstallRemovesAll()
+{
+    auto& manager = HotkeyManager::shared();
+    manager.install({{9, 0x1900}}, [] {});
+    manager.uninstall();
+    QVERIFY(m_registrar->registrations().isEmpty());
+    QVERIFY(!m_registrar->hasPressHandler());
+    QVERIFY(manager.registeredIds().isEmpty());
+    m_registrar->clearCalls();
+    // Nothing installed: nothing to remove.
+    manager.uninstall();
+    QCOMPARE(m_registrar->calls(), QStringList());
+}
+
+void TestHotkeyManager::pressRunsHandlerOnLaterTurn()
+{
+    int runs = 0;
+    HotkeyManager::shared().install({{9, 0x1900}}, [&runs] { ++runs; });
+    QVERIFY(m_registrar->press(9, 0x1900));
+    QCOMPARE(runs, 0);
+    QTRY_COMPARE(runs, 1);
+    QTest::qWait(50);
+    QCOMPARE(runs, 1);
+}
+
+void TestHotkeyManager::pressAfterUninstallRunsNothing()
+{
+    int runs = 0;
+    auto& manager = HotkeyManager::shared();
+    manager.install({{9, 0x1900}}, [&runs] { ++runs; });
+    QVERIFY(m_registrar->press(9, 0x1900));
+    // The press was queued, then everything went away before its turn.
+    manager.uninstall();
+    QTest::qWait(50);
+    QCOMPARE(runs, 0);
+}
+
+void TestHotkeyManager::eitherCombinationRunsTheSameHandler()
+{
+    int runs = 0;
+    HotkeyManager::shared().install({{9, 0x1900}, {40, 0x300}}, [&runs] { ++runs; });
+    QVERIFY(m_registrar->press(40, 0x300));
+    QVERIFY(m_registrar->press(9, 0x1900));
+    QTRY_COMPARE(runs, 2);
+}
+
+void TestHotkeyManager::takenCombinationIsLoggedAndAbsent()
+{
+    m_registrar->markTaken(9, 0x1900);
+    int runs = 0;
+    HotkeyManager::shared().install({{9, 0x1900}, {40, 0x300}}, [&runs] { ++runs; });
+    QCOMPARE(HotkeyManager::shared().registeredIds(), (QList<HotkeyId>{{HotkeyManager::signature, 2}}));
+    QTRY_COMPARE(logMessages(),
+                 QStringList{u"hotkey: could not register \u2303\u2325\u2318V (already taken by another program)"_s});
+    QVERIFY(!m_registrar->press(9, 0x1900));
+    QVERIFY(m_registrar->press(40, 0x300));
+    QTRY_COMPARE(runs, 1);
+}
+
+QTEST_GUILESS_MAIN(TestHotkeyManager)
+#include "tst_hotkeymanager.moc"

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Hotkeys on a real X server: xdotool presses keys through XTEST as a keyboard would.
+#include "app/HotkeyManager.h"
+#include "platform/HotkeyRegistrar.h"
+#include "platform/Platform.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QtTest>
+
+// A second X client, to own a combination before Orvalin asks for it.
+#include <xcb/xcb.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+void xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(u"xdotool"_s, arguments);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+}
+
+// Counts every press of one X key code that reaches this process, repeats included.
+class RawPressCounter final : public QAbstractNativeEventFilter {
+public:
+    explicit RawPressCounter(quint8 keyCode) : m_keyCode(keyCode) {}
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType == "xcb_generic_event_t") {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) == XCB_KEY_PRESS &&
+                static_cast<const xcb_key_press_event_t*>(message)->detail == m_keyCode)
+                ++presses;
+        }
+        return false;
+    }
+    int presses = 0;
+
+private:
+    quint8 m_keyCode;
+};
+} // namespace
+
+class TestHotkeysX11 final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pressFiresOnce();
+    void heldKeyFiresOnce();
+    void reinstallReplacesCombination();
+    void firesWhateverLockIsOn_data();
+    void firesWhateverLockIsOn();
+    void combinationOwnedByAnotherClientIsReported();
+
+private:
+    std::unique_ptr<FakePlatform> m_platform;
+    int m_runs = 0;
+};
+
+void TestHotkeysX11::init()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    m_platform = std::make_unique<FakePlatform>();
+    m_runs = 0;
+}
+
+void TestHotkeysX11::cleanup()
+{
+    HotkeyManager::shared().uninstall();
+}
+
+void TestHotkeysX11::pressFiresOnce()
+{
+    HotkeyManager::shared().install({{9, 0x1900}}, [this] { ++m_runs; });
+    QCOMPARE(HotkeyManager::shared().registeredIds().size(), 1);
+    xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
+    QTRY_COMPARE(m_runs, 1);
+    QTest::qWait(300);
+    QCOMPARE(m_runs, 1);
+    xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
+    QTRY_COMPARE(m_runs, 2);
+}
+
+void TestHotkeysX11::heldKeyFiresOnce()
+{
+    HotkeyManager::shared().install({{9, 0x1900}}, [this] { ++m_runs; });
+    RawPressCounter counter(55);
+    QCoreApplication::instance()->installNativeEventFilter(&counter);
+    // Held past the server's auto-repeat delay.
+    xdotool({u"keydown"_s, u"ctrl+alt+super+v"_s, u"sleep"_s, u"1.5"_s, u"keyup"_s, u"ctrl+alt+super+v"_s});
+    QTRY_COMPARE(m_runs, 1);
+    QTest::qWait(300);
+    QCOMPARE(m_runs, 1);
+    QVERIFY2(counter.presses > 1, "the server did not repeat the held key");
+    QCoreApplication::instance()->removeNativeEventFilter(&counter);
+}
+
+void TestHotkeysX11::reinstallReplacesCombination()
+{
+    auto& manager = HotkeyManager::shared();
+    manager.install({{9, 0x1900}}, [this] { ++m_runs; });
+    // Control+Shift+K.
+    manager.install({{40, 0x1200}}, [this] { ++m_runs; });
+    xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
+    QTest::qWait(300);
+    QCOMPARE(m_runs, 0);
+    xdotool({u"key"_s, u"ctrl+shift+k"_s});
+    QTRY_COMPARE(m_runs, 1);
+}
+
+void TestHotkeysX11::firesWhateverLockIsOn_data()
+{
+    QTest::addColumn<QStringList>("locks");
+    QTest::newRow("num lock") << QStringList{u"Num_Lock"_s};
+    QTest::newRow("caps lock") << QStringList{u"Caps_Lock"_s};
+    QTest::newRow("both") << QStringList{u"Num_Lock"_s, u"Caps_Lock"_s};
+}
+
+void TestHotkeysX11::firesWhateverLockIsOn()
+{
+    QFETCH(QStringList, locks);
+    HotkeyManager::shared().install({{9, 0x1900}}, [this] { ++m_runs; });
+    xdotool(QStringList{u"key"_s} + locks);
+    // The locks toggle: pressing them again turns them off for the next test, also when this one fails.
+    const auto restore = qScopeGuard([&locks] { QProcess::execute(u"xdotool"_s, QStringList{u"key"_s} + locks); });
+    xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
+    QTRY_COMPARE(m_runs, 1);
+    QTest::qWait(300);
+    QCOMPARE(m_runs, 1);
+}
+
+void TestHotkeysX11::combinationOwnedByAnotherClientIsReported()
+{
+    int screen = 0;
+    xcb_connection_t* other = xcb_connect(nullptr, &screen);
+    QVERIFY(!xcb_connection_has_error(other));
+    auto iterator = xcb_setup_roots_iterator(xcb_get_setup(other));
+    for (int i = 0; i < screen; ++i)
+        xcb_screen_next(&iterator);
+    const xcb_window_t root = iterator.data->root;
+    xcb_generic_error_t* error = xcb_request_check(
+        other, xcb_grab_key_checked(other, 0, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4, 55,
+                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    QVERIFY(!error);
+
+    auto& manager = HotkeyManager::shared();
+    manager.install({{9, 0x1900}, {40, 0x1200}}, [this] { ++m_runs; });
+    QCOMPARE(manager.registeredIds(), (QList<HotkeyId>{{HotkeyManager::signature, 2}}));
+    QTRY_COMPARE(logMessages(),
+                 QStringList{u"hotkey: could not register \u2303\u2325\u2318V (already taken by another program)"_s});
+    QCOMPARE(Platform::get<HotkeyRegistrar>().registerHotkey({HotkeyManager::signature, 9}, 9, 0x1900),
+             HotkeyRegistrar::Result::takenByAnotherProgram);
+
+    // The other program keeps its key; Orvalin's second combination works.
+    xdotool({u"key"_s, u"ctrl+shift+k"_s});
+    QTRY_COMPARE(m_runs, 1);
+
+    // Once the owner is gone the combination can be had.
+    xcb_disconnect(other);
+    QTest::qWait(100);
+    manager.install({{9, 0x1900}}, [this] { ++m_runs; });
+    QCOMPARE(manager.registeredIds().size(), 1);
+    xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
+    QTRY_COMPARE(m_runs, 2);
+}
+
+QTEST_MAIN(TestHotkeysX11)
+#include "tst_hotkeys_x11.moc"
