@@ -8,12 +8,13 @@
 #include "core/Keychain.h"
 #include "core/Settings.h"
 #include "enrichment/AppDelegateAccess.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 #include "preferences/BorderedField.h"
 #include "preferences/ConnectionResultLine.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/Symbols.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,9 +83,8 @@ void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() co
               void (Settings::*set)(const QString&), void (Settings::*changed)())
 {
     edit->setText((settings.*get)());
-    QObject::connect(edit, &QLineEdit::textEdited, &settings, [&settings, set](const QString& text) {
-        (settings.*set)(text);
-    });
+    QObject::connect(edit, &QLineEdit::textEdited, &settings,
+                     [&settings, set](const QString& text) { (settings.*set)(text); });
     QObject::connect(&settings, changed, edit, [edit, &settings, get] {
         const QString value = (settings.*get)();
         if (edit->text() != value)
@@ -191,7 +191,7 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
         link->setPalette(palette);
         link->setIcon(Symbols::icon(Symbols::Symbol::arrowUpRight, palette.color(QPalette::Link), 14));
         link->setIconSize(QSize(14, 14));
-        connect(link, &QToolButton::clicked, this, [tokensPage] { QDesktopServices::openUrl(tokensPage); });
+        connect(link, &QToolButton::clicked, this, [tokensPage] { Platform::get<UrlOpener>().open(tokensPage); });
         stack->addWidget(link, 0, Qt::AlignLeft);
     }
 
@@ -201,7 +201,8 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
     auto* jira = group(stack);
     jira->addWidget(FieldStyles::sectionHeader(QStringLiteral("Jira"), this));
     jira->addWidget(FieldStyles::fieldLabel(QStringLiteral("API Token"), this));
-    m_jiraToken = lineEdit(QStringLiteral("jiraTokenLineEdit"), QStringLiteral("Paste your scoped Jira token here"), this);
+    m_jiraToken =
+        lineEdit(QStringLiteral("jiraTokenLineEdit"), QStringLiteral("Paste your scoped Jira token here"), this);
     m_jiraToken->setEchoMode(QLineEdit::Password);
     m_jiraToken->setToolTip(tokenHelpText());
     m_jiraToken->setText(storedToken(AppInfo::keychainAccount).value_or(QString()));
@@ -249,8 +250,7 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
                              this));
     auto* confluenceButtons = new QHBoxLayout;
     confluenceButtons->setSpacing(10);
-    auto* saveConfluence =
-        pushButton(QStringLiteral("saveConfluenceTokenButton"), QStringLiteral("Save Token"), this);
+    auto* saveConfluence = pushButton(QStringLiteral("saveConfluenceTokenButton"), QStringLiteral("Save Token"), this);
     makeProminent(saveConfluence);
     auto* testConfluence =
         pushButton(QStringLiteral("testConfluenceConnectionButton"), QStringLiteral("Test Connection"), this);
@@ -263,8 +263,6 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
     m_confluenceResult = new ConnectionResultLine(this);
     m_confluenceResult->setObjectName(QStringLiteral("confluenceResultLine"));
     confluence->addWidget(m_confluenceResult);
-
-    stack->addStretch(1);
 
     connect(&m_settings, &Settings::tokenSavedAtChanged, this, &ConnectionTab::updateTokenAgeLine);
     updateTokenAgeLine();

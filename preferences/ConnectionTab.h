@@ -32,7 +32,6 @@ public:
     void testConnection();
     void testConfluenceConnection();
 
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/EmojiTable.h"
+
+#include "core/Dispatch.h"
+#include "core/Settings.h"
+#include "preferences/BorderedField.h"
+#include "preferences/FieldStyles.h"
+#include "preferences/Symbols.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int emojiFieldWidth = 64;
+constexpr int rowSpacing = 8;
+constexpr int symbolSize = 16;
+
+QToolButton* borderlessButton(const QString& objectName, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(symbolSize, symbolSize));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QWidget* bordered(QLineEdit* edit, QWidget* parent, int fixedWidth = 0)
+{
+    auto* field = new BorderedField(edit, parent);
+    if (fixedWidth > 0)
+        field->setFixedWidth(fixedWidth);
+    return field;
+}
+} // namespace
+
+EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
+{
+    setObjectName(QStringLiteral("emojiMapSection"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    stack->addWidget(FieldStyles::fieldLabel(QStringLiteral("Type emojis"), this));
+    stack->addWidget(FieldStyles::caption(QStringLiteral("Maps Jira issue types \u2192 emoji for the `{type-emoji}` "
+                                                         "placeholder. Case-insensitive. The Comment row feeds "
+                                                         "`{comment-emoji}`."),
+                                          this));
+
+    auto* commentRow = new QHBoxLayout;
+    commentRow->setSpacing(rowSpacing);
+    auto* commentLabel = new QLabel(QStringLiteral("Comment"), this);
+    commentLabel->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    commentLabel->setForegroundRole(QPalette::PlaceholderText);
+    commentRow->addWidget(commentLabel, 1);
+    m_commentEmoji = new QLineEdit(this);
+    m_commentEmoji->setObjectName(QStringLiteral("commentEmojiLineEdit"));
+    m_commentEmoji->setPlaceholderText(QStringLiteral("\U0001F4AC"));
+    m_commentEmoji->setText(m_settings.commentEmoji());
+    connect(m_commentEmoji, &QLineEdit::textEdited, &m_settings, &Settings::setCommentEmoji);
+    connect(&m_settings, &Settings::commentEmojiChanged, m_commentEmoji, [this] {
+        if (m_commentEmoji->text() != m_settings.commentEmoji())
+            m_commentEmoji->setText(m_settings.commentEmoji());
+    });
+    commentRow->addWidget(bordered(m_commentEmoji, this, emojiFieldWidth));
+    auto* commentPicker = pickerButton(this);
+    commentPicker->setObjectName(QStringLiteral("commentEmojiPickerButton"));
+    connect(commentPicker, &QToolButton::clicked, this, [this] { openEmojiPicker(QUuid()); });
+    commentRow->addWidget(commentPicker);
+    // Keeps the comment row's columns in line with the rows below, which end in a remove button.
+    auto* alignment = borderlessButton(QStringLiteral("commentRowSpacer"), this);
+    alignment->setIcon(Symbols::icon(Symbols::Symbol::minusCircle, Qt::transparent, symbolSize));
+    alignment->setEnabled(false);
+    alignment->setFocusPolicy(Qt::NoFocus);
+    alignment->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QSizePolicy keepSpace = alignment->sizePolicy();
+    keepSpace.setRetainSizeWhenHidden(true);
+    alignment->setSizePolicy(keepSpace);
+    alignment->setVisible(false);
+    commentRow->addWidget(alignment);
+    stack->addLayout(commentRow);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    QPalette linePalette = line->palette();
+    QColor lineColor = linePalette.color(QPalette::WindowText);
+    lineColor.setAlphaF(0.5 * 0.25);
+    linePalette.setColor(QPalette::WindowText, lineColor);
+    line->setPalette(linePalette);
+    stack->addWidget(line);
+
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(8);
+    stack->addLayout(m_rowsLayout);
+
+    auto* bottom = new QHBoxLayout;
+    auto* add = borderlessButton(QStringLiteral("addEmojiTypeButton"), this);
+    add->setText(QStringLiteral("Add type"));
+    add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    add->setIcon(Symbols::icon(Symbols::Symbol::plusCircle, palette().color(QPalette::ButtonText), symbolSize));
+    connect(add, &QToolButton::clicked, this, &EmojiTable::addRow);
+    bottom->addWidget(add);
+    bottom->addStretch(1);
+    auto* reset = borderlessButton(QStringLiteral("resetEmojiMappingsButton"), this);
+    reset->setText(QStringLiteral("Reset to defaults"));
+    reset->setToolTip(QStringLiteral("Restore the default Bug / Story / Task / Epic / Sub-task mapping."));
+    connect(reset, &QToolButton::clicked, this, &EmojiTable::resetToDefaults);
+    bottom->addWidget(reset);
+    stack->addLayout(bottom);
+
+    connect(&m_settings, &Settings::typeEmojiMappingsChanged, this, &EmojiTable::syncFromSettings);
+    rebuildRows();
+}
+
+QToolButton* EmojiTable::pickerButton(QWidget* parent)
+{
+    auto* button = borderlessButton(QStringLiteral("emojiPickerButton"), parent);
+    button->setIcon(Symbols::icon(Symbols::Symbol::faceSmiling, FieldStyles::secondaryColor(palette()), symbolSize));
+    // There is no desktop-wide character palette on Linux; the input method's emoji shortcut is the nearest.
+    button->setToolTip(QStringLiteral("Open the emoji picker. Ctrl+. also works when the field is focused."));
+    button->setAccessibleName(QStringLiteral("Emoji picker"));
+    return button;
+}
+
+EmojiTable::Row EmojiTable::makeRow(const QUuid& id)
+{
+    Row row;
+    row.id = id;
+    row.widget = new QWidget(this);
+    row.widget->setObjectName(QStringLiteral("emojiRow"));
+    auto* layout = new QHBoxLayout(row.widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(rowSpacing);
+
+    row.type = new QLineEdit(row.widget);
+    row.type->setObjectName(QStringLiteral("emojiTypeLineEdit"));
+    row.type->setPlaceholderText(QStringLiteral("Issue type (e.g., Bug)"));
+    layout->addWidget(bordered(row.type, row.widget), 1);
+
+    row.emoji = new QLineEdit(row.widget);
+    row.emoji->setObjectName(QStringLiteral("emojiLineEdit"));
+    row.emoji->setPlaceholderText(QStringLiteral("\U0001F41B"));
+    layout->addWidget(bordered(row.emoji, row.widget, emojiFieldWidth));
+
+    auto* picker = pickerButton(row.widget);
+    connect(picker, &QToolButton::clicked, this, [this, id] { openEmojiPicker(id); });
+    layout->addWidget(picker);
+
+    auto* remove = borderlessButton(QStringLiteral("removeEmojiTypeButton"), row.widget);
+    remove->setIcon(Symbols::icon(Symbols::Symbol::minusCircle, FieldStyles::secondaryColor(palette()), symbolSize));
+    remove->setToolTip(QStringLiteral("Remove this mapping."));
+    remove->setAccessibleName(QStringLiteral("Remove"));
+    connect(remove, &QToolButton::clicked, this, [this, id] { removeRow(id); });
+    layout->addWidget(remove);
+
+    QLineEdit* type = row.type;
+    QLineEdit* emoji = row.emoji;
+    connect(type, &QLineEdit::textEdited, this,
+            [this, id, emoji](const QString& text) { editRow(id, text, emoji->text()); });
+    connect(emoji, &QLineEdit::textEdited, this,
+            [this, id, type](const QString& text) { editRow(id, type->text(), text); });
+    return row;
+}
+
+void EmojiTable::editRow(const QUuid& id, const QString& type, const QString& emoji)
+{
+    QList<TypeEmojiMapping> rows = m_settings.typeEmojiMappings();
+    for (auto& mapping : rows) {
+        if (mapping.id == id) {
+            mapping.type = type;
+            mapping.emoji = emoji;
+        }
+    }
+    m_settings.setTypeEmojiMappings(rows);
+}
+
+void EmojiTable::syncFromSettings()
+{
+    const QList<TypeEmojiMapping> mappings = m_settings.typeEmojiMappings();
+    bool sameRows = mappings.size() == m_rows.size();
+    for (qsizetype i = 0; sameRows && i < mappings.size(); ++i)
+        sameRows = mappings.at(i).id == m_rows.at(i).id;
+    if (!sameRows) {
+        rebuildRows();
+        return;
+    }
+    // Same rows: only refresh texts that differ, so the field being typed in keeps its caret.
+    for (qsizetype i = 0; i < mappings.size(); ++i) {
+        if (m_rows.at(i).type->text() != mappings.at(i).type)
+            m_rows.at(i).type->setText(mappings.at(i).type);
+        if (m_rows.at(i).emoji->text() != mappings.at(i).emoji)
+            m_rows.at(i).emoji->setText(mappings.at(i).emoji);
+    }
+}
+
+void EmojiTable::rebuildRows()
+{
+    // A row can go away from inside its own remove button's click: detach now, delete once the click is over.
+    for (const Row& row : std::as_const(m_rows)) {
+        row.widget->hide();
+        row.widget->setParent(nullptr);
+        row.widget->deleteLater();
+    }
+    m_rows.clear();
+    for (const auto& mapping : m_settings.typeEmojiMappings()) {
+        Row row = makeRow(mapping.id);
+        row.type->setText(mapping.type);
+        row.emoji->setText(mapping.emoji);
+        m_rowsLayout->addWidget(row.widget);
+        m_rows.append(row);
+    }
+}
+
+void EmojiTable::addRow()
+{
+    QList<TypeEmojiMapping> rows = m_settings.typeEmojiMappings();
+    rows.append(TypeEmojiMapping{QUuid::createUuid(), QString(), QString()});
+    m_settings.setTypeEmojiMappings(rows);
+}
+
+void EmojiTable::removeRow(const QUuid& id)
+{
+    QList<TypeEmojiMapping> rows = m_settings.typeEmojiMappings();
+    rows.removeIf([&id](const TypeEmojiMapping& mapping) { return mapping.id == id; });
+    m_settings.setTypeEmojiMappings(rows);
+}
+
+void EmojiTable::resetToDefaults()
+{
+    // The comment emoji is deliberately left alone.
+    m_settings.setTypeEmojiMappings(Settings::defaultTypeEmojiMappings());
+}
+
+void EmojiTable::openEmojiPicker(const QUuid& id)
+{
+    QLineEdit* field = m_commentEmoji;
+    if (!id.isNull()) {
+        field = nullptr;
+        for (const Row& row : std::as_const(m_rows)) {
+            if (row.id == id)
+                field = row.emoji;
+        }
+    }
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    // Linux has no desktop-wide character palette that types into the focused field: the pickers that exist
+    // (IBus's, GNOME Characters, Plasma's) hand the emoji over through the clipboard, which would overwrite
+    // the very clipboard Orvalin works with. So the field gets the focus, where the input method's own
+    // emoji shortcut types straight into it, and nothing else is opened.
+}

@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/JiraTab.h"
+
+#include "atlassian/JiraClient.h"
+#include "core/AppInfo.h"
+#include "core/Dispatch.h"
+#include "core/Keychain.h"
+#include "core/Settings.h"
+#include "preferences/BorderedField.h"
+#include "preferences/EmojiTable.h"
+#include "preferences/FieldStyles.h"
+#include "preferences/JiraPreviewState.h"
+#include "preferences/PreviewBox.h"
+#include "preferences/ResizeGrip.h"
+#include "preferences/TemplateCatalog.h"
+#include "preferences/TemplateChips.h"
+#include "preferences/TemplateField.h"
+#include "preferences/TemplateFieldController.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int previewKeyFieldWidth = 110;
+
+QPushButton* pushButton(const QString& objectName, const QString& title, QWidget* parent)
+{
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(objectName);
+    button->setMinimumHeight(FieldStyles::controlHeight);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* errorLine(const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, FieldStyles::warningColor(palette));
+    label->setPalette(palette);
+    label->setVisible(false);
+    return label;
+}
+} // namespace
+
+JiraTab::JiraTab(QWidget* parent) : JiraTab(Settings::shared(), JiraPreviewState::of(parent), parent) {}
+
+JiraTab::JiraTab(Settings& settings, JiraPreviewState& preview, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_preview(preview)
+{
+    setObjectName(QStringLiteral("jiraSection"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(FieldStyles::jiraSpacing);
+    buildTemplateGroup(stack);
+    buildPreviewGroup(stack);
+    m_emojiTable = new EmojiTable(m_settings, this);
+    stack->addWidget(m_emojiTable);
+
+    connect(&m_settings, &Settings::displayTemplateChanged, this, [this] {
+        m_templateField->setTemplateText(m_settings.displayTemplate());
+        updatePreview();
+    });
+    // The sample's emoji come from the table, so its edits show in the preview too.
+    connect(&m_settings, &Settings::typeEmojiMappingsChanged, this, &JiraTab::updatePreview);
+    connect(&m_settings, &Settings::commentEmojiChanged, this, &JiraTab::updatePreview);
+    connect(&m_preview, &JiraPreviewState::changed, this, &JiraTab::updatePreview);
+    updatePreview();
+}
+
+void JiraTab::buildTemplateGroup(QLayout* stack)
+{
+    auto* group = new QVBoxLayout;
+    group->setSpacing(8);
+    group->addWidget(FieldStyles::fieldLabel(QStringLiteral("Display format"), this));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_templateField = new TemplateField(this);
+    m_templateField->setObjectName(QStringLiteral("displayTemplateField"));
+    m_templateField->setPlaceholders(TemplateCatalog::placeholders());
+    m_templateField->setTemplateText(m_settings.displayTemplate());
+    m_templateField->setFixedHeight(m_displayFieldHeight);
+    m_templateController = new TemplateFieldController(this);
+    m_templateController->setField(m_templateField);
+    auto* field = new BorderedField(m_templateField, this);
+    row->addWidget(field, 1);
+    auto* grip = new ResizeGrip(field);
+    connect(grip, &ResizeGrip::dragChanged, this, &JiraTab::onGripDragged);
+    connect(grip, &ResizeGrip::dragEnded, this, &JiraTab::onGripReleased);
+    connect(m_templateField, &TemplateField::templateEdited, &m_settings, &Settings::setDisplayTemplate);
+    connect(m_templateField, &TemplateField::contentHeightReported, this, &JiraTab::onContentHeight);
+
+    auto* reset = pushButton(QStringLiteral("resetDisplayTemplateButton"), QStringLiteral("Reset"), this);
+    reset->setToolTip(QStringLiteral("Restore the default template."));
+    // The setter writes the "displayTemplate" key itself, also when the value does not change.
+    connect(reset, &QPushButton::clicked, this,
+            [this] { m_settings.setDisplayTemplate(Settings::defaultDisplayTemplate); });
+    row->addWidget(reset);
+    group->addLayout(row);
+
+    group->addWidget(TemplateChips::create(TemplateCatalog::placeholders(), m_templateController, this));
+    group->addWidget(FieldStyles::caption(
+        QStringLiteral("Type `{` or click a chip to insert a field. Wrap comment-only parts in `<c>\u2026</c>` so "
+                       "they vanish on non-comment links, and `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold."),
+        this));
+    stack->addItem(group);
+}
+
+void JiraTab::buildPreviewGroup(QLayout* stack)
+{
+    auto* group = new QVBoxLayout;
+    group->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(FieldStyles::sectionHeader(QStringLiteral("Preview"), this));
+    header->addStretch(1);
+    m_previewSource = new QLabel(this);
+    m_previewSource->setObjectName(QStringLiteral("previewSourceLabel"));
+    m_previewSource->setFont(FieldStyles::uiFont(FieldStyles::smallPixelSize, QFont::Medium));
+    m_previewSource->setForegroundRole(QPalette::PlaceholderText);
+    m_previewSource->setTextFormat(Qt::PlainText);
+    header->addWidget(m_previewSource);
+    group->addLayout(header);
+
+    // Sample kind: a two-segment control, shown only while the sample is previewed.
+    m_sampleKind = new QWidget(this);
+    m_sampleKind->setObjectName(QStringLiteral("sampleKindControl"));
+    m_sampleKind->setAccessibleName(QStringLiteral("Sample type"));
+    auto* segments = new QHBoxLayout(m_sampleKind);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    m_sampleKindGroup = new QButtonGroup(m_sampleKind);
+    m_sampleKindGroup->setExclusive(true);
+    auto* commentSegment =
+        pushButton(QStringLiteral("commentLinkSegmentButton"), QStringLiteral("Comment link"), m_sampleKind);
+    auto* issueSegment =
+        pushButton(QStringLiteral("issueLinkSegmentButton"), QStringLiteral("Issue link"), m_sampleKind);
+    for (QPushButton* segment : {commentSegment, issueSegment}) {
+        segment->setCheckable(true);
+        segments->addWidget(segment);
+    }
+    m_sampleKindGroup->addButton(commentSegment, 1);
+    m_sampleKindGroup->addButton(issueSegment, 0);
+    m_sampleKindGroup->button(m_preview.sampleShowsComment() ? 1 : 0)->setChecked(true);
+    connect(m_sampleKindGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            m_preview.setSampleShowsComment(id == 1);
+    });
+    group->addWidget(m_sampleKind, 0, Qt::AlignLeft);
+
+    m_previewBox = new PreviewBox(this);
+    m_previewBox->setObjectName(QStringLiteral("previewTextLabel"));
+    group->addWidget(m_previewBox);
+
+    auto* fetchRow = new QHBoxLayout;
+    fetchRow->setSpacing(8);
+    auto* tryLabel = FieldStyles::caption(QStringLiteral("Try a real ticket:"), this);
+    tryLabel->setWordWrap(false);
+    fetchRow->addWidget(tryLabel);
+    m_previewKey = new QLineEdit(this);
+    m_previewKey->setObjectName(QStringLiteral("previewKeyLineEdit"));
+    m_previewKey->setPlaceholderText(QStringLiteral("AB-1234"));
+    auto* keyField = new BorderedField(m_previewKey, this);
+    keyField->setFixedWidth(previewKeyFieldWidth);
+    fetchRow->addWidget(keyField);
+    connect(m_previewKey, &QLineEdit::returnPressed, this, &JiraTab::fetchPreviewTicket);
+    connect(m_previewKey, &QLineEdit::textChanged, this, &JiraTab::updateFetchControls);
+    m_fetchButton = pushButton(QStringLiteral("fetchPreviewButton"), QStringLiteral("Fetch"), this);
+    connect(m_fetchButton, &QPushButton::clicked, this, &JiraTab::fetchPreviewTicket);
+    fetchRow->addWidget(m_fetchButton);
+    m_clearButton = pushButton(QStringLiteral("clearPreviewButton"), QStringLiteral("Clear"), this);
+    connect(m_clearButton, &QPushButton::clicked, this, [this] {
+        m_preview.setPreviewTicket(std::nullopt);
+        setPreviewError(QString());
+    });
+    fetchRow->addWidget(m_clearButton);
+    fetchRow->addStretch(1);
+    group->addLayout(fetchRow);
+
+    m_previewError = errorLine(QStringLiteral("previewErrorLabel"), this);
+    group->addWidget(m_previewError);
+    stack->addItem(group);
+}
+
+void JiraTab::onContentHeight(int height)
+{
+    // The field grows to fit what is typed but never shrinks by itself; a drag in progress has the say.
+    if (m_isResizingDisplayField || height <= m_displayFieldHeight)
+        return;
+    setDisplayFieldHeight(height);
+}
+
+void JiraTab::onGripDragged(int translation)
+{
+    m_isResizingDisplayField = true;
+    setDisplayFieldHeight(qBound(minimumFieldHeight, m_displayFieldDragStart + translation, maximumFieldHeight));
+}
+
+void JiraTab::onGripReleased()
+{
+    m_displayFieldDragStart = m_displayFieldHeight;
+    m_isResizingDisplayField = false;
+}
+
+void JiraTab::setDisplayFieldHeight(int height)
+{
+    m_displayFieldHeight = height;
+    m_templateField->setFixedHeight(height);
+}
+
+void JiraTab::updatePreview()
+{
+    const auto ticket = m_preview.previewTicket();
+    m_previewSource->setText(ticket ? ticket->key : QStringLiteral("Sample ticket"));
+    m_sampleKind->setVisible(!ticket);
+    if (auto* button = m_sampleKindGroup->button(m_preview.sampleShowsComment() ? 1 : 0); !button->isChecked())
+        button->setChecked(true);
+    m_previewBox->setMarkedText(m_preview.rendered());
+    updateFetchControls();
+}
+
+void JiraTab::updateFetchControls()
+{
+    m_fetchButton->setText(m_isFetchingPreview ? QStringLiteral("Fetching\u2026") : QStringLiteral("Fetch"));
+    m_fetchButton->setEnabled(!m_isFetchingPreview && !m_previewKey->text().trimmed().isEmpty());
+    m_clearButton->setVisible(m_preview.previewTicket().has_value());
+}
+
+void JiraTab::setPreviewError(const QString& error)
+{
+    m_previewError->setText(error);
+    m_previewError->setVisible(!error.isEmpty());
+}
+
+void JiraTab::fetchPreviewTicket()
+{
+    // Whatever the user typed is sent, trimmed and upper-cased; the fetch reports keys Jira does not know.
+    const QString key = m_previewKey->text().trimmed().toUpper();
+    if (key.isEmpty())
+        return;
+    if (m_settings.email().isEmpty()) {
+        setPreviewError(QStringLiteral("Set your Atlassian email first."));
+        return;
+    }
+    const auto token = Keychain::loadToken(AppInfo::keychainAccount);
+    if (!token || token->isEmpty()) {
+        setPreviewError(QStringLiteral("Set your API token first."));
+        return;
+    }
+    setPreviewError(QString());
+    m_isFetchingPreview = true;
+    updateFetchControls();
+
+    const QString baseURL = m_settings.baseURL();
+    const QString email = m_settings.email();
+    QPointer<JiraTab> self(this);
+    Dispatch::toBackground([self, key, baseURL, email, token = *token] {
+        JiraClient::fetchSummary(
+            key, std::nullopt, baseURL, email, token, [self, key](const JiraClient::FetchResult& result) {
+                Dispatch::toMain([self, key, result] {
+                    if (!self)
+                        return;
+                    self->m_isFetchingPreview = false;
+                    if (result.summary) {
+                        self->m_preview.setPreviewTicket(
+                            PreviewTicket{key, result.type, *result.summary, result.status});
+                        self->setPreviewError(QString());
+                    } else {
+                        self->setPreviewError(result.error.value_or(QStringLiteral("Failed to fetch ") + key));
+                    }
+                    self->updateFetchControls();
+                });
+            });
+    });
+}
