@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "enrichment/Notify.h"
+
+#include "core/AppInfo.h"
+#include "core/Dispatch.h"
+#include "core/LogStore.h"
+#include "platform/Notifier.h"
+#include "platform/Platform.h"
+
+namespace {
+// Banners show one paragraph; a line break in a summary or a message becomes a space.
+QString singleLine(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+void post(const QString& title, const QString& message)
+{
+    const NotificationRequest request{AppInfo::displayName, AppInfo::bundleIdentifier, singleLine(title),
+                                      singleLine(message)};
+    Platform::get<Notifier>().notify(request, [](const std::optional<QString>& error) {
+        if (error)
+            log(QStringLiteral("notify: notification service launch failed: ") + *error);
+    });
+}
+} // namespace
+
+void Notify::show(const QString& title, const QString& message)
+{
+    log(QStringLiteral("notify: ") + message);
+    if (Dispatch::isMainThread())
+        post(title, message);
+    else
+        Dispatch::toMain([title, message] { post(title, message); });
+}

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "enrichment/Pasting.h"
+
+#include "platform/KeyInjector.h"
+#include "platform/Platform.h"
+#include "platform/ProcessRunner.h"
+
+#include <QSet>
+#include <QStringDecoder>
+#include <QThread>
+
+quint16 Pasting::resolveVKeyCode()
+{
+    return currentLayoutKeyCode(QLatin1Char('v')).value_or(fallbackVKeyCode);
+}
+
+std::optional<quint16> Pasting::currentLayoutKeyCode(QChar character)
+{
+    const QList<LayoutKey> keys = Platform::get<KeyInjector>().plainLevelKeys();
+    std::optional<quint16> best;
+    for (const LayoutKey& key : keys) {
+        // Characters outside the Basic Multilingual Plane take two UTF-16 units and never match one QChar.
+        if (key.character > 0xFFFF || QChar::isSurrogate(key.character))
+            continue;
+        if (QChar(char16_t(key.character)) == character && (!best || key.keyCode < *best))
+            best = key.keyCode;
+    }
+    return best;
+}
+
+bool Pasting::isTerminalClass(const QStringList& wmClass)
+{
+    // Instance and class names of the terminal emulators people use most; they read Ctrl+V as a control
+    // character (or ignore it) and paste with Ctrl+Shift+V.
+    static const QSet<QString> terminals{QStringLiteral("xterm"),
+                                         QStringLiteral("uxterm"),
+                                         QStringLiteral("gnome-terminal"),
+                                         QStringLiteral("gnome-terminal-server"),
+                                         QStringLiteral("konsole"),
+                                         QStringLiteral("kitty"),
+                                         QStringLiteral("alacritty"),
+                                         QStringLiteral("terminator"),
+                                         QStringLiteral("tilix"),
+                                         QStringLiteral("xfce4-terminal"),
+                                         QStringLiteral("urxvt"),
+                                         QStringLiteral("rxvt"),
+                                         QStringLiteral("rxvt-unicode"),
+                                         QStringLiteral("st"),
+                                         QStringLiteral("st-256color"),
+                                         QStringLiteral("wezterm"),
+                                         QStringLiteral("org.wezfurlong.wezterm"),
+                                         QStringLiteral("foot"),
+                                         QStringLiteral("footclient"),
+                                         QStringLiteral("lxterminal"),
+                                         QStringLiteral("mate-terminal"),
+                                         QStringLiteral("qterminal"),
+                                         QStringLiteral("sakura"),
+                                         QStringLiteral("terminology"),
+                                         QStringLiteral("guake"),
+                                         QStringLiteral("tilda"),
+                                         QStringLiteral("yakuake")};
+    for (const QString& name : wmClass) {
+        if (terminals.contains(name.toLower()))
+            return true;
+    }
+    return false;
+}
+
+Pasting::Result Pasting::simulateCommandV(quint16 vKey)
+{
+    KeyInjector& keys = Platform::get<KeyInjector>();
+    if (keys.canInjectKeys()) {
+        QThread::msleep(pasteDelayMs);
+        const bool terminal = isTerminalClass(keys.focusedWindowClass());
+        if (keys.sendPasteShortcut(vKey, terminal))
+            return {true, std::nullopt};
+        return simulateCommandVViaXdotool(terminal);
+    }
+    return simulateCommandVViaXdotool(isTerminalClass(keys.focusedWindowClass()));
+}
+
+Pasting::Result Pasting::simulateCommandVViaXdotool(bool terminal)
+{
+    const QStringList arguments{QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                terminal ? QStringLiteral("ctrl+shift+v") : QStringLiteral("ctrl+v")};
+    const ProcessResult result =
+        Platform::get<ProcessRunner>().run(QStringLiteral("xdotool"), arguments, toolTimeoutMs);
+    if (!result.started)
+        return {false, QStringLiteral("Failed to launch xdotool: ") + result.launchError};
+    if (result.finished && result.exitCode == 0)
+        return {true, std::nullopt};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = QString(decoder.decode(result.standardError)).trimmed();
+    if (!decoder.hasError() && !text.isEmpty())
+        return {false, text};
+    if (!result.finished)
+        return {false, QStringLiteral("xdotool did not finish")};
+    return {false, QStringLiteral("xdotool exited ") + QString::number(result.exitCode)};
+}

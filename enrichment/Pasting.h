@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Types the paste shortcut into the focused window once the enriched link is on the clipboard.
+namespace Pasting {
+/// What a synthetic paste came to: ok, or the error text to show.
+struct Result {
+    bool ok = false;
+    std::optional<QString> error;
+
+    bool operator==(const Result&) const = default;
+};
+
+/// The X key code of the V key position, used when no key of the layout types "v".
+inline constexpr quint16 fallbackVKeyCode = 55;
+/// The pause before the keys are sent, so the target has taken the new clipboard contents.
+inline constexpr int pasteDelayMs = 50;
+/// How long the fallback tool may run.
+inline constexpr int toolTimeoutMs = 15000;
+
+/// The key code that types "v" on the current layout, or fallbackVKeyCode. Main thread.
+quint16 resolveVKeyCode();
+/// The first key code, in ascending order, whose plain level types exactly this character. Main thread.
+std::optional<quint16> currentLayoutKeyCode(QChar character);
+/// Sends the paste shortcut through the key injector, else through xdotool. Blocks; background only.
+Result simulateCommandV(quint16 vKey);
+/// The paste through xdotool, for when the key injector is missing or fails. Blocks; background only.
+Result simulateCommandVViaXdotool(bool terminal);
+/// Whether a WM_CLASS belongs to a terminal emulator, which pastes with Ctrl+Shift+V.
+bool isTerminalClass(const QStringList& wmClass);
+} // namespace Pasting

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "enrichment/Pipeline.h"
+
+#include "atlassian/AccountClient.h"
+#include "atlassian/ConfluenceClient.h"
+#include "atlassian/JiraClient.h"
+#include "core/AppInfo.h"
+#include "core/Dispatch.h"
+#include "core/Keychain.h"
+#include "core/LogStore.h"
+#include "core/Settings.h"
+#include "enrichment/AccessibilityAlert.h"
+#include "enrichment/AppDelegateAccess.h"
+#include "enrichment/Clipboard.h"
+#include "enrichment/ClipboardRestorer.h"
+#include "enrichment/Detection.h"
+#include "enrichment/Notify.h"
+#include "enrichment/Pasting.h"
+#include "enrichment/Templates.h"
+#include "platform/KeyInjector.h"
+#include "platform/Pasteboard.h"
+#include "platform/Platform.h"
+
+namespace {
+
+const QString accessibilityAllowlistDetail = QStringLiteral("Orvalin isn't in the Accessibility allowlist yet.");
+
+void notify(const QString& message)
+{
+    Notify::show(AppInfo::displayName, message);
+}
+
+void openPreferences()
+{
+    if (AppDelegateAccess* delegate = AppDelegateAccess::shared())
+        delegate->openPreferences();
+}
+
+void setFetching(bool fetching)
+{
+    if (AppDelegateAccess* delegate = AppDelegateAccess::shared())
+        delegate->setFetching(fetching);
+}
+
+void missingEmail()
+{
+    log(QStringLiteral("enrich: no email configured"));
+    notify(QStringLiteral("Email not set. Open Preferences."));
+    openPreferences();
+}
+
+// Copy-only runs never type, so they need no permission to type into other windows.
+bool passesAccessibilityGate(bool pasteAfter)
+{
+    if (!pasteAfter || Platform::get<KeyInjector>().canInjectKeys())
+        return true;
+    log(QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation"));
+    Enrichment::showAccessibilityAlert(accessibilityAllowlistDetail);
+    return false;
+}
+
+bool isPermissionError(const QString& error)
+{
+    const QString lower = error.toLower();
+    return lower.contains(QStringLiteral("not allowed to send keystrokes")) ||
+           lower.contains(QStringLiteral("(1002)")) || lower.contains(QStringLiteral("not authorized"));
+}
+
+void deliverPaste(const QString& notifyText, bool pasteAfter)
+{
+    if (!pasteAfter) {
+        ClipboardRestorer::abandon();
+        notify(QStringLiteral("Clipboard: ") + notifyText);
+        return;
+    }
+    if (Platform::get<KeyInjector>().keyboardGrabbedElsewhere()) {
+        log(QStringLiteral("enrich: secure keyboard entry active \u2014 leaving enriched link for manual paste"));
+        ClipboardRestorer::abandon();
+        notify(QStringLiteral("Couldn't paste: secure keyboard entry is active (a password field or password "
+                              "manager). The enriched link is on your clipboard \u2014 paste it with Ctrl+V."));
+        return;
+    }
+    const qint64 expected = Platform::get<Pasteboard>().changeCount();
+    ClipboardRestorer::markDelivering();
+    const quint16 vKey = Pasting::resolveVKeyCode();
+    Dispatch::toBackground([vKey, expected] {
+        const Pasting::Result result = Pasting::simulateCommandV(vKey);
+        Dispatch::toMain([result, expected] {
+            if (result.ok) {
+                log(QStringLiteral("enrich: paste succeeded"));
+                ClipboardRestorer::commit(expected);
+                return;
+            }
+            const QString error = result.error.value_or(QStringLiteral("unknown"));
+            log(QStringLiteral("enrich: paste failed (") + error + QLatin1Char(')'));
+            ClipboardRestorer::abandon();
+            if (isPermissionError(result.error.value_or(QString())))
+                Enrichment::showAccessibilityAlert(result.error.value_or(QString()));
+            else
+                notify(QStringLiteral("Clipboard updated but paste failed: ") + error + QLatin1Char('.'));
+        });
+    });
+}
+
+void deliver(const QString& displayText, const QString& url, PasteFormat format, const QString& label, bool pasteAfter)
+{
+    if (pasteAfter && Settings::shared().restoreClipboardAfterPaste())
+        ClipboardRestorer::arm();
+    const QString plain = Clipboard::write(displayText, url, format);
+    log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +
+        PasteFormats::rawValue(format) + QLatin1Char(')'));
+    deliverPaste(plain, pasteAfter);
+}
+
+void jiraCompleted(const JiraClient::FetchResult& result, const JiraRef& ref, bool pasteAfter)
+{
+    setFetching(false);
+    if (result.summary) {
+        Settings& settings = Settings::shared();
+        const QString display =
+            Enrichment::renderTemplate(settings.displayTemplate(), ref.key, result.type, *result.summary, result.status,
+                                       ref.commentId.has_value(), result.commentText, result.commentAuthor);
+        deliver(display, ref.url, settings.pasteFormat(), ref.key, pasteAfter);
+        return;
+    }
+    log(QStringLiteral("enrich: fetch failed (") + result.error.value_or(QStringLiteral("unknown")) + QLatin1Char(')'));
+    notify(result.error.value_or(QStringLiteral("Failed to fetch ") + ref.key));
+}
+
+void confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref,
+                         bool pasteAfter)
+{
+    setFetching(false);
+    if (result.title) {
+        Settings& settings = Settings::shared();
+        const QString display = Enrichment::renderConfluenceTemplate(
+            settings.confluenceTemplate(), *result.title, ref.spaceKey,
+            ref.isBlog ? QStringLiteral("Blog") : QStringLiteral("Page"), ref.pageId);
+        deliver(display, ref.url, settings.pasteFormat(), QStringLiteral("confluence page ") + ref.pageId, pasteAfter);
+        return;
+    }
+    log(QStringLiteral("enrich: confluence fetch failed (") + result.error.value_or(QStringLiteral("unknown")) +
+        QLatin1Char(')'));
+    notify(result.error.value_or(QStringLiteral("Failed to fetch Confluence page ") + ref.pageId));
+}
+
+void runJira(const JiraRef& ref, const QString& baseURL, const QString& email, bool pasteAfter)
+{
+    log(QStringLiteral("enrich: detected Jira key ") + ref.key);
+    if (email.isEmpty()) {
+        missingEmail();
+        return;
+    }
+    const std::optional<QString> token = Keychain::loadToken(AppInfo::keychainAccount);
+    if (!token || token->isEmpty()) {
+        log(QStringLiteral("enrich: no Jira token configured"));
+        notify(QStringLiteral("Jira API token not set. Open Preferences."));
+        openPreferences();
+        return;
+    }
+    if (!passesAccessibilityGate(pasteAfter))
+        return;
+    setFetching(true);
+    Dispatch::toBackground([ref, baseURL, email, token = *token, pasteAfter] {
+        JiraClient::fetchSummary(
+            ref.key, ref.commentId, baseURL, email, token, [ref, pasteAfter](const JiraClient::FetchResult& result) {
+                Dispatch::toMain([result, ref, pasteAfter] { jiraCompleted(result, ref, pasteAfter); });
+            });
+    });
+}
+
+void runConfluence(const ConfluenceRef& ref, const QString& baseURL, const QString& email, bool pasteAfter)
+{
+    log(QStringLiteral("enrich: detected Confluence page ") + ref.pageId + QStringLiteral(" in ") + ref.spaceKey);
+    if (email.isEmpty()) {
+        missingEmail();
+        return;
+    }
+    const std::optional<QString> token = Keychain::loadToken(AppInfo::keychainAccountConfluence);
+    if (!token || token->isEmpty()) {
+        log(QStringLiteral("enrich: no Confluence token configured"));
+        notify(QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection."));
+        openPreferences();
+        return;
+    }
+    if (!passesAccessibilityGate(pasteAfter))
+        return;
+    setFetching(true);
+    Dispatch::toBackground([ref, baseURL, email, token = *token, pasteAfter] {
+        ConfluenceClient::fetchPage(
+            ref.pageId, ref.isBlog, baseURL, email, token,
+            [ref, pasteAfter](const ConfluenceClient::ConfluenceFetchResult& result) {
+                Dispatch::toMain([result, ref, pasteAfter] { confluenceCompleted(result, ref, pasteAfter); });
+            });
+    });
+}
+
+void runAccount(const AccountRef& ref, bool pasteAfter)
+{
+    const QString shortId = ref.id.left(6);
+    log(QStringLiteral("enrich: detected ID ") + shortId + QStringLiteral("\u2026"));
+    if (!passesAccessibilityGate(pasteAfter))
+        return;
+    deliver(ref.id, ref.url, Settings::shared().accountPasteFormat(),
+            QStringLiteral("account ") + shortId + QStringLiteral("\u2026"), pasteAfter);
+}
+
+} // namespace
+
+void Enrichment::run(bool pasteAfter)
+{
+    log(QStringLiteral("enrich: triggered (pasteAfter=") +
+        (pasteAfter ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(')'));
+    if (AppDelegateAccess* delegate = AppDelegateAccess::shared(); delegate && delegate->isFetching()) {
+        log(QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger"));
+        return;
+    }
+    if (ClipboardRestorer::isDelivering()) {
+        log(QStringLiteral("enrich: a paste is already in flight \u2014 ignoring re-trigger"));
+        return;
+    }
+    const std::optional<QString> text = Platform::get<Pasteboard>().stringForType(PasteboardType::string);
+    if (!text || text->trimmed().isEmpty()) {
+        log(QStringLiteral("enrich: clipboard empty or not text"));
+        notify(QStringLiteral("Clipboard is empty or not text."));
+        return;
+    }
+
+    Settings& settings = Settings::shared();
+    const QString baseURL = settings.baseURL();
+    const QString email = settings.email();
+    const std::optional<DetectedRef> ref = detectRef(baseURL);
+    if (!ref) {
+        log(QStringLiteral("enrich: no Jira, Confluence, or ID reference found on the clipboard"));
+        notify(baseURL.isEmpty()
+                   ? QStringLiteral("Set your Atlassian site URL in Preferences \u2192 Connection.")
+                   : QStringLiteral("Clipboard doesn't contain a Jira link, Confluence link, or linkable ID."));
+        return;
+    }
+    if (const auto* jira = std::get_if<JiraRef>(&*ref))
+        runJira(*jira, baseURL, email, pasteAfter);
+    else if (const auto* confluence = std::get_if<ConfluenceRef>(&*ref))
+        runConfluence(*confluence, baseURL, email, pasteAfter);
+    else
+        runAccount(std::get<AccountRef>(*ref), pasteAfter);
+}

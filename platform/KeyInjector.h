@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+// One key of the current keyboard layout and the character its plain level types.
+struct LayoutKey {
+    quint16 keyCode = 0;
+    char32_t character = 0;
+
+    bool operator==(const LayoutKey&) const = default;
+};
+
+// Typing into the focused window of another program, and what the desktop says about the keyboard.
+class KeyInjector {
+public:
+    KeyInjector() = default;
+    virtual ~KeyInjector() = default;
+    KeyInjector(const KeyInjector&) = delete;
+    KeyInjector& operator=(const KeyInjector&) = delete;
+
+    /// Whether Orvalin can type into other programs' windows at all. Any thread.
+    virtual bool canInjectKeys() = 0;
+    /// Every key that types one character with no modifier on the current layout and group, by ascending key code.
+    virtual QList<LayoutKey> plainLevelKeys() = 0;
+    /// Whether another program holds the keyboard (a password prompt, a screen locker).
+    virtual bool keyboardGrabbedElsewhere() = 0;
+    /// The WM_CLASS instance and class of the focused window (or its nearest ancestor that has one); empty if none.
+    virtual QStringList focusedWindowClass() = 0;
+    /// Types Ctrl (+Shift) + keyCode into the focused window once the user's modifiers are up; false if not sent.
+    /// Blocks for up to a few seconds, so only on the background pool.
+    virtual bool sendPasteShortcut(quint16 keyCode, bool withShift) = 0;
+};

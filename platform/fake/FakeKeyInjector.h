@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/KeyInjector.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <mutex>
+
+// Records what was asked of the keyboard; the answers are set by the test. The paste is recorded from the
+// background pool, so the record is guarded.
+class FakeKeyInjector final : public KeyInjector {
+public:
+    struct SentShortcut {
+        quint16 keyCode = 0;
+        bool withShift = false;
+        bool operator==(const SentShortcut&) const = default;
+    };
+
+    /// A US layout's letter and digit row, with "v" on key code 55.
+    static QList<LayoutKey> usLayout();
+    /// A Dvorak layout, with "v" on key code 60.
+    static QList<LayoutKey> dvorakLayout();
+
+    bool canInjectKeys() override { return m_canInject; }
+    QList<LayoutKey> plainLevelKeys() override;
+    bool keyboardGrabbedElsewhere() override;
+    QStringList focusedWindowClass() override;
+    bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
+
+    void setCanInject(bool can) { m_canInject = can; }
+    void setLayout(const QList<LayoutKey>& keys);
+    void setKeyboardGrabbedElsewhere(bool grabbed) { m_grabbed = grabbed; }
+    void setFocusedWindowClass(const QStringList& wmClass);
+    void setSendSucceeds(bool succeeds) { m_sendSucceeds = succeeds; }
+
+    QList<SentShortcut> sent() const;
+    int layoutQueries() const { return m_layoutQueries; }
+    int grabQueries() const { return m_grabQueries; }
+    /// Nanoseconds on the clock passed to startClock() when the last paste shortcut was sent; -1 before.
+    qint64 lastSendNs() const { return m_lastSendNs; }
+    void startClock(const QElapsedTimer* clock) { m_clock = clock; }
+
+private:
+    std::atomic<bool> m_canInject = true;
+    std::atomic<bool> m_sendSucceeds = true;
+    bool m_grabbed = false;
+    QList<LayoutKey> m_layout = usLayout();
+    int m_layoutQueries = 0;
+    int m_grabQueries = 0;
+    mutable std::mutex m_mutex;
+    QStringList m_wmClass;
+    QList<SentShortcut> m_sent;
+    std::atomic<qint64> m_lastSendNs = -1;
+    const QElapsedTimer* m_clock = nullptr;
+};

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/QProcessRunner.h"
+
+#include "platform/Platform.h"
+
+#include <QProcess>
+
+ProcessResult QProcessRunner::run(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    ProcessResult result;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(timeoutMs)) {
+        result.launchError = process.errorString();
+        return result;
+    }
+    result.started = true;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        result.standardError = process.readAllStandardError();
+        return result;
+    }
+    result.finished = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.standardError = process.readAllStandardError();
+    return result;
+}
+
+template <> std::unique_ptr<ProcessRunner> Platform::createNative<ProcessRunner>()
+{
+    return std::make_unique<QProcessRunner>();
+}

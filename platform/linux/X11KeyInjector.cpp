@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/X11KeyInjector.h"
+
+#include "platform/Platform.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+
+#include <xcb/xcb.h>
+// WORKAROUND: xcb/xkb.h names a struct member "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The user may still be holding the hotkey's modifiers when the paste is due; give them this long to let go.
+constexpr int modifierReleaseWaitMs = 2000;
+constexpr int modifierPollIntervalMs = 10;
+// Some programs miss a key whose press and release arrive in the same instant.
+constexpr int keyHoldMs = 30;
+
+template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <class T> Reply<T> reply(T* raw)
+{
+    return Reply<T>(raw, &std::free);
+}
+
+xcb_connection_t* connection()
+{
+    auto* app = qGuiApp;
+    if (!app)
+        return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return nullptr;
+    xcb_connection_t* c = x11->connection();
+    if (!c || xcb_connection_has_error(c))
+        return nullptr;
+    return c;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// Latin-1 keysyms are their code points; Unicode keysyms carry theirs with 0x01000000 added. Other legacy
+// keysyms never type a Latin letter, which is all the layout search looks for.
+std::optional<char32_t> keysymCharacter(xcb_keysym_t sym)
+{
+    if ((sym >= 0x20 && sym <= 0x7e) || (sym >= 0xa0 && sym <= 0xff))
+        return char32_t(sym);
+    if (sym >= 0x01000100 && sym <= 0x0110ffff)
+        return char32_t(sym - 0x01000000);
+    return std::nullopt;
+}
+
+// Which of a key's groups the effective group selects, by the key's own rule for groups it does not have.
+int keyGroup(int effectiveGroup, uint8_t groupInfo)
+{
+    const int groups = groupInfo & 0x0f;
+    if (groups == 0)
+        return -1;
+    if (effectiveGroup < groups)
+        return effectiveGroup;
+    switch ((groupInfo >> 6) & 0x03) {
+    case 1: // clamp into range
+        return groups - 1;
+    case 2: { // redirect to one group
+        const int target = (groupInfo >> 4) & 0x03;
+        return target < groups ? target : 0;
+    }
+    default: // wrap
+        return effectiveGroup % groups;
+    }
+}
+
+QList<xcb_keycode_t> modifierKeyCodes(xcb_connection_t* c)
+{
+    QList<xcb_keycode_t> codes;
+    auto map = reply(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
+    if (!map)
+        return codes;
+    const xcb_keycode_t* keys = xcb_get_modifier_mapping_keycodes(map.get());
+    const int count = xcb_get_modifier_mapping_keycodes_length(map.get());
+    for (int i = 0; i < count; ++i) {
+        if (keys[i] != 0 && !codes.contains(keys[i]))
+            codes.append(keys[i]);
+    }
+    return codes;
+}
+
+// The first key code bound to one modifier row (0 Shift, 2 Control), or 0.
+xcb_keycode_t modifierKey(xcb_connection_t* c, int row)
+{
+    auto map = reply(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
+    if (!map)
+        return 0;
+    const xcb_keycode_t* keys = xcb_get_modifier_mapping_keycodes(map.get());
+    const int perModifier = map->keycodes_per_modifier;
+    for (int i = 0; i < perModifier; ++i) {
+        if (keys[row * perModifier + i] != 0)
+            return keys[row * perModifier + i];
+    }
+    return 0;
+}
+
+QList<xcb_keycode_t> heldKeys(xcb_connection_t* c, const QList<xcb_keycode_t>& candidates)
+{
+    QList<xcb_keycode_t> held;
+    auto keymap = reply(xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr));
+    if (!keymap)
+        return held;
+    for (const xcb_keycode_t code : candidates) {
+        if (keymap->keys[code / 8] & (1 << (code % 8)))
+            held.append(code);
+    }
+    return held;
+}
+
+xcb_void_cookie_t fakeKey(xcb_connection_t* c, uint8_t type, xcb_keycode_t code)
+{
+    return xcb_test_fake_input_checked(c, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+}
+
+QStringList windowClass(xcb_connection_t* c, xcb_window_t window)
+{
+    auto prop = reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+    if (!prop || prop->format != 8 || xcb_get_property_value_length(prop.get()) <= 0)
+        return {};
+    const QByteArray value(static_cast<const char*>(xcb_get_property_value(prop.get())),
+                           xcb_get_property_value_length(prop.get()));
+    QStringList parts;
+    for (const QByteArray& part : value.split('\0')) {
+        if (!part.isEmpty())
+            parts.append(QString::fromLatin1(part));
+    }
+    return parts;
+}
+
+} // namespace
+
+bool X11KeyInjector::canInjectKeys()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_test_id);
+    return ext && ext->present;
+}
+
+QList<LayoutKey> X11KeyInjector::plainLevelKeys()
+{
+    QList<LayoutKey> keys;
+    xcb_connection_t* c = connection();
+    if (!c)
+        return keys;
+    // Qt has already enabled XKB on its connection; asking again is harmless and covers a server without it.
+    auto use = reply(xcb_xkb_use_extension_reply(c, xcb_xkb_use_extension(c, 1, 0), nullptr));
+    if (!use || !use->supported)
+        return keys;
+
+    auto state = reply(xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    const int group = state ? state->group : 0;
+
+    auto map = reply(xcb_xkb_get_map_reply(c,
+                                           xcb_xkb_get_map(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS, 0, 0,
+                                                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+                                           nullptr));
+    if (!map)
+        return keys;
+    xcb_xkb_get_map_map_t parts{};
+    xcb_xkb_get_map_map_unpack(xcb_xkb_get_map_map(map.get()), map->nTypes, map->nKeySyms, map->nKeyActions,
+                               map->totalActions, map->totalKeyBehaviors, map->virtualMods, map->totalKeyExplicit,
+                               map->totalModMapKeys, map->totalVModMapKeys, map->present, &parts);
+    xcb_xkb_key_sym_map_iterator_t it = xcb_xkb_get_map_map_syms_rtrn_iterator(map.get(), &parts);
+    for (int index = 0; it.rem > 0; xcb_xkb_key_sym_map_next(&it), ++index) {
+        const xcb_xkb_key_sym_map_t* key = it.data;
+        const int keyGroupIndex = keyGroup(group, key->groupInfo);
+        if (keyGroupIndex < 0 || key->width == 0)
+            continue;
+        const int symIndex = keyGroupIndex * key->width; // level 1: the key pressed with no modifier
+        if (symIndex >= key->nSyms)
+            continue;
+        const xcb_keysym_t sym = xcb_xkb_key_sym_map_syms(key)[symIndex];
+        if (const auto character = keysymCharacter(sym))
+            keys.append({quint16(map->firstKeySym + index), *character});
+    }
+    return keys;
+}
+
+bool X11KeyInjector::keyboardGrabbedElsewhere()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_window_t root = rootWindow(c);
+    auto grab = reply(xcb_grab_keyboard_reply(
+        c, xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
+    if (!grab)
+        return false;
+    if (grab->status == XCB_GRAB_STATUS_SUCCESS) {
+        // Only a probe: hand the keyboard back before anyone notices.
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+        return false;
+    }
+    return grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED || grab->status == XCB_GRAB_STATUS_FROZEN;
+}
+
+QStringList X11KeyInjector::focusedWindowClass()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    auto focus = reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!focus)
+        return {};
+    const xcb_window_t root = rootWindow(c);
+    xcb_window_t window = focus->focus;
+    // The focus may sit on a child of the application's top-level window (XCB_INPUT_FOCUS_POINTER_ROOT is 1).
+    for (int depth = 0; depth < 32 && window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT && window != root;
+         ++depth) {
+        const QStringList wmClass = windowClass(c, window);
+        if (!wmClass.isEmpty())
+            return wmClass;
+        auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree)
+            break;
+        window = tree->parent;
+    }
+    return {};
+}
+
+bool X11KeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !canInjectKeys() || keyCode < 8 || keyCode > 255)
+        return false;
+    const auto vKey = xcb_keycode_t(keyCode);
+    const xcb_keycode_t control = modifierKey(c, 2);
+    const xcb_keycode_t shift = withShift ? modifierKey(c, 0) : 0;
+    if (control == 0 || (withShift && shift == 0))
+        return false;
+
+    // Modifiers still held from the hotkey would turn Ctrl+V into Ctrl+Alt+Super+V in the target. Wait for the
+    // hardware to show them released; whatever is still down after the wait gets a key-up of its own.
+    const QList<xcb_keycode_t> modifiers = modifierKeyCodes(c);
+    QElapsedTimer waited;
+    waited.start();
+    QList<xcb_keycode_t> held = heldKeys(c, modifiers);
+    while (!held.isEmpty() && waited.elapsed() < modifierReleaseWaitMs) {
+        QThread::msleep(modifierPollIntervalMs);
+        held = heldKeys(c, modifiers);
+    }
+
+    QList<xcb_void_cookie_t> cookies;
+    for (const xcb_keycode_t code : std::as_const(held))
+        cookies.append(fakeKey(c, XCB_KEY_RELEASE, code));
+    cookies.append(fakeKey(c, XCB_KEY_PRESS, control));
+    if (withShift)
+        cookies.append(fakeKey(c, XCB_KEY_PRESS, shift));
+    cookies.append(fakeKey(c, XCB_KEY_PRESS, vKey));
+    xcb_flush(c);
+    QThread::msleep(keyHoldMs);
+    cookies.append(fakeKey(c, XCB_KEY_RELEASE, vKey));
+    if (withShift)
+        cookies.append(fakeKey(c, XCB_KEY_RELEASE, shift));
+    cookies.append(fakeKey(c, XCB_KEY_RELEASE, control));
+    xcb_flush(c);
+
+    bool ok = true;
+    for (const xcb_void_cookie_t cookie : std::as_const(cookies)) {
+        if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
+            ok = false;
+            std::free(error);
+        }
+    }
+    return ok;
+}
+
+template <> std::unique_ptr<KeyInjector> Platform::createNative<KeyInjector>()
+{
+    return std::make_unique<X11KeyInjector>();
+}

@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "enrichment/AccessibilityAlert.h"
+#include "enrichment/Notify.h"
+#include "enrichment/Pasting.h"
+#include "platform/fake/FakeKeyInjector.h"
+#include "platform/fake/FakeNotifier.h"
+#include "platform/fake/FakeProcessRunner.h"
+#include "platform/fake/FakeUrlOpener.h"
+#include "platform/Platform.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ProcessResult)
+
+class TestPasting final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void layoutKeySearch_data();
+    void layoutKeySearch();
+
+    void injectorPaste_data();
+    void injectorPaste();
+    void fallsBackToXdotool_data();
+    void fallsBackToXdotool();
+    void xdotoolOutcome_data();
+    void xdotoolOutcome();
+    void terminalClasses_data();
+    void terminalClasses();
+
+    void notifyPostsAndLogs();
+    void notifyFailureIsOnlyLogged();
+    void notifyFromBackgroundThread();
+
+    void accessibilityAlert();
+
+private:
+    std::unique_ptr<FakePlatform> m_platform;
+    FakeKeyInjector* m_keys = nullptr;
+    FakeProcessRunner* m_runner = nullptr;
+    FakeNotifier* m_notifier = nullptr;
+    FakeUrlOpener* m_opener = nullptr;
+};
+
+void TestPasting::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    m_keys = Platform::installFake<KeyInjector, FakeKeyInjector>();
+    m_runner = Platform::installFake<ProcessRunner, FakeProcessRunner>();
+    m_notifier = Platform::installFake<Notifier, FakeNotifier>();
+    m_opener = Platform::installFake<UrlOpener, FakeUrlOpener>();
+}
+
+void TestPasting::cleanup()
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets)
+        widget->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestPasting::layoutKeySearch_data()
+{
+    QTest::addColumn<QList<LayoutKey>>("layout");
+    QTest::addColumn<quint16>("expected");
+
+    QTest::newRow("US") << FakeKeyInjector::usLayout() << quint16(55);
+    QTest::newRow("Dvorak") << FakeKeyInjector::dvorakLayout() << quint16(60);
+    QTest::newRow("no plain v falls back to the V position")
+        << QList<LayoutKey>{{24, U'\u0439'}, {55, U'\u043c'}} << Pasting::fallbackVKeyCode;
+    QTest::newRow("upper-case V does not match") << QList<LayoutKey>{{40, U'V'}} << Pasting::fallbackVKeyCode;
+    QTest::newRow("lowest key code wins") << QList<LayoutKey>{{30, U'v'}, {70, U'v'}} << quint16(30);
+    QTest::newRow("a character outside the BMP is skipped")
+        << QList<LayoutKey>{{20, char32_t(0x10076)}, {66, U'v'}} << quint16(66);
+    QTest::newRow("empty layout") << QList<LayoutKey>{} << Pasting::fallbackVKeyCode;
+}
+
+void TestPasting::layoutKeySearch()
+{
+    QFETCH(QList<LayoutKey>, layout);
+    QFETCH(quint16, expected);
+    m_keys->setLayout(layout);
+    QCOMPARE(Pasting::resolveVKeyCode(), expected);
+}
+
+void TestPasting::injectorPaste_data()
+{
+    QTest::addColumn<QStringList>("wmClass");
+    QTest::addColumn<bool>("withShift");
+    QTest::newRow("text editor") << QStringList{QStringLiteral("gedit"), QStringLiteral("Gedit")} << false;
+    QTest::newRow("xterm") << QStringList{QStringLiteral("xterm"), QStringLiteral("XTerm")} << true;
+    QTest::newRow("unknown window") << QStringList{} << false;
+}
+
+void TestPasting::injectorPaste()
+{
+    QFETCH(QStringList, wmClass);
+    QFETCH(bool, withShift);
+    m_keys->setFocusedWindowClass(wmClass);
+    QElapsedTimer clock;
+    clock.start();
+    const Pasting::Result result = Pasting::simulateCommandV(60);
+    QCOMPARE(result, (Pasting::Result{true, std::nullopt}));
+    // The fixed pause before the keys go out.
+    QVERIFY(clock.elapsed() >= Pasting::pasteDelayMs);
+    QCOMPARE(m_keys->sent(), (QList<FakeKeyInjector::SentShortcut>{{60, withShift}}));
+    QVERIFY(m_runner->calls().isEmpty());
+}
+
+void TestPasting::fallsBackToXdotool_data()
+{
+    QTest::addColumn<bool>("canInject");
+    QTest::addColumn<QStringList>("wmClass");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("injectorAttempts");
+    QTest::newRow("no XTEST") << false << QStringList{} << QStringLiteral("ctrl+v") << 0;
+    QTest::newRow("XTEST refused the keys") << true << QStringList{} << QStringLiteral("ctrl+v") << 1;
+    QTest::newRow("no XTEST, terminal") << false << QStringList{QStringLiteral("kitty")}
+                                        << QStringLiteral("ctrl+shift+v") << 0;
+}
+
+void TestPasting::fallsBackToXdotool()
+{
+    QFETCH(bool, canInject);
+    QFETCH(QStringList, wmClass);
+    QFETCH(QString, keys);
+    QFETCH(int, injectorAttempts);
+    m_keys->setCanInject(canInject);
+    m_keys->setSendSucceeds(false);
+    m_keys->setFocusedWindowClass(wmClass);
+    QCOMPARE(Pasting::simulateCommandV(55), (Pasting::Result{true, std::nullopt}));
+    QCOMPARE(m_keys->sent().size(), injectorAttempts);
+    QCOMPARE(m_runner->calls(),
+             (QList<FakeProcessRunner::Call>{{QStringLiteral("xdotool"),
+                                              {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys},
+                                              Pasting::toolTimeoutMs}}));
+}
+
+void TestPasting::xdotoolOutcome_data()
+{
+    QTest::addColumn<ProcessResult>("process");
+    QTest::addColumn<Pasting::Result>("expected");
+    QTest::newRow("exit 0") << ProcessResult{true, {}, true, 0, "ignored warning"} << Pasting::Result{true, {}};
+    QTest::newRow("cannot launch") << ProcessResult{false, QStringLiteral("No such file or directory"), false, -1, {}}
+                                   << Pasting::Result{
+                                          false, QStringLiteral("Failed to launch xdotool: No such file or directory")};
+    QTest::newRow("exit 1, empty error stream")
+        << ProcessResult{true, {}, true, 1, {}} << Pasting::Result{false, QStringLiteral("xdotool exited 1")};
+    QTest::newRow("exit 1, blank error stream")
+        << ProcessResult{true, {}, true, 1, " \n\t"} << Pasting::Result{false, QStringLiteral("xdotool exited 1")};
+    QTest::newRow("error text trimmed") << ProcessResult{true, {}, true, 2, "\n  Can't open display: :99\n"}
+                                        << Pasting::Result{false, QStringLiteral("Can't open display: :99")};
+    QTest::newRow("undecodable error stream") << ProcessResult{true, {}, true, 3, "\xff\xfe\xfd"}
+                                              << Pasting::Result{false, QStringLiteral("xdotool exited 3")};
+    QTest::newRow("killed at the deadline")
+        << ProcessResult{true, {}, false, -1, {}} << Pasting::Result{false, QStringLiteral("xdotool did not finish")};
+}
+
+void TestPasting::xdotoolOutcome()
+{
+    QFETCH(ProcessResult, process);
+    QFETCH(Pasting::Result, expected);
+    m_keys->setCanInject(false);
+    m_runner->setResult(process);
+    QCOMPARE(Pasting::simulateCommandV(55), expected);
+}
+
+void TestPasting::terminalClasses_data()
+{
+    QTest::addColumn<QStringList>("wmClass");
+    QTest::addColumn<bool>("terminal");
+    const QList<QStringList> terminals{
+        {QStringLiteral("xterm"), QStringLiteral("XTerm")},
+        {QStringLiteral("gnome-terminal-server"), QStringLiteral("Gnome-terminal")},
+        {QStringLiteral("konsole"), QStringLiteral("konsole")},
+        {QStringLiteral("kitty"), QStringLiteral("kitty")},
+        {QStringLiteral("Alacritty"), QStringLiteral("Alacritty")},
+        {QStringLiteral("terminator"), QStringLiteral("Terminator")},
+        {QStringLiteral("tilix"), QStringLiteral("Tilix")},
+        {QStringLiteral("xfce4-terminal"), QStringLiteral("Xfce4-terminal")},
+        {QStringLiteral("urxvt"), QStringLiteral("URxvt")},
+        {QStringLiteral("st-256color"), QStringLiteral("st-256color")},
+        {QStringLiteral("org.wezfurlong.wezterm"), QStringLiteral("org.wezfurlong.wezterm")},
+        {QStringLiteral("foot"), QStringLiteral("foot")},
+    };
+    for (const QStringList& wmClass : terminals)
+        QTest::newRow(qPrintable(wmClass.last())) << wmClass << true;
+    QTest::newRow("firefox") << QStringList{QStringLiteral("Navigator"), QStringLiteral("firefox")} << false;
+    QTest::newRow("a name containing term") << QStringList{QStringLiteral("terminal-notes")} << false;
+    QTest::newRow("none") << QStringList{} << false;
+}
+
+void TestPasting::terminalClasses()
+{
+    QFETCH(QStringList, wmClass);
+    QFETCH(bool, terminal);
+    QCOMPARE(Pasting::isTerminalClass(wmClass), terminal);
+}
+
+void TestPasting::notifyPostsAndLogs()
+{
+    Notify::show(QStringLiteral("Orvalin"), QStringLiteral("He said \"done\"\nand left\r\\now"));
+    QCOMPARE(
+        m_notifier->requests(),
+        (QList<NotificationRequest>{{QStringLiteral("Orvalin"), QStringLiteral("org.orvalin.Orvalin"),
+                                     QStringLiteral("Orvalin"), QStringLiteral("He said \"done\" and left \\now")}}));
+    QCOMPARE(logMessages(), QStringList{QStringLiteral("notify: He said \"done\"\nand left\r\\now")});
+    QTest::qWait(20);
+    QCOMPARE(logMessages().size(), 1);
+}
+
+void TestPasting::notifyFailureIsOnlyLogged()
+{
+    m_notifier->setFailure(
+        QStringLiteral("The name org.freedesktop.Notifications was not provided by any .service files"));
+    Notify::show(QStringLiteral("Orvalin"), QStringLiteral("Clipboard is empty or not text."));
+    QTRY_COMPARE(logMessages(),
+                 (QStringList{QStringLiteral("notify: Clipboard is empty or not text."),
+                              QStringLiteral("notify: notification service launch failed: The name "
+                                             "org.freedesktop.Notifications was not provided by any .service files")}));
+}
+
+void TestPasting::notifyFromBackgroundThread()
+{
+    QThreadPool::globalInstance()->start([] { Notify::show(QStringLiteral("Orvalin"), QStringLiteral("from afar")); });
+    QTRY_COMPARE(m_notifier->messages(), QStringList{QStringLiteral("from afar")});
+    QCOMPARE(logMessages(), QStringList{QStringLiteral("notify: from afar")});
+}
+
+void TestPasting::accessibilityAlert()
+{
+    // The offscreen platform says so each time a window is sized and raised; on a desktop these are silent.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+        for (int shown = 0; shown < 2; ++shown) {
+            QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
+            QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        }
+    }
+    Enrichment::showAccessibilityAlert(QStringLiteral("Orvalin isn't in the Accessibility allowlist yet."));
+    QMessageBox* alert = nullptr;
+    QTRY_VERIFY((alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
+    QCOMPARE(alert->objectName(), QStringLiteral("accessibilityAlertMessageBox"));
+    QCOMPARE(alert->icon(), QMessageBox::Warning);
+    QCOMPARE(alert->text(), QStringLiteral("Orvalin needs Accessibility permission"));
+    QCOMPARE(alert->informativeText(),
+             QStringLiteral("The clipboard is updated, but your desktop blocked the paste because Accessibility isn't "
+                            "enabled for this build of Orvalin.\n\nClick the button below, then turn the switch on "
+                            "for Orvalin (add it manually with the + button if it isn't listed yet).\n\nDetails: "
+                            "Orvalin isn't in the Accessibility allowlist yet."));
+    const auto buttons = alert->buttons();
+    QCOMPARE(buttons.size(), 2);
+    auto* open = alert->findChild<QPushButton*>(QStringLiteral("openAccessibilityGuideButton"));
+    auto* dismiss = alert->findChild<QPushButton*>(QStringLiteral("dismissButton"));
+    QVERIFY(open && dismiss);
+    QCOMPARE(open->text(), QStringLiteral("Open Accessibility Guide"));
+    QCOMPARE(dismiss->text(), QStringLiteral("Dismiss"));
+    QCOMPARE(alert->defaultButton(), open);
+    QVERIFY(alert->isModal());
+
+    open->click();
+    QCOMPARE(m_opener->opened().size(), 1);
+    const QUrl url = m_opener->opened().constFirst();
+    QVERIFY(url.isLocalFile());
+    QVERIFY2(url.toLocalFile().endsWith(QStringLiteral("/user-guide.md")), qPrintable(url.toString()));
+    QCOMPARE(url.fragment(), QStringLiteral("troubleshooting"));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    // Dismiss opens nothing.
+    Enrichment::showAccessibilityAlert(QStringLiteral("x"));
+    QTRY_VERIFY((alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
+    alert->findChild<QPushButton*>(QStringLiteral("dismissButton"))->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_opener->opened().size(), 1);
+}
+
+QTEST_MAIN(TestPasting)
+#include "tst_pasting.moc"

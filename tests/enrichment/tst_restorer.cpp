@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "enrichment/ClipboardRestorer.h"
+#include "enrichment/ClipboardSnapshot.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QtTest>
+
+namespace {
+PasteboardItem item(const QList<QPair<QString, QByteArray>>& flavours)
+{
+    return PasteboardItem{flavours};
+}
+
+const QList<PasteboardItem> userCopy{item(
+    {{PasteboardType::html, QByteArrayLiteral("<b>mine</b>")}, {PasteboardType::string, QByteArrayLiteral("mine")}})};
+
+// What the pipeline does to the clipboard between arming and committing.
+void writeLink(MemoryPasteboard* pasteboard, const QByteArray& link)
+{
+    pasteboard->clearContents();
+    pasteboard->setData(link, PasteboardType::string);
+}
+} // namespace
+
+class TestRestorer final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void captureKeepsTextFlavoursInOrder_data();
+    void captureKeepsTextFlavoursInOrder();
+    void captureWithoutItemList();
+    void restoreOfNothingKeptLeavesClipboard();
+    void restoreWritesEveryNonEmptyItem();
+
+    void pasteThenRestore();
+    void backToBackRunsRestoreTheFirstOriginal();
+    void changeDuringWindowSkipsRestore();
+    void failedPasteFreesNextTriggerAtOnce();
+    void restoreOffOnlyHoldsTheFlagForTheWindow();
+    void armCancelsAScheduledRestoreButKeepsSnapshot();
+
+private:
+    std::unique_ptr<FakePlatform> m_platform;
+};
+
+void TestRestorer::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    ClipboardRestorer::resetForTesting();
+}
+
+void TestRestorer::cleanup()
+{
+    ClipboardRestorer::resetForTesting();
+}
+
+void TestRestorer::captureKeepsTextFlavoursInOrder_data()
+{
+    using Flavours = QList<QPair<QString, QByteArray>>;
+    QTest::addColumn<QList<PasteboardItem>>("items");
+    QTest::addColumn<QList<Flavours>>("expected");
+
+    QTest::newRow("html before text, one item")
+        << userCopy << QList<Flavours>{{{PasteboardType::html, "<b>mine</b>"}, {PasteboardType::string, "mine"}}};
+    QTest::newRow("image only gives an empty list")
+        << QList<PasteboardItem>{item({{QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG")}})}
+        << QList<Flavours>{{}};
+    QTest::newRow("private and image types dropped, order kept")
+        << QList<PasteboardItem>{item({{QStringLiteral("application/x-private"), "p"},
+                                       {PasteboardType::rtf, "{\\rtf1}"},
+                                       {QStringLiteral("image/png"), "i"},
+                                       {PasteboardType::tabularText, "a\tb"},
+                                       {PasteboardType::string, "a b"}})}
+        << QList<Flavours>{{{PasteboardType::rtf, "{\\rtf1}"},
+                            {PasteboardType::tabularText, "a\tb"},
+                            {PasteboardType::string, "a b"}}};
+    QTest::newRow("several files keep one list each")
+        << QList<PasteboardItem>{item({{PasteboardType::url, "file:///a"}, {QStringLiteral("x-special"), "x"}}),
+                                 item({{QStringLiteral("image/png"), "i"}}), item({{PasteboardType::url, "file:///b"}})}
+        << QList<Flavours>{{{PasteboardType::url, "file:///a"}}, {}, {{PasteboardType::url, "file:///b"}}};
+    QTest::newRow("empty clipboard") << QList<PasteboardItem>{} << QList<Flavours>{};
+}
+
+void TestRestorer::captureKeepsTextFlavoursInOrder()
+{
+    QFETCH(QList<PasteboardItem>, items);
+    QFETCH(QList<QList<ClipboardSnapshot::Flavour>>, expected);
+    m_platform->pasteboard->simulateExternalCopy(items);
+    const auto snapshot = ClipboardSnapshot::capture();
+    QVERIFY(snapshot);
+    QCOMPARE(snapshot->items, expected);
+}
+
+// A pasteboard that cannot list its items at all.
+class UnreadablePasteboard final : public Pasteboard {
+public:
+    std::optional<QString> stringForType(const QString&) override { return std::nullopt; }
+    qint64 changeCount() override { return 0; }
+    void clearContents() override {}
+    void setString(const QString&, const QString&) override {}
+    void setData(const QByteArray&, const QString&) override {}
+    std::optional<QList<PasteboardItem>> items() override { return std::nullopt; }
+    void writeItems(const QList<PasteboardItem>&) override {}
+};
+
+void TestRestorer::captureWithoutItemList()
+{
+    UnreadablePasteboard pasteboard;
+    QVERIFY(!ClipboardSnapshot::capture(pasteboard));
+}
+
+void TestRestorer::restoreOfNothingKeptLeavesClipboard()
+{
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    pasteboard->simulateExternalCopy({item({{PasteboardType::string, "link"}})});
+    ClipboardSnapshot{{{}, {}}}.restore();
+    ClipboardSnapshot{}.restore();
+    QVERIFY(pasteboard->calls().isEmpty());
+    QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
+}
+
+void TestRestorer::restoreWritesEveryNonEmptyItem()
+{
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    const ClipboardSnapshot snapshot{{{{PasteboardType::url, "file:///a"}, {PasteboardType::string, "a"}},
+                                      {},
+                                      {{PasteboardType::url, "file:///b"}}}};
+    snapshot.restore();
+    QCOMPARE(pasteboard->calls(), (QStringList{QStringLiteral("clear"), QStringLiteral("writeItems:2")}));
+    QCOMPARE(pasteboard->contents(),
+             (QList<PasteboardItem>{item({{PasteboardType::url, "file:///a"}, {PasteboardType::string, "a"}}),
+                                    item({{PasteboardType::url, "file:///b"}})}));
+}
+
+void TestRestorer::pasteThenRestore()
+{
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    pasteboard->simulateExternalCopy(userCopy);
+    ClipboardRestorer::arm();
+    writeLink(pasteboard, "link");
+    const qint64 expected = pasteboard->changeCount();
+    ClipboardRestorer::markDelivering();
+    QVERIFY(ClipboardRestorer::isDelivering());
+    ClipboardRestorer::commit(expected);
+
+    // The link stays for the whole window: the target may read it late.
+    QTest::qWait(ClipboardRestorer::windowMs - 150);
+    QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
+    QVERIFY(ClipboardRestorer::isDelivering());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!ClipboardRestorer::isDelivering(), 5000);
+    QCOMPARE(pasteboard->contents(), userCopy);
+    QCOMPARE(logMessages(), QStringList{QStringLiteral("enrich: original clipboard restored")});
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+}
+
+void TestRestorer::backToBackRunsRestoreTheFirstOriginal()
+{
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    pasteboard->simulateExternalCopy(userCopy);
+
+    // First run: armed, pasted, restore scheduled.
+    ClipboardRestorer::arm();
+    writeLink(pasteboard, "first link");
+    ClipboardRestorer::markDelivering();
+    ClipboardRestorer::commit(pasteboard->changeCount());
+
+    // A second run arms before the first restore ran (a copy-only run or a run after the window would have
+    // dropped it): the scheduled restore is cancelled and the user's copy stays the one to bring back.
+    ClipboardRestorer::arm();
+    writeLink(pasteboard, "second link");
+    ClipboardRestorer::markDelivering();
+    ClipboardRestorer::commit(pasteboard->changeCount());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!ClipboardRestorer::isDelivering(), 5000);
+    QCOMPARE(pasteboard->contents(), userCopy);
+    QCOMPARE(logMessages(), QStringList{QStringLiteral("enrich: original clipboard restored")});
+}
+
+void TestRestorer::changeDuringWindowSkipsRestore()
+{
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    pasteboard->simulateExternalCopy(userCopy);
+    ClipboardRestorer::arm();
+    writeLink(pasteboard, "link");
+    ClipboardRestorer::markDelivering();
+    ClipboardRestorer::commit(pasteboard->changeCount());
+
+    const QList<PasteboardItem> newer{item({{PasteboardType::string, "copied meanwhile"}})};
+    pasteboard->simulateExternalCopy(newer);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!ClipboardRestorer::isDelivering(), 5000);
+    QCOMPARE(pasteboard->contents(), newer);
+    QCOMPARE(logMessages(),
+             QStringList{QStringLiteral("enrich: clipboard changed since paste \u2014 skipping restore")});
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+}
+
+void TestRestorer::failedPasteFreesNextTriggerAtOnce()
+{
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    pasteboard->simulateExternalCopy(userCopy);
+    ClipboardRestorer::arm();
+    writeLink(pasteboard, "link");
+    ClipboardRestorer::markDelivering();
+    ClipboardRestorer::abandon();
+
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    // Nothing comes back later either: the enriched link stays for a manual paste.
+    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
+    QVERIFY(logMessages().isEmpty());
+}
+
+void TestRestorer::restoreOffOnlyHoldsTheFlagForTheWindow()
+{
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    writeLink(pasteboard, "link");
+    ClipboardRestorer::markDelivering();
+    ClipboardRestorer::commit(pasteboard->changeCount());
+    QVERIFY(ClipboardRestorer::isDelivering());
+    QTRY_VERIFY_WITH_TIMEOUT(!ClipboardRestorer::isDelivering(), 5000);
+    QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
+    QVERIFY(logMessages().isEmpty());
+}
+
+void TestRestorer::armCancelsAScheduledRestoreButKeepsSnapshot()
+{
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    pasteboard->simulateExternalCopy(userCopy);
+    ClipboardRestorer::arm();
+    writeLink(pasteboard, "link");
+    ClipboardRestorer::markDelivering();
+    ClipboardRestorer::commit(pasteboard->changeCount());
+    ClipboardRestorer::arm();
+    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QVERIFY(logMessages().isEmpty());
+    QVERIFY(ClipboardRestorer::hasPendingOriginal());
+    QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
+}
+
+QTEST_GUILESS_MAIN(TestRestorer)
+#include "tst_restorer.moc"
