@@ -27,18 +27,19 @@ QString LogStore::formatTime(const QDateTime& date)
 
 void LogStore::write(const QString& message)
 {
+    // Stamped here, on the writer's thread; the list itself is only touched on the store's (the main) thread.
     Entry entry(QDateTime::currentDateTime(), message);
-    auto* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    if (QThread::currentThread() == thread()) {
         append(std::move(entry));
         return;
     }
-    QMetaObject::invokeMethod(this, [this, entry = std::move(entry)]() mutable { append(std::move(entry)); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, entry = std::move(entry)]() mutable { append(std::move(entry)); }, Qt::QueuedConnection);
 }
 
 void LogStore::clear()
 {
+    // Deferred even on the main thread: lines written in the same turn as the clear go with it.
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -5,11 +5,13 @@
 #include "platform/DefaultsStore.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QMetaType>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace {
 const QString kBaseURL = QStringLiteral("jiraBaseURL");
@@ -30,6 +32,12 @@ const QString kTypeEmojiMappings = QStringLiteral("typeEmojiMappings");
 const QString kTokenSavedAt = QStringLiteral("tokenSavedAt");
 const QString kAPIGatewayURL = QStringLiteral("apiGatewayURL");
 
+std::mutex& instanceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::unique_ptr<Settings>& instance()
 {
     static std::unique_ptr<Settings> settings;
@@ -41,7 +49,8 @@ bool isTextual(const QVariant& value)
     return value.typeId() == QMetaType::QString;
 }
 
-// The text under a key; a value of another kind (a list, data) reads as absent.
+// The text under a key. A value of another kind (data, a list) reads as absent: the INI store hands a
+// hand-written line with bare commas back as a list, which is not the text the user meant either.
 std::optional<QString> storedString(const DefaultsStore& defaults, const QString& key)
 {
     const QVariant value = defaults.value(key);
@@ -51,6 +60,7 @@ std::optional<QString> storedString(const DefaultsStore& defaults, const QString
 }
 
 // An integer that fits 32 unsigned bits; anything else (absent, negative, too large, not a number) is 0.
+// The memory store keeps numbers as numbers, the INI file gives them back as text.
 quint32 storedHotkeyInteger(const DefaultsStore& defaults, const QString& key)
 {
     const QVariant value = defaults.value(key);
@@ -62,22 +72,32 @@ quint32 storedHotkeyInteger(const DefaultsStore& defaults, const QString& key)
         number = value.toString().trimmed().toLongLong(&ok);
     else if (value.canConvert<qlonglong>())
         number = value.toLongLong(&ok);
-    if (!ok || number < 0 || number > std::numeric_limits<quint32>::max())
+    if (!ok || number < 0 || number > qlonglong(std::numeric_limits<quint32>::max()))
         return 0;
     return static_cast<quint32>(number);
 }
 
+// A Boolean under the key, or nothing when the key is absent. Text (what the INI file holds) is true when,
+// after blanks, a sign and leading zeros, it starts with y, t or a digit 1-9, the way a defaults store reads
+// "true", "YES" or "1"; QSettings itself writes "true" and "false".
 std::optional<bool> storedBool(const DefaultsStore& defaults, const QString& key)
 {
     if (!defaults.contains(key))
         return std::nullopt;
     const QVariant value = defaults.value(key);
-    if (isTextual(value)) {
-        const QString text = value.toString().trimmed().toLower();
-        return !(text.isEmpty() || text == QStringLiteral("false") || text == QStringLiteral("0") ||
-                 text == QStringLiteral("no"));
-    }
-    return value.toBool();
+    if (!isTextual(value))
+        return value.toBool();
+    const QString text = value.toString().trimmed();
+    qsizetype i = 0;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    while (i < text.size() && text.at(i) == QLatin1Char('0'))
+        ++i;
+    if (i == text.size())
+        return false;
+    const QChar first = text.at(i).toLower();
+    return first == QLatin1Char('y') || first == QLatin1Char('t') ||
+           (first >= QLatin1Char('1') && first <= QLatin1Char('9'));
 }
 
 std::optional<double> storedDouble(const DefaultsStore& defaults, const QString& key)
@@ -91,12 +111,17 @@ std::optional<double> storedDouble(const DefaultsStore& defaults, const QString&
         return std::nullopt;
     return number;
 }
+
+// Orvalin never writes a token date this far from now. Above it the milliseconds since 1970, and the distance
+// from now in milliseconds, would no longer fit 64 bits, so such a date loads as absent.
+constexpr double maxTokenSavedAtSeconds = 9.0e15;
 } // namespace
 
 const QString Settings::defaultDisplayTemplate = QStringLiteral("{key} - {TYPE} - {summary}");
 const QString Settings::defaultConfluenceTemplate = QStringLiteral("{title} \u2014 {space}");
 const QString Settings::defaultAccountBaseURL;
 const QString Settings::defaultAPIGatewayURL = QStringLiteral("https://api.atlassian.com");
+const QString Settings::defaultCommentEmoji = QStringLiteral("\U0001F4AC");
 
 const QList<TypeEmojiMapping>& Settings::defaultTypeEmojiMappings()
 {
@@ -112,14 +137,20 @@ const QList<TypeEmojiMapping>& Settings::defaultTypeEmojiMappings()
 
 Settings& Settings::shared()
 {
+    std::lock_guard lock(instanceMutex());
     auto& settings = instance();
-    if (!settings)
+    if (!settings) {
         settings.reset(new Settings(Platform::get<DefaultsStore>()));
+        // The settings belong to the main thread even when a worker happens to touch them first.
+        if (auto* app = QCoreApplication::instance(); app && settings->thread() != app->thread())
+            settings->moveToThread(app->thread());
+    }
     return *settings;
 }
 
 void Settings::resetForTesting()
 {
+    std::lock_guard lock(instanceMutex());
     instance().reset();
 }
 
@@ -128,6 +159,10 @@ Settings::Settings(DefaultsStore& defaults) : m_defaults(defaults)
     load();
     if (const auto backup = m_defaults.backupOfUnreadableStore())
         log(QStringLiteral("app: settings file could not be read; a copy was kept at ") + *backup);
+    else if (const auto file = m_defaults.unreadableStoreLeftUnchanged())
+        log(QStringLiteral("app: settings file could not be read or copied aside; it is left unchanged and "
+                           "changes are not saved: ") +
+            *file);
 }
 
 void Settings::load()
@@ -136,12 +171,14 @@ void Settings::load()
     const quint32 modifiers = storedHotkeyInteger(m_defaults, kHotkeyModifiers);
     m_hotkey2KeyCode = storedHotkeyInteger(m_defaults, kHotkey2KeyCode);
     m_hotkey2Modifiers = storedHotkeyInteger(m_defaults, kHotkey2Modifiers);
-    m_hotkeyKeyCode = keyCode == 0 ? defaultHotkeyKeyCode : keyCode;
-    m_hotkeyModifiers = modifiers == 0 ? defaultHotkeyModifiers : modifiers;
 
     m_baseURL = storedString(m_defaults, kBaseURL).value_or(QString());
     m_email = storedString(m_defaults, kEmail).value_or(QString());
     m_cloudId = storedString(m_defaults, kCloudId).value_or(QString());
+
+    // A stored 0 is how an unset primary hotkey looks, so it always reads back as the default combination.
+    m_hotkeyKeyCode = keyCode == 0 ? defaultHotkeyKeyCode : keyCode;
+    m_hotkeyModifiers = modifiers == 0 ? defaultHotkeyModifiers : modifiers;
 
     const QString display = storedString(m_defaults, kDisplayTemplate).value_or(QString());
     m_displayTemplate = display.isEmpty() ? defaultDisplayTemplate : display;
@@ -149,23 +186,19 @@ void Settings::load()
     m_confluenceTemplate = confluence.isEmpty() ? defaultConfluenceTemplate : confluence;
     m_accountBaseURL = storedString(m_defaults, kAccountBaseURL).value_or(defaultAccountBaseURL);
 
+    // The bare URL is only offered for ID links; Jira and Confluence links never load with it.
     const auto format = PasteFormats::fromRawValue(storedString(m_defaults, kPasteFormat).value_or(QString()));
     m_pasteFormat = (!format || *format == PasteFormat::urlOnly) ? PasteFormat::richLink : *format;
     m_accountPasteFormat = PasteFormats::fromRawValue(storedString(m_defaults, kAccountPasteFormat).value_or(QString()))
                                .value_or(PasteFormat::urlOnly);
 
     m_restoreClipboardAfterPaste = storedBool(m_defaults, kRestoreClipboard).value_or(true);
-    m_commentEmoji = m_defaults.contains(kCommentEmoji)
-                         ? storedString(m_defaults, kCommentEmoji).value_or(QStringLiteral("\U0001F4AC"))
-                         : QStringLiteral("\U0001F4AC");
+    m_commentEmoji = storedString(m_defaults, kCommentEmoji).value_or(defaultCommentEmoji);
 
     m_tokenSavedAt.reset();
-    if (const auto seconds = storedDouble(m_defaults, kTokenSavedAt); seconds && *seconds > 0) {
-        // Dates whose day count from now would not fit 64 bits are never written by Orvalin: treat as absent.
-        constexpr double limit = 9.0e15;
-        if (*seconds < limit)
-            m_tokenSavedAt = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*seconds * 1000.0)), Qt::UTC);
-    }
+    if (const auto seconds = storedDouble(m_defaults, kTokenSavedAt);
+        seconds && *seconds > 0 && *seconds < maxTokenSavedAtSeconds)
+        m_tokenSavedAt = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*seconds * 1000.0)), Qt::UTC);
 
     const QVariant mappings = m_defaults.value(kTypeEmojiMappings);
     std::optional<QList<TypeEmojiMapping>> decoded;
@@ -177,31 +210,34 @@ void Settings::load()
     m_apiGatewayURL = gateway.isEmpty() ? defaultAPIGatewayURL : gateway;
 }
 
-void Settings::setBaseURL(const QString& value)
-{
-    const QString previous = m_baseURL;
-    m_baseURL = value;
-    if (previous != value)
-        Q_EMIT baseURLChanged();
-    m_defaults.setValue(kBaseURL, value);
-    if (previous != value) {
-        const bool hadCloudId = !m_cloudId.isEmpty();
-        m_cloudId.clear();
-        if (hadCloudId)
-            Q_EMIT cloudIdChanged();
-        m_defaults.setValue(kCloudId, QString());
-    }
-}
-
+// Every assignment is written, also one that repeats the current value; observers hear only of real changes,
+// and only once the new value is in memory and in the store.
 template <class T>
 void Settings::assign(T& member, const T& value, void (Settings::*changed)(), const QString& key,
                       const QVariant& stored)
 {
     const bool differs = !(member == value);
     member = value;
+    m_defaults.setValue(key, stored);
     if (differs)
         Q_EMIT(this->*changed)();
-    m_defaults.setValue(key, stored);
+}
+
+void Settings::setBaseURL(const QString& value)
+{
+    const bool differs = m_baseURL != value;
+    const bool hadCloudId = !m_cloudId.isEmpty();
+    m_baseURL = value;
+    m_defaults.setValue(kBaseURL, value);
+    // The cached cloud ID belongs to the previous site.
+    if (differs) {
+        m_cloudId.clear();
+        m_defaults.setValue(kCloudId, QString());
+    }
+    if (differs)
+        Q_EMIT baseURLChanged();
+    if (differs && hadCloudId)
+        Q_EMIT cloudIdChanged();
 }
 
 void Settings::setEmail(const QString& value)
@@ -216,25 +252,22 @@ void Settings::setCloudId(const QString& value)
 
 void Settings::setHotkeyKeyCode(quint32 value)
 {
-    assign(m_hotkeyKeyCode, value, &Settings::hotkeyKeyCodeChanged, kHotkeyKeyCode, QVariant::fromValue(qint64(value)));
+    assign(m_hotkeyKeyCode, value, &Settings::hotkeyKeyCodeChanged, kHotkeyKeyCode, QVariant(qint64(value)));
 }
 
 void Settings::setHotkeyModifiers(quint32 value)
 {
-    assign(m_hotkeyModifiers, value, &Settings::hotkeyModifiersChanged, kHotkeyModifiers,
-           QVariant::fromValue(qint64(value)));
+    assign(m_hotkeyModifiers, value, &Settings::hotkeyModifiersChanged, kHotkeyModifiers, QVariant(qint64(value)));
 }
 
 void Settings::setHotkey2KeyCode(quint32 value)
 {
-    assign(m_hotkey2KeyCode, value, &Settings::hotkey2KeyCodeChanged, kHotkey2KeyCode,
-           QVariant::fromValue(qint64(value)));
+    assign(m_hotkey2KeyCode, value, &Settings::hotkey2KeyCodeChanged, kHotkey2KeyCode, QVariant(qint64(value)));
 }
 
 void Settings::setHotkey2Modifiers(quint32 value)
 {
-    assign(m_hotkey2Modifiers, value, &Settings::hotkey2ModifiersChanged, kHotkey2Modifiers,
-           QVariant::fromValue(qint64(value)));
+    assign(m_hotkey2Modifiers, value, &Settings::hotkey2ModifiersChanged, kHotkey2Modifiers, QVariant(qint64(value)));
 }
 
 void Settings::setDisplayTemplate(const QString& value)
@@ -265,8 +298,7 @@ void Settings::setAccountPasteFormat(PasteFormat value)
 
 void Settings::setRestoreClipboardAfterPaste(bool value)
 {
-    assign(m_restoreClipboardAfterPaste, value, &Settings::restoreClipboardAfterPasteChanged, kRestoreClipboard,
-           value);
+    assign(m_restoreClipboardAfterPaste, value, &Settings::restoreClipboardAfterPasteChanged, kRestoreClipboard, value);
 }
 
 void Settings::setCommentEmoji(const QString& value)
@@ -276,31 +308,30 @@ void Settings::setCommentEmoji(const QString& value)
 
 void Settings::setTypeEmojiMappings(const QList<TypeEmojiMapping>& value)
 {
-    const bool differs = m_typeEmojiMappings != value;
-    m_typeEmojiMappings = value;
-    if (differs)
-        Q_EMIT typeEmojiMappingsChanged();
-    m_defaults.setValue(kTypeEmojiMappings, TypeEmojiMapping::encodeList(value));
+    // encodeList cannot fail (every row is three strings), so there is no "not written" case to handle.
+    assign(m_typeEmojiMappings, value, &Settings::typeEmojiMappingsChanged, kTypeEmojiMappings,
+           TypeEmojiMapping::encodeList(value));
 }
 
 void Settings::setTokenSavedAt(const std::optional<QDateTime>& value)
 {
     const bool differs = m_tokenSavedAt != value;
     m_tokenSavedAt = value;
-    if (differs)
-        Q_EMIT tokenSavedAtChanged();
     if (value)
         m_defaults.setValue(kTokenSavedAt, double(value->toMSecsSinceEpoch()) / 1000.0);
     else
         m_defaults.remove(kTokenSavedAt);
+    if (differs)
+        Q_EMIT tokenSavedAtChanged();
 }
 
 std::optional<qint64> Settings::daysSinceTokenSaved() const
 {
     if (!m_tokenSavedAt)
         return std::nullopt;
-    const qint64 elapsedMs = m_tokenSavedAt->msecsTo(QDateTime::currentDateTimeUtc());
-    const qint64 days = elapsedMs / (86400LL * 1000LL);
+    constexpr qint64 msecsPerDay = 86400LL * 1000LL;
+    // Integer division truncates toward zero; a date in the future counts as today.
+    const qint64 days = m_tokenSavedAt->msecsTo(QDateTime::currentDateTimeUtc()) / msecsPerDay;
     return days < 0 ? 0 : days;
 }
 

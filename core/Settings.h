@@ -23,11 +23,10 @@ class Settings final : public QObject {
     Q_PROPERTY(quint32 hotkeyKeyCode READ hotkeyKeyCode WRITE setHotkeyKeyCode NOTIFY hotkeyKeyCodeChanged)
     Q_PROPERTY(quint32 hotkeyModifiers READ hotkeyModifiers WRITE setHotkeyModifiers NOTIFY hotkeyModifiersChanged)
     Q_PROPERTY(quint32 hotkey2KeyCode READ hotkey2KeyCode WRITE setHotkey2KeyCode NOTIFY hotkey2KeyCodeChanged)
-    Q_PROPERTY(
-        quint32 hotkey2Modifiers READ hotkey2Modifiers WRITE setHotkey2Modifiers NOTIFY hotkey2ModifiersChanged)
+    Q_PROPERTY(quint32 hotkey2Modifiers READ hotkey2Modifiers WRITE setHotkey2Modifiers NOTIFY hotkey2ModifiersChanged)
     Q_PROPERTY(QString displayTemplate READ displayTemplate WRITE setDisplayTemplate NOTIFY displayTemplateChanged)
-    Q_PROPERTY(QString confluenceTemplate READ confluenceTemplate WRITE setConfluenceTemplate NOTIFY
-                   confluenceTemplateChanged)
+    Q_PROPERTY(
+        QString confluenceTemplate READ confluenceTemplate WRITE setConfluenceTemplate NOTIFY confluenceTemplateChanged)
     Q_PROPERTY(QString accountBaseURL READ accountBaseURL WRITE setAccountBaseURL NOTIFY accountBaseURLChanged)
     Q_PROPERTY(PasteFormat pasteFormat READ pasteFormat WRITE setPasteFormat NOTIFY pasteFormatChanged)
     Q_PROPERTY(PasteFormat accountPasteFormat READ accountPasteFormat WRITE setAccountPasteFormat NOTIFY
@@ -48,6 +47,7 @@ public:
     static const QString defaultConfluenceTemplate;
     static const QString defaultAccountBaseURL;
     static const QString defaultAPIGatewayURL;
+    static const QString defaultCommentEmoji;
     static constexpr int tokenRotateNudgeAfterDays = 80;
     static constexpr quint32 defaultHotkeyKeyCode = 9;
     static constexpr quint32 defaultHotkeyModifiers = 0x1900;

@@ -21,9 +21,8 @@ QByteArray jsonString(const QString& text)
 
 QJsonObject TypeEmojiMapping::toJson() const
 {
-    return QJsonObject{{QStringLiteral("id"), uuidText(id)},
-                       {QStringLiteral("type"), type},
-                       {QStringLiteral("emoji"), emoji}};
+    return QJsonObject{
+        {QStringLiteral("id"), uuidText(id)}, {QStringLiteral("type"), type}, {QStringLiteral("emoji"), emoji}};
 }
 
 std::optional<TypeEmojiMapping> TypeEmojiMapping::fromJson(const QJsonObject& object)
@@ -33,8 +32,11 @@ std::optional<TypeEmojiMapping> TypeEmojiMapping::fromJson(const QJsonObject& ob
     const QJsonValue emoji = object.value(QStringLiteral("emoji"));
     if (!id.isString() || !type.isString() || !emoji.isString())
         return std::nullopt;
-    const QUuid uuid = QUuid::fromString(id.toString());
-    if (uuid.isNull() && id.toString() != QStringLiteral("00000000-0000-0000-0000-000000000000"))
+    // Only the bare 8-4-4-4-12 form that encodeList writes is a UUID here (either case); QUuid alone would
+    // also take braces or a 32-digit run without hyphens.
+    const QString text = id.toString();
+    const QUuid uuid = QUuid::fromString(text);
+    if (text.size() != 36 || uuid.toString(QUuid::WithoutBraces).compare(text, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     return TypeEmojiMapping{uuid, type.toString(), emoji.toString()};
 }

@@ -9,7 +9,8 @@
 
 #include <optional>
 
-// One row of the issue-type emoji table.
+// One row of the issue-type emoji table. Rows are compared by all three fields; a row made without an id
+// gets a fresh random one.
 struct TypeEmojiMapping {
     QUuid id = QUuid::createUuid();
     QString type;
@@ -19,7 +20,7 @@ struct TypeEmojiMapping {
 
     /// {"id": "<UPPER-CASE UUID>", "type": ..., "emoji": ...}
     QJsonObject toJson() const;
-    /// Nothing when a key is missing or a value is not a string (or "id" is no UUID).
+    /// Nothing when a key is missing, a value is not a string or "id" is not a 36-character UUID.
     static std::optional<TypeEmojiMapping> fromJson(const QJsonObject& object);
 
     /// The JSON array of the rows, keys in the order id, type, emoji.

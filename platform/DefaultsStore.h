@@ -23,6 +23,8 @@ public:
     virtual void setValue(const QString& key, const QVariant& value) = 0;
     /// Removes the key and writes that through to disk at once.
     virtual void remove(const QString& key) = 0;
-    /// Where an unreadable store was copied aside before the first write, once that has happened.
+    /// Where a store that did not parse was copied aside when it was opened, before anything was written.
     virtual std::optional<QString> backupOfUnreadableStore() const = 0;
+    /// A store that did not parse and could not be copied aside: it is left as it is, changes stay in memory.
+    virtual std::optional<QString> unreadableStoreLeftUnchanged() const = 0;
 };

@@ -3,9 +3,10 @@
 
 #include "platform/DefaultsStore.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
-// Keeps values with their kinds in memory, as a fresh user-defaults domain would.
+// Keeps values with their kinds in memory, as a fresh user-defaults domain would, and records every write.
 class MemoryDefaultsStore final : public DefaultsStore {
 public:
     MemoryDefaultsStore() = default;
@@ -16,19 +17,33 @@ public:
     void setValue(const QString& key, const QVariant& value) override
     {
         m_values.insert(key, value);
-        ++m_writes;
+        m_writtenKeys.append(key);
     }
     void remove(const QString& key) override
     {
         m_values.remove(key);
-        ++m_writes;
+        m_removedKeys.append(key);
+        m_writtenKeys.append(key);
     }
     std::optional<QString> backupOfUnreadableStore() const override { return std::nullopt; }
+    std::optional<QString> unreadableStoreLeftUnchanged() const override { return std::nullopt; }
 
     const QVariantMap& values() const { return m_values; }
-    int writeCount() const { return m_writes; }
+    /// Number of setValue and remove calls so far.
+    int writeCount() const { return int(m_writtenKeys.size()); }
+    /// The key of every setValue and remove call, in order.
+    const QStringList& writtenKeys() const { return m_writtenKeys; }
+    /// The key of every remove call, in order.
+    const QStringList& removedKeys() const { return m_removedKeys; }
+    /// Forgets the recorded calls (the values stay).
+    void clearRecord()
+    {
+        m_writtenKeys.clear();
+        m_removedKeys.clear();
+    }
 
 private:
     QVariantMap m_values;
-    int m_writes = 0;
+    QStringList m_writtenKeys;
+    QStringList m_removedKeys;
 };

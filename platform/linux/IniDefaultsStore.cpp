@@ -3,65 +3,111 @@
 
 #include "platform/Platform.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
+#include <QStandardPaths>
 
-IniDefaultsStore::IniDefaultsStore()
-    : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orvalin"), QStringLiteral("Orvalin"))
+namespace {
+std::optional<QByteArray> readAll(const QString& fileName)
 {
-    m_unreadable = m_settings.status() == QSettings::FormatError;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+} // namespace
+
+IniDefaultsStore::IniDefaultsStore() : IniDefaultsStore(defaultFileName()) {}
+
+QString IniDefaultsStore::defaultFileName()
+{
+    // Spelled out because QSettings' own organisation/application form names an INI file "Orvalin.ini".
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Orvalin/Orvalin.conf");
 }
 
 IniDefaultsStore::IniDefaultsStore(const QString& fileName) : m_settings(fileName, QSettings::IniFormat)
 {
-    m_unreadable = m_settings.status() == QSettings::FormatError;
+    protectUnreadableFile();
+}
+
+QString IniDefaultsStore::backupName(const QString& fileName, int attempt)
+{
+    QString name = fileName + QStringLiteral(".unreadable");
+    if (attempt > 0)
+        name += QLatin1Char('-') + QString::number(attempt);
+    return name;
+}
+
+void IniDefaultsStore::protectUnreadableFile()
+{
+    if (m_settings.status() != QSettings::FormatError)
+        return;
+    const QString original = m_settings.fileName();
+    const std::optional<QByteArray> content = readAll(original);
+    if (content) {
+        for (int attempt = 0; attempt < maxBackupNames; ++attempt) {
+            const QString target = backupName(original, attempt);
+            // QFile::copy never replaces an existing file, so an earlier copy is never lost either.
+            if (QFile::exists(target) || !QFile::copy(original, target))
+                continue;
+            if (readAll(target) == content) {
+                m_backup = target;
+                return;
+            }
+            // A copy that does not hold the same bytes protects nothing.
+            QFile::remove(target);
+            break;
+        }
+    }
+    m_memoryOnly = true;
+}
+
+std::optional<QString> IniDefaultsStore::unreadableStoreLeftUnchanged() const
+{
+    if (!m_memoryOnly)
+        return std::nullopt;
+    return m_settings.fileName();
 }
 
 bool IniDefaultsStore::contains(const QString& key) const
 {
-    return m_settings.contains(key);
+    if (m_overlay.contains(key))
+        return true;
+    return !m_removed.contains(key) && m_settings.contains(key);
 }
 
 QVariant IniDefaultsStore::value(const QString& key) const
 {
+    if (const auto it = m_overlay.constFind(key); it != m_overlay.constEnd())
+        return *it;
+    if (m_removed.contains(key))
+        return {};
     return m_settings.value(key);
 }
 
 void IniDefaultsStore::setValue(const QString& key, const QVariant& value)
 {
-    beforeWrite();
+    if (m_memoryOnly) {
+        m_removed.remove(key);
+        m_overlay.insert(key, value);
+        return;
+    }
     m_settings.setValue(key, value);
-    afterWrite();
+    m_settings.sync();
 }
 
 void IniDefaultsStore::remove(const QString& key)
 {
-    beforeWrite();
-    m_settings.remove(key);
-    afterWrite();
-}
-
-void IniDefaultsStore::beforeWrite()
-{
-    if (!m_unreadable || m_backup)
+    if (m_memoryOnly) {
+        m_overlay.remove(key);
+        m_removed.insert(key);
         return;
-    const QString original = m_settings.fileName();
-    QString target = original + QStringLiteral(".unreadable");
-    if (QFileInfo::exists(target))
-        target += QLatin1Char('-') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    if (QFile::copy(original, target))
-        m_backup = target;
-    m_unreadable = false;
-}
-
-void IniDefaultsStore::afterWrite()
-{
+    }
+    m_settings.remove(key);
     m_settings.sync();
 }
 
-template <>
-std::unique_ptr<DefaultsStore> Platform::createNative<DefaultsStore>()
+template <> std::unique_ptr<DefaultsStore> Platform::createNative<DefaultsStore>()
 {
     return std::make_unique<IniDefaultsStore>();
 }

@@ -3,10 +3,14 @@
 
 #include "platform/DefaultsStore.h"
 
+#include <QSet>
 #include <QSettings>
+#include <QVariantMap>
 
-// $XDG_CONFIG_HOME/Orvalin/Orvalin.conf through QSettings. QSettings drops lines it cannot parse and would
-// write the rest back without them, so an unreadable file is copied aside before the first write.
+// $XDG_CONFIG_HOME/Orvalin/Orvalin.conf in INI format through QSettings, synced on every write. QSettings keeps the lines of a damaged file that it
+// can parse and, on the next write, saves only those: the rest of the user's file would be gone. So a file that
+// does not parse is copied aside as soon as it is opened; when no verified copy can be made, the file is never
+// written and changes live only in memory for this run.
 class IniDefaultsStore final : public DefaultsStore {
 public:
     IniDefaultsStore();
@@ -18,14 +22,24 @@ public:
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
     std::optional<QString> backupOfUnreadableStore() const override { return m_backup; }
+    std::optional<QString> unreadableStoreLeftUnchanged() const override;
 
     QString fileName() const { return m_settings.fileName(); }
+    /// $XDG_CONFIG_HOME/Orvalin/Orvalin.conf (~/.config when the variable is unset).
+    static QString defaultFileName();
+
+    /// How many names next to the file are tried for the copy of a file that does not parse.
+    static constexpr int maxBackupNames = 100;
+    /// The name tried for the copy at attempt (0-based): "<file>.unreadable", then "<file>.unreadable-1", ...
+    static QString backupName(const QString& fileName, int attempt);
 
 private:
-    void beforeWrite();
-    void afterWrite();
+    void protectUnreadableFile();
 
     QSettings m_settings;
-    bool m_unreadable = false;
     std::optional<QString> m_backup;
+    // Set when the file did not parse and could not be copied: writes go here instead of to the file.
+    bool m_memoryOnly = false;
+    QVariantMap m_overlay;
+    QSet<QString> m_removed;
 };

@@ -1,32 +1,591 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Settings.h"
+#include "tests/core/SettingsSnapshot.h"
 #include "tests/support/FakePlatform.h"
 
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+const QString kDefaultDisplay = QStringLiteral("{key} - {TYPE} - {summary}");
+const QString kDefaultConfluence = QStringLiteral("{title} \u2014 {space}");
+const QString kSpeech = QStringLiteral("\U0001F4AC");
+
+const QUuid kRowA = QUuid::fromString(QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"));
+const QUuid kRowB = QUuid::fromString(QStringLiteral("7C9E6679-7425-40DE-944B-E07FC1F90AE7"));
+
+double secondsAgo(double seconds)
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - seconds;
+}
+
+QJsonObject firstLaunch()
+{
+    QJsonArray rows;
+    for (const TypeEmojiMapping& row : Settings::defaultTypeEmojiMappings())
+        rows.append(row.toJson());
+    return QJsonObject{
+        {QStringLiteral("baseURL"), QString()},
+        {QStringLiteral("email"), QString()},
+        {QStringLiteral("cloudId"), QString()},
+        {QStringLiteral("hotkeyKeyCode"), 9},
+        {QStringLiteral("hotkeyModifiers"), 0x1900},
+        {QStringLiteral("hotkey2KeyCode"), 0},
+        {QStringLiteral("hotkey2Modifiers"), 0},
+        {QStringLiteral("displayTemplate"), kDefaultDisplay},
+        {QStringLiteral("confluenceTemplate"), kDefaultConfluence},
+        {QStringLiteral("accountBaseURL"), QString()},
+        {QStringLiteral("pasteFormat"), QStringLiteral("richLink")},
+        {QStringLiteral("accountPasteFormat"), QStringLiteral("urlOnly")},
+        {QStringLiteral("restoreClipboardAfterPaste"), true},
+        {QStringLiteral("commentEmoji"), kSpeech},
+        {QStringLiteral("typeEmojiMappings"), rows},
+        {QStringLiteral("tokenSavedAt"), QJsonValue()},
+        {QStringLiteral("apiGatewayURL"), QStringLiteral("https://api.atlassian.com")},
+    };
+}
+
+QMetaProperty settingsProperty(const char* name)
+{
+    const QMetaObject& meta = Settings::staticMetaObject;
+    return meta.property(meta.indexOfProperty(name));
+}
+} // namespace
+
+// Records what a property read when its change signal arrived.
+class PropertyObserver final : public QObject {
+    Q_OBJECT
+public:
+    PropertyObserver(const Settings* settings, QByteArray property)
+        : m_settings(settings), m_property(std::move(property))
+    {
+    }
+    QVariant seen;
+
+public Q_SLOTS:
+    void changed() { seen = m_settings->property(m_property.constData()); }
+
+private:
+    const Settings* m_settings;
+    QByteArray m_property;
+};
 
 class TestSettings final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init();
+
     void firstLaunchDefaults();
+    void defaultEmojiRowsAreStable();
+    void loadRules_data();
+    void loadRules();
+    void emojiTableLoad_data();
+    void emojiTableLoad();
+    void tokenDate_data();
+    void tokenDate();
+    void loadingWritesNothing();
+
+    void persistence_data();
+    void persistence();
+    void signalsOnlyOnChange_data();
+    void signalsOnlyOnChange();
+    void baseURLChangeClearsCloudId();
+    void sameBaseURLKeepsCloudId();
+    void tokenSavedAtWrittenAndRemoved();
+    void primaryHotkeyZeroReadsBackAsDefault();
+    void emptiedTemplateStaysEmptyUntilNextLoad();
+    void setterDoesNotNormalise();
 };
+
+void TestSettings::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
 
 void TestSettings::firstLaunchDefaults()
 {
     FakePlatform platform;
-    Settings& s = Settings::shared();
-    QCOMPARE(s.hotkeyKeyCode(), 9u);
-    QCOMPARE(s.hotkeyModifiers(), 0x1900u);
-    QCOMPARE(s.hotkey2KeyCode(), 0u);
-    QCOMPARE(s.displayTemplate(), QStringLiteral("{key} - {TYPE} - {summary}"));
-    QCOMPARE(s.confluenceTemplate(), QStringLiteral("{title} \u2014 {space}"));
-    QCOMPARE(s.pasteFormat(), PasteFormat::richLink);
-    QCOMPARE(s.accountPasteFormat(), PasteFormat::urlOnly);
-    QVERIFY(s.restoreClipboardAfterPaste());
-    QCOMPARE(s.commentEmoji(), QStringLiteral("\U0001F4AC"));
-    QCOMPARE(s.typeEmojiMappings(), Settings::defaultTypeEmojiMappings());
-    QVERIFY(!s.tokenSavedAt());
+    const Settings& s = Settings::shared();
+    QCOMPARE(settingsSnapshot(s), firstLaunch());
+    QCOMPARE(s.daysSinceTokenSaved(), std::nullopt);
     QVERIFY(!s.tokenIsAging());
     QCOMPARE(platform.defaults->writeCount(), 0);
+    QCOMPARE(logMessages(), QStringList());
+
+    QStringList types;
+    QStringList emoji;
+    for (const TypeEmojiMapping& row : s.typeEmojiMappings()) {
+        types.append(row.type);
+        emoji.append(row.emoji);
+    }
+    QCOMPARE(types, (QStringList{QStringLiteral("Bug"), QStringLiteral("Story"), QStringLiteral("Task"),
+                                 QStringLiteral("Epic"), QStringLiteral("Sub-task")}));
+    QCOMPARE(emoji, (QStringList{QStringLiteral("\U0001F41B"), QStringLiteral("\U0001F4D6"), QStringLiteral("\u2705"),
+                                 QStringLiteral("\U0001F3AF"), QStringLiteral("\U0001F517")}));
+}
+
+void TestSettings::defaultEmojiRowsAreStable()
+{
+    const QList<TypeEmojiMapping> first = Settings::defaultTypeEmojiMappings();
+    QCOMPARE(Settings::defaultTypeEmojiMappings(), first);
+    QSet<QUuid> ids;
+    for (const TypeEmojiMapping& row : first) {
+        QVERIFY(!row.id.isNull());
+        ids.insert(row.id);
+    }
+    QCOMPARE(ids.size(), 5);
+
+    // A later launch within the process (the reset action, a fallback) gets the very same rows.
+    FakePlatform platform({{QStringLiteral("typeEmojiMappings"), QByteArray("garbage")}});
+    QCOMPARE(Settings::shared().typeEmojiMappings(), first);
+}
+
+void TestSettings::loadRules_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QJsonValue>("expected");
+
+    const auto row = [](const char* name, const QString& key, const QVariant& value, const QString& property,
+                        const QJsonValue& expected) {
+        QTest::newRow(name) << QVariantMap{{key, value}} << property << expected;
+    };
+    const QString pf = QStringLiteral("pasteFormat");
+    const QString apf = QStringLiteral("accountPasteFormat");
+    row("pasteFormat urlOnly -> richLink", pf, QStringLiteral("urlOnly"), pf, QStringLiteral("richLink"));
+    row("pasteFormat markdown", pf, QStringLiteral("markdown"), pf, QStringLiteral("markdown"));
+    row("pasteFormat plainText", pf, QStringLiteral("plainText"), pf, QStringLiteral("plainText"));
+    row("pasteFormat unknown", pf, QStringLiteral("html"), pf, QStringLiteral("richLink"));
+    row("pasteFormat is case-sensitive", pf, QStringLiteral("Markdown"), pf, QStringLiteral("richLink"));
+    row("pasteFormat as data", pf, QByteArray("markdown"), pf, QStringLiteral("richLink"));
+    row("accountPasteFormat urlOnly stays", apf, QStringLiteral("urlOnly"), apf, QStringLiteral("urlOnly"));
+    row("accountPasteFormat richLink", apf, QStringLiteral("richLink"), apf, QStringLiteral("richLink"));
+    row("accountPasteFormat plainText", apf, QStringLiteral("plainText"), apf, QStringLiteral("plainText"));
+    row("accountPasteFormat unknown", apf, QStringLiteral("bare"), apf, QStringLiteral("urlOnly"));
+
+    const QString restore = QStringLiteral("restoreClipboardAfterPaste");
+    row("restore false", restore, false, restore, false);
+    row("restore true", restore, true, restore, true);
+    row("restore as file text false", restore, QStringLiteral("false"), restore, false);
+    row("restore as file text true", restore, QStringLiteral("true"), restore, true);
+    row("restore as file text 0", restore, QStringLiteral("0"), restore, false);
+    row("restore as file text YES", restore, QStringLiteral("YES"), restore, true);
+    row("restore as file text empty", restore, QString(), restore, false);
+    row("restore integer 0", restore, 0, restore, false);
+
+    const QString display = QStringLiteral("displayTemplate");
+    row("empty displayTemplate -> default", display, QString(), display, kDefaultDisplay);
+    row("own displayTemplate", display, QStringLiteral("{key}: {summary}"), display,
+        QStringLiteral("{key}: {summary}"));
+    row("displayTemplate as data", display, QByteArray("{key}"), display, kDefaultDisplay);
+    const QString confluence = QStringLiteral("confluenceTemplate");
+    row("empty confluenceTemplate -> default", confluence, QString(), confluence, kDefaultConfluence);
+    row("own confluenceTemplate", confluence, QStringLiteral("{title}"), confluence, QStringLiteral("{title}"));
+
+    const QString comment = QStringLiteral("commentEmoji");
+    row("empty commentEmoji stays empty", comment, QString(), comment, QString());
+    row("own commentEmoji", comment, QStringLiteral("\u2B50"), comment, QStringLiteral("\u2B50"));
+    row("commentEmoji as data", comment, QByteArray("x"), comment, kSpeech);
+
+    row("jiraBaseURL", QStringLiteral("jiraBaseURL"), QStringLiteral("https://acme.atlassian.net"),
+        QStringLiteral("baseURL"), QStringLiteral("https://acme.atlassian.net"));
+    row("jiraBaseURL as data", QStringLiteral("jiraBaseURL"), QByteArray("https://acme.atlassian.net"),
+        QStringLiteral("baseURL"), QString());
+    row("jiraEmail", QStringLiteral("jiraEmail"), QStringLiteral("me@example.com"), QStringLiteral("email"),
+        QStringLiteral("me@example.com"));
+    row("jiraCloudId", QStringLiteral("jiraCloudId"), QStringLiteral("c0ffee"), QStringLiteral("cloudId"),
+        QStringLiteral("c0ffee"));
+    row("accountBaseURL", QStringLiteral("accountBaseURL"), QStringLiteral("https://crm.example.com/r/"),
+        QStringLiteral("accountBaseURL"), QStringLiteral("https://crm.example.com/r/"));
+    row("apiGatewayURL", QStringLiteral("apiGatewayURL"), QStringLiteral("http://127.0.0.1:8123"),
+        QStringLiteral("apiGatewayURL"), QStringLiteral("http://127.0.0.1:8123"));
+    row("empty apiGatewayURL -> default", QStringLiteral("apiGatewayURL"), QString(), QStringLiteral("apiGatewayURL"),
+        QStringLiteral("https://api.atlassian.com"));
+
+    const QString key = QStringLiteral("hotkeyKeyCode");
+    const QString mods = QStringLiteral("hotkeyModifiers");
+    const QString key2 = QStringLiteral("hotkey2KeyCode");
+    const QString mods2 = QStringLiteral("hotkey2Modifiers");
+    const qint64 above32 = qint64(std::numeric_limits<quint32>::max()) + 1;
+    row("hotkeyKeyCode 0 -> 9", key, 0, key, 9);
+    row("hotkeyModifiers 0 -> 0x1900", mods, 0, mods, 0x1900);
+    row("hotkeyKeyCode 12", key, 12, key, 12);
+    row("hotkeyKeyCode as file text", key, QStringLiteral("12"), key, 12);
+    row("hotkeyModifiers as file text", mods, QStringLiteral("2304"), mods, 0x900);
+    row("hotkeyKeyCode negative -> default", key, -1, key, 9);
+    row("hotkeyModifiers negative text -> default", mods, QStringLiteral("-4096"), mods, 0x1900);
+    row("hotkeyKeyCode above 32 bits -> default", key, above32, key, 9);
+    row("hotkeyModifiers above 32 bits text -> default", mods, QString::number(above32), mods, 0x1900);
+    row("hotkeyKeyCode largest 32-bit", key, qint64(std::numeric_limits<quint32>::max()), key,
+        qint64(std::numeric_limits<quint32>::max()));
+    row("hotkeyKeyCode not a number -> default", key, QStringLiteral("V"), key, 9);
+    row("hotkey2KeyCode 0 stays 0", key2, 0, key2, 0);
+    row("hotkey2KeyCode 11", key2, 11, key2, 11);
+    row("hotkey2Modifiers 0x300", mods2, 0x300, mods2, 0x300);
+    row("hotkey2KeyCode negative -> 0", key2, -5, key2, 0);
+    row("hotkey2Modifiers above 32 bits -> 0", mods2, above32, mods2, 0);
+    row("hotkey2KeyCode not a number -> 0", key2, QStringLiteral("abc"), key2, 0);
+}
+
+void TestSettings::loadRules()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QString, property);
+    QFETCH(QJsonValue, expected);
+
+    FakePlatform platform(stored);
+    const QJsonObject loaded = settingsSnapshot(Settings::shared());
+    QCOMPARE(loaded.value(property), expected);
+
+    // Nothing else moves off its first-launch value.
+    QJsonObject others = loaded;
+    QJsonObject defaults = firstLaunch();
+    others.remove(property);
+    defaults.remove(property);
+    QCOMPARE(others, defaults);
+}
+
+void TestSettings::emojiTableLoad_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("expectDefaults");
+    QTest::addColumn<QList<TypeEmojiMapping>>("expected");
+
+    const QList<TypeEmojiMapping> none;
+    const auto bytes = [](const char* json) { return QVariant(QByteArray(json)); };
+    QTest::newRow("one row lacking emoji")
+        << bytes(R"([{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","type":"Bug","emoji":"x"},)"
+                 R"({"id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7","type":"Story"}])")
+        << true << none;
+    QTest::newRow("type is a number") << bytes(
+                                             R"([{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","type":5,"emoji":"x"}])")
+                                      << true << none;
+    QTest::newRow("emoji is null")
+        << bytes(R"([{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","type":"Bug","emoji":null}])") << true << none;
+    QTest::newRow("id is not a UUID") << bytes(R"([{"id":"row-1","type":"Bug","emoji":"x"}])") << true << none;
+    QTest::newRow("id in braces")
+        << bytes(R"([{"id":"{0F8FAD5B-D9CB-469F-A165-70867728950E}","type":"Bug","emoji":"x"}])") << true << none;
+    QTest::newRow("id is a number") << bytes(R"([{"id":1,"type":"Bug","emoji":"x"}])") << true << none;
+    QTest::newRow("row is not an object") << bytes(R"(["Bug"])") << true << none;
+    QTest::newRow("not an array") << bytes(R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E"})") << true << none;
+    QTest::newRow("not JSON") << bytes("Bug=x") << true << none;
+    QTest::newRow("text, not data")
+        << QVariant(QStringLiteral(R"([{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","type":"Bug","emoji":"x"}])"))
+        << true << none;
+    QTest::newRow("a number, not data") << QVariant(7) << true << none;
+    QTest::newRow("empty array") << bytes("[]") << false << none;
+    QTest::newRow("two rows, lower-case id, extra key")
+        << bytes(R"([{"id":"0f8fad5b-d9cb-469f-a165-70867728950e","type":"Bug","emoji":"\ud83d\udc1b","x":1},)"
+                 R"({"emoji":"!","type":"Incident","id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7"}])")
+        << false
+        << QList<TypeEmojiMapping>{{kRowA, QStringLiteral("Bug"), QStringLiteral("\U0001F41B")},
+                                   {kRowB, QStringLiteral("Incident"), QStringLiteral("!")}};
+}
+
+void TestSettings::emojiTableLoad()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, expectDefaults);
+    QFETCH(QList<TypeEmojiMapping>, expected);
+
+    FakePlatform platform({{QStringLiteral("typeEmojiMappings"), stored}});
+    const QList<TypeEmojiMapping> loaded = Settings::shared().typeEmojiMappings();
+    QCOMPARE(loaded, expectDefaults ? Settings::defaultTypeEmojiMappings() : expected);
+    // The undecodable data stays as it was until the table is assigned.
+    QCOMPARE(platform.defaults->value(QStringLiteral("typeEmojiMappings")), stored);
+    QCOMPARE(platform.defaults->writeCount(), 0);
+    QCOMPARE(logMessages(), QStringList());
+}
+
+void TestSettings::tokenDate_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<qint64>("expectedDays"); // -1: no date
+    QTest::addColumn<bool>("aging");
+
+    const double day = 86400.0;
+    QTest::newRow("absent") << QVariant() << qint64(-1) << false;
+    QTest::newRow("79 days 23 hours ago") << QVariant(secondsAgo(79 * day + 23 * 3600)) << qint64(79) << false;
+    QTest::newRow("exactly 80 days ago") << QVariant(secondsAgo(80 * day)) << qint64(80) << true;
+    QTest::newRow("400 days ago") << QVariant(secondsAgo(400 * day)) << qint64(400) << true;
+    QTest::newRow("80 days ago as file text")
+        << QVariant(QString::number(secondsAgo(80 * day), 'f', 3)) << qint64(80) << true;
+    QTest::newRow("just saved") << QVariant(secondsAgo(1)) << qint64(0) << false;
+    QTest::newRow("a day in the future") << QVariant(secondsAgo(-day)) << qint64(0) << false;
+    QTest::newRow("far future, still representable") << QVariant(8.0e15) << qint64(0) << false;
+    QTest::newRow("day count would overflow") << QVariant(1.0e300) << qint64(-1) << false;
+    QTest::newRow("milliseconds would overflow") << QVariant(9.3e15) << qint64(-1) << false;
+    QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << qint64(-1) << false;
+    QTest::newRow("not a number") << QVariant(std::nan("")) << qint64(-1) << false;
+    QTest::newRow("zero") << QVariant(0.0) << qint64(-1) << false;
+    QTest::newRow("before 1970") << QVariant(-86400.0) << qint64(-1) << false;
+    QTest::newRow("file text not a number") << QVariant(QStringLiteral("yesterday")) << qint64(-1) << false;
+}
+
+void TestSettings::tokenDate()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, expectedDays);
+    QFETCH(bool, aging);
+
+    QVariantMap values;
+    if (stored.isValid())
+        values.insert(QStringLiteral("tokenSavedAt"), stored);
+    FakePlatform platform(values);
+    const Settings& s = Settings::shared();
+    if (expectedDays < 0) {
+        QCOMPARE(s.tokenSavedAt(), std::nullopt);
+        QCOMPARE(s.daysSinceTokenSaved(), std::nullopt);
+    } else {
+        QVERIFY(s.tokenSavedAt());
+        QCOMPARE(s.daysSinceTokenSaved(), std::optional<qint64>(expectedDays));
+    }
+    QCOMPARE(s.tokenIsAging(), aging);
+}
+
+void TestSettings::loadingWritesNothing()
+{
+    FakePlatform platform({{QStringLiteral("hotkeyKeyCode"), 0},
+                           {QStringLiteral("displayTemplate"), QString()},
+                           {QStringLiteral("pasteFormat"), QStringLiteral("urlOnly")},
+                           {QStringLiteral("typeEmojiMappings"), QByteArray("[")}});
+    Settings::shared();
+    QCOMPARE(platform.defaults->writeCount(), 0);
+    QCOMPARE(platform.defaults->values().value(QStringLiteral("pasteFormat")), QVariant(QStringLiteral("urlOnly")));
+}
+
+void TestSettings::persistence_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("written");
+
+    const auto row = [](const char* property, const QVariant& value, const char* key, const QVariant& written) {
+        QTest::newRow(property) << QByteArray(property) << value << QString::fromLatin1(key) << written;
+    };
+    row("email", QStringLiteral("me@example.com"), "jiraEmail", QStringLiteral("me@example.com"));
+    row("cloudId", QStringLiteral("abc-123"), "jiraCloudId", QStringLiteral("abc-123"));
+    row("hotkeyKeyCode", 11u, "hotkeyKeyCode", qint64(11));
+    row("hotkeyModifiers", 0x300u, "hotkeyModifiers", qint64(0x300));
+    row("hotkey2KeyCode", 0xFFFFFFFFu, "hotkey2KeyCode", qint64(0xFFFFFFFF));
+    row("hotkey2Modifiers", 0x1100u, "hotkey2Modifiers", qint64(0x1100));
+    row("displayTemplate", QStringLiteral("<b>{key}</b> {summary}"), "displayTemplate",
+        QStringLiteral("<b>{key}</b> {summary}"));
+    row("confluenceTemplate", QStringLiteral("{title}"), "confluenceTemplate", QStringLiteral("{title}"));
+    row("accountBaseURL", QStringLiteral("https://crm.example.com/r/"), "accountBaseURL",
+        QStringLiteral("https://crm.example.com/r/"));
+    row("pasteFormat", QVariant::fromValue(PasteFormat::markdown), "pasteFormat", QStringLiteral("markdown"));
+    row("pasteFormat urlOnly is stored as set", QVariant::fromValue(PasteFormat::urlOnly), "pasteFormat",
+        QStringLiteral("urlOnly"));
+    row("accountPasteFormat", QVariant::fromValue(PasteFormat::plainText), "accountPasteFormat",
+        QStringLiteral("plainText"));
+    row("restoreClipboardAfterPaste", false, "restoreClipboardAfterPaste", false);
+    row("commentEmoji", QString(), "commentEmoji", QString());
+    row("typeEmojiMappings",
+        QVariant::fromValue(QList<TypeEmojiMapping>{{kRowA, QStringLiteral("Bug \"big\""), QStringLiteral("\\")},
+                                                    {kRowB, QStringLiteral("Story"), QStringLiteral("\U0001F4D6")}}),
+        "typeEmojiMappings",
+        QByteArray(R"([{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","type":"Bug \"big\"","emoji":"\\"},)"
+                   R"({"id":"7C9E6679-7425-40DE-944B-E07FC1F90AE7","type":"Story","emoji":")"
+                   "\xF0\x9F\x93\x96"
+                   R"("}])"));
+    row("typeEmojiMappings empty", QVariant::fromValue(QList<TypeEmojiMapping>{}), "typeEmojiMappings",
+        QByteArray("[]"));
+}
+
+void TestSettings::persistence()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QFETCH(QString, key);
+    QFETCH(QVariant, written);
+
+    const QByteArray name = property.split(' ').first();
+    FakePlatform platform;
+    Settings& s = Settings::shared();
+    QVERIFY(s.setProperty(name.constData(), value));
+    QCOMPARE(platform.defaults->writtenKeys(), QStringList{key});
+    QCOMPARE(platform.defaults->values().value(key), written);
+    QCOMPARE(s.property(name.constData()), value);
+
+    // What was written loads back as the same value.
+    const QJsonObject before = settingsSnapshot(s);
+    Settings::resetForTesting();
+    if (name != "pasteFormat" || value != QVariant::fromValue(PasteFormat::urlOnly))
+        QCOMPARE(settingsSnapshot(Settings::shared()), before);
+}
+
+void TestSettings::signalsOnlyOnChange_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("baseURL") << QByteArray("baseURL") << QVariant(QStringLiteral("https://a.atlassian.net"));
+    QTest::newRow("email") << QByteArray("email") << QVariant(QStringLiteral("me@example.com"));
+    QTest::newRow("cloudId") << QByteArray("cloudId") << QVariant(QStringLiteral("abc"));
+    QTest::newRow("hotkeyKeyCode") << QByteArray("hotkeyKeyCode") << QVariant(12u);
+    QTest::newRow("hotkeyModifiers") << QByteArray("hotkeyModifiers") << QVariant(0x100u);
+    QTest::newRow("hotkey2KeyCode") << QByteArray("hotkey2KeyCode") << QVariant(12u);
+    QTest::newRow("hotkey2Modifiers") << QByteArray("hotkey2Modifiers") << QVariant(0x100u);
+    QTest::newRow("displayTemplate") << QByteArray("displayTemplate") << QVariant(QString());
+    QTest::newRow("confluenceTemplate") << QByteArray("confluenceTemplate") << QVariant(QStringLiteral("{title}"));
+    QTest::newRow("accountBaseURL") << QByteArray("accountBaseURL") << QVariant(QStringLiteral("https://x/"));
+    QTest::newRow("pasteFormat") << QByteArray("pasteFormat") << QVariant::fromValue(PasteFormat::plainText);
+    QTest::newRow("accountPasteFormat") << QByteArray("accountPasteFormat")
+                                        << QVariant::fromValue(PasteFormat::richLink);
+    QTest::newRow("restoreClipboardAfterPaste") << QByteArray("restoreClipboardAfterPaste") << QVariant(false);
+    QTest::newRow("commentEmoji") << QByteArray("commentEmoji") << QVariant(QStringLiteral("#"));
+    QTest::newRow("typeEmojiMappings") << QByteArray("typeEmojiMappings")
+                                       << QVariant::fromValue(QList<TypeEmojiMapping>{});
+}
+
+void TestSettings::signalsOnlyOnChange()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+
+    FakePlatform platform;
+    Settings& s = Settings::shared();
+    const QMetaProperty meta = settingsProperty(property.constData());
+    QVERIFY(meta.hasNotifySignal());
+    QSignalSpy spy(&s, meta.notifySignal());
+    // Observers read the new value when they hear of the change.
+    PropertyObserver observer(&s, property);
+    const QMetaMethod slot = observer.metaObject()->method(observer.metaObject()->indexOfSlot("changed()"));
+    QVERIFY(connect(&s, meta.notifySignal(), &observer, slot));
+
+    QVERIFY(meta.write(&s, value));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(observer.seen, value);
+    const int writes = platform.defaults->writeCount();
+    QVERIFY(writes >= 1);
+
+    QVERIFY(meta.write(&s, value));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(platform.defaults->writeCount(), writes + 1);
+}
+
+void TestSettings::baseURLChangeClearsCloudId()
+{
+    FakePlatform platform({{QStringLiteral("jiraBaseURL"), QStringLiteral("https://a.atlassian.net")},
+                           {QStringLiteral("jiraCloudId"), QStringLiteral("cloud-a")}});
+    Settings& s = Settings::shared();
+    QSignalSpy baseSpy(&s, &Settings::baseURLChanged);
+    QSignalSpy cloudSpy(&s, &Settings::cloudIdChanged);
+    QString cloudIdSeenByObserver = QStringLiteral("unset");
+    QVariant storedCloudIdSeenByObserver;
+    connect(&s, &Settings::baseURLChanged, this, [&] {
+        cloudIdSeenByObserver = s.cloudId();
+        storedCloudIdSeenByObserver = platform.defaults->value(QStringLiteral("jiraCloudId"));
+    });
+
+    s.setBaseURL(QStringLiteral("https://b.atlassian.net"));
+    QCOMPARE(s.baseURL(), QStringLiteral("https://b.atlassian.net"));
+    QCOMPARE(s.cloudId(), QString());
+    QCOMPARE(platform.defaults->writtenKeys(),
+             (QStringList{QStringLiteral("jiraBaseURL"), QStringLiteral("jiraCloudId")}));
+    QCOMPARE(platform.defaults->value(QStringLiteral("jiraBaseURL")),
+             QVariant(QStringLiteral("https://b.atlassian.net")));
+    QCOMPARE(platform.defaults->value(QStringLiteral("jiraCloudId")), QVariant(QString()));
+    QCOMPARE(baseSpy.count(), 1);
+    QCOMPARE(cloudSpy.count(), 1);
+    QCOMPARE(cloudIdSeenByObserver, QString());
+    QCOMPARE(storedCloudIdSeenByObserver, QVariant(QString()));
+
+    // Already empty: still written as empty, but nothing changed for observers.
+    platform.defaults->clearRecord();
+    s.setBaseURL(QStringLiteral("https://c.atlassian.net"));
+    QCOMPARE(platform.defaults->writtenKeys(),
+             (QStringList{QStringLiteral("jiraBaseURL"), QStringLiteral("jiraCloudId")}));
+    QCOMPARE(cloudSpy.count(), 1);
+    QCOMPARE(baseSpy.count(), 2);
+}
+
+void TestSettings::sameBaseURLKeepsCloudId()
+{
+    FakePlatform platform({{QStringLiteral("jiraBaseURL"), QStringLiteral("https://a.atlassian.net")},
+                           {QStringLiteral("jiraCloudId"), QStringLiteral("cloud-a")}});
+    Settings& s = Settings::shared();
+    QSignalSpy baseSpy(&s, &Settings::baseURLChanged);
+    QSignalSpy cloudSpy(&s, &Settings::cloudIdChanged);
+
+    s.setBaseURL(QStringLiteral("https://a.atlassian.net"));
+    QCOMPARE(s.cloudId(), QStringLiteral("cloud-a"));
+    QCOMPARE(platform.defaults->writtenKeys(), QStringList{QStringLiteral("jiraBaseURL")});
+    QCOMPARE(platform.defaults->value(QStringLiteral("jiraCloudId")), QVariant(QStringLiteral("cloud-a")));
+    QCOMPARE(baseSpy.count(), 0);
+    QCOMPARE(cloudSpy.count(), 0);
+}
+
+void TestSettings::tokenSavedAtWrittenAndRemoved()
+{
+    FakePlatform platform;
+    Settings& s = Settings::shared();
+    QSignalSpy spy(&s, &Settings::tokenSavedAtChanged);
+    const QDateTime saved = QDateTime::fromMSecsSinceEpoch(1712345678123, Qt::UTC);
+
+    s.setTokenSavedAt(saved);
+    QCOMPARE(platform.defaults->value(QStringLiteral("tokenSavedAt")), QVariant(1712345678.123));
+    QCOMPARE(spy.count(), 1);
+    Settings::resetForTesting();
+    QCOMPARE(Settings::shared().tokenSavedAt(), std::optional<QDateTime>(saved));
+
+    Settings& reloaded = Settings::shared();
+    QSignalSpy reloadedSpy(&reloaded, &Settings::tokenSavedAtChanged);
+    platform.defaults->clearRecord();
+    reloaded.setTokenSavedAt(std::nullopt);
+    QVERIFY(!platform.defaults->contains(QStringLiteral("tokenSavedAt")));
+    QCOMPARE(platform.defaults->removedKeys(), QStringList{QStringLiteral("tokenSavedAt")});
+    QCOMPARE(reloadedSpy.count(), 1);
+    reloaded.setTokenSavedAt(std::nullopt);
+    QCOMPARE(platform.defaults->removedKeys(),
+             (QStringList{QStringLiteral("tokenSavedAt"), QStringLiteral("tokenSavedAt")}));
+    QCOMPARE(reloadedSpy.count(), 1);
+    Settings::resetForTesting();
+    QCOMPARE(Settings::shared().tokenSavedAt(), std::nullopt);
+}
+
+void TestSettings::primaryHotkeyZeroReadsBackAsDefault()
+{
+    FakePlatform platform;
+    Settings::shared().setHotkeyKeyCode(0);
+    Settings::shared().setHotkeyModifiers(0);
+    QCOMPARE(Settings::shared().hotkeyKeyCode(), 0u);
+    QCOMPARE(platform.defaults->value(QStringLiteral("hotkeyKeyCode")), QVariant(qint64(0)));
+    QCOMPARE(platform.defaults->value(QStringLiteral("hotkeyModifiers")), QVariant(qint64(0)));
+    Settings::resetForTesting();
+    QCOMPARE(Settings::shared().hotkeyKeyCode(), 9u);
+    QCOMPARE(Settings::shared().hotkeyModifiers(), 0x1900u);
+}
+
+void TestSettings::emptiedTemplateStaysEmptyUntilNextLoad()
+{
+    FakePlatform platform;
+    Settings::shared().setDisplayTemplate(QString());
+    Settings::shared().setConfluenceTemplate(QString());
+    QCOMPARE(Settings::shared().displayTemplate(), QString());
+    QCOMPARE(Settings::shared().confluenceTemplate(), QString());
+    Settings::resetForTesting();
+    QCOMPARE(Settings::shared().displayTemplate(), kDefaultDisplay);
+    QCOMPARE(Settings::shared().confluenceTemplate(), kDefaultConfluence);
+}
+
+void TestSettings::setterDoesNotNormalise()
+{
+    FakePlatform platform;
+    Settings& s = Settings::shared();
+    s.setBaseURL(QStringLiteral("  acme.atlassian.net/ "));
+    s.setEmail(QStringLiteral(" me "));
+    QCOMPARE(s.baseURL(), QStringLiteral("  acme.atlassian.net/ "));
+    QCOMPARE(platform.defaults->value(QStringLiteral("jiraBaseURL")),
+             QVariant(QStringLiteral("  acme.atlassian.net/ ")));
+    QCOMPARE(s.email(), QStringLiteral(" me "));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -6,20 +6,24 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QEvent>
 
 FakePlatform::FakePlatform(const QVariantMap& storedDefaults)
 {
+    // The old Settings refers to the old store: drop it before the store it points at goes.
+    Settings::resetForTesting();
     defaults = Platform::installFake<DefaultsStore, MemoryDefaultsStore>(storedDefaults);
     pasteboard = Platform::installFake<Pasteboard, MemoryPasteboard>();
-    Settings::resetForTesting();
     clearLogNow();
 }
 
 void clearLogNow()
 {
-    LogStore::shared().clear();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Runs only the log's own queued work (lines handed over by other threads, then the clear), not the
+    // test's other pending events.
+    LogStore& store = LogStore::shared();
+    store.clear();
+    QCoreApplication::sendPostedEvents(&store, QEvent::MetaCall);
 }
 
 QStringList logMessages()

@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings as they reach the real INI file: written through Settings, read back by a separate process
+// (in-process, QSettings would hand back its own cached typed values), and a damaged file kept safe.
+#include "core/LogStore.h"
+#include "core/Settings.h"
+#include "platform/linux/IniDefaultsStore.h"
+#include "platform/Platform.h"
+#include "tests/core/SettingsSnapshot.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+const char* const kPrintSettings = "--print-settings";
+
+QByteArray readFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFile(const QString& fileName, const QByteArray& content)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// What QSettings cannot parse (an unterminated section) around lines it can.
+const QByteArray kDamaged = "[General]\n"
+                            "jiraEmail=me@example.com\n"
+                            "hotkeyKeyCode=12\n"
+                            "[Orvalin\n"
+                            "displayTemplate={key}\n";
+
+IniDefaultsStore* installIniStore(const QString& fileName)
+{
+    Settings::resetForTesting();
+    auto store = std::make_unique<IniDefaultsStore>(fileName);
+    IniDefaultsStore* raw = store.get();
+    Platform::install<DefaultsStore>(std::move(store));
+    clearLogNow();
+    return raw;
+}
+
+// The child process: opens the settings the way the application does and prints what it loaded.
+int printSettings(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QJsonObject out = settingsSnapshot(Settings::shared());
+    out.insert(QStringLiteral("fileName"), static_cast<IniDefaultsStore&>(Platform::get<DefaultsStore>()).fileName());
+    const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Compact);
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    return 0;
+}
+} // namespace
+
+class TestSettingsFile final : public QObject {
+    Q_OBJECT
+public:
+    explicit TestSettingsFile(QString configHome) : m_configHome(std::move(configHome)) {}
+
+private Q_SLOTS:
+    void init();
+    void everyValueSurvivesInAFreshProcess();
+    void handWrittenFileLoads();
+    void unreadableFileIsCopiedAside_data();
+    void unreadableFileIsCopiedAside();
+    void unreadableFileThatCannotBeCopiedIsLeftAlone();
+
+private:
+    QString m_configHome;
+};
+
+void TestSettingsFile::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
+
+void TestSettingsFile::everyValueSurvivesInAFreshProcess()
+{
+    Settings::resetForTesting();
+    Platform::install<DefaultsStore>(Platform::createNative<DefaultsStore>());
+    const QString expectedFile = m_configHome + QStringLiteral("/Orvalin/Orvalin.conf");
+    QCOMPARE(static_cast<IniDefaultsStore&>(Platform::get<DefaultsStore>()).fileName(), expectedFile);
+    QVERIFY(!QFile::exists(expectedFile));
+
+    Settings& s = Settings::shared();
+    s.setBaseURL(QStringLiteral("https://acme.atlassian.net"));
+    s.setEmail(QStringLiteral("me@example.com"));
+    s.setCloudId(QStringLiteral("3f2b-cloud"));
+    s.setHotkeyKeyCode(11);
+    s.setHotkeyModifiers(0x300);
+    s.setHotkey2KeyCode(0xFFFFFFFF);
+    s.setHotkey2Modifiers(0x1100);
+    // Commas, quotes, a leading "@", a leading blank and non-ASCII text all have to come back as typed.
+    s.setDisplayTemplate(QStringLiteral(" {key}, \"{TYPE}\" ; {summary} = <b>x</b> \\"));
+    s.setConfluenceTemplate(QStringLiteral("@ByteArray({title}) \u2014 {space}"));
+    s.setAccountBaseURL(QStringLiteral("https://crm.example.com/records?id="));
+    s.setPasteFormat(PasteFormat::markdown);
+    s.setAccountPasteFormat(PasteFormat::plainText);
+    s.setRestoreClipboardAfterPaste(false);
+    s.setCommentEmoji(QString());
+    s.setTypeEmojiMappings({{QUuid::createUuid(), QStringLiteral("Bug, \"big\""), QStringLiteral("\U0001F41B")},
+                            {QUuid::createUuid(), QStringLiteral("Incident"), QStringLiteral("\U0001F6A8")}});
+    s.setTokenSavedAt(QDateTime::fromMSecsSinceEpoch(1712345678123, Qt::UTC));
+    QCOMPARE(logMessages(), QStringList());
+
+    const QByteArray written = readFile(expectedFile);
+    QVERIFY(!written.isEmpty());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configHome);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPrintSettings)});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardError(), QByteArray());
+
+    QJsonParseError error;
+    QJsonObject loaded = QJsonDocument::fromJson(child.readAllStandardOutput(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(loaded.take(QStringLiteral("fileName")).toString(), expectedFile);
+    QCOMPARE(loaded, settingsSnapshot(s));
+    // Loading wrote nothing.
+    QCOMPARE(readFile(expectedFile), written);
+
+    // And the last-launch rules hold on the file too: a removed token date stays removed.
+    s.setTokenSavedAt(std::nullopt);
+    QVERIFY(!readFile(expectedFile).contains("tokenSavedAt"));
+}
+
+void TestSettingsFile::handWrittenFileLoads()
+{
+    // Everything in a file is text: numbers, Booleans and the token date are converted on loading.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("hand.conf"));
+    const QByteArray content = "[General]\n"
+                               "hotkeyKeyCode=12\n"
+                               "hotkeyModifiers=0\n"
+                               "hotkey2KeyCode=-3\n"
+                               "hotkey2Modifiers=4294967296\n"
+                               "restoreClipboardAfterPaste=false\n"
+                               "pasteFormat=urlOnly\n"
+                               "accountPasteFormat=markdown\n"
+                               "tokenSavedAt=1712345678.5\n"
+                               "commentEmoji=\n"
+                               "displayTemplate=\n"
+                               "jiraEmail=me@example.com\n"
+                               "typeEmojiMappings=@ByteArray([])\n";
+    QVERIFY(writeFile(file, content));
+    installIniStore(file);
+    const Settings& s = Settings::shared();
+    QCOMPARE(s.hotkeyKeyCode(), 12u);
+    QCOMPARE(s.hotkeyModifiers(), 0x1900u);
+    QCOMPARE(s.hotkey2KeyCode(), 0u);
+    QCOMPARE(s.hotkey2Modifiers(), 0u);
+    QCOMPARE(s.restoreClipboardAfterPaste(), false);
+    QCOMPARE(s.pasteFormat(), PasteFormat::richLink);
+    QCOMPARE(s.accountPasteFormat(), PasteFormat::markdown);
+    QCOMPARE(s.tokenSavedAt(), std::optional(QDateTime::fromMSecsSinceEpoch(1712345678500, Qt::UTC)));
+    QCOMPARE(s.commentEmoji(), QString());
+    QCOMPARE(s.displayTemplate(), QStringLiteral("{key} - {TYPE} - {summary}"));
+    QCOMPARE(s.email(), QStringLiteral("me@example.com"));
+    QCOMPARE(s.typeEmojiMappings(), QList<TypeEmojiMapping>());
+    QCOMPARE(logMessages(), QStringList());
+    QCOMPARE(readFile(file), content);
+}
+
+void TestSettingsFile::unreadableFileIsCopiedAside_data()
+{
+    QTest::addColumn<QStringList>("earlierCopies");
+    QTest::addColumn<QString>("expectedCopy");
+
+    QTest::newRow("first copy") << QStringList() << QStringLiteral("Orvalin.conf.unreadable");
+    QTest::newRow("earlier copies are kept")
+        << QStringList{QStringLiteral("Orvalin.conf.unreadable"), QStringLiteral("Orvalin.conf.unreadable-1")}
+        << QStringLiteral("Orvalin.conf.unreadable-2");
+}
+
+void TestSettingsFile::unreadableFileIsCopiedAside()
+{
+    QFETCH(QStringList, earlierCopies);
+    QFETCH(QString, expectedCopy);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Orvalin.conf"));
+    QVERIFY(writeFile(file, kDamaged));
+    for (const QString& name : earlierCopies)
+        QVERIFY(writeFile(dir.filePath(name), "earlier " + name.toUtf8()));
+
+    IniDefaultsStore* store = installIniStore(file);
+    const QString copy = dir.filePath(expectedCopy);
+    QCOMPARE(store->backupOfUnreadableStore(), std::optional(copy));
+    QCOMPARE(store->unreadableStoreLeftUnchanged(), std::nullopt);
+    QCOMPARE(readFile(copy), kDamaged);
+
+    Settings& s = Settings::shared();
+    QCOMPARE(logMessages(),
+             QStringList{QStringLiteral("app: settings file could not be read; a copy was kept at ") + copy});
+    // What could be read is used.
+    QCOMPARE(s.email(), QStringLiteral("me@example.com"));
+    QCOMPARE(s.hotkeyKeyCode(), 12u);
+
+    // Writing goes on as usual; the copy keeps the user's original bytes, earlier copies stay untouched.
+    s.setEmail(QStringLiteral("you@example.com"));
+    QVERIFY(readFile(file).contains("jiraEmail=you@example.com"));
+    QCOMPARE(readFile(copy), kDamaged);
+    for (const QString& name : earlierCopies)
+        QCOMPARE(readFile(dir.filePath(name)), "earlier " + name.toUtf8());
+
+    // Only one line, however often the store is used.
+    s.setCloudId(QStringLiteral("c"));
+    QCOMPARE(logMessages().size(), 1);
+}
+
+void TestSettingsFile::unreadableFileThatCannotBeCopiedIsLeftAlone()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Orvalin.conf"));
+    QVERIFY(writeFile(file, kDamaged));
+    // Every name a copy could take is in use.
+    for (int attempt = 0; attempt < IniDefaultsStore::maxBackupNames; ++attempt)
+        QVERIFY(writeFile(IniDefaultsStore::backupName(file, attempt), "taken"));
+    QCOMPARE(IniDefaultsStore::backupName(file, 0), file + QStringLiteral(".unreadable"));
+    QCOMPARE(IniDefaultsStore::backupName(file, 7), file + QStringLiteral(".unreadable-7"));
+
+    IniDefaultsStore* store = installIniStore(file);
+    QCOMPARE(store->backupOfUnreadableStore(), std::nullopt);
+    QCOMPARE(store->unreadableStoreLeftUnchanged(), std::optional(file));
+
+    Settings& s = Settings::shared();
+    QCOMPARE(logMessages(), QStringList{QStringLiteral("app: settings file could not be read or copied aside; it is "
+                                                       "left unchanged and changes are not saved: ") +
+                                        file});
+    QCOMPARE(s.email(), QStringLiteral("me@example.com"));
+
+    // Changes hold for this run, in memory, and never reach the file.
+    s.setEmail(QStringLiteral("you@example.com"));
+    s.setHotkeyKeyCode(0);
+    s.setTokenSavedAt(QDateTime::currentDateTimeUtc());
+    s.setTokenSavedAt(std::nullopt);
+    QCOMPARE(s.email(), QStringLiteral("you@example.com"));
+    QCOMPARE(store->value(QStringLiteral("jiraEmail")), QVariant(QStringLiteral("you@example.com")));
+    QCOMPARE(store->value(QStringLiteral("hotkeyKeyCode")), QVariant(qint64(0)));
+    QVERIFY(!store->contains(QStringLiteral("tokenSavedAt")));
+    QCOMPARE(readFile(file), kDamaged);
+
+    // Nor when the store goes away (QSettings saves pending changes on destruction).
+    Settings::resetForTesting();
+    Platform::install<DefaultsStore>(nullptr);
+    QCOMPARE(readFile(file), kDamaged);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], kPrintSettings) == 0)
+        return printSettings(argc, argv);
+
+    // QSettings fixes its configuration folder on first use: point it at a private one before anything runs.
+    QTemporaryDir configHome;
+    if (!configHome.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    QCoreApplication app(argc, argv);
+    TestSettingsFile test(configHome.path());
+    QTEST_SET_MAIN_SOURCE_PATH
+    const int result = QTest::qExec(&test, argc, argv);
+    Settings::resetForTesting();
+    Platform::install<DefaultsStore>(nullptr);
+    return result;
+}
+
+#include "tst_settingsfile.moc"
