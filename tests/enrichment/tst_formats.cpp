@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What each output format puts on the clipboard, and that the rich link's RTF reads back in an RTF reader.
+#include "enrichment/Clipboard.h"
+#include "enrichment/HTML.h"
+#include "enrichment/RtfWriter.h"
+#include "enrichment/StyleMarkers.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString jiraURL = u"https://acme.atlassian.net/browse/ABC-1"_s;
+
+// Expected texts are written with ‹ › for italic and « » for bold, so that rows stay readable.
+QString marked(QString text)
+{
+    text.replace(u'\u2039', Enrichment::italicOpen);
+    text.replace(u'\u203A', Enrichment::italicClose);
+    text.replace(u'\u00AB', Enrichment::boldOpen);
+    text.replace(u'\u00BB', Enrichment::boldClose);
+    return text;
+}
+
+QString flavourText(const PasteboardItem& item, const QString& type)
+{
+    const auto data = item.dataForType(type);
+    return data ? QString::fromUtf8(*data) : u"<absent>"_s;
+}
+
+// Runs as one line: "(style)text" joined by "|", style letters i and b.
+QString describeRuns(const QList<Enrichment::StyledRun>& runs)
+{
+    QStringList parts;
+    for (const auto& run : runs)
+        parts.append(u'(' + QString(run.italic ? u"i"_s : QString()) + (run.bold ? u"b"_s : QString()) + u')' +
+                     run.text);
+    return parts.join(u'|');
+}
+
+// The runs of an HTML text as a browser would show them; neighbouring fragments of one style are merged.
+QList<Enrichment::StyledRun> runsOfHtml(const QString& html)
+{
+    // unrtf ends its output with a line break after </body>, which an HTML reader would add as a space.
+    const qsizetype bodyEnd = html.indexOf(u"</body>"_s);
+    QTextDocument document;
+    document.setHtml(bodyEnd < 0 ? html : html.left(bodyEnd));
+    QList<Enrichment::StyledRun> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const bool italic = fragment.charFormat().fontItalic();
+            const bool bold = fragment.charFormat().fontWeight() >= QFont::Bold;
+            if (!runs.isEmpty() && runs.last().italic == italic && runs.last().bold == bold)
+                runs.last().text += fragment.text();
+            else
+                runs.append({fragment.text(), italic, bold});
+        }
+    }
+    return runs;
+}
+} // namespace
+
+class TestFormats final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void markerFunctions_data();
+    void markerFunctions();
+    void htmlEscape_data();
+    void htmlEscape();
+    void runsFromMarkers_data();
+    void runsFromMarkers();
+    void plainRepresentation_data();
+    void plainRepresentation();
+    void singleFlavourFormats_data();
+    void singleFlavourFormats();
+    void richLinkFlavours();
+    void rtfEscape_data();
+    void rtfEscape();
+    void rtfDocument();
+    void rtfReadsBack_data();
+    void rtfReadsBack();
+
+private:
+    QString unrtfHtml(const QByteArray& rtf);
+
+    std::optional<FakePlatform> m_platform;
+    QTemporaryDir m_dir;
+};
+
+void TestFormats::init()
+{
+    m_platform.emplace();
+}
+
+void TestFormats::markerFunctions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stripped");
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("italic and bold") << marked(u"a ‹b› «c»"_s) << u"a b c"_s << u"a *b* **c**"_s
+                                     << u"a <i>b</i> <b>c</b>"_s;
+    QTest::newRow("unbalanced markers are replaced one by one")
+        << marked(u"‹‹a» b«"_s) << u"a b"_s << u"**a** b**"_s << u"<i><i>a</b> b<b>"_s;
+    QTest::newRow("a marker followed by a combining mark is still a marker")
+        << marked(u"‹\u0301x›"_s) << u"\u0301x"_s << u"*\u0301x*"_s << u"<i>\u0301x</i>"_s;
+    QTest::newRow("no markers") << u"plain"_s << u"plain"_s << u"plain"_s << u"plain"_s;
+}
+
+void TestFormats::markerFunctions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, stripped);
+    QFETCH(QString, markdown);
+    QFETCH(QString, html);
+    QCOMPARE(Enrichment::stripStyleMarkers(text), stripped);
+    QCOMPARE(Enrichment::markdownStyled(text), markdown);
+    QCOMPARE(Enrichment::htmlStyled(text), html);
+}
+
+void TestFormats::htmlEscape_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the five") << u"a&b<c>d\"e'f"_s << u"a&amp;b&lt;c&gt;d&quot;e&#39;f"_s;
+    QTest::newRow("already escaped text is escaped again") << u"&amp;"_s << u"&amp;amp;"_s;
+    // A combining mark must not shield the character before it from escaping.
+    QTest::newRow("combining mark after <") << u"<\u0338script>"_s << u"&lt;\u0338script&gt;"_s;
+    QTest::newRow("other text unchanged") << u"\u4E2D \U0001F600 \uE000"_s << u"\u4E2D \U0001F600 \uE000"_s;
+}
+
+void TestFormats::htmlEscape()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(HTML::escape(text), expected);
+}
+
+void TestFormats::runsFromMarkers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << u"abc"_s << u"()abc"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("only markers") << marked(u"‹›«»"_s) << QString();
+    QTest::newRow("switches, not brackets") << marked(u"«a‹b»c››d‹‹e"_s) << u"(b)a|(ib)b|(i)c|()d|(i)e"_s;
+    QTest::newRow("marker between two runs of one style") << marked(u"a«»b"_s) << u"()a|()b"_s;
+}
+
+void TestFormats::runsFromMarkers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(describeRuns(Enrichment::attributedFromMarked(text)), expected);
+}
+
+void TestFormats::plainRepresentation_data()
+{
+    QTest::addColumn<PasteFormat>("format");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("expected");
+    const QString display = marked(u"ABC-1 - Fix ‹login› «now»"_s);
+    QTest::newRow("URL only ignores the text") << PasteFormat::urlOnly << display << jiraURL << jiraURL;
+    QTest::newRow("Markdown") << PasteFormat::markdown << display << jiraURL
+                              << u"[ABC-1 - Fix *login* **now**](https://acme.atlassian.net/browse/ABC-1)"_s;
+    QTest::newRow("Markdown copies brackets unescaped")
+        << PasteFormat::markdown << u"a [b] (c)"_s << u"https://x.example/(y)"_s
+        << u"[a [b] (c)](https://x.example/(y))"_s;
+    QTest::newRow("plain text") << PasteFormat::plainText << display << jiraURL
+                                << u"ABC-1 - Fix login now (https://acme.atlassian.net/browse/ABC-1)"_s;
+    QTest::newRow("rich link falls back to the plain text")
+        << PasteFormat::richLink << display << jiraURL
+        << u"ABC-1 - Fix login now (https://acme.atlassian.net/browse/ABC-1)"_s;
+    QTest::newRow("empty text, plain") << PasteFormat::plainText << QString() << jiraURL
+                                       << u" (https://acme.atlassian.net/browse/ABC-1)"_s;
+    QTest::newRow("empty text, Markdown")
+        << PasteFormat::markdown << QString() << jiraURL << u"[](https://acme.atlassian.net/browse/ABC-1)"_s;
+}
+
+void TestFormats::plainRepresentation()
+{
+    QFETCH(PasteFormat, format);
+    QFETCH(QString, display);
+    QFETCH(QString, url);
+    QFETCH(QString, expected);
+    QCOMPARE(Clipboard::plainRepresentation(display, url, format), expected);
+}
+
+void TestFormats::singleFlavourFormats_data()
+{
+    QTest::addColumn<PasteFormat>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Markdown") << PasteFormat::markdown << u"[Fix *it* & <b>](https://x.example/?a=1&b=2)"_s;
+    QTest::newRow("plain text") << PasteFormat::plainText << u"Fix it & <b> (https://x.example/?a=1&b=2)"_s;
+    QTest::newRow("URL only") << PasteFormat::urlOnly << u"https://x.example/?a=1&b=2"_s;
+}
+
+void TestFormats::singleFlavourFormats()
+{
+    QFETCH(PasteFormat, format);
+    QFETCH(QString, expected);
+    PasteboardItem old;
+    old.setData(QByteArrayLiteral("<p>old</p>"), PasteboardType::html);
+    m_platform->pasteboard->simulateExternalCopy({old});
+
+    const QString returned = Clipboard::write(marked(u"Fix ‹it› & <b>"_s), u"https://x.example/?a=1&b=2"_s, format);
+
+    QCOMPARE(returned, expected);
+    QCOMPARE(m_platform->pasteboard->calls(), (QStringList{u"clear"_s, u"setString:text/plain"_s}));
+    const QList<PasteboardItem> contents = m_platform->pasteboard->contents();
+    QCOMPARE(contents.size(), 1);
+    QCOMPARE(contents.first().types(), QList<QString>{PasteboardType::string});
+    QCOMPARE(flavourText(contents.first(), PasteboardType::string), expected);
+}
+
+void TestFormats::richLinkFlavours()
+{
+    const QString display = marked(u"Tom & Jerry <3> ‹it› O'Neil \"q\""_s);
+    const QString url = u"https://x.example/?a=1&b=2"_s;
+
+    const QString returned = Clipboard::write(display, url, PasteFormat::richLink);
+
+    const QString plain = u"Tom & Jerry <3> it O'Neil \"q\" (https://x.example/?a=1&b=2)"_s;
+    QCOMPARE(returned, plain);
+    QCOMPARE(m_platform->pasteboard->calls(),
+             (QStringList{u"clear"_s, u"setString:text/html"_s, u"setData:text/rtf"_s, u"setString:text/plain"_s}));
+    const QList<PasteboardItem> contents = m_platform->pasteboard->contents();
+    QCOMPARE(contents.size(), 1);
+    const PasteboardItem& item = contents.first();
+    QCOMPARE(item.types(), (QList<QString>{PasteboardType::html, PasteboardType::rtf, PasteboardType::string}));
+    QCOMPARE(flavourText(item, PasteboardType::html),
+             u"<a href=\"https://x.example/?a=1&amp;b=2\">Tom &amp; Jerry &lt;3&gt; <i>it</i> O&#39;Neil "
+             "&quot;q&quot;</a>"_s);
+    QCOMPARE(flavourText(item, PasteboardType::string), plain);
+    QCOMPARE(item.dataForType(PasteboardType::rtf),
+             RtfWriter::document(Enrichment::attributedFromMarked(display), url, RtfWriter::systemFont()));
+}
+
+void TestFormats::rtfEscape_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("printable ASCII as it is") << u"Fix #12: a+b=c ~ ok"_s << QByteArray("Fix #12: a+b=c ~ ok");
+    QTest::newRow("group and control characters escaped") << u"\\{x}"_s << QByteArray("\\\\\\{x\\}");
+    QTest::newRow("Latin-1 and CJK") << u"\u00E9\u4E2D"_s << QByteArray("\\u233?\\u20013?");
+    QTest::newRow("above 0x7FFF written negative") << u"\uD55C\uFFFD"_s << QByteArray("\\u-10916?\\u-3?");
+    QTest::newRow("surrogate pair as two units") << u"\U0001F600"_s << QByteArray("\\u-10179?\\u-8704?");
+    QTest::newRow("control characters") << u"a\u0001\u007Fb"_s << QByteArray("a\\u1?\\u127?b");
+    QTest::newRow("line breaks and tabs") << u"a\nb\r\nc\rd\te"_s << QByteArray("a\\line b\\line c\\line d\\tab e");
+    QTest::newRow("digit after an escape") << u"\u00E91"_s << QByteArray("\\u233?1");
+}
+
+void TestFormats::rtfEscape()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(RtfWriter::escapeText(text), expected);
+}
+
+void TestFormats::rtfDocument()
+{
+    const RtfWriter::Font font{u"Noto; {Sans}"_s, 10.5};
+    const QList<Enrichment::StyledRun> runs{{u"a "_s, false, false}, {u"b"_s, true, true}};
+    QCOMPARE(RtfWriter::document(runs, u"https://x.example/?a=1"_s, font),
+             QByteArray("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Noto \\{Sans\\};}}\n"
+                        "\\pard\\plain\\f0\\fs21 {\\field{\\*\\fldinst{HYPERLINK \"https://x.example/?a=1\"}}"
+                        "{\\fldrslt {\\i0\\b0 a }{\\i\\b b}}}}"));
+    QCOMPARE(RtfWriter::document(runs, std::nullopt, font),
+             QByteArray("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Noto \\{Sans\\};}}\n"
+                        "\\pard\\plain\\f0\\fs21 {\\i0\\b0 a }{\\i\\b b}}"));
+    // Whatever the link holds, the field instruction keeps its quotes and groups.
+    QCOMPARE(
+        RtfWriter::document({}, u"https://x.example/\"}{\\ x"_s, font).right(70),
+        QByteArray("{\\field{\\*\\fldinst{HYPERLINK \"https://x.example/%22\\}\\{%5C%20x\"}}{\\fldrslt }}}").right(70));
+}
+
+QString TestFormats::unrtfHtml(const QByteArray& rtf)
+{
+    const QString unrtf = QStandardPaths::findExecutable(u"unrtf"_s);
+    if (unrtf.isEmpty())
+        return {};
+    static int serial = 0;
+    QFile file(m_dir.filePath(u"link%1.rtf"_s.arg(++serial)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        return {};
+    file.close();
+    QProcess process;
+    process.start(unrtf, {u"--html"_s, file.fileName()});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void TestFormats::rtfReadsBack_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("italic word") << marked(u"ABC-1 - BUG - Fix ‹login› now"_s) << jiraURL
+                                 << u"()ABC-1 - BUG - Fix |(i)login|() now"_s << jiraURL;
+    const QString hostile =
+        u"}}{\\field{\\*\\fldinst{HYPERLINK \"https://evil.example\"}}{\\fldrslt x}} \\par \\u1234? \\'e9 {\\b0 "
+        "\u4E2D\u6587 \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u0440\u0443\u0441\u0441\u043A\u0438\u0439 "
+        "\uD55C\uAD6D\uC5B4 \U0001F600 \u00E9 \"q\" 'a' <x> & ~"_s;
+    QTest::newRow("summary full of braces, backslashes and non-Latin text")
+        << u"\uE002ABC-2\uE003 "_s + hostile << jiraURL << u"(b)ABC-2|() "_s + hostile << jiraURL;
+    QTest::newRow("styles switched on and off")
+        << marked(u"«a ‹b» c›› d ‹‹e"_s) << u"https://acme.atlassian.net/wiki/spaces/ENG/pages/1/T"_s
+        << u"(b)a |(ib)b|(i) c|() d |(i)e"_s << u"https://acme.atlassian.net/wiki/spaces/ENG/pages/1/T"_s;
+    QTest::newRow("empty display text") << QString() << jiraURL << QString() << jiraURL;
+    QTest::newRow("quotes, backslash, braces and a space in the URL")
+        << u"T"_s << u"https://x.example/a\"b\\c{d}e f?q=\"x\""_s << u"()T"_s
+        << u"https://x.example/a%22b%5Cc%7Bd%7De%20f?q=%22x%22"_s;
+    QTest::newRow("URL that does not parse: no link") << u"T"_s << u"http://[bad"_s << u"()T"_s << QString();
+}
+
+void TestFormats::rtfReadsBack()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, url);
+    QFETCH(QString, runs);
+    QFETCH(QString, link);
+    if (QStandardPaths::findExecutable(u"unrtf"_s).isEmpty())
+        QSKIP("unrtf is not installed; the RTF flavour cannot be read back (Debian package unrtf)");
+    QVERIFY(m_dir.isValid());
+
+    Clipboard::write(display, url, PasteFormat::richLink);
+    const QByteArray rtf =
+        m_platform->pasteboard->contents().value(0).dataForType(PasteboardType::rtf).value_or(QByteArray());
+    QVERIFY(rtf.startsWith("{\\rtf1"));
+
+    // unrtf turns a HYPERLINK field into a link labelled "hyperlink" and drops the field result, so the
+    // document is read twice: as written for the link, and without the field instruction for the text.
+    const QString whole = unrtfHtml(rtf);
+    QVERIFY(!whole.isEmpty());
+    static const QRegularExpression anchor(u"<a href=\"\"([^\"]*)\"\">"_s);
+    QStringList links;
+    for (auto it = anchor.globalMatch(whole); it.hasNext();)
+        links.append(it.next().captured(1));
+    QCOMPARE(links, link.isEmpty() ? QStringList{} : QStringList{link});
+
+    static const QRegularExpression instruction(uR"re(\{\\\*\\fldinst\{HYPERLINK "[^"]*"\}\})re"_s);
+    QString text = QString::fromLatin1(rtf);
+    QCOMPARE(text.count(instruction), link.isEmpty() ? 0 : 1);
+    text.remove(instruction);
+    const QString result = unrtfHtml(text.toLatin1());
+    QVERIFY(!result.isEmpty());
+    const QList<Enrichment::StyledRun> readBack = runsOfHtml(result);
+    QCOMPARE(describeRuns(readBack), runs);
+}
+
+QTEST_MAIN(TestFormats)
+#include "tst_formats.moc"
