@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// Launch at login through the desktop's autostart directory: Orvalin starts with the session exactly when
+// its entry $XDG_CONFIG_HOME/autostart/org.orvalin.Orvalin.desktop is there and not hidden. That file is the
+// only record, so the General tab's switch always shows what the session will do.
+namespace LoginItem {
+enum class Status {
+    notRegistered = 0,
+    enabled = 1,
+    requiresApproval = 2,
+    notFound = 3,
+};
+
+/// Reads the registration, logs it and answers whether Orvalin starts at login.
+bool isEnabled();
+/// Writes or removes the autostart entry; false (logged and notified) when that failed.
+bool setEnabled(bool enabled);
+
+/// The registration as the autostart entry shows it now, without logging.
+Status status();
+/// The status as the log names it: "notRegistered", "enabled", ..., or "unknown(n)" for another raw value.
+QString describe(int rawStatus);
+/// Where the entry lives.
+QString entryPath();
+/// The Exec value that starts program: quoted and escaped so that any path survives the desktop's parsing.
+QString execValue(const QString& program);
+} // namespace LoginItem

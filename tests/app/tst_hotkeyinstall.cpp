@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/HotkeyInstall.h"
+#include "app/HotkeyManager.h"
+#include "core/Settings.h"
+#include "platform/fake/FakeHotkeyRegistrar.h"
+#include "platform/fake/FakeNotifier.h"
+#include "platform/Platform.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestHotkeyInstall final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void installsConfiguredCombinations_data();
+    void installsConfiguredCombinations();
+    void pressRunsEnrichmentWithPaste();
+    void clearingSecondaryLeavesPrimary();
+    void reinstallRenamesFirstMenuItem();
+    void reinstallWithoutMenuItems();
+
+private:
+    std::unique_ptr<FakePlatform> m_platform;
+    FakeHotkeyRegistrar* m_registrar = nullptr;
+};
+
+void TestHotkeyInstall::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    m_registrar = Platform::installFake<HotkeyRegistrar, FakeHotkeyRegistrar>();
+    Platform::installFake<Notifier, FakeNotifier>();
+}
+
+void TestHotkeyInstall::cleanup()
+{
+    HotkeyManager::shared().uninstall();
+}
+
+void TestHotkeyInstall::installsConfiguredCombinations_data()
+{
+    QTest::addColumn<quint32>("key2");
+    QTest::addColumn<quint32>("modifiers2");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<QStringList>("registrations");
+
+    const QString primary = u"register 514b5657/1 9 0x1900"_s;
+    QTest::newRow("defaults") << 0u << 0u << u"hotkey: installing 1 combo(s)"_s << QStringList{primary};
+    QTest::newRow("secondary") << 40u << 0x300u << u"hotkey: installing 2 combo(s)"_s
+                               << QStringList{primary, u"register 514b5657/2 40 0x300"_s};
+    QTest::newRow("secondary without modifiers")
+        << 40u << 0u << u"hotkey: installing 1 combo(s)"_s << QStringList{primary};
+    QTest::newRow("secondary without key")
+        << 0u << 0x300u << u"hotkey: installing 1 combo(s)"_s << QStringList{primary};
+}
+
+void TestHotkeyInstall::installsConfiguredCombinations()
+{
+    QFETCH(quint32, key2);
+    QFETCH(quint32, modifiers2);
+    QFETCH(QString, logLine);
+    QFETCH(QStringList, registrations);
+
+    Settings::shared().setHotkey2KeyCode(key2);
+    Settings::shared().setHotkey2Modifiers(modifiers2);
+    HotkeyInstall::installHotkey();
+    QStringList expected{u"installPressHandler"_s};
+    expected += registrations;
+    QCOMPARE(m_registrar->calls(), expected);
+    QTRY_COMPARE(logMessages(), QStringList{logLine});
+
+    // Installing again replaces, never adds.
+    HotkeyInstall::installHotkey();
+    QCOMPARE(m_registrar->handlerInstalls(), 2);
+    QVERIFY(m_registrar->hasPressHandler());
+    QCOMPARE(m_registrar->registrations().size(), registrations.size());
+}
+
+void TestHotkeyInstall::pressRunsEnrichmentWithPaste()
+{
+    Settings::shared().setHotkey2KeyCode(40);
+    Settings::shared().setHotkey2Modifiers(0x300);
+    HotkeyInstall::installHotkey();
+    QTRY_COMPARE(logMessages().size(), 1);
+    QVERIFY(m_registrar->press(40, 0x300));
+    // Deferred: nothing of the pipeline has run inside the press.
+    QCOMPARE(logMessages().size(), 1);
+    QTRY_VERIFY(logMessages().contains(u"enrich: triggered (pasteAfter=true)"_s));
+    QCOMPARE(logMessages().at(1), u"enrich: triggered (pasteAfter=true)"_s);
+}
+
+void TestHotkeyInstall::clearingSecondaryLeavesPrimary()
+{
+    Settings& settings = Settings::shared();
+    settings.setHotkey2KeyCode(40);
+    settings.setHotkey2Modifiers(0x300);
+    HotkeyInstall::installHotkey();
+    settings.setHotkey2KeyCode(0);
+    settings.setHotkey2Modifiers(0);
+    HotkeyInstall::reinstallHotkey(nullptr);
+    QCOMPARE(m_registrar->registrations(),
+             (QList<FakeHotkeyRegistrar::Registration>{{{HotkeyManager::signature, 1}, 9, 0x1900}}));
+    QTRY_COMPARE(logMessages(), (QStringList{u"hotkey: installing 2 combo(s)"_s, u"hotkey: installing 1 combo(s)"_s}));
+}
+
+void TestHotkeyInstall::reinstallRenamesFirstMenuItem()
+{
+    QMenu menu;
+    menu.addAction(HotkeyInstall::enrichAndPasteMenuText(Settings::shared().hotkeyDisplay()));
+    menu.addAction(u"Enrich Clipboard Only"_s);
+    QCOMPARE(menu.actions().first()->iconText(), u"Enrich & Paste (\u2303\u2325\u2318V)"_s);
+
+    Settings::shared().setHotkeyKeyCode(36);
+    Settings::shared().setHotkeyModifiers(0x300);
+    Settings::shared().setHotkey2KeyCode(40);
+    Settings::shared().setHotkey2Modifiers(0x1000);
+    HotkeyInstall::reinstallHotkey(&menu);
+
+    QCOMPARE(menu.actions().first()->text(), u"Enrich && Paste (\u21E7\u2318\u21A9)"_s);
+    // What the menu shows: "&&" is one ampersand, and the secondary combination never appears.
+    QCOMPARE(menu.actions().first()->iconText(), u"Enrich & Paste (\u21E7\u2318\u21A9)"_s);
+    QCOMPARE(menu.actions().at(1)->text(), u"Enrich Clipboard Only"_s);
+    QCOMPARE(m_registrar->registrations().size(), 2);
+}
+
+void TestHotkeyInstall::reinstallWithoutMenuItems()
+{
+    QMenu menu;
+    HotkeyInstall::reinstallHotkey(&menu);
+    QVERIFY(menu.actions().isEmpty());
+    QCOMPARE(m_registrar->registrations().size(), 1);
+}
+
+QTEST_MAIN(TestHotkeyInstall)
+#include "tst_hotkeyinstall.moc"
