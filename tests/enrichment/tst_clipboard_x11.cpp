@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A rich link written through the real clipboard, read by another X client as a paste target would.
+#include "enrichment/Clipboard.h"
+#include "enrichment/RtfWriter.h"
+#include "enrichment/StyleMarkers.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestClipboardX11 final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void richLinkReadByAnotherClient();
+
+private:
+    // What xclip, another X client, reads from the CLIPBOARD selection for the target. The test's event
+    // loop runs meanwhile, so that Qt can answer the selection request.
+    QByteArray readClipboard(const QString& target);
+
+    QString m_xclip;
+};
+
+void TestClipboardX11::initTestCase()
+{
+    m_xclip = QStandardPaths::findExecutable(u"xclip"_s);
+    if (m_xclip.isEmpty())
+        QSKIP("xclip is not installed; no other X client can read the clipboard (Debian package xclip)");
+}
+
+void TestClipboardX11::init()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+}
+
+QByteArray TestClipboardX11::readClipboard(const QString& target)
+{
+    QProcess xclip;
+    QSignalSpy finished(&xclip, &QProcess::finished);
+    xclip.start(m_xclip, {u"-selection"_s, u"clipboard"_s, u"-t"_s, target, u"-o"_s});
+    if (!finished.wait(20000))
+        return "<xclip did not finish>";
+    if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
+        return "<xclip failed: " + xclip.readAllStandardError() + '>';
+    return xclip.readAllStandardOutput();
+}
+
+void TestClipboardX11::richLinkReadByAnotherClient()
+{
+    const QString display = u"ABC-1 - BUG - Fix \u201Clogin\u201D "_s + Enrichment::italicOpen + u"fails"_s +
+                            Enrichment::italicClose + u" \u2014 \u4E2D\u6587 \U0001F600 & <x> {\\b}"_s;
+    const QString url = u"https://acme.atlassian.net/browse/ABC-1?focusedCommentId=42"_s;
+
+    const QString plain = Clipboard::write(display, url, PasteFormat::richLink);
+
+    const QByteArray expectedPlain = u"ABC-1 - BUG - Fix \u201Clogin\u201D fails \u2014 \u4E2D\u6587 \U0001F600 & <x> "
+                                     "{\\b} (https://acme.atlassian.net/browse/ABC-1?focusedCommentId=42)"_s.toUtf8();
+    QCOMPARE(plain.toUtf8(), expectedPlain);
+
+    const QByteArray targets = readClipboard(u"TARGETS"_s);
+    for (const char* target : {"text/html", "text/rtf", "UTF8_STRING", "text/plain"})
+        QVERIFY2(targets.split('\n').contains(target), targets.constData());
+
+    QCOMPARE(readClipboard(u"text/html"_s),
+             u"<a href=\"https://acme.atlassian.net/browse/ABC-1?focusedCommentId=42\">ABC-1 - BUG - Fix "
+             "\u201Clogin\u201D <i>fails</i> \u2014 \u4E2D\u6587 \U0001F600 &amp; &lt;x&gt; {\\b}</a>"_s.toUtf8());
+    QCOMPARE(readClipboard(u"text/rtf"_s),
+             RtfWriter::document(Enrichment::attributedFromMarked(display), url, RtfWriter::systemFont()));
+    QCOMPARE(readClipboard(u"UTF8_STRING"_s), expectedPlain);
+    QCOMPARE(readClipboard(u"text/plain"_s), expectedPlain);
+}
+
+QTEST_MAIN(TestClipboardX11)
+#include "tst_clipboard_x11.moc"
