@@ -1,0 +1,402 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "atlassian/JiraClient.h"
+#include "core/Settings.h"
+#include "tests/support/AtlassianService.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/OffMainThread.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+#include <memory>
+
+using Response = AtlassianService::Response;
+using JiraClient::FetchResult;
+
+namespace {
+const QString kEmail = QStringLiteral("ada@example.com");
+const QString kToken = QStringLiteral("jira-token-7f2e");
+
+QJsonObject text(const QString& words)
+{
+    return {{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), words}};
+}
+QJsonObject node(const QString& type, const QJsonArray& content)
+{
+    return {{QStringLiteral("type"), type}, {QStringLiteral("content"), content}};
+}
+QJsonObject doc(const QJsonArray& content)
+{
+    return node(QStringLiteral("doc"), content);
+}
+QJsonObject paragraph(const QJsonArray& content)
+{
+    return node(QStringLiteral("paragraph"), content);
+}
+QJsonObject mention()
+{
+    return {{QStringLiteral("type"), QStringLiteral("mention")},
+            {QStringLiteral("attrs"), QJsonObject{{QStringLiteral("text"), QStringLiteral("@Grace")}}}};
+}
+// A text run whose own depth is exactly `depth` (the outermost object being depth 0).
+QJsonValue nestedText(int depth, const QString& words)
+{
+    QJsonValue value = text(words);
+    for (int i = 0; i < depth; ++i)
+        value = node(QStringLiteral("paragraph"), QJsonArray{value});
+    return value;
+}
+FetchResult issueOnly(const QString& summary, const std::optional<QString>& type, const std::optional<QString>& status)
+{
+    FetchResult result;
+    result.summary = summary;
+    result.type = type;
+    result.status = status;
+    return result;
+}
+FetchResult failure(const QString& error)
+{
+    FetchResult result;
+    result.error = error;
+    return result;
+}
+} // namespace
+
+class TestJiraFetch final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_service = std::make_unique<AtlassianService>();
+        m_service->setCredentials(kEmail, kToken);
+        m_platform =
+            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()},
+                                                       {QStringLiteral("jiraCloudId"), m_service->cloudId()}});
+    }
+    void cleanup() { m_service.reset(); }
+
+    void fetchesTheIssue_data()
+    {
+        QTest::addColumn<std::optional<QString>>("type");
+        QTest::addColumn<std::optional<QString>>("status");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("parsedLine");
+        QTest::newRow("all fields") << std::optional<QString>(QStringLiteral("Bug"))
+                                    << std::optional<QString>(QStringLiteral("In Progress"))
+                                    << QStringLiteral("Login fails")
+                                    << QStringLiteral("fetchSummary: parsed key=ABC-12 type=Bug status=In Progress "
+                                                      "summary=11 chars");
+        QTest::newRow("no type, no status")
+            << std::optional<QString>() << std::optional<QString>() << QStringLiteral("Login fails")
+            << QStringLiteral("fetchSummary: parsed key=ABC-12 type=(none) status=(none) summary=11 chars");
+        // Characters as a reader counts them: the family emoji and the accented e are one each.
+        QTest::newRow("characters, not code units")
+            << std::optional<QString>(QStringLiteral("Task")) << std::optional<QString>(QStringLiteral("Done"))
+            << QStringLiteral("Caf\u0065\u0301 \U0001F468\u200D\U0001F469\u200D\U0001F467")
+            << QStringLiteral("fetchSummary: parsed key=ABC-12 type=Task status=Done summary=6 chars");
+    }
+    void fetchesTheIssue()
+    {
+        QFETCH(std::optional<QString>, type);
+        QFETCH(std::optional<QString>, status);
+        QFETCH(QString, summary);
+        QFETCH(QString, parsedLine);
+        m_service->setIssue(QStringLiteral("ABC-12"), summary, type, status);
+
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, issueOnly(summary, type, status));
+        QCOMPARE(logMessages(), (QStringList{QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway"),
+                                             QStringLiteral("fetchSummary: HTTP 200 for issue/ABC-12"), parsedLine}));
+
+        const auto requests = m_service->requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().target,
+                 QStringLiteral("/ex/jira/") + m_service->cloudId() +
+                     QStringLiteral("/rest/api/3/issue/ABC-12?fields=summary,issuetype,status"));
+        QCOMPARE(requests.first().header("Authorization"), JiraClient::basicAuthHeader(kEmail, kToken).toLatin1());
+        QCOMPARE(requests.first().header("Accept"), QByteArrayLiteral("application/json"));
+    }
+
+    void reportsIssueFailures_data()
+    {
+        QTest::addColumn<Response>("response");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("logTail");
+
+        const QString http200 = QStringLiteral("fetchSummary: HTTP 200 for issue/ABC-12");
+        const QString unparsable = QStringLiteral("fetchSummary: 200 but couldn't parse response body");
+        for (int status : {404, 401, 403, 500})
+            QTest::addRow("HTTP %d", status)
+                << Response::json(status, QJsonObject{})
+                << QStringLiteral("Jira returned HTTP ") + QString::number(status)
+                << QStringList{QStringLiteral("fetchSummary: HTTP ") + QString::number(status) +
+                               QStringLiteral(" for issue/ABC-12")};
+        Response redirect;
+        redirect.status = 301;
+        redirect.headers = {{QByteArrayLiteral("Location"), QByteArrayLiteral("http://127.0.0.2/")}};
+        QTest::newRow("redirect") << redirect << QStringLiteral("Jira returned HTTP 301")
+                                  << QStringList{QStringLiteral("fetchSummary: HTTP 301 for issue/ABC-12")};
+
+        const auto unreadable = [&](const char* name, const Response& response) {
+            QTest::newRow(name) << response << QStringLiteral("Unable to parse Jira response")
+                                << QStringList{http200, unparsable};
+        };
+        unreadable("summary missing",
+                   Response::json(200, QJsonObject{{QStringLiteral("fields"),
+                                                    QJsonObject{{QStringLiteral("issuetype"), QJsonObject{}}}}}));
+        unreadable(
+            "summary not a string",
+            Response::json(200, QJsonObject{{QStringLiteral("fields"), QJsonObject{{QStringLiteral("summary"), 12}}}}));
+        unreadable("fields not an object",
+                   Response::json(200, QJsonObject{{QStringLiteral("fields"), QJsonArray{QStringLiteral("x")}}}));
+        unreadable("no fields", Response::json(200, QJsonObject{{QStringLiteral("summary"), QStringLiteral("x")}}));
+        unreadable("top level an array", Response::json(200, QJsonArray{}));
+        unreadable("not JSON", Response{200, QByteArrayLiteral("<html>"), {}, 0, false, false, false, false});
+        unreadable("empty body", Response{200, {}, {}, 0, false, false, false, false});
+        Response endless;
+        endless.endlessBody = true;
+        unreadable("body without end", endless);
+    }
+    void reportsIssueFailures()
+    {
+        QFETCH(Response, response);
+        QFETCH(QString, error);
+        QFETCH(QStringList, logTail);
+        m_service->script(QStringLiteral("/ex/jira/*/issue/ABC-12"), response);
+
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, failure(error));
+        QCOMPARE(logMessages(), QStringList{QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway")} + logTail);
+    }
+
+    void reportsATransportError()
+    {
+        Response drop;
+        drop.dropConnection = true;
+        m_service->script(QStringLiteral("/ex/jira/*"), drop);
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"));
+        QCOMPARE(calls, 1);
+        QVERIFY(result.error);
+        QVERIFY2(result.error->startsWith(QStringLiteral("Network error: ")), qPrintable(*result.error));
+        const QString description = result.error->mid(QStringLiteral("Network error: ").size());
+        QVERIFY(!description.isEmpty());
+        QCOMPARE(result, failure(*result.error));
+        QCOMPARE(logMessages(), (QStringList{QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway"),
+                                             QStringLiteral("fetchSummary: network error ") + description}));
+    }
+
+    void reportsNoHttpResponse()
+    {
+        m_platform =
+            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), QStringLiteral("file:///tmp")},
+                                                       {QStringLiteral("jiraCloudId"), m_service->cloudId()}});
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, failure(QStringLiteral("No HTTP response")));
+        QCOMPARE(logMessages(), (QStringList{QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway"),
+                                             QStringLiteral("fetchSummary: no HTTP response")}));
+    }
+
+    void refusesKeysThatAreNotOnePathSegment_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("space") << QStringLiteral("ABC 12");
+        QTest::newRow("slash") << QStringLiteral("ABC-12/../../other");
+        QTest::newRow("query") << QStringLiteral("ABC-12?fields=everything");
+        QTest::newRow("fragment") << QStringLiteral("ABC-12#x");
+        QTest::newRow("dot-dot") << QStringLiteral("..");
+        QTest::newRow("empty") << QString();
+    }
+    void refusesKeysThatAreNotOnePathSegment()
+    {
+        QFETCH(QString, key);
+        const auto [result, calls] = fetch(key);
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, failure(QStringLiteral("Couldn't build API URL")));
+        QVERIFY(logMessages().isEmpty());
+        QVERIFY(m_service->requests().isEmpty());
+    }
+
+    void discoversOnceThenUsesTheStoredCloudId()
+    {
+        m_platform =
+            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Login fails"));
+        QCOMPARE(Settings::shared().cloudId(), QString());
+
+        const auto [first, firstCalls] = fetch(QStringLiteral("ABC-12"));
+        QCOMPARE(firstCalls, 1);
+        QCOMPARE(first, issueOnly(QStringLiteral("Login fails"), std::nullopt, std::nullopt));
+        QCOMPARE(Settings::shared().cloudId(), m_service->cloudId());
+        QCOMPARE(m_platform->defaults->values().value(QStringLiteral("jiraCloudId")).toString(), m_service->cloudId());
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
+        QCOMPARE(logMessages().mid(0, 3),
+                 (QStringList{QStringLiteral("discoverResource: looking up cloud ID for 127.0.0.1"),
+                              QStringLiteral("discoverResource: 200, cloud ID ") + m_service->cloudId() +
+                                  QStringLiteral(" for 127.0.0.1"),
+                              QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway")}));
+
+        const auto [second, secondCalls] = fetch(QStringLiteral("ABC-12"));
+        QCOMPARE(secondCalls, 1);
+        QCOMPARE(second, first);
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/ex/jira/*")).size(), 2);
+    }
+
+    void failsWithTheDiscoveryError()
+    {
+        m_platform =
+            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        m_service->script(QStringLiteral("/_edge/tenant_info"), Response::json(404, QJsonObject{}));
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, failure(QStringLiteral("Couldn't read cloud ID from 127.0.0.1 (HTTP 404)")));
+        QVERIFY(m_service->requestsTo(QStringLiteral("/ex/*")).isEmpty());
+        QCOMPARE(Settings::shared().cloudId(), QString());
+    }
+
+    void addsTheComment_data()
+    {
+        QTest::addColumn<QJsonValue>("body");
+        QTest::addColumn<std::optional<QString>>("displayName");
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::addColumn<std::optional<QString>>("author");
+        QTest::addColumn<QString>("logLine");
+
+        const auto some = [](const char* s) { return std::optional<QString>(QString::fromUtf8(s)); };
+        QTest::newRow("two paragraphs") << QJsonValue(doc({paragraph({text(QStringLiteral("Hello"))}),
+                                                           paragraph({text(QStringLiteral("world"))})}))
+                                        << some("Ada Lovelace") << some("Hello world") << some("Ada")
+                                        << QStringLiteral("fetchCommentText: 11 chars, author=Ada");
+        QTest::newRow("two runs, one paragraph")
+            << QJsonValue(doc({paragraph({text(QStringLiteral("Hello ")), text(QStringLiteral("world"))})}))
+            << some("Grace") << some("Hello  world") << some("Grace")
+            << QStringLiteral("fetchCommentText: 12 chars, author=Grace");
+        QTest::newRow("only a mention") << QJsonValue(doc({paragraph({mention()})})) << some("Ada Lovelace")
+                                        << std::optional<QString>() << some("Ada")
+                                        << QStringLiteral("fetchCommentText: 0 chars, author=Ada");
+        QTest::newRow("blank author") << QJsonValue(doc({paragraph({text(QStringLiteral("  ok  "))})})) << some("   ")
+                                      << some("ok") << std::optional<QString>()
+                                      << QStringLiteral("fetchCommentText: 2 chars, author=(none)");
+        QTest::newRow("no author") << QJsonValue(doc({paragraph({text(QStringLiteral("ok"))})}))
+                                   << std::optional<QString>() << some("ok") << std::optional<QString>()
+                                   << QStringLiteral("fetchCommentText: 2 chars, author=(none)");
+        QTest::newRow("author with tabs and line breaks")
+            << QJsonValue(doc({paragraph({text(QStringLiteral("ok"))})})) << some("\t Linus\nTorvalds") << some("ok")
+            << some("Linus") << QStringLiteral("fetchCommentText: 2 chars, author=Linus");
+        QTest::newRow("newline inside a run passes through")
+            << QJsonValue(doc({paragraph({text(QStringLiteral("one\ntwo"))})})) << some("Ada") << some("one\ntwo")
+            << some("Ada") << QStringLiteral("fetchCommentText: 7 chars, author=Ada");
+        QTest::newRow("body not a document")
+            << QJsonValue(QStringLiteral("plain words")) << some("Ada") << std::optional<QString>() << some("Ada")
+            << QStringLiteral("fetchCommentText: 0 chars, author=Ada");
+        QTest::newRow("too deep is dropped, the rest kept")
+            << QJsonValue(doc({paragraph({text(QStringLiteral("kept"))}), nestedText(99, QStringLiteral("lost"))}))
+            << some("Ada") << some("kept") << some("Ada") << QStringLiteral("fetchCommentText: 4 chars, author=Ada");
+    }
+    void addsTheComment()
+    {
+        QFETCH(QJsonValue, body);
+        QFETCH(std::optional<QString>, displayName);
+        QFETCH(std::optional<QString>, text);
+        QFETCH(std::optional<QString>, author);
+        QFETCH(QString, logLine);
+        m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Login fails"), QStringLiteral("Bug"),
+                            QStringLiteral("Open"));
+        m_service->setComment(QStringLiteral("ABC-12"), QStringLiteral("10042"), body, displayName);
+
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"), QStringLiteral("10042"));
+        QCOMPARE(calls, 1);
+        FetchResult expected = issueOnly(QStringLiteral("Login fails"), QStringLiteral("Bug"), QStringLiteral("Open"));
+        expected.commentText = text;
+        expected.commentAuthor = author;
+        QCOMPARE(result, expected);
+        QCOMPARE(logMessages().mid(3),
+                 (QStringList{QStringLiteral("fetchCommentText: GET comment/10042 via gateway"), logLine}));
+        const auto comments = m_service->requestsTo(QStringLiteral("/ex/jira/*/comment/*"));
+        QCOMPARE(comments.size(), 1);
+        QCOMPARE(comments.first().target, QStringLiteral("/ex/jira/") + m_service->cloudId() +
+                                              QStringLiteral("/rest/api/3/issue/ABC-12/comment/10042"));
+        QCOMPARE(comments.first().header("Authorization"), JiraClient::basicAuthHeader(kEmail, kToken).toLatin1());
+    }
+
+    void aFailedCommentKeepsTheIssue_data()
+    {
+        QTest::addColumn<Response>("response");
+        QTest::newRow("403") << Response::json(403, QJsonObject{});
+        QTest::newRow("404") << Response::json(404, QJsonObject{});
+        QTest::newRow("not an object") << Response::json(200, QJsonArray{});
+        QTest::newRow("not JSON") << Response{200, QByteArrayLiteral("nope"), {}, 0, false, false, false, false};
+        QTest::newRow("empty") << Response{200, {}, {}, 0, false, false, false, false};
+        Response drop;
+        drop.dropConnection = true;
+        QTest::newRow("connection dropped") << drop;
+    }
+    void aFailedCommentKeepsTheIssue()
+    {
+        QFETCH(Response, response);
+        m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Login fails"), QStringLiteral("Bug"),
+                            QStringLiteral("Open"));
+        m_service->script(QStringLiteral("/ex/jira/*/comment/*"), response);
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"), QStringLiteral("10042"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, issueOnly(QStringLiteral("Login fails"), QStringLiteral("Bug"), QStringLiteral("Open")));
+        QCOMPARE(logMessages().mid(3), (QStringList{QStringLiteral("fetchCommentText: GET comment/10042 via gateway"),
+                                                    QStringLiteral("fetchCommentText: failed to load comment 10042")}));
+    }
+
+    void anUnbuildableCommentURLKeepsTheIssue()
+    {
+        m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Login fails"));
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"), QStringLiteral("10042?x=1"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, issueOnly(QStringLiteral("Login fails"), std::nullopt, std::nullopt));
+        QCOMPARE(logMessages().size(), 3);
+        QCOMPARE(m_service->requests().size(), 1);
+    }
+
+    void flattensDocuments_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text run") << QJsonValue(text(QStringLiteral(" a "))) << QStringLiteral(" a ");
+        QTest::newRow("empty results still joined")
+            << QJsonValue(paragraph({text(QStringLiteral("a")), mention(), text(QStringLiteral("b"))}))
+            << QStringLiteral("a  b");
+        QTest::newRow("top-level array") << QJsonValue(QJsonArray{text(QStringLiteral("a")), text(QStringLiteral("b"))})
+                                         << QStringLiteral("a b");
+        QTest::newRow("text type with non-string text")
+            << QJsonValue(QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), 3}})
+            << QString();
+        QTest::newRow("content not an array")
+            << QJsonValue(QJsonObject{{QStringLiteral("content"), QStringLiteral("x")}}) << QString();
+        QTest::newRow("scalars") << QJsonValue(QJsonArray{1, true, QJsonValue::Null, QStringLiteral("s")})
+                                 << QStringLiteral("   ");
+        QTest::newRow("depth 99 is read") << nestedText(99, QStringLiteral("deep")) << QStringLiteral("deep");
+        QTest::newRow("depth 100 is dropped") << nestedText(100, QStringLiteral("deep")) << QString();
+    }
+    void flattensDocuments()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, expected);
+        QCOMPARE(JiraClient::adfPlainText(value, 0), expected);
+    }
+
+private:
+    std::pair<FetchResult, int> fetch(const QString& key, const std::optional<QString>& commentId = std::nullopt)
+    {
+        const QString site = m_service->baseURL();
+        return awaitCompletion<FetchResult>(
+            [&](auto completion) { JiraClient::fetchSummary(key, commentId, site, kEmail, kToken, completion); });
+    }
+
+    std::unique_ptr<AtlassianService> m_service;
+    std::unique_ptr<FakePlatform> m_platform;
+};
+
+QTEST_GUILESS_MAIN(TestJiraFetch)
+#include "tst_jirafetch.moc"

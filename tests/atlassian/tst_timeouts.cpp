@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "atlassian/ConfluenceClient.h"
+#include "atlassian/JiraClient.h"
+#include "tests/support/AtlassianService.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/OffMainThread.h"
+
+#include <QTest>
+
+#include <future>
+#include <memory>
+
+using Response = AtlassianService::Response;
+
+// Every deadline at once, so the suite waits about fifteen seconds for all of them, not for each in turn.
+// A server that trickles a byte now and then keeps the 10-second request timeout from firing, so only the
+// 15-second wait of the blocking calls ends those; a server that stays silent is ended by the request
+// timeout.
+class TestTimeouts final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_trickling = std::make_unique<AtlassianService>();
+        m_silent = std::make_unique<AtlassianService>();
+        Response trickle;
+        trickle.trickle = true;
+        Response silence;
+        silence.neverAnswer = true;
+        // The site and the gateway are the trickling service; the issue and page paths stay silent.
+        m_trickling->script(QStringLiteral("*"), trickle);
+        m_trickling->script(QStringLiteral("/ex/jira/*/issue/*"), silence);
+        m_trickling->script(QStringLiteral("/ex/confluence/*/pages/*"), silence);
+        m_silent->script(QStringLiteral("*"), silence);
+    }
+
+    void everyWaitEndsAndCancelsItsRequest()
+    {
+        FakePlatform platform(QVariantMap{{QStringLiteral("apiGatewayURL"), m_trickling->gatewayURL()},
+                                          {QStringLiteral("jiraCloudId"), QStringLiteral("c1")}});
+        const QString trickleSite = m_trickling->baseURL();
+        const QString silentSite = m_silent->baseURL();
+        const QString cloudId = QStringLiteral("c1");
+
+        auto discovery = std::async(std::launch::async, [&] { return JiraClient::discoverResource(trickleSite, {}); });
+        auto jiraProbe =
+            std::async(std::launch::async, [&] { return JiraClient::probeToken(cloudId, u"e"_qs, u"t"_qs); });
+        auto confluenceProbe =
+            std::async(std::launch::async, [&] { return ConfluenceClient::probeToken(cloudId, u"e"_qs, u"t"_qs); });
+        auto silentDiscovery =
+            std::async(std::launch::async, [&] { return JiraClient::discoverResource(silentSite, {}); });
+        CompletionProbe<JiraClient::FetchResult> issue;
+        CompletionProbe<ConfluenceClient::ConfluenceFetchResult> page;
+        runOffMainThread([&] {
+            JiraClient::fetchSummary(u"ABC-1"_qs, std::nullopt, trickleSite, u"e"_qs, u"t"_qs, issue.completion());
+            ConfluenceClient::fetchPage(u"42"_qs, false, trickleSite, u"e"_qs, u"t"_qs, page.completion());
+        });
+        auto issueResult = issue.promise->get_future();
+        auto pageResult = page.promise->get_future();
+
+        const auto ready = [](auto& future) {
+            return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(discovery) && ready(jiraProbe) && ready(confluenceProbe) &&
+                                     ready(silentDiscovery) && ready(issueResult) && ready(pageResult),
+                                 40000);
+        QTest::qWait(50);
+
+        QCOMPARE(discovery.get(),
+                 (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("Cloud ID lookup timed out"), std::nullopt}));
+        QCOMPARE(jiraProbe.get(),
+                 (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("Token probe timed out"), std::nullopt}));
+        QCOMPARE(confluenceProbe.get(),
+                 (ConfluenceClient::ProbeResult{false, QStringLiteral("Confluence probe timed out")}));
+        const QString requestTimeout = QStringLiteral("Network error: The request timed out.");
+        QCOMPARE(silentDiscovery.get(), (JiraClient::DiscoverResult{std::nullopt, requestTimeout, std::nullopt}));
+        QCOMPARE(issue.calls->load(), 1);
+        QCOMPARE(page.calls->load(), 1);
+        QCOMPARE(issueResult.get().error, requestTimeout);
+        QCOMPARE(pageResult.get().error, requestTimeout);
+
+        const QStringList lines = logMessages();
+        QCOMPARE(lines.count(QStringLiteral("discoverResource: looking up cloud ID for 127.0.0.1")), 2);
+        QCOMPARE(lines.count(QStringLiteral("discoverResource: timed out")), 1);
+        QCOMPARE(lines.count(QStringLiteral("discoverResource: failed (Network error: The request timed out.)")), 1);
+        // The timed-out probe logs its request and nothing after it.
+        QCOMPARE(lines.count(QStringLiteral("probeToken: GET /project/search via gateway")), 1);
+        QVERIFY(lines.filter(QStringLiteral("probeToken: HTTP")).isEmpty());
+        QCOMPARE(lines.count(QStringLiteral("fetchSummary: network error The request timed out.")), 1);
+        QCOMPARE(lines.count(QStringLiteral("fetchPage: network error The request timed out.")), 1);
+        QCOMPARE(lines.size(), 9);
+
+        // Each request that was given up on was really ended: the service saw its connection closed.
+        QTRY_COMPARE(m_trickling->requests().size(), 5);
+        QTRY_VERIFY(std::all_of(m_trickling->requests().cbegin(), m_trickling->requests().cend(),
+                                [](const AtlassianService::Request& r) { return r.closedByClient; }));
+        QTRY_VERIFY(!m_silent->requests().isEmpty() && m_silent->requests().first().closedByClient);
+    }
+
+private:
+    std::unique_ptr<AtlassianService> m_trickling;
+    std::unique_ptr<AtlassianService> m_silent;
+};
+
+QTEST_GUILESS_MAIN(TestTimeouts)
+#include "tst_timeouts.moc"
