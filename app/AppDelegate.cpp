@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AppDelegate.h"
+
+#include "app/HotkeyInstall.h"
+#include "app/ShellWindow.h"
+#include "app/UpdateController.h"
+#include "core/AppInfo.h"
+#include "core/Dispatch.h"
+#include "core/Keychain.h"
+#include "core/LogStore.h"
+#include "core/Settings.h"
+#include "enrichment/Notify.h"
+#include "enrichment/Pipeline.h"
+#include "logwindow/LogView.h"
+#include "preferences/PreferencesView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+AppDelegate* g_shared = nullptr;
+
+// The Edit menu acts on the focused text field, whichever kind it is.
+template <class Fn> void onFocusedText(Fn fn)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        fn(line);
+    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        fn(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        fn(plain);
+}
+} // namespace
+
+AppDelegate::AppDelegate() : m_updaterController(new UpdateController(this)) {}
+
+AppDelegate::~AppDelegate()
+{
+    if (g_shared == this) {
+        g_shared = nullptr;
+        AppDelegateAccess::setShared(nullptr);
+    }
+    if (m_aboutAlert)
+        delete m_aboutAlert.data();
+    delete m_preferencesWindow;
+    delete m_logsWindow;
+    delete m_statusMenu;
+}
+
+AppDelegate* AppDelegate::shared()
+{
+    return g_shared;
+}
+
+QWidget* AppDelegate::createPreferencesContent()
+{
+    return new PreferencesView;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    g_shared = this;
+    AppDelegateAccess::setShared(this);
+    log(QStringLiteral("app: launched (version ") +
+        (AppInfo::version.isEmpty() ? QStringLiteral("unknown") : AppInfo::version) + QLatin1Char(')'));
+
+    m_statusItem = new QSystemTrayIcon(this);
+    refreshStatusItemImage();
+    buildStatusMenu();
+    showStatusItemWhenTrayExists();
+
+    installHotkey();
+
+    const bool missingEmail = Settings::shared().email().isEmpty();
+    if (missingEmail || !Keychain::loadToken(AppInfo::keychainAccount)) {
+        log(QStringLiteral("app: missing credentials, opening preferences"));
+        // On the next turn, so that launch finishes first; dropped if the delegate is gone by then.
+        Dispatch::toMain(this, [this] {
+            openPreferences();
+            Notify::show(QStringLiteral("Orvalin"),
+                         QStringLiteral("Set your Atlassian email + scoped API token in Preferences."));
+        });
+    }
+}
+
+void AppDelegate::buildStatusMenu()
+{
+    m_statusMenu = new QMenu;
+    m_statusMenu->setObjectName(QStringLiteral("statusMenu"));
+    auto add = [this](const QString& text, const QString& name, const QKeySequence& key, auto slot) {
+        QAction* action = m_statusMenu->addAction(text);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        action->setShortcutVisibleInContextMenu(!key.isEmpty());
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(HotkeyInstall::enrichAndPasteMenuText(Settings::shared().hotkeyDisplay()),
+        QStringLiteral("enrichAndPasteAction"), {}, &AppDelegate::triggerEnrich);
+    add(QStringLiteral("Enrich Clipboard Only"), QStringLiteral("enrichClipboardOnlyAction"), {},
+        &AppDelegate::triggerEnrichOnly);
+    m_statusMenu->addSeparator();
+    add(QStringLiteral("Preferences\u2026"), QStringLiteral("preferencesAction"),
+        QKeySequence(Qt::CTRL | Qt::Key_Comma), &AppDelegate::openPreferences);
+    add(QStringLiteral("View Logs\u2026"), QStringLiteral("viewLogsAction"), QKeySequence(Qt::CTRL | Qt::Key_L),
+        &AppDelegate::openLogs);
+    m_statusMenu->addSeparator();
+    add(QStringLiteral("About Orvalin"), QStringLiteral("aboutAction"), {}, &AppDelegate::showAbout);
+    QAction* updates = m_statusMenu->addAction(QStringLiteral("Check for Updates\u2026"));
+    updates->setObjectName(QStringLiteral("checkForUpdatesAction"));
+    connect(updates, &QAction::triggered, m_updaterController, &UpdateController::checkForUpdates);
+    add(QStringLiteral("Quit"), QStringLiteral("quitAction"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+        &AppDelegate::quitApp);
+
+    m_statusItem->setContextMenu(m_statusMenu);
+    // A left click opens the same menu: the menu is all the tray icon offers.
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && !m_statusMenu->isVisible())
+            m_statusMenu->popup(QCursor::pos());
+    });
+}
+
+QMenuBar* AppDelegate::buildMainMenu()
+{
+    auto* bar = new QMenuBar;
+    bar->setObjectName(QStringLiteral("mainMenuBar"));
+
+    QMenu* app = bar->addMenu(QStringLiteral("Orvalin"));
+    app->setObjectName(QStringLiteral("applicationMenu"));
+    QAction* updates = app->addAction(QStringLiteral("Check for Updates\u2026"));
+    updates->setObjectName(QStringLiteral("mainCheckForUpdatesAction"));
+    connect(updates, &QAction::triggered, m_updaterController, &UpdateController::checkForUpdates);
+    app->addSeparator();
+    QAction* hide = app->addAction(QStringLiteral("Hide Orvalin"));
+    hide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(hide, &QAction::triggered, this, [this] {
+        for (ShellWindow* window : {m_preferencesWindow, m_logsWindow}) {
+            if (window)
+                window->hide();
+        }
+    });
+    app->addSeparator();
+    QAction* quit = app->addAction(QStringLiteral("Quit Orvalin"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &AppDelegate::quitApp);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    auto editAction = [this, edit](const QString& text, const QKeySequence& key, auto fn) {
+        QAction* action = edit->addAction(text);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [fn] { onFocusedText(fn); });
+    };
+    editAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [](auto* field) { field->undo(); });
+    editAction(QStringLiteral("Redo"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z),
+               [](auto* field) { field->redo(); });
+    edit->addSeparator();
+    editAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [](auto* field) { field->cut(); });
+    editAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [](auto* field) { field->copy(); });
+    editAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [](auto* field) { field->paste(); });
+    editAction(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+               [](auto* field) { field->selectAll(); });
+    return bar;
+}
+
+void AppDelegate::showStatusItemWhenTrayExists()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_statusItem->show();
+        return;
+    }
+    log(QStringLiteral("app: no system tray yet; the hotkey works meanwhile"));
+    // Checked on a timer that stops for good once a tray is there: no ticking while Orvalin idles.
+    m_trayRetry = new QTimer(this);
+    m_trayRetry->setInterval(trayRetryMs);
+    connect(m_trayRetry, &QTimer::timeout, this, [this] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return;
+        m_trayRetry->stop();
+        m_trayRetry->deleteLater();
+        m_trayRetry = nullptr;
+        log(QStringLiteral("app: system tray found, showing the icon"));
+        m_statusItem->show();
+    });
+    m_trayRetry->start();
+}
+
+bool AppDelegate::isWaitingForTray() const
+{
+    return m_trayRetry && m_trayRetry->isActive();
+}
+
+void AppDelegate::setFetching(bool fetching)
+{
+    m_isFetching = fetching;
+    refreshStatusItemImage();
+}
+
+void AppDelegate::refreshStatusItemImage()
+{
+    if (!m_statusItem)
+        return;
+    const StatusIcon::Presentation presentation = m_statusIcon.refresh(m_isFetching);
+    m_statusItem->setIcon(presentation.icon);
+    m_statusItem->setToolTip(presentation.toolTip);
+}
+
+void AppDelegate::installHotkey()
+{
+    HotkeyInstall::installHotkey();
+}
+
+void AppDelegate::reinstallHotkey()
+{
+    HotkeyInstall::reinstallHotkey(m_statusMenu);
+}
+
+void AppDelegate::triggerEnrich()
+{
+    // The menu goes first, so that the paste reaches the window the user was in.
+    if (m_statusMenu)
+        m_statusMenu->hide();
+    Enrichment::run(true);
+}
+
+void AppDelegate::triggerEnrichOnly()
+{
+    if (m_statusMenu)
+        m_statusMenu->hide();
+    Enrichment::run(false);
+}
+
+void AppDelegate::openPreferences()
+{
+    if (!m_preferencesWindow) {
+        m_preferencesWindow = new ShellWindow(createPreferencesContent(), buildMainMenu(), false);
+        m_preferencesWindow->setObjectName(QStringLiteral("preferencesWindow"));
+        m_preferencesWindow->setWindowTitle(QStringLiteral("Settings"));
+        connect(m_preferencesWindow, &ShellWindow::closed, this, [this] { windowWillClose(m_preferencesWindow); });
+        m_preferencesWindow->adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = m_preferencesWindow->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            m_preferencesWindow->move(frame.topLeft());
+        }
+    }
+    present(m_preferencesWindow);
+}
+
+void AppDelegate::openLogs()
+{
+    if (!m_logsWindow) {
+        m_logsWindow = new ShellWindow(new LogView(LogStore::shared()), buildMainMenu(), true);
+        m_logsWindow->setObjectName(QStringLiteral("logsWindow"));
+        m_logsWindow->setWindowTitle(QStringLiteral("Orvalin Logs"));
+        m_logsWindow->resize(680, 460 + m_logsWindow->layout()->menuBar()->sizeHint().height());
+        connect(m_logsWindow, &ShellWindow::closed, this, [this] { windowWillClose(m_logsWindow); });
+    }
+    present(m_logsWindow);
+}
+
+void AppDelegate::present(ShellWindow* window)
+{
+    // Linux has no separate accessory mode: an open window is what puts Orvalin in the taskbar.
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::windowWillClose(ShellWindow* window)
+{
+    // The closed window is hidden and kept. With no window left visible, Orvalin is back to the tray alone;
+    // the window manager drops the taskbar entry with the window, so there is nothing more to switch.
+    Q_UNUSED(window);
+}
+
+bool AppDelegate::isRegular() const
+{
+    return (m_preferencesWindow && m_preferencesWindow->isVisible()) || (m_logsWindow && m_logsWindow->isVisible());
+}
+
+void AppDelegate::showAbout()
+{
+    if (m_aboutAlert)
+        delete m_aboutAlert.data();
+    auto* alert = new QMessageBox;
+    alert->setObjectName(QStringLiteral("aboutAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowTitle(QStringLiteral("About Orvalin"));
+    alert->setIconPixmap(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")).pixmap(64, 64));
+    alert->setText(QStringLiteral("Orvalin for Jira"));
+    alert->setInformativeText(QStringLiteral("Turn copied Jira URLs into rich hyperlinks.\n\nHotkey: ") +
+                              Settings::shared().hotkeyDisplay());
+    alert->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    m_aboutAlert = alert;
+    // Shown without a nested event loop: the hotkey and the tray stay live while it is up.
+    alert->setWindowModality(Qt::ApplicationModal);
+    alert->show();
+    alert->raise();
+    alert->activateWindow();
+}
+
+void AppDelegate::quitApp()
+{
+    QCoreApplication::quit();
+}
