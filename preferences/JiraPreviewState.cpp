@@ -11,6 +11,7 @@ const QString JiraPreviewState::sampleSummary = QStringLiteral("Fix login crash"
 const QString JiraPreviewState::sampleStatus = QStringLiteral("In Progress");
 const QString JiraPreviewState::sampleCommentText = QStringLiteral("Looks like the token refresh races on cold start");
 const QString JiraPreviewState::sampleCommentAuthor = QStringLiteral("Alice");
+const QString JiraPreviewState::exampleSiteURL = QStringLiteral("https://your-team.atlassian.net");
 
 JiraPreviewState::JiraPreviewState(QObject* parent) : QObject(parent) {}
 
@@ -41,6 +42,26 @@ QString JiraPreviewState::rendered() const
     return Enrichment::renderTemplate(templ, sampleKey, sampleType, sampleSummary, sampleStatus, comment,
                                       comment ? std::optional<QString>(sampleCommentText) : std::nullopt,
                                       comment ? std::optional<QString>(sampleCommentAuthor) : std::nullopt);
+}
+
+QString JiraPreviewState::previewURL() const
+{
+    const QString key = m_previewTicket ? m_previewTicket->key : sampleKey;
+    // Only spaces and tabs are trimmed here; a stray line break stays visible in the example.
+    QString site = Settings::shared().baseURL();
+    qsizetype begin = 0;
+    qsizetype end = site.size();
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (begin < end && blank(site.at(begin)))
+        ++begin;
+    while (end > begin && blank(site.at(end - 1)))
+        --end;
+    site = site.mid(begin, end - begin);
+    if (site.isEmpty())
+        site = exampleSiteURL;
+    else if (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site + QStringLiteral("/browse/") + key;
 }
 
 JiraPreviewState& JiraPreviewState::of(const QWidget* widget)

@@ -21,6 +21,8 @@ public:
     static const QString sampleStatus;  // "In Progress"
     static const QString sampleCommentText;
     static const QString sampleCommentAuthor; // "Alice"
+    /// The example site used where none is configured (also the site field's placeholder).
+    static const QString exampleSiteURL;
 
     explicit JiraPreviewState(QObject* parent = nullptr);
 
@@ -31,6 +33,9 @@ public:
 
     /// The display template rendered for the fetched ticket, or for the sample; style markers kept.
     QString rendered() const;
+
+    /// The browse URL of the previewed ticket on the configured site (the example site when none).
+    QString previewURL() const;
 
     /// The state of the Preferences window that holds widget; a process-wide one for a widget outside any.
     static JiraPreviewState& of(const QWidget* widget);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/PreferencesTabFactory.h"
 
+#include "preferences/AccountTab.h"
 #include "preferences/FieldStyles.h"
+#include "preferences/GeneralTab.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,13 +28,13 @@ QWidget* create(PreferencesTab tab, QWidget* parent)
 {
     switch (tab) {
     case PreferencesTab::general:
-        return placeholderTab(tab, parent);
+        return new GeneralTab(parent);
     case PreferencesTab::jira:
         return placeholderTab(tab, parent);
     case PreferencesTab::confluence:
         return placeholderTab(tab, parent);
     case PreferencesTab::account:
-        return placeholderTab(tab, parent);
+        return new AccountTab(parent);
     case PreferencesTab::connection:
         return placeholderTab(tab, parent);
     }

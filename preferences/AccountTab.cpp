@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/AccountTab.h"
+
+#include "atlassian/AccountClient.h"
+#include "core/PasteFormat.h"
+#include "core/Settings.h"
+#include "enrichment/Clipboard.h"
+#include "preferences/BorderedField.h"
+#include "preferences/ExampleLabel.h"
+#include "preferences/FieldStyles.h"
+#include "preferences/SegmentedControl.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+const QString AccountTab::sampleId = QStringLiteral("0123456789abcdef01234567");
+const QString AccountTab::exampleBaseURL = QStringLiteral("https://admin.example.com/records/");
+const QString AccountTab::noBaseURLText = QStringLiteral("Set a base URL above to enable ID links.");
+
+namespace {
+QWidget* section(const QString& title, QLayout* body, QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(FieldStyles::sectionSpacing);
+    layout->addWidget(FieldStyles::sectionHeader(title, widget));
+    body->setSpacing(FieldStyles::groupSpacing);
+    layout->addLayout(body);
+    return widget;
+}
+
+QHBoxLayout* exampleRow(const QString& captionText, ExampleLabel* example, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    auto* caption = FieldStyles::caption(captionText, parent);
+    caption->setWordWrap(false);
+    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(caption, 0, Qt::AlignTop);
+    row->addWidget(example, 1, Qt::AlignTop);
+    return row;
+}
+
+std::optional<AccountRef> sampleRef()
+{
+    const QString base = AccountClient::normalizedBase();
+    if (base.isEmpty())
+        return std::nullopt;
+    return AccountClient::extractRef(AccountTab::sampleId, base);
+}
+} // namespace
+
+AccountTab::AccountTab(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("accountSection"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(FieldStyles::accountSpacing);
+
+    auto* linksBody = new QVBoxLayout;
+    linksBody->addWidget(FieldStyles::fieldLabel(QStringLiteral("Base URL"), this));
+    m_baseURL = new QLineEdit;
+    m_baseURL->setObjectName(QStringLiteral("accountBaseURLLineEdit"));
+    m_baseURL->setPlaceholderText(exampleBaseURL);
+    m_baseURL->setText(Settings::shared().accountBaseURL());
+    linksBody->addWidget(new BorderedField(m_baseURL, this));
+    linksBody->addWidget(FieldStyles::caption(
+        QStringLiteral("Copy a 24-character hex id (e.g. a MongoDB ObjectId), hit your hotkey, and it pastes a link "
+                       "to this URL + the id \u2014 no API call or token needed. A trailing slash is added "
+                       "automatically. Leave blank to turn ID links off."),
+        this));
+    m_link = new ExampleLabel(this);
+    m_link->setObjectName(QStringLiteral("accountLinkExampleLabel"));
+    m_link->setMaximumLines(2);
+    m_link->setElideMode(Qt::ElideMiddle);
+    linksBody->addLayout(exampleRow(QStringLiteral("Link:"), m_link, this));
+    layout->addWidget(section(QStringLiteral("ID links"), linksBody, this));
+
+    auto* formatBody = new QVBoxLayout;
+    QStringList names;
+    for (PasteFormat format : PasteFormats::accountFormats())
+        names.append(PasteFormats::displayName(format));
+    m_formatPicker = new SegmentedControl(names, this);
+    m_formatPicker->setObjectName(QStringLiteral("accountPasteFormatSegmentedControl"));
+    m_formatPicker->setAccessibleName(QStringLiteral("ID link paste format"));
+    m_formatPicker->setCurrentIndex(
+        static_cast<int>(PasteFormats::accountFormats().indexOf(Settings::shared().accountPasteFormat())));
+    formatBody->addWidget(m_formatPicker, 0, Qt::AlignLeft);
+    formatBody->addWidget(FieldStyles::caption(
+        QStringLiteral("ID links have their own format (Jira/Confluence keep the General setting). URL Only pastes "
+                       "just the address \u2014 ideal for a browser bar. The others show the id as the link text."),
+        this));
+    m_pasteExample = new ExampleLabel(this);
+    m_pasteExample->setObjectName(QStringLiteral("accountPasteExampleLabel"));
+    m_pasteExample->setMaximumLines(2);
+    m_pasteExample->setElideMode(Qt::ElideMiddle);
+    formatBody->addLayout(exampleRow(QStringLiteral("Pastes as:"), m_pasteExample, this));
+    layout->addWidget(section(QStringLiteral("Paste format"), formatBody, this));
+
+    // Stored as typed: normalisation happens where the base is read.
+    connect(m_baseURL, &QLineEdit::textEdited, this,
+            [](const QString& text) { Settings::shared().setAccountBaseURL(text); });
+    connect(m_formatPicker, &SegmentedControl::activated, this,
+            [](int index) { Settings::shared().setAccountPasteFormat(PasteFormats::accountFormats().at(index)); });
+    Settings& settings = Settings::shared();
+    connect(&settings, &Settings::accountBaseURLChanged, this, [this] {
+        if (m_baseURL->text() != Settings::shared().accountBaseURL())
+            m_baseURL->setText(Settings::shared().accountBaseURL());
+        refreshExamples();
+    });
+    connect(&settings, &Settings::accountPasteFormatChanged, this, [this] {
+        m_formatPicker->setCurrentIndex(
+            static_cast<int>(PasteFormats::accountFormats().indexOf(Settings::shared().accountPasteFormat())));
+        refreshExamples();
+    });
+    refreshExamples();
+}
+
+void AccountTab::refreshExamples()
+{
+    const std::optional<AccountRef> ref = sampleRef();
+    if (!ref) {
+        m_link->setContent(noBaseURLText, ExampleLabel::Look::body);
+        m_pasteExample->setContent(noBaseURLText, ExampleLabel::Look::secondary);
+        return;
+    }
+    m_link->setContent(ref->url, ExampleLabel::Look::body);
+    const PasteFormat format = Settings::shared().accountPasteFormat();
+    if (format == PasteFormat::richLink)
+        m_pasteExample->setContent(ref->id, ExampleLabel::Look::link);
+    else
+        m_pasteExample->setContent(Clipboard::plainRepresentation(ref->id, ref->url, format), ExampleLabel::Look::code);
+}

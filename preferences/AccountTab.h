@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+class ExampleLabel;
+class QLineEdit;
+class SegmentedControl;
+
+// ID links: the base URL a bare 24-hex record id is appended to, and the format such links are pasted
+// in (separate from the Jira/Confluence format). Two live lines show the link a sample id would give
+// and what would be pasted; both follow every keystroke.
+class AccountTab final : public QWidget {
+    Q_OBJECT
+public:
+    static const QString sampleId;       // "0123456789abcdef01234567"
+    static const QString exampleBaseURL; // the field's placeholder
+    static const QString noBaseURLText;  // "Set a base URL above to enable ID links."
+
+    explicit AccountTab(QWidget* parent = nullptr);
+
+private:
+    void refreshExamples();
+
+    QLineEdit* m_baseURL = nullptr;
+    ExampleLabel* m_link = nullptr;
+    SegmentedControl* m_formatPicker = nullptr;
+    ExampleLabel* m_pasteExample = nullptr;
+};

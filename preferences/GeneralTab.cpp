@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/GeneralTab.h"
+
+#include "core/HotkeyFormat.h"
+#include "core/PasteFormat.h"
+#include "core/Settings.h"
+#include "enrichment/AppDelegateAccess.h"
+#include "enrichment/Clipboard.h"
+#include "enrichment/StyleMarkers.h"
+#include "preferences/ExampleLabel.h"
+#include "preferences/FieldStyles.h"
+#include "preferences/HotkeyRecorder.h"
+#include "preferences/JiraPreviewState.h"
+#include "preferences/LoginItemAccess.h"
+#include "preferences/SegmentedControl.h"
+#include "preferences/ToggleSwitch.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString pressKeysTitle = QStringLiteral("Press keys\u2026");
+
+QPushButton* button(const QString& objectName, const QString& text, const QString& toolTip, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    b->setToolTip(toolTip);
+    b->setMinimumHeight(FieldStyles::controlHeight);
+    b->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QWidget* section(const QString& title, QWidget* body, QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(FieldStyles::sectionSpacing);
+    layout->addWidget(FieldStyles::sectionHeader(title, widget));
+    body->setParent(widget);
+    layout->addWidget(body);
+    return widget;
+}
+
+void reinstallHotkey()
+{
+    if (AppDelegateAccess* delegate = AppDelegateAccess::shared())
+        delegate->reinstallHotkey();
+}
+
+QList<PasteFormat> offeredFormats()
+{
+    return PasteFormats::linkFormats();
+}
+} // namespace
+
+GeneralTab::GeneralTab(QWidget* parent)
+    : QWidget(parent), m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
+{
+    setObjectName(QStringLiteral("generalSection"));
+    if (LoginItemAccess* loginItem = LoginItemAccess::shared())
+        m_launchAtLogin = loginItem->isEnabled();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(FieldStyles::generalSpacing);
+    layout->addWidget(buildHotkeySection());
+    layout->addWidget(buildStartupSection());
+    layout->addWidget(buildOutputSection());
+
+    Settings& settings = Settings::shared();
+    for (auto signal : {&Settings::hotkeyKeyCodeChanged, &Settings::hotkeyModifiersChanged,
+                        &Settings::hotkey2KeyCodeChanged, &Settings::hotkey2ModifiersChanged})
+        connect(&settings, signal, this, &GeneralTab::refreshHotkeyButtons);
+    for (auto signal : {&Settings::pasteFormatChanged, &Settings::displayTemplateChanged, &Settings::baseURLChanged,
+                        &Settings::typeEmojiMappingsChanged, &Settings::commentEmojiChanged})
+        connect(&settings, signal, this, &GeneralTab::refreshExample);
+    connect(&settings, &Settings::pasteFormatChanged, this, [this] {
+        m_formatPicker->setCurrentIndex(static_cast<int>(offeredFormats().indexOf(Settings::shared().pasteFormat())));
+    });
+    connect(&settings, &Settings::restoreClipboardAfterPasteChanged, this,
+            [this] { m_restoreSwitch->setChecked(Settings::shared().restoreClipboardAfterPaste()); });
+
+    // Recording: each recorder hands its capture back here, and the button titles follow the flags.
+    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [](quint32 keyCode, quint32 modifiers) {
+        Settings::shared().setHotkeyKeyCode(keyCode);
+        Settings::shared().setHotkeyModifiers(modifiers);
+        reinstallHotkey();
+    });
+    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [](quint32 keyCode, quint32 modifiers) {
+        Settings::shared().setHotkey2KeyCode(keyCode);
+        Settings::shared().setHotkey2Modifiers(modifiers);
+        reinstallHotkey();
+    });
+    connect(m_primaryRecorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
+    connect(m_secondaryRecorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
+
+    // The example mirrors the Jira preview, sample or fetched ticket; connect once the view is known.
+    QTimer::singleShot(0, this, [this] {
+        connect(&JiraPreviewState::of(this), &JiraPreviewState::changed, this, &GeneralTab::refreshExample);
+        refreshExample();
+    });
+
+    // Recorders listen only while this tab is on screen.
+    m_primaryRecorder->setAttached(false);
+    m_secondaryRecorder->setAttached(false);
+    refreshHotkeyButtons();
+    refreshExample();
+}
+
+QWidget* GeneralTab::buildHotkeySection()
+{
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(FieldStyles::sectionSpacing);
+
+    auto makeRow = [body](QLabel* label) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        label->setMinimumWidth(76);
+        row->addWidget(label);
+        return row;
+    };
+
+    auto* primaryRow = makeRow(FieldStyles::fieldLabel(QStringLiteral("Shortcut"), body));
+    m_primaryButton = button(QStringLiteral("primaryHotkeyButton"), QString(),
+                             QStringLiteral("Click, then press the key combination you want to use."), body);
+    m_primaryButton->setDefault(true);
+    m_primaryButton->setMinimumWidth(120);
+    auto* reset = button(QStringLiteral("resetHotkeyButton"), QStringLiteral("Reset"),
+                         QStringLiteral("Reset to \u2303\u2325\u2318V (the default hotkey)."), body);
+    primaryRow->addWidget(m_primaryButton);
+    primaryRow->addWidget(reset);
+    primaryRow->addStretch(1);
+    rows->addLayout(primaryRow);
+
+    auto* secondaryRow = makeRow(FieldStyles::fieldLabel(QStringLiteral("Alternate"), body));
+    m_secondaryButton =
+        button(QStringLiteral("secondaryHotkeyButton"), QString(),
+               QStringLiteral("Click, then press a key combination. Useful when your laptop and external keyboard "
+                              "have different modifier layouts."),
+               body);
+    m_secondaryButton->setMinimumWidth(120);
+    m_clearButton = button(QStringLiteral("clearHotkeyButton"), QStringLiteral("Clear"),
+                           QStringLiteral("Remove the alternate shortcut."), body);
+    secondaryRow->addWidget(m_secondaryButton);
+    secondaryRow->addWidget(m_clearButton);
+    secondaryRow->addStretch(1);
+    rows->addLayout(secondaryRow);
+
+    rows->addWidget(FieldStyles::caption(
+        QStringLiteral("Both shortcuts fire the same Enrich action. Pick combos that nothing else on your desktop "
+                       "uses \u2014 global hotkeys are exclusive."),
+        body));
+
+    // Only one recording at a time; a second click on the same button cancels.
+    connect(m_primaryButton, &QPushButton::clicked, this, [this] {
+        m_secondaryRecorder->setActive(false);
+        m_primaryRecorder->setActive(!m_primaryRecorder->isActive());
+    });
+    connect(m_secondaryButton, &QPushButton::clicked, this, [this] {
+        m_primaryRecorder->setActive(false);
+        m_secondaryRecorder->setActive(!m_secondaryRecorder->isActive());
+    });
+    connect(reset, &QPushButton::clicked, this, [this] {
+        Settings::shared().setHotkeyKeyCode(Settings::defaultHotkeyKeyCode);
+        Settings::shared().setHotkeyModifiers(Settings::defaultHotkeyModifiers);
+        reinstallHotkey();
+        m_primaryRecorder->setActive(false);
+    });
+    connect(m_clearButton, &QPushButton::clicked, this, [this] {
+        Settings::shared().setHotkey2KeyCode(0);
+        Settings::shared().setHotkey2Modifiers(0);
+        reinstallHotkey();
+        m_secondaryRecorder->setActive(false);
+    });
+    return section(QStringLiteral("Hotkey"), body, this);
+}
+
+QWidget* GeneralTab::buildStartupSection()
+{
+    m_launchSwitch = new ToggleSwitch(QStringLiteral("Launch at login"));
+    m_launchSwitch->setObjectName(QStringLiteral("launchAtLoginSwitch"));
+    m_launchSwitch->setChecked(m_launchAtLogin);
+    connect(m_launchSwitch, &ToggleSwitch::toggled, this, &GeneralTab::setLaunchAtLogin);
+    auto* body = new QWidget;
+    auto* layout = new QHBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_launchSwitch->setParent(body);
+    layout->addWidget(m_launchSwitch);
+    layout->addStretch(1);
+    return section(QStringLiteral("Startup"), body, this);
+}
+
+QWidget* GeneralTab::buildOutputSection()
+{
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(FieldStyles::groupSpacing);
+    layout->addWidget(FieldStyles::fieldLabel(QStringLiteral("Paste format"), body));
+
+    QStringList names;
+    for (PasteFormat format : offeredFormats())
+        names.append(PasteFormats::displayName(format));
+    m_formatPicker = new SegmentedControl(names, body);
+    m_formatPicker->setObjectName(QStringLiteral("pasteFormatSegmentedControl"));
+    m_formatPicker->setAccessibleName(QStringLiteral("Paste format"));
+    m_formatPicker->setCurrentIndex(static_cast<int>(offeredFormats().indexOf(Settings::shared().pasteFormat())));
+    connect(m_formatPicker, &SegmentedControl::activated, this,
+            [](int index) { Settings::shared().setPasteFormat(offeredFormats().at(index)); });
+    layout->addWidget(m_formatPicker, 0, Qt::AlignLeft);
+
+    layout->addWidget(FieldStyles::caption(
+        QStringLiteral("Rich Link works in Slack/Mail. Markdown for GitHub/Notion. Plain for terminals. Applies to "
+                       "both Jira and Confluence links."),
+        body));
+
+    auto* exampleRow = new QHBoxLayout;
+    exampleRow->setSpacing(8);
+    auto* exampleCaption = FieldStyles::caption(QStringLiteral("Example:"), body);
+    exampleCaption->setWordWrap(false);
+    exampleCaption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    exampleRow->addWidget(exampleCaption, 0, Qt::AlignTop);
+    m_example = new ExampleLabel(body);
+    m_example->setObjectName(QStringLiteral("pasteFormatExampleLabel"));
+    m_example->setMaximumLines(2);
+    m_example->setElideMode(Qt::ElideRight);
+    exampleRow->addWidget(m_example, 1, Qt::AlignTop);
+    layout->addLayout(exampleRow);
+
+    layout->addSpacing(8);
+    m_restoreSwitch = new ToggleSwitch(QStringLiteral("Restore original clipboard after paste"), body);
+    m_restoreSwitch->setObjectName(QStringLiteral("restoreClipboardSwitch"));
+    m_restoreSwitch->setChecked(Settings::shared().restoreClipboardAfterPaste());
+    connect(m_restoreSwitch, &ToggleSwitch::toggled, this,
+            [](bool on) { Settings::shared().setRestoreClipboardAfterPaste(on); });
+    layout->addWidget(m_restoreSwitch, 0, Qt::AlignLeft);
+    layout->addWidget(FieldStyles::caption(
+        QStringLiteral("The hotkey behaves like paste-special: about half a second after the enriched link lands, "
+                       "whatever you'd copied comes back \u2014 so a plain Ctrl+V later pastes the original, not the "
+                       "formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched "
+                       "link."),
+        body));
+    return section(QStringLiteral("Output"), body, this);
+}
+
+void GeneralTab::refreshHotkeyButtons()
+{
+    const Settings& settings = Settings::shared();
+    m_primaryButton->setText(m_primaryRecorder->isActive()
+                                 ? pressKeysTitle
+                                 : HotkeyFormat::describe(settings.hotkeyKeyCode(), settings.hotkeyModifiers()));
+    m_secondaryButton->setText(m_secondaryRecorder->isActive() ? pressKeysTitle : settings.hotkey2Display());
+    m_clearButton->setVisible(settings.hotkey2IsSet());
+}
+
+void GeneralTab::refreshExample()
+{
+    const JiraPreviewState& preview = JiraPreviewState::of(this);
+    const QString marked = preview.rendered();
+    const PasteFormat format = Settings::shared().pasteFormat();
+    if (format == PasteFormat::richLink) {
+        m_example->setContent(Enrichment::attributedFromMarked(marked), ExampleLabel::Look::link);
+    } else {
+        m_example->setContent(Clipboard::plainRepresentation(marked, preview.previewURL(), format),
+                              ExampleLabel::Look::code);
+    }
+}
+
+void GeneralTab::setLaunchAtLogin(bool enabled)
+{
+    if (enabled == m_launchAtLogin)
+        return;
+    m_launchAtLogin = enabled;
+    if (m_launchSwitch->isChecked() != enabled)
+        m_launchSwitch->setChecked(enabled); // re-enters with the same value and returns above
+    if (LoginItemAccess* loginItem = LoginItemAccess::shared())
+        loginItem->setEnabled(enabled);
+    QTimer::singleShot(loginItemRecheckMs, this, &GeneralTab::recheckLoginItem);
+}
+
+void GeneralTab::recheckLoginItem()
+{
+    // Show what the desktop really did; the correction is itself a change and is applied like one.
+    LoginItemAccess* loginItem = LoginItemAccess::shared();
+    const bool actual = loginItem && loginItem->isEnabled();
+    if (actual != m_launchAtLogin)
+        setLaunchAtLogin(actual);
+}
+
+void GeneralTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_primaryRecorder->setAttached(true);
+    m_secondaryRecorder->setAttached(true);
+}
+
+void GeneralTab::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_primaryRecorder->setAttached(false);
+    m_secondaryRecorder->setAttached(false);
+}
+
+void GeneralTab::keyPressEvent(QKeyEvent* event)
+{
+    // The primary recorder button is the tab's default button: Return starts (or cancels) a recording
+    // when no control takes the key itself.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        m_primaryButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

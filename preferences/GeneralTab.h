@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+class ExampleLabel;
+class HotkeyRecorder;
+class QPushButton;
+class SegmentedControl;
+class ToggleSwitch;
+
+// Settings that apply to every kind of link: the two global hotkeys (recorded by pressing them), launch
+// at login, the output format with a live example, and whether the user's clipboard comes back after a
+// paste. Every change goes straight to Settings; hotkey changes ask the shell to register them again.
+class GeneralTab final : public QWidget {
+    Q_OBJECT
+public:
+    /// How long after a login-item change the switch re-reads what the desktop really did.
+    static constexpr int loginItemRecheckMs = 300;
+
+    explicit GeneralTab(QWidget* parent = nullptr);
+
+    HotkeyRecorder* primaryRecorder() const { return m_primaryRecorder; }
+    HotkeyRecorder* secondaryRecorder() const { return m_secondaryRecorder; }
+    bool launchAtLogin() const { return m_launchAtLogin; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* buildHotkeySection();
+    QWidget* buildStartupSection();
+    QWidget* buildOutputSection();
+
+    void refreshHotkeyButtons();
+    void refreshExample();
+    void setLaunchAtLogin(bool enabled);
+    void recheckLoginItem();
+
+    HotkeyRecorder* m_primaryRecorder;
+    HotkeyRecorder* m_secondaryRecorder;
+    QPushButton* m_primaryButton = nullptr;
+    QPushButton* m_secondaryButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
+    ToggleSwitch* m_launchSwitch = nullptr;
+    SegmentedControl* m_formatPicker = nullptr;
+    ExampleLabel* m_example = nullptr;
+    ToggleSwitch* m_restoreSwitch = nullptr;
+    bool m_launchAtLogin = false;
+};

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/HotkeyRecorder.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// X key codes (evdev + 8) of the keys used below; the offscreen platform reports none, so the tests
+// give them explicitly, as the X server does.
+constexpr quint32 xKeyK = 45;
+constexpr quint32 xKey1 = 10;
+constexpr quint32 xKeyJ = 44;
+constexpr quint32 xControlL = 37;
+
+const Qt::KeyboardModifiers ctrlAltSuper = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+} // namespace
+
+class HotkeyRecorderTest final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    QLineEdit* m_edit = nullptr;
+
+    // Delivers a key press the way the platform does: to the focused control, through the application.
+    bool press(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text);
+        QApplication::sendEvent(m_edit, &event);
+        return event.isAccepted();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        m_window = std::make_unique<QWidget>();
+        m_edit = new QLineEdit(m_window.get());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_edit->setFocus();
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    void capturesTheFirstCombination_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<quint32>("keyCode");
+        QTest::addColumn<quint32>("mask");
+        QTest::newRow("ctrl+alt+super+K") << int(Qt::Key_K) << ctrlAltSuper << xKeyK << u"k"_s << 40u << 0x1900u;
+        QTest::newRow("shift+1") << int(Qt::Key_Exclam) << Qt::KeyboardModifiers(Qt::ShiftModifier) << xKey1 << u"!"_s
+                                 << 18u << 0x200u;
+        QTest::newRow("alt+super+J") << int(Qt::Key_J) << (Qt::AltModifier | Qt::MetaModifier) << xKeyJ << u"j"_s << 38u
+                                     << 0x900u;
+        QTest::newRow("keypad flag ignored")
+            << int(Qt::Key_K) << (Qt::ControlModifier | Qt::KeypadModifier) << xKeyK << QString() << 40u << 0x1000u;
+    }
+
+    void capturesTheFirstCombination()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(quint32, scanCode);
+        QFETCH(QString, text);
+        QFETCH(quint32, keyCode);
+        QFETCH(quint32, mask);
+
+        HotkeyRecorder recorder;
+        QSignalSpy captured(&recorder, &HotkeyRecorder::captured);
+        QSignalSpy active(&recorder, &HotkeyRecorder::activeChanged);
+        recorder.setActive(true);
+        QVERIFY(recorder.isMonitoring());
+
+        press(key, modifiers, scanCode, text);
+        QCOMPARE(m_edit->text(), QString()); // swallowed: the field never saw it
+        // Reported on a later turn of the event loop, not while the key is being delivered.
+        QCOMPARE(captured.size(), 0);
+        QVERIFY(recorder.isActive());
+
+        QTRY_COMPARE(captured.size(), 1);
+        QCOMPARE(captured.first().at(0).value<quint32>(), keyCode);
+        QCOMPARE(captured.first().at(1).value<quint32>(), mask);
+        QVERIFY(!recorder.isActive());
+        QVERIFY(!recorder.isMonitoring());
+        QCOMPARE(active.size(), 2);
+        QCOMPARE(active.last().first().toBool(), false);
+    }
+
+    void keysWithoutModifierPassThrough()
+    {
+        HotkeyRecorder recorder;
+        QSignalSpy captured(&recorder, &HotkeyRecorder::captured);
+        recorder.setActive(true);
+        press(Qt::Key_K, Qt::NoModifier, xKeyK, u"k"_s);
+        press(Qt::Key_Escape, Qt::NoModifier, 9);
+        press(Qt::Key_Return, Qt::NoModifier, 36);
+        // Modifiers pressed on their own are not a combination yet.
+        press(Qt::Key_Control, Qt::ControlModifier, xControlL);
+        QTest::qWait(20);
+        QCOMPARE(m_edit->text(), u"k"_s);
+        QCOMPARE(captured.size(), 0);
+        QVERIFY(recorder.isActive());
+        QVERIFY(recorder.isMonitoring());
+
+        press(Qt::Key_K, Qt::ControlModifier, xKeyK);
+        QTRY_COMPARE(captured.size(), 1);
+        QCOMPARE(captured.first().at(1).value<quint32>(), 0x1000u);
+    }
+
+    void secondComboBeforeTheReportIsAlsoTaken()
+    {
+        HotkeyRecorder recorder;
+        QSignalSpy captured(&recorder, &HotkeyRecorder::captured);
+        recorder.setActive(true);
+        press(Qt::Key_K, Qt::ControlModifier, xKeyK);
+        press(Qt::Key_J, Qt::ControlModifier, xKeyJ);
+        QTRY_COMPARE(captured.size(), 2);
+        QCOMPARE(captured.at(0).at(0).value<quint32>(), 40u);
+        QCOMPARE(captured.at(1).at(0).value<quint32>(), 38u);
+        QCOMPARE(m_edit->text(), QString());
+    }
+
+    void cancellingRemovesTheWatcher()
+    {
+        HotkeyRecorder recorder;
+        QSignalSpy captured(&recorder, &HotkeyRecorder::captured);
+        recorder.setActive(true);
+        recorder.setActive(false);
+        QVERIFY(!recorder.isMonitoring());
+        press(Qt::Key_K, Qt::ShiftModifier, xKeyK, u"K"_s);
+        QTest::qWait(20);
+        QCOMPARE(captured.size(), 0);
+        QCOMPARE(m_edit->text(), u"K"_s); // delivered as an ordinary key
+    }
+
+    void watchesOnlyWhileTheHostIsShown()
+    {
+        HotkeyRecorder recorder;
+        QSignalSpy captured(&recorder, &HotkeyRecorder::captured);
+        recorder.setActive(true);
+        recorder.setAttached(false);
+        QVERIFY(!recorder.isMonitoring());
+        QVERIFY(recorder.isActive()); // the recording itself stays on
+        press(Qt::Key_K, Qt::ShiftModifier, xKeyK, u"K"_s);
+        QTest::qWait(20);
+        QCOMPARE(captured.size(), 0);
+
+        recorder.setAttached(true);
+        QVERIFY(recorder.isMonitoring());
+        press(Qt::Key_K, Qt::ShiftModifier, xKeyK, u"K"_s);
+        QTRY_COMPARE(captured.size(), 1);
+        QCOMPARE(m_edit->text(), u"K"_s);
+    }
+
+    void claimsTheShortcutOverride()
+    {
+        // A window shortcut for the same combination must not fire while recording.
+        HotkeyRecorder recorder;
+        recorder.setActive(true);
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier, xKeyK, 0, 0);
+        override.ignore();
+        QApplication::sendEvent(m_edit, &override);
+        QVERIFY(override.isAccepted());
+        QTest::qWait(20);
+        QVERIFY(recorder.isActive()); // the key press that follows is the capture
+    }
+
+    void destroyingWhileRecordingRemovesTheWatcher()
+    {
+        auto recorder = std::make_unique<HotkeyRecorder>();
+        recorder->setActive(true);
+        recorder.reset();
+        QVERIFY(press(Qt::Key_K, Qt::NoModifier, xKeyK, u"k"_s));
+        QCOMPARE(m_edit->text(), u"k"_s);
+    }
+};
+
+QTEST_MAIN(HotkeyRecorderTest)
+#include "tst_hotkeyrecorder.moc"

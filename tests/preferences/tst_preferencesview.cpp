@@ -1,0 +1,439 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Settings.h"
+#include "enrichment/AppDelegateAccess.h"
+#include "preferences/AccountTab.h"
+#include "preferences/ExampleLabel.h"
+#include "preferences/GeneralTab.h"
+#include "preferences/HotkeyRecorder.h"
+#include "preferences/JiraPreviewState.h"
+#include "preferences/LoginItemAccess.h"
+#include "preferences/PreferencesView.h"
+#include "preferences/SegmentedControl.h"
+#include "preferences/SidebarRow.h"
+#include "preferences/ToggleSwitch.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Enrichment::StyledRun;
+
+namespace {
+// Records what the Preferences window asked of the shell.
+class RecordingDelegate final : public AppDelegateAccess {
+public:
+    bool isFetching() const override { return false; }
+    void setFetching(bool) override {}
+    void openPreferences() override {}
+    void reinstallHotkey() override { ++reinstalls; }
+    void refreshStatusItemImage() override {}
+    int reinstalls = 0;
+};
+
+// A login item that the desktop may refuse to change.
+class FakeLoginItem final : public LoginItemAccess {
+public:
+    bool isEnabled() const override { return enabled; }
+    void setEnabled(bool on) override
+    {
+        requests.append(on);
+        if (!refuses)
+            enabled = on;
+    }
+    bool enabled = false;
+    bool refuses = false;
+    QList<bool> requests;
+};
+
+const QString exampleSite = u"https://your-team.atlassian.net"_s;
+} // namespace
+
+class PreferencesViewTest final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakePlatform> m_platform;
+    RecordingDelegate m_delegate;
+    FakeLoginItem m_loginItem;
+    std::unique_ptr<PreferencesView> m_view;
+
+    template <class T> T* find(const QString& name) const { return m_view->findChild<T*>(name); }
+
+    void open()
+    {
+        m_view = std::make_unique<PreferencesView>();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+
+    void clickSegment(SegmentedControl* control, int index)
+    {
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(index).center());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        m_platform = std::make_unique<FakePlatform>();
+        m_delegate.reinstalls = 0;
+        AppDelegateAccess::setShared(&m_delegate);
+        m_loginItem.enabled = false;
+        m_loginItem.refuses = false;
+        m_loginItem.requests.clear();
+        LoginItemAccess::setShared(&m_loginItem);
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        AppDelegateAccess::setShared(nullptr);
+        LoginItemAccess::setShared(nullptr);
+    }
+
+    // --- frame ---
+
+    void opensOnGeneral()
+    {
+        open();
+        QCOMPARE(m_view->size(), QSize(720, 520));
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::general);
+        QVERIFY(m_view->sidebarRow(PreferencesTab::general)->isSelected());
+        for (PreferencesTab tab :
+             {PreferencesTab::jira, PreferencesTab::confluence, PreferencesTab::account, PreferencesTab::connection})
+            QVERIFY(!m_view->sidebarRow(tab)->isSelected());
+        QVERIFY(m_view->tabWidget(PreferencesTab::general)->isVisible());
+        QVERIFY(!m_view->tabWidget(PreferencesTab::account)->isVisible());
+        QStringList titles;
+        for (PreferencesTab tab : PreferencesTabs::allCases())
+            titles.append(m_view->sidebarRow(tab)->text());
+        QCOMPARE(titles, (QStringList{u"General"_s, u"Jira"_s, u"Confluence"_s, u"ID Links"_s, u"Connection"_s}));
+    }
+
+    void wholeRowSelects()
+    {
+        open();
+        SidebarRow* row = find<SidebarRow>(u"accountSidebarRow"_s);
+        QVERIFY(row);
+        // Far right of the row, away from the icon and the title.
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 4, row->height() / 2));
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::account);
+        QVERIFY(row->isSelected());
+        QVERIFY(!m_view->sidebarRow(PreferencesTab::general)->isSelected());
+        QVERIFY(m_view->tabWidget(PreferencesTab::account)->isVisible());
+        QVERIFY(!m_view->tabWidget(PreferencesTab::general)->isVisible());
+    }
+
+    void hoverFollowsThePointerWhateverTheEventOrder()
+    {
+        open();
+        SidebarRow* jira = m_view->sidebarRow(PreferencesTab::jira);
+        SidebarRow* confluence = m_view->sidebarRow(PreferencesTab::confluence);
+        // Enter the next row before the previous one's leave arrives.
+        Q_EMIT jira->entered(PreferencesTab::jira);
+        Q_EMIT confluence->entered(PreferencesTab::confluence);
+        Q_EMIT jira->left(PreferencesTab::jira);
+        QCOMPARE(m_view->hoveredTab(), PreferencesTab::confluence);
+        QVERIFY(confluence->isHovered());
+        QVERIFY(!jira->isHovered());
+        // And the usual order.
+        Q_EMIT confluence->left(PreferencesTab::confluence);
+        Q_EMIT jira->entered(PreferencesTab::jira);
+        QCOMPARE(m_view->hoveredTab(), PreferencesTab::jira);
+        Q_EMIT jira->left(PreferencesTab::jira);
+        QCOMPARE(m_view->hoveredTab(), std::nullopt);
+    }
+
+    void viewStateSurvivesTabSwitchesAndClosing()
+    {
+        open();
+        auto* base = find<QLineEdit>(u"accountBaseURLLineEdit"_s);
+        m_view->setSelectedTab(PreferencesTab::account);
+        QTest::keyClicks(base, u"https://db.example.org/x"_s);
+        auto* scroll = find<QScrollArea>(u"generalScrollArea"_s);
+        m_view->jiraPreview()->setPreviewTicket(PreviewTicket{u"XY-7"_s, u"Task"_s, u"Ship it"_s, std::nullopt});
+
+        m_view->setSelectedTab(PreferencesTab::general);
+        m_view->setSelectedTab(PreferencesTab::jira);
+        m_view->close();
+        m_view->show();
+        m_view->setSelectedTab(PreferencesTab::account);
+
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::account);
+        QCOMPARE(find<QLineEdit>(u"accountBaseURLLineEdit"_s), base);
+        QCOMPARE(base->text(), u"https://db.example.org/x"_s);
+        QCOMPARE(find<QScrollArea>(u"generalScrollArea"_s), scroll);
+        QCOMPARE(m_view->jiraPreview()->previewTicket()->key, u"XY-7"_s);
+    }
+
+    // --- General tab ---
+
+    void hotkeyButtonsShowTheCombinations()
+    {
+        open();
+        auto* primary = find<QPushButton>(u"primaryHotkeyButton"_s);
+        auto* secondary = find<QPushButton>(u"secondaryHotkeyButton"_s);
+        auto* clear = find<QPushButton>(u"clearHotkeyButton"_s);
+        QCOMPARE(primary->text(), u"⌃⌥⌘V"_s);
+        QCOMPARE(secondary->text(), u"Not set"_s);
+        QVERIFY(!clear->isVisible());
+        QCOMPARE(primary->toolTip(), u"Click, then press the key combination you want to use."_s);
+        QCOMPARE(find<QPushButton>(u"resetHotkeyButton"_s)->toolTip(), u"Reset to ⌃⌥⌘V (the default hotkey)."_s);
+
+        Settings::shared().setHotkey2KeyCode(40);
+        Settings::shared().setHotkey2Modifiers(0x200);
+        QCOMPARE(secondary->text(), u"⇧K"_s);
+        QVERIFY(clear->isVisible());
+    }
+
+    void recordingAHotkeyStoresItAndReinstalls()
+    {
+        open();
+        auto* primary = find<QPushButton>(u"primaryHotkeyButton"_s);
+        auto* tab = qobject_cast<GeneralTab*>(m_view->tabWidget(PreferencesTab::general));
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QCOMPARE(primary->text(), u"Press keys…"_s);
+        QVERIFY(tab->primaryRecorder()->isMonitoring());
+
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier | Qt::MetaModifier, 44, 0, 0, u"j"_s);
+        QApplication::sendEvent(primary, &press);
+        QTRY_COMPARE(Settings::shared().hotkeyKeyCode(), 38u);
+        QCOMPARE(Settings::shared().hotkeyModifiers(), 0x900u);
+        QCOMPARE(m_delegate.reinstalls, 1);
+        QCOMPARE(primary->text(), u"⌥⌘J"_s);
+        QVERIFY(!tab->primaryRecorder()->isActive());
+        QVERIFY(!tab->primaryRecorder()->isMonitoring());
+    }
+
+    void onlyOneRecordingAtATime()
+    {
+        open();
+        auto* primary = find<QPushButton>(u"primaryHotkeyButton"_s);
+        auto* secondary = find<QPushButton>(u"secondaryHotkeyButton"_s);
+        QTest::mouseClick(secondary, Qt::LeftButton);
+        QCOMPARE(secondary->text(), u"Press keys…"_s);
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QCOMPARE(primary->text(), u"Press keys…"_s);
+        QCOMPARE(secondary->text(), u"Not set"_s);
+        // A second click on the same button cancels.
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QCOMPARE(primary->text(), u"⌃⌥⌘V"_s);
+        QCOMPARE(m_delegate.reinstalls, 0);
+    }
+
+    void recordingPausesWhileTheTabIsHidden()
+    {
+        open();
+        auto* tab = qobject_cast<GeneralTab*>(m_view->tabWidget(PreferencesTab::general));
+        QTest::mouseClick(find<QPushButton>(u"secondaryHotkeyButton"_s), Qt::LeftButton);
+        QVERIFY(tab->secondaryRecorder()->isMonitoring());
+        m_view->setSelectedTab(PreferencesTab::jira);
+        QVERIFY(!tab->secondaryRecorder()->isMonitoring());
+        QVERIFY(tab->secondaryRecorder()->isActive());
+        m_view->setSelectedTab(PreferencesTab::general);
+        QVERIFY(tab->secondaryRecorder()->isMonitoring());
+        QCOMPARE(find<QPushButton>(u"secondaryHotkeyButton"_s)->text(), u"Press keys…"_s);
+    }
+
+    void resetAndClear()
+    {
+        Settings::shared().setHotkeyKeyCode(40);
+        Settings::shared().setHotkeyModifiers(0x100);
+        Settings::shared().setHotkey2KeyCode(38);
+        Settings::shared().setHotkey2Modifiers(0x1000);
+        open();
+        QTest::mouseClick(find<QPushButton>(u"primaryHotkeyButton"_s), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(u"resetHotkeyButton"_s), Qt::LeftButton);
+        QCOMPARE(Settings::shared().hotkeyKeyCode(), 9u);
+        QCOMPARE(Settings::shared().hotkeyModifiers(), 0x1900u);
+        QCOMPARE(find<QPushButton>(u"primaryHotkeyButton"_s)->text(), u"⌃⌥⌘V"_s);
+        QCOMPARE(m_delegate.reinstalls, 1);
+
+        auto* clear = find<QPushButton>(u"clearHotkeyButton"_s);
+        QVERIFY(clear->isVisible());
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(Settings::shared().hotkey2KeyCode(), 0u);
+        QCOMPARE(Settings::shared().hotkey2Modifiers(), 0u);
+        QCOMPARE(find<QPushButton>(u"secondaryHotkeyButton"_s)->text(), u"Not set"_s);
+        QVERIFY(!clear->isVisible());
+        QCOMPARE(m_delegate.reinstalls, 2);
+    }
+
+    void exampleFollowsTheFormat_data()
+    {
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<QString>("baseURL");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("look");
+        const QString text = u"AB-12 - BUG - Fix login crash"_s;
+        QTest::newRow("rich link") << 0 << QString() << text << int(ExampleLabel::Look::link);
+        QTest::newRow("markdown, example site")
+            << 1 << QString() << u"[%1](%2/browse/AB-12)"_s.arg(text, exampleSite) << int(ExampleLabel::Look::code);
+        QTest::newRow("plain text") << 2 << u"https://acme.atlassian.net"_s
+                                    << u"%1 (https://acme.atlassian.net/browse/AB-12)"_s.arg(text)
+                                    << int(ExampleLabel::Look::code);
+        QTest::newRow("one trailing slash dropped")
+            << 1 << u" \thttps://acme.atlassian.net// "_s
+            << u"[%1](https://acme.atlassian.net//browse/AB-12)"_s.arg(text) << int(ExampleLabel::Look::code);
+        QTest::newRow("spaces only is the example site")
+            << 2 << u"  "_s << u"%1 (%2/browse/AB-12)"_s.arg(text, exampleSite) << int(ExampleLabel::Look::code);
+    }
+
+    void exampleFollowsTheFormat()
+    {
+        QFETCH(int, segment);
+        QFETCH(QString, baseURL);
+        QFETCH(QString, expected);
+        QFETCH(int, look);
+        Settings::shared().setBaseURL(baseURL);
+        open();
+        auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->segmentText(0), u"Rich Link"_s);
+        QCOMPARE(picker->segmentText(2), u"Plain Text"_s);
+        QCOMPARE(picker->accessibleName(), u"Paste format"_s);
+        clickSegment(picker, segment);
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormats::linkFormats().at(segment));
+        auto* example = find<ExampleLabel>(u"pasteFormatExampleLabel"_s);
+        QTRY_COMPARE(example->fullText(), expected);
+        QCOMPARE(int(example->look()), look);
+    }
+
+    void exampleShowsTheFetchedTicketAndStyles()
+    {
+        Settings::shared().setDisplayTemplate(u"<b>{key}</b> <i>{summary}</i>"_s);
+        open();
+        auto* example = find<ExampleLabel>(u"pasteFormatExampleLabel"_s);
+        QTRY_COMPARE(
+            example->runs(),
+            (QList<StyledRun>{{u"AB-12"_s, false, true}, {u" "_s, false, false}, {u"Fix login crash"_s, true, false}}));
+        m_view->jiraPreview()->setPreviewTicket(PreviewTicket{u"XY-7"_s, u"Task"_s, u"Ship it"_s, u"Done"_s});
+        Settings::shared().setDisplayTemplate(u"{key}: {summary}"_s);
+        Settings::shared().setPasteFormat(PasteFormat::plainText);
+        QCOMPARE(example->fullText(), u"XY-7: Ship it (%1/browse/XY-7)"_s.arg(exampleSite));
+        QCOMPARE(find<SegmentedControl>(u"pasteFormatSegmentedControl"_s)->currentIndex(), 2);
+    }
+
+    void restoreSwitchEditsTheSetting()
+    {
+        open();
+        auto* restore = find<ToggleSwitch>(u"restoreClipboardSwitch"_s);
+        QVERIFY(restore->isChecked());
+        QCOMPARE(restore->text(), u"Restore original clipboard after paste"_s);
+        QTest::mouseClick(restore, Qt::LeftButton);
+        QCOMPARE(Settings::shared().restoreClipboardAfterPaste(), false);
+        Settings::shared().setRestoreClipboardAfterPaste(true);
+        QVERIFY(restore->isChecked());
+    }
+
+    void launchAtLoginFollowsTheDesktop()
+    {
+        m_loginItem.enabled = true;
+        open();
+        auto* launch = find<ToggleSwitch>(u"launchAtLoginSwitch"_s);
+        QVERIFY(launch->isChecked()); // read when the window was built
+        QTest::mouseClick(launch, Qt::LeftButton);
+        QCOMPARE(m_loginItem.requests, QList<bool>{false});
+        QVERIFY(!m_loginItem.enabled);
+        QTest::qWait(GeneralTab::loginItemRecheckMs + 100);
+        QVERIFY(!launch->isChecked());
+        QCOMPARE(m_loginItem.requests, QList<bool>{false});
+    }
+
+    void refusedLoginItemFlipsBack()
+    {
+        m_loginItem.refuses = true;
+        open();
+        auto* launch = find<ToggleSwitch>(u"launchAtLoginSwitch"_s);
+        QVERIFY(!launch->isChecked());
+        QTest::mouseClick(launch, Qt::LeftButton);
+        QVERIFY(launch->isChecked());
+        QCOMPARE(m_loginItem.requests, QList<bool>{true});
+        // About 0.3 s later the switch shows what really happened; the correction is applied as a change.
+        QTRY_VERIFY_WITH_TIMEOUT(!launch->isChecked(), 2000);
+        QCOMPARE(m_loginItem.requests, (QList<bool>{true, false}));
+    }
+
+    // --- ID Links tab ---
+
+    void idLinkExamples_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("pastes");
+        QTest::addColumn<int>("look");
+        const QString none = u"Set a base URL above to enable ID links."_s;
+        const QString id = u"0123456789abcdef01234567"_s;
+        const QString url = u"https://db.example.org/records/"_s + id;
+        QTest::newRow("empty") << QString() << 0 << none << none << int(ExampleLabel::Look::secondary);
+        QTest::newRow("not a URL") << u"records"_s << 0 << none << none << int(ExampleLabel::Look::secondary);
+        QTest::newRow("url only, slash added")
+            << u"https://db.example.org/records"_s << 0 << url << url << int(ExampleLabel::Look::code);
+        QTest::newRow("rich link") << u"https://db.example.org/records/"_s << 1 << url << id
+                                   << int(ExampleLabel::Look::link);
+        QTest::newRow("markdown") << u"https://db.example.org/records/"_s << 2 << url << u"[%1](%2)"_s.arg(id, url)
+                                  << int(ExampleLabel::Look::code);
+        QTest::newRow("plain text") << u"  https://db.example.org/records/ "_s << 3 << url << u"%1 (%2)"_s.arg(id, url)
+                                    << int(ExampleLabel::Look::code);
+    }
+
+    void idLinkExamples()
+    {
+        QFETCH(QString, base);
+        QFETCH(int, segment);
+        QFETCH(QString, link);
+        QFETCH(QString, pastes);
+        QFETCH(int, look);
+        open();
+        m_view->setSelectedTab(PreferencesTab::account);
+        auto* field = find<QLineEdit>(u"accountBaseURLLineEdit"_s);
+        QCOMPARE(field->placeholderText(), u"https://admin.example.com/records/"_s);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, base);
+        QCOMPARE(Settings::shared().accountBaseURL(), base); // stored as typed
+        auto* picker = find<SegmentedControl>(u"accountPasteFormatSegmentedControl"_s);
+        QCOMPARE(picker->count(), 4);
+        QCOMPARE(picker->segmentText(0), u"URL Only"_s);
+        QCOMPARE(picker->accessibleName(), u"ID link paste format"_s);
+        clickSegment(picker, segment);
+        QCOMPARE(Settings::shared().accountPasteFormat(), PasteFormats::accountFormats().at(segment));
+        QCOMPARE(find<ExampleLabel>(u"accountLinkExampleLabel"_s)->fullText(), link);
+        auto* pasteExample = find<ExampleLabel>(u"accountPasteExampleLabel"_s);
+        QCOMPARE(pasteExample->fullText(), pastes);
+        QCOMPARE(int(pasteExample->look()), look);
+    }
+
+    void idLinkFormatIsSeparate()
+    {
+        open();
+        clickSegment(find<SegmentedControl>(u"accountPasteFormatSegmentedControl"_s), 2);
+        QCOMPARE(Settings::shared().accountPasteFormat(), PasteFormat::markdown);
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::richLink);
+    }
+
+    void longLinksAreShortenedInTheMiddle()
+    {
+        Settings::shared().setAccountBaseURL(u"https://db.example.org/"_s + QString(300, u'a') + u"/"_s);
+        open();
+        m_view->setSelectedTab(PreferencesTab::account);
+        auto* link = find<ExampleLabel>(u"accountLinkExampleLabel"_s);
+        QVERIFY(link->fullText().endsWith(u"0123456789abcdef01234567"_s));
+        QVERIFY(link->toolTip() == link->fullText()); // the shortened line carries the whole link as tooltip
+        const int lineHeight = QFontMetrics(link->font()).lineSpacing();
+        QVERIFY2(link->height() <= 2 * lineHeight + 2, qPrintable(QString::number(link->height())));
+    }
+};
+
+QTEST_MAIN(PreferencesViewTest)
+#include "tst_preferencesview.moc"
