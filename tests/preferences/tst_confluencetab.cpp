@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Confluence tab: the template preview against the sample page and against pages fetched by URL or id.
+
+#include "core/AppInfo.h"
+#include "core/Settings.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "platform/Platform.h"
+#include "preferences/ConfluenceTab.h"
+#include "preferences/PreviewBox.h"
+#include "preferences/TemplateField.h"
+#include "tests/support/AtlassianService.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const QString kEmail = QStringLiteral("dev@example.com");
+const QString kToken = QStringLiteral("confluence-token");
+const QString kAllFields = QStringLiteral("{title} | {space} | {type} | {id}");
+} // namespace
+
+class ConfluenceTabTest final : public QObject {
+    Q_OBJECT
+
+private:
+    template <class T> T* child(const QString& name) const
+    {
+        auto* widget = m_tab->findChild<T*>(name);
+        if (!widget)
+            qFatal("no child %s", qPrintable(name));
+        return widget;
+    }
+    QString shown() const { return child<PreviewBox>(QStringLiteral("confluencePreviewTextLabel"))->plainText(); }
+    QString source() const { return child<QLabel>(QStringLiteral("confluencePreviewSourceLabel"))->text(); }
+    QLabel* errorLabel() const { return child<QLabel>(QStringLiteral("confluencePreviewErrorLabel")); }
+    QLineEdit* input() const { return child<QLineEdit>(QStringLiteral("confluencePreviewLineEdit")); }
+    QPushButton* fetchButton() const { return child<QPushButton>(QStringLiteral("fetchConfluencePreviewButton")); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_service = std::make_unique<AtlassianService>();
+        m_platform =
+            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        m_secrets = Platform::installFake<SecretStore, MemorySecretStore>();
+        m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccountConfluence, kToken.toUtf8());
+        m_service->setCredentials(kEmail, kToken);
+        Settings::shared().setBaseURL(m_service->baseURL());
+        Settings::shared().setEmail(kEmail);
+        m_tab = std::make_unique<ConfluenceTab>(Settings::shared());
+        m_tab->resize(560, 600);
+    }
+
+    void cleanup()
+    {
+        m_tab.reset();
+        m_service.reset();
+    }
+
+    void sampleAndReset()
+    {
+        QCOMPARE(source(), QStringLiteral("Sample page"));
+        QCOMPARE(shown(), QStringLiteral("Q3 Planning Notes \u2014 ENG"));
+        Settings::shared().setConfluenceTemplate(kAllFields);
+        QCOMPARE(shown(), QStringLiteral("Q3 Planning Notes | ENG | Page | 4587213"));
+        auto* field = child<TemplateField>(QStringLiteral("confluenceTemplateField"));
+        QCOMPARE(field->toPlainText(), kAllFields);
+        Settings::shared().setConfluenceTemplate(QStringLiteral("<b>{title}</b>"));
+        QVERIFY(child<PreviewBox>(QStringLiteral("confluencePreviewTextLabel"))
+                    ->text()
+                    .contains(QStringLiteral("<b>Q3 Planning Notes</b>")));
+
+        auto* reset = child<QPushButton>(QStringLiteral("resetConfluenceTemplateButton"));
+        QCOMPARE(reset->toolTip(), QStringLiteral("Restore the default template."));
+        reset->click();
+        QCOMPARE(Settings::shared().confluenceTemplate(), QStringLiteral("{title} \u2014 {space}"));
+        QCOMPARE(field->toPlainText(), QStringLiteral("{title} \u2014 {space}"));
+        QCOMPARE(shown(), QStringLiteral("Q3 Planning Notes \u2014 ENG"));
+    }
+
+    void fetchedPages_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("requestPath");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("numeric id") << QStringLiteral(" 12345 ") << QStringLiteral("*/wiki/api/v2/pages/12345")
+                                    << QStringLiteral("Numbered | ? | Page | 12345") << QStringLiteral("Page 12345");
+        QTest::newRow("page URL") << QStringLiteral("{site}/wiki/spaces/DOCS/pages/777/Runbook")
+                                  << QStringLiteral("*/wiki/api/v2/pages/777")
+                                  << QStringLiteral("Runbook | DOCS | Page | 777") << QStringLiteral("Page 777");
+        QTest::newRow("blog URL") << QStringLiteral("{site}/wiki/spaces/ENG/blog/2024/05/01/98765/Launch")
+                                  << QStringLiteral("*/wiki/api/v2/blogposts/98765")
+                                  << QStringLiteral("Launch notes | ENG | Blog | 98765")
+                                  << QStringLiteral("Page 98765");
+    }
+
+    void fetchedPages()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, requestPath);
+        QFETCH(QString, expected);
+        QFETCH(QString, header);
+        m_service->setPage(QStringLiteral("12345"), QStringLiteral("Numbered"));
+        m_service->setPage(QStringLiteral("777"), QStringLiteral("Runbook"));
+        m_service->setBlogPost(QStringLiteral("98765"), QStringLiteral("Launch notes"));
+        Settings::shared().setConfluenceTemplate(kAllFields);
+
+        input()->setText(typed.replace(QStringLiteral("{site}"), m_service->baseURL()));
+        QTest::keyClick(input(), Qt::Key_Return);
+        QCOMPARE(fetchButton()->text(), QStringLiteral("Fetching\u2026"));
+        QVERIFY(!fetchButton()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), expected, 20000);
+        QCOMPARE(source(), header);
+        QCOMPARE(fetchButton()->text(), QStringLiteral("Fetch"));
+        QVERIFY(errorLabel()->isHidden());
+        QCOMPARE(m_service->requestsTo(requestPath).size(), 1);
+
+        auto* clear = child<QPushButton>(QStringLiteral("clearConfluencePreviewButton"));
+        QVERIFY(!clear->isHidden());
+        clear->click();
+        QCOMPARE(source(), QStringLiteral("Sample page"));
+        QCOMPARE(shown(), QStringLiteral("Q3 Planning Notes | ENG | Page | 4587213"));
+        QVERIFY(clear->isHidden());
+    }
+
+    void aFailedFetchKeepsThePage()
+    {
+        m_service->setPage(QStringLiteral("12345"), QStringLiteral("Numbered"));
+        input()->setText(QStringLiteral("12345"));
+        fetchButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(source(), QStringLiteral("Page 12345"), 20000);
+        input()->setText(QStringLiteral("999"));
+        fetchButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(errorLabel()->text(), QStringLiteral("Confluence returned HTTP 404"), 20000);
+        QVERIFY(!errorLabel()->isHidden());
+        QCOMPARE(source(), QStringLiteral("Page 12345"));
+        QCOMPARE(shown(), QStringLiteral("Numbered \u2014 ?"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("hasToken");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no email") << QString() << true << QStringLiteral("12345")
+                                  << QStringLiteral("Set your Atlassian email first.");
+        QTest::newRow("no token") << kEmail << false << QStringLiteral("12345")
+                                  << QStringLiteral("Set your Confluence API token first (Connection tab).");
+        QTest::newRow("neither URL nor id") << kEmail << true << QStringLiteral("hello 12")
+                                            << QStringLiteral("Paste a Confluence page URL (or a numeric page id).");
+        QTest::newRow("page on another site")
+            << kEmail << true << QStringLiteral("https://other.atlassian.net/wiki/spaces/X/pages/5/T")
+            << QStringLiteral("Paste a Confluence page URL (or a numeric page id).");
+        QTest::newRow("blank does nothing") << kEmail << true << QStringLiteral(" \n ") << QString();
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, email);
+        QFETCH(bool, hasToken);
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        Settings::shared().setEmail(email);
+        if (!hasToken)
+            m_secrets->remove(AppInfo::keychainService, AppInfo::keychainAccountConfluence);
+        input()->setText(typed);
+        QCOMPARE(fetchButton()->isEnabled(), !typed.trimmed().isEmpty());
+        m_tab->fetchConfluencePreviewPage();
+        QCOMPARE(errorLabel()->text(), error);
+        QCOMPARE(errorLabel()->isHidden(), error.isEmpty());
+        QCOMPARE(fetchButton()->text(), QStringLiteral("Fetch"));
+        QTest::qWait(50);
+        QVERIFY(m_service->requests().isEmpty());
+    }
+
+    void otherScriptsDigitsCountAsAnId()
+    {
+        // Arabic-Indic digits have the numeric property, so the input is taken as a page id and handed to the
+        // client (which has its own view of such an id); it is not refused as "neither URL nor id".
+        input()->setText(QStringLiteral("\u0661\u0662\u0663"));
+        fetchButton()->click();
+        QCOMPARE(fetchButton()->text(), QStringLiteral("Fetching\u2026"));
+        QTRY_COMPARE_WITH_TIMEOUT(fetchButton()->text(), QStringLiteral("Fetch"), 20000);
+        QVERIFY(!errorLabel()->text().isEmpty());
+        QVERIFY(errorLabel()->text() != QStringLiteral("Paste a Confluence page URL (or a numeric page id)."));
+    }
+
+private:
+    std::unique_ptr<AtlassianService> m_service;
+    std::unique_ptr<FakePlatform> m_platform;
+    MemorySecretStore* m_secrets = nullptr;
+    std::unique_ptr<ConfluenceTab> m_tab;
+};
+
+QTEST_MAIN(ConfluenceTabTest)
+#include "tst_confluencetab.moc"
