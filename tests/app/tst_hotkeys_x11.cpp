@@ -56,6 +56,8 @@ private Q_SLOTS:
     void firesWhateverLockIsOn_data();
     void firesWhateverLockIsOn();
     void combinationOwnedByAnotherClientIsReported();
+    void numLockMovedToAnotherModifier();
+    void benchmarkReinstall();
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
@@ -167,6 +169,52 @@ void TestHotkeysX11::combinationOwnedByAnotherClientIsReported()
     QCOMPARE(manager.registeredIds().size(), 1);
     xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
     QTRY_COMPARE(m_runs, 2);
+}
+
+void TestHotkeysX11::numLockMovedToAnotherModifier()
+{
+    // Some keymaps put Num Lock on Mod3 instead of Mod2; a change of the map while Orvalin runs must be followed.
+    HotkeyManager::shared().install({{9, 0x1900}}, [this] { ++m_runs; });
+
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(other));
+    const auto restoreConnection = qScopeGuard([other] { xcb_disconnect(other); });
+    std::unique_ptr<xcb_get_modifier_mapping_reply_t, decltype(&std::free)> original{
+        xcb_get_modifier_mapping_reply(other, xcb_get_modifier_mapping(other), nullptr), &std::free};
+    QVERIFY(original);
+    const int perModifier = original->keycodes_per_modifier;
+    const xcb_keycode_t* keys = xcb_get_modifier_mapping_keycodes(original.get());
+    QList<xcb_keycode_t> moved(keys, keys + 8 * perModifier);
+    // Num_Lock is X key 77 on the evdev keymap; mod2 is index 4, mod3 index 5.
+    const qsizetype numLockSlot = moved.indexOf(77);
+    QVERIFY(numLockSlot >= 4 * perModifier && numLockSlot < 5 * perModifier);
+    const qsizetype mod3Slot = moved.indexOf(0, 5 * perModifier);
+    QVERIFY(mod3Slot >= 5 * perModifier && mod3Slot < 6 * perModifier);
+    moved[mod3Slot] = 77;
+    moved[numLockSlot] = 0;
+
+    const auto setMapping = [other, perModifier](const xcb_keycode_t* map) {
+        std::free(xcb_set_modifier_mapping_reply(other, xcb_set_modifier_mapping(other, perModifier, map), nullptr));
+    };
+    setMapping(moved.constData());
+    const auto restoreMapping = qScopeGuard([&] { setMapping(keys); });
+    QTest::qWait(300);
+
+    xdotool({u"key"_s, u"Num_Lock"_s});
+    const auto restoreLock = qScopeGuard([] { QProcess::execute(u"xdotool"_s, {u"key"_s, u"Num_Lock"_s}); });
+    xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
+    QTRY_COMPARE(m_runs, 1);
+}
+
+// What a change in Preferences costs: two combinations released and grabbed again in all lock states.
+void TestHotkeysX11::benchmarkReinstall()
+{
+    auto& manager = HotkeyManager::shared();
+    QBENCHMARK
+    {
+        manager.install({{9, 0x1900}, {40, 0x1200}}, [this] { ++m_runs; });
+    }
+    QCOMPARE(manager.registeredIds().size(), 2);
 }
 
 QTEST_MAIN(TestHotkeysX11)
