@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AppDelegate.h"
+#include "app/ShellWindow.h"
+#include "app/UpdateController.h"
+#include "core/AppInfo.h"
+#include "core/Keychain.h"
+#include "core/Settings.h"
+#include "platform/fake/FakeHotkeyRegistrar.h"
+#include "platform/fake/FakeNotifier.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "platform/Platform.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <memory>
+
+class TestAppDelegate final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void missingCredentialsOpenPreferencesAfterLaunch_data();
+    void missingCredentialsOpenPreferencesAfterLaunch();
+    void configuredLaunchOpensNothing();
+    void statusMenuItemsInOrder();
+    void windowsAreKeptAndTheTaskbarFollowsThem();
+    void newPrimaryHotkeyRetitlesMenuAndAbout();
+    void bothUpdateItemsReachTheUpdater();
+    void fetchDimsTheTrayIconOnly();
+    void menuItemsRunThePipeline_data();
+    void menuItemsRunThePipeline();
+    void windowMenuBarHasTheApplicationAndEditMenus();
+
+private:
+    void configure(bool email, bool token);
+    QStringList titles(const QMenu* menu) const;
+
+    std::unique_ptr<FakePlatform> m_platform;
+    FakeNotifier* m_notifier = nullptr;
+    FakeHotkeyRegistrar* m_hotkeys = nullptr;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+void TestAppDelegate::init()
+{
+    m_platform = std::make_unique<FakePlatform>();
+    m_notifier = Platform::installFake<Notifier, FakeNotifier>();
+    m_hotkeys = Platform::installFake<HotkeyRegistrar, FakeHotkeyRegistrar>();
+    Platform::installFake<SecretStore, MemorySecretStore>();
+}
+
+void TestAppDelegate::cleanup()
+{
+    m_delegate.reset();
+    m_platform.reset();
+}
+
+void TestAppDelegate::configure(bool email, bool token)
+{
+    if (email)
+        Settings::shared().setEmail(QStringLiteral("dev@example.org"));
+    if (token)
+        QVERIFY(Keychain::saveToken(QStringLiteral("jira-token"), AppInfo::keychainAccount));
+    clearLogNow();
+    m_delegate = std::make_unique<AppDelegate>();
+    m_delegate->applicationDidFinishLaunching();
+}
+
+QStringList TestAppDelegate::titles(const QMenu* menu) const
+{
+    QStringList result;
+    for (const QAction* action : menu->actions())
+        result.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+    return result;
+}
+
+void TestAppDelegate::missingCredentialsOpenPreferencesAfterLaunch_data()
+{
+    QTest::addColumn<bool>("email");
+    QTest::addColumn<bool>("token");
+    QTest::newRow("nothing set") << false << false;
+    QTest::newRow("no e-mail") << false << true;
+    QTest::newRow("no Jira token") << true << false;
+}
+
+void TestAppDelegate::missingCredentialsOpenPreferencesAfterLaunch()
+{
+    QFETCH(bool, email);
+    QFETCH(bool, token);
+    configure(email, token);
+    QCOMPARE(AppDelegate::shared(), m_delegate.get());
+    QCOMPARE(AppDelegateAccess::shared(), static_cast<AppDelegateAccess*>(m_delegate.get()));
+
+    // Launch finishes first: the window and the banner come on a later turn.
+    QVERIFY(!m_delegate->preferencesWindow());
+    QVERIFY(m_notifier->requests().isEmpty());
+    const QStringList launch{
+        QStringLiteral("app: launched (version ") + AppInfo::version + QLatin1Char(')'),
+        QStringLiteral("app: no system tray yet; the hotkey works meanwhile"),
+        QStringLiteral("hotkey: installing 1 combo(s)"),
+        QStringLiteral("app: missing credentials, opening preferences"),
+    };
+    QCOMPARE(logMessages(), launch);
+
+    QTRY_VERIFY(m_delegate->preferencesWindow());
+    QVERIFY(m_delegate->preferencesWindow()->isVisible());
+    QCOMPARE(m_delegate->preferencesWindow()->windowTitle(), QStringLiteral("Settings"));
+    QVERIFY(m_delegate->isRegular());
+    QTRY_COMPARE(m_notifier->messages(),
+                 QStringList{QStringLiteral("Set your Atlassian email + scoped API token in Preferences.")});
+    QCOMPARE(m_notifier->requests().constFirst().summary, QStringLiteral("Orvalin"));
+}
+
+void TestAppDelegate::configuredLaunchOpensNothing()
+{
+    configure(true, true);
+    QTest::qWait(50);
+    QVERIFY(!m_delegate->preferencesWindow());
+    QVERIFY(!m_delegate->isRegular());
+    QVERIFY(m_notifier->requests().isEmpty());
+    QVERIFY(!logMessages().contains(QStringLiteral("app: missing credentials, opening preferences")));
+    QCOMPARE(m_hotkeys->registrations().size(), 1);
+}
+
+void TestAppDelegate::statusMenuItemsInOrder()
+{
+    configure(true, true);
+    QMenu* menu = m_delegate->statusMenu();
+    QVERIFY(menu);
+    QCOMPARE(m_delegate->statusItem()->contextMenu(), menu);
+    // A menu shows "&&" as one "&".
+    QCOMPARE(titles(menu), (QStringList{QStringLiteral("Enrich && Paste (\u2303\u2325\u2318V)"),
+                                        QStringLiteral("Enrich Clipboard Only"), QStringLiteral("---"),
+                                        QStringLiteral("Preferences\u2026"), QStringLiteral("View Logs\u2026"),
+                                        QStringLiteral("---"), QStringLiteral("About Orvalin"),
+                                        QStringLiteral("Check for Updates\u2026"), QStringLiteral("Quit")}));
+    const auto actions = menu->actions();
+    QCOMPARE(actions.at(3)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QCOMPARE(actions.at(4)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QCOMPARE(actions.at(8)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (int i : {0, 1, 6, 7})
+        QVERIFY(actions.at(i)->shortcut().isEmpty());
+    for (const QAction* action : actions)
+        QVERIFY(action->icon().isNull());
+    QCOMPARE(m_delegate->statusItem()->toolTip(), QStringLiteral("Orvalin"));
+    QVERIFY(!m_delegate->statusItem()->icon().isNull());
+}
+
+void TestAppDelegate::windowsAreKeptAndTheTaskbarFollowsThem()
+{
+    configure(true, true);
+    m_delegate->openPreferences();
+    ShellWindow* preferences = m_delegate->preferencesWindow();
+    m_delegate->openLogs();
+    ShellWindow* logs = m_delegate->logsWindow();
+    QVERIFY(preferences && logs);
+    QCOMPARE(logs->windowTitle(), QStringLiteral("Orvalin Logs"));
+    QVERIFY(m_delegate->isRegular());
+
+    preferences->close();
+    QVERIFY(!preferences->isVisible());
+    QVERIFY(m_delegate->isRegular());
+    logs->close();
+    QVERIFY(!m_delegate->isRegular());
+
+    // Reopening brings back the same windows with their content.
+    m_delegate->openPreferences();
+    m_delegate->openLogs();
+    QCOMPARE(m_delegate->preferencesWindow(), preferences);
+    QCOMPARE(m_delegate->logsWindow(), logs);
+    QVERIFY(preferences->isVisible() && logs->isVisible());
+}
+
+void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
+{
+    configure(true, true);
+    Settings::shared().setHotkeyKeyCode(36);
+    Settings::shared().setHotkeyModifiers(0x300);
+    m_delegate->reinstallHotkey();
+    QCOMPARE(m_delegate->statusMenu()->actions().constFirst()->text(),
+             QStringLiteral("Enrich && Paste (\u21e7\u2318\u21a9)"));
+
+    m_delegate->showAbout();
+    QMessageBox* about = m_delegate->aboutAlert();
+    QVERIFY(about);
+    QCOMPARE(about->text(), QStringLiteral("Orvalin for Jira"));
+    QCOMPARE(about->informativeText(),
+             QStringLiteral("Turn copied Jira URLs into rich hyperlinks.\n\nHotkey: \u21e7\u2318\u21a9"));
+    QCOMPARE(about->buttons().size(), 1);
+    QCOMPARE(about->buttons().constFirst()->text(), QStringLiteral("OK"));
+}
+
+void TestAppDelegate::bothUpdateItemsReachTheUpdater()
+{
+    configure(true, true);
+    QSignalSpy answers(m_delegate->updaterController(), &UpdateController::answered);
+    m_delegate->statusMenu()->findChild<QAction*>(QStringLiteral("checkForUpdatesAction"))->trigger();
+    QTRY_COMPARE(answers.count(), 1);
+
+    m_delegate->openPreferences();
+    auto* fromWindow =
+        m_delegate->preferencesWindow()->findChild<QAction*>(QStringLiteral("mainCheckForUpdatesAction"));
+    QVERIFY(fromWindow);
+    fromWindow->trigger();
+    QTRY_COMPARE(answers.count(), 2);
+}
+
+void TestAppDelegate::fetchDimsTheTrayIconOnly()
+{
+    configure(true, true);
+    const qint64 composed = m_delegate->statusIcon().cachedStatusImage()->cacheKey();
+    const qint64 normalIcon = m_delegate->statusItem()->icon().cacheKey();
+    m_delegate->setFetching(true);
+    QVERIFY(m_delegate->isFetching());
+    QVERIFY(m_delegate->statusItem()->icon().cacheKey() != normalIcon);
+    m_delegate->setFetching(false);
+    QCOMPARE(m_delegate->statusIcon().cachedStatusImage()->cacheKey(), composed);
+}
+
+void TestAppDelegate::menuItemsRunThePipeline_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Enrich & Paste") << QStringLiteral("enrichAndPasteAction")
+                                    << QStringLiteral("enrich: triggered (pasteAfter=true)");
+    QTest::newRow("Enrich Clipboard Only")
+        << QStringLiteral("enrichClipboardOnlyAction") << QStringLiteral("enrich: triggered (pasteAfter=false)");
+}
+
+void TestAppDelegate::menuItemsRunThePipeline()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, line);
+    configure(true, true);
+    clearLogNow();
+    m_delegate->statusMenu()->findChild<QAction*>(action)->trigger();
+    QVERIFY(!logMessages().isEmpty());
+    QCOMPARE(logMessages().constFirst(), line);
+    // The clipboard is empty: the pipeline says so and stops.
+    QCOMPARE(logMessages().at(1), QStringLiteral("enrich: clipboard empty or not text"));
+}
+
+void TestAppDelegate::windowMenuBarHasTheApplicationAndEditMenus()
+{
+    configure(true, true);
+    m_delegate->openLogs();
+    auto* bar = m_delegate->logsWindow()->findChild<QMenuBar*>(QStringLiteral("mainMenuBar"));
+    QVERIFY(bar);
+    auto* app = bar->findChild<QMenu*>(QStringLiteral("applicationMenu"));
+    auto* edit = bar->findChild<QMenu*>(QStringLiteral("editMenu"));
+    QVERIFY(app && edit);
+    QCOMPARE(titles(app),
+             (QStringList{QStringLiteral("Check for Updates\u2026"), QStringLiteral("---"),
+                          QStringLiteral("Hide Orvalin"), QStringLiteral("---"), QStringLiteral("Quit Orvalin")}));
+    QCOMPARE(edit->title(), QStringLiteral("Edit"));
+    QCOMPARE(titles(edit),
+             (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("---"), QStringLiteral("Cut"),
+                          QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Select All")}));
+    QCOMPARE(edit->actions().at(1)->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+
+    // "Hide Orvalin" hides every window of Orvalin.
+    m_delegate->openPreferences();
+    app->actions().at(2)->trigger();
+    QVERIFY(!m_delegate->isRegular());
+}
+
+QTEST_MAIN(TestAppDelegate)
+#include "tst_appdelegate.moc"
