@@ -1,0 +1,676 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/AppInfo.h"
+#include "core/Settings.h"
+#include "enrichment/AppDelegateAccess.h"
+#include "enrichment/ClipboardRestorer.h"
+#include "enrichment/Pipeline.h"
+#include "platform/fake/FakeKeyInjector.h"
+#include "platform/fake/FakeNotifier.h"
+#include "platform/fake/FakeProcessRunner.h"
+#include "platform/fake/FakeUrlOpener.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "platform/Platform.h"
+#include "tests/support/AtlassianService.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QtTest>
+
+namespace {
+
+// The cloud ID is known, so the site itself is never asked; only the gateway, which the local service plays.
+const QString site = QStringLiteral("https://acme.example.invalid");
+const QString email = QStringLiteral("me@example.com");
+const QString jiraToken = QStringLiteral("jira-secret");
+const QString confluenceToken = QStringLiteral("confluence-secret");
+const QString idBase = QStringLiteral("https://admin.example.com/accounts/");
+const QString recordId = QStringLiteral("5f1a2b3c4d5e6f7a8b9c0d1e");
+const QString noToken = QStringLiteral("<none>");
+const QString allowlistDetail = QStringLiteral("Orvalin isn't in the Accessibility allowlist yet.");
+
+PasteboardItem textItem(const QString& text)
+{
+    return PasteboardItem{{{PasteboardType::string, text.toUtf8()}}};
+}
+
+// The user's own copy: what must come back after every paste.
+const QList<PasteboardItem> userCopy(const QString& text)
+{
+    return {PasteboardItem{{{PasteboardType::html, QByteArrayLiteral("<p>my <b>own</b> copy</p>")},
+                            {PasteboardType::string, text.toUtf8()}}}};
+}
+
+class DelegateDouble final : public AppDelegateAccess {
+public:
+    bool isFetching() const override { return m_fetching; }
+    void setFetching(bool fetching) override
+    {
+        m_fetching = fetching;
+        assignments.append(fetching);
+    }
+    void openPreferences() override { ++preferencesOpened; }
+
+    QList<bool> assignments;
+    int preferencesOpened = 0;
+
+private:
+    bool m_fetching = false;
+};
+
+// The offscreen platform reports that it cannot raise or size the alert each time one comes up; those two
+// lines are expected here, every other message still reaches the test's own handler.
+QtMessageHandler g_testHandler = nullptr;
+
+void dropOffscreenWindowNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && (message == QStringLiteral("This plugin does not support raise()") ||
+                                 message == QStringLiteral("This plugin does not support propagateSizeHints()")))
+        return;
+    g_testHandler(type, context, message);
+}
+
+QMessageBox* openAlert()
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestPipeline final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void refusedBeforeAnyWrite_data();
+    void refusedBeforeAnyWrite();
+    void fetchFailures_data();
+    void fetchFailures();
+    void jiraPasteRestoresUserCopy();
+    void confluenceRuns_data();
+    void confluenceRuns();
+    void emptySummaryIsSuccess();
+    void idRunNeedsNoNetwork_data();
+    void idRunNeedsNoNetwork();
+    void copyOnlyRunWithoutPermission();
+    void copyOnlyDropsPendingSnapshot();
+    void secureKeyboardEntry();
+    void pasteFailures_data();
+    void pasteFailures();
+    void fetchInFlightRefusesReTrigger();
+    void pasteInFlightRefusesReTrigger();
+    void settingsChangedDuringFetch();
+    void restoreSwitchedOffDuringFetch();
+
+private:
+    QString jiraLink(const QString& key) const { return site + QStringLiteral("/browse/") + key; }
+    QString pageLink(const QString& id) const
+    {
+        return site + QStringLiteral("/wiki/spaces/ENG/pages/") + id + QStringLiteral("/Runbook");
+    }
+    QString blogLink(const QString& id) const
+    {
+        return site + QStringLiteral("/wiki/spaces/ENG/blog/2024/05/01/") + id + QStringLiteral("/News");
+    }
+    void setTokens(const QString& jira, const QString& confluence);
+    /// The pipeline's own lines and the banners, in order.
+    static QStringList pipelineLines();
+    void waitUntilIdle();
+
+    std::unique_ptr<AtlassianService> m_service;
+    std::unique_ptr<FakePlatform> m_platform;
+    DelegateDouble m_delegate;
+    MemorySecretStore* m_secrets = nullptr;
+    FakeKeyInjector* m_keys = nullptr;
+    FakeProcessRunner* m_runner = nullptr;
+    FakeNotifier* m_notifier = nullptr;
+    FakeUrlOpener* m_opener = nullptr;
+};
+
+void TestPipeline::initTestCase()
+{
+    g_testHandler = qInstallMessageHandler(dropOffscreenWindowNotes);
+    m_service = std::make_unique<AtlassianService>();
+}
+
+void TestPipeline::init()
+{
+    m_service->clearScripts();
+    m_service->clearRequests();
+    m_service->setCredentials(email, jiraToken);
+    m_platform = std::make_unique<FakePlatform>(QVariantMap{
+        {QStringLiteral("jiraBaseURL"), site},
+        {QStringLiteral("jiraEmail"), email},
+        {QStringLiteral("jiraCloudId"), m_service->cloudId()},
+        {QStringLiteral("apiGatewayURL"), m_service->gatewayURL()},
+        {QStringLiteral("accountBaseURL"), idBase},
+    });
+    m_secrets = Platform::installFake<SecretStore, MemorySecretStore>();
+    setTokens(jiraToken, confluenceToken);
+    m_keys = Platform::installFake<KeyInjector, FakeKeyInjector>();
+    m_runner = Platform::installFake<ProcessRunner, FakeProcessRunner>();
+    m_notifier = Platform::installFake<Notifier, FakeNotifier>();
+    m_opener = Platform::installFake<UrlOpener, FakeUrlOpener>();
+    m_delegate.assignments.clear();
+    m_delegate.preferencesOpened = 0;
+    AppDelegateAccess::setShared(&m_delegate);
+    ClipboardRestorer::resetForTesting();
+}
+
+void TestPipeline::cleanup()
+{
+    waitUntilIdle();
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets)
+        delete widget;
+    AppDelegateAccess::setShared(nullptr);
+    ClipboardRestorer::resetForTesting();
+}
+
+void TestPipeline::setTokens(const QString& jira, const QString& confluence)
+{
+    m_secrets->remove(AppInfo::keychainService, AppInfo::keychainAccount);
+    m_secrets->remove(AppInfo::keychainService, AppInfo::keychainAccountConfluence);
+    if (jira != noToken)
+        m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, jira.toUtf8());
+    if (confluence != noToken)
+        m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccountConfluence, confluence.toUtf8());
+}
+
+QStringList TestPipeline::pipelineLines()
+{
+    QStringList lines;
+    const QStringList all = logMessages();
+    for (const QString& line : all) {
+        if (line.startsWith(QStringLiteral("enrich: ")) || line.startsWith(QStringLiteral("notify: ")))
+            lines.append(line);
+    }
+    return lines;
+}
+
+void TestPipeline::waitUntilIdle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate.isFetching() && !ClipboardRestorer::isDelivering(), 20000);
+}
+
+void TestPipeline::refusedBeforeAnyWrite_data()
+{
+    QTest::addColumn<QList<PasteboardItem>>("clipboard");
+    QTest::addColumn<bool>("siteSet");
+    QTest::addColumn<QString>("emailValue");
+    QTest::addColumn<QString>("jira");
+    QTest::addColumn<QString>("confluence");
+    QTest::addColumn<bool>("canInject");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("preferences");
+    QTest::addColumn<QString>("alertDetail");
+
+    const QString triggered = QStringLiteral("enrich: triggered (pasteAfter=true)");
+    const QString emptyLine = QStringLiteral("enrich: clipboard empty or not text");
+    const QString emptyNote = QStringLiteral("notify: Clipboard is empty or not text.");
+    const QString nothing = QStringLiteral("enrich: no Jira, Confluence, or ID reference found on the clipboard");
+    const QString jiraKey = QStringLiteral("enrich: detected Jira key ABC-7");
+    const QString page = QStringLiteral("enrich: detected Confluence page 4242 in ENG");
+    const QString noEmail = QStringLiteral("enrich: no email configured");
+    const QString noEmailNote = QStringLiteral("notify: Email not set. Open Preferences.");
+    const QString refused = QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation");
+    // Links are filled in by the test (the service's port is known only then): "JIRA", "PAGE", "ID".
+    const auto clip = [](const QString& text) { return QList<PasteboardItem>{textItem(text)}; };
+
+    QTest::newRow("image only") << QList<PasteboardItem>{PasteboardItem{{{QStringLiteral("image/png"), "\x89PNG"}}}}
+                                << true << email << jiraToken << confluenceToken << true
+                                << QStringList{triggered, emptyLine, emptyNote} << false << QString();
+    QTest::newRow("spaces and newlines") << clip(QStringLiteral(" \n\t \r\n ")) << true << email << jiraToken
+                                         << confluenceToken << true << QStringList{triggered, emptyLine, emptyNote}
+                                         << false << QString();
+    QTest::newRow("nothing found, no site")
+        << clip(QStringLiteral("JIRA")) << false << email << jiraToken << confluenceToken << true
+        << QStringList{triggered, nothing,
+                       QStringLiteral("notify: Set your Atlassian site URL in Preferences \u2192 Connection.")}
+        << false << QString();
+    QTest::newRow("nothing found, site set")
+        << clip(QStringLiteral("just some words")) << true << email << jiraToken << confluenceToken << true
+        << QStringList{triggered, nothing,
+                       QStringLiteral(
+                           "notify: Clipboard doesn't contain a Jira link, Confluence link, or linkable ID.")}
+        << false << QString();
+    QTest::newRow("Jira, e-mail empty and token missing: e-mail first")
+        << clip(QStringLiteral("JIRA")) << true << QString() << noToken << confluenceToken << true
+        << QStringList{triggered, jiraKey, noEmail, noEmailNote} << true << QString();
+    QTest::newRow("Jira, e-mail of one space is not empty")
+        << clip(QStringLiteral("JIRA")) << true << QStringLiteral(" ") << noToken << confluenceToken << true
+        << QStringList{triggered, jiraKey, QStringLiteral("enrich: no Jira token configured"),
+                       QStringLiteral("notify: Jira API token not set. Open Preferences.")}
+        << true << QString();
+    QTest::newRow("Confluence, e-mail empty")
+        << clip(QStringLiteral("PAGE")) << true << QString() << jiraToken << confluenceToken << true
+        << QStringList{triggered, page, noEmail, noEmailNote} << true << QString();
+    QTest::newRow("Jira token missing")
+        << clip(QStringLiteral("JIRA")) << true << email << noToken << confluenceToken << true
+        << QStringList{triggered, jiraKey, QStringLiteral("enrich: no Jira token configured"),
+                       QStringLiteral("notify: Jira API token not set. Open Preferences.")}
+        << true << QString();
+    QTest::newRow("Jira token blank")
+        << clip(QStringLiteral("JIRA")) << true << email << QStringLiteral("  \n") << confluenceToken << true
+        << QStringList{triggered, jiraKey, QStringLiteral("enrich: no Jira token configured"),
+                       QStringLiteral("notify: Jira API token not set. Open Preferences.")}
+        << true << QString();
+    QTest::newRow("Confluence token missing, no fallback to Jira's")
+        << clip(QStringLiteral("PAGE")) << true << email << jiraToken << noToken << true
+        << QStringList{triggered, page, QStringLiteral("enrich: no Confluence token configured"),
+                       QStringLiteral(
+                           "notify: Confluence API token not set. Add one in Preferences \u2192 Connection.")}
+        << true << QString();
+    QTest::newRow("Jira, cannot type") << clip(QStringLiteral("JIRA")) << true << email << jiraToken << confluenceToken
+                                       << false << QStringList{triggered, jiraKey, refused} << false << allowlistDetail;
+    QTest::newRow("Confluence, cannot type")
+        << clip(QStringLiteral("PAGE")) << true << email << jiraToken << confluenceToken << false
+        << QStringList{triggered, page, refused} << false << allowlistDetail;
+    QTest::newRow("ID link, cannot type")
+        << clip(QStringLiteral("ID")) << true << email << jiraToken << confluenceToken << false
+        << QStringList{triggered, QStringLiteral("enrich: detected ID 5f1a2b\u2026"), refused} << false
+        << allowlistDetail;
+}
+
+void TestPipeline::refusedBeforeAnyWrite()
+{
+    QFETCH(QList<PasteboardItem>, clipboard);
+    QFETCH(bool, siteSet);
+    QFETCH(QString, emailValue);
+    QFETCH(QString, jira);
+    QFETCH(QString, confluence);
+    QFETCH(bool, canInject);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, preferences);
+    QFETCH(QString, alertDetail);
+
+    for (PasteboardItem& item : clipboard) {
+        for (auto& flavour : item.flavours) {
+            if (flavour.second == "JIRA")
+                flavour.second = jiraLink(QStringLiteral("abc-7")).toUtf8();
+            else if (flavour.second == "PAGE")
+                flavour.second = pageLink(QStringLiteral("4242")).toUtf8();
+            else if (flavour.second == "ID")
+                flavour.second = recordId.toUtf8();
+        }
+    }
+    m_platform->pasteboard->simulateExternalCopy(clipboard);
+    if (!siteSet)
+        Settings::shared().setBaseURL(QString());
+    Settings::shared().setEmail(emailValue);
+    setTokens(jira, confluence);
+    m_keys->setCanInject(canInject);
+
+    Enrichment::run(true);
+    QCOMPARE(pipelineLines(), lines);
+    QCOMPARE(m_delegate.preferencesOpened, preferences ? 1 : 0);
+    if (alertDetail.isEmpty()) {
+        QTest::qWait(20);
+        QVERIFY(!openAlert());
+    } else {
+        QTRY_VERIFY(openAlert());
+        QVERIFY(openAlert()->informativeText().endsWith(QStringLiteral("\n\nDetails: ") + alertDetail));
+    }
+    // Nothing was written, fetched, flagged or typed.
+    QVERIFY(m_platform->pasteboard->calls().isEmpty());
+    QCOMPARE(m_platform->pasteboard->contents(), clipboard);
+    QVERIFY(m_delegate.assignments.isEmpty());
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(m_keys->sent().isEmpty());
+    QVERIFY(m_service->requests().isEmpty());
+}
+
+void TestPipeline::fetchFailures_data()
+{
+    QTest::addColumn<bool>("confluence");
+    QTest::addColumn<QString>("pathPattern");
+    QTest::addColumn<int>("status");
+    QTest::newRow("Jira issue unknown") << false << QStringLiteral("*/issue/ABC-7") << 404;
+    QTest::newRow("Jira gateway error") << false << QStringLiteral("*/issue/ABC-7") << 500;
+    QTest::newRow("Confluence page unknown") << true << QStringLiteral("*/pages/4242") << 404;
+    QTest::newRow("Confluence gateway error") << true << QStringLiteral("*/pages/4242") << 502;
+}
+
+void TestPipeline::fetchFailures()
+{
+    QFETCH(bool, confluence);
+    QFETCH(QString, pathPattern);
+    QFETCH(int, status);
+    m_service->setCredentials(email, confluence ? confluenceToken : jiraToken);
+    AtlassianService::Response failure;
+    failure.status = status;
+    failure.body = QByteArrayLiteral("{}");
+    m_service->script(pathPattern, failure);
+    const QList<PasteboardItem> copy =
+        userCopy(confluence ? pageLink(QStringLiteral("4242")) : jiraLink(QStringLiteral("ABC-7")));
+    m_platform->pasteboard->simulateExternalCopy(copy);
+
+    Enrichment::run(true);
+    QCOMPARE(m_delegate.assignments, QList<bool>{true});
+    QTRY_COMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+    QTRY_COMPARE(m_notifier->messages().size(), 1);
+    // The client's error text is what the user sees, and the log names it too.
+    const QString error = m_notifier->messages().constFirst();
+    QVERIFY(!error.isEmpty());
+    const QString failed =
+        confluence ? QStringLiteral("enrich: confluence fetch failed (") : QStringLiteral("enrich: fetch failed (");
+    QCOMPARE(pipelineLines(), (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                                           confluence ? QStringLiteral("enrich: detected Confluence page 4242 in ENG")
+                                                      : QStringLiteral("enrich: detected Jira key ABC-7"),
+                                           failed + error + QLatin1Char(')'), QStringLiteral("notify: ") + error}));
+    QVERIFY(m_platform->pasteboard->calls().isEmpty());
+    QCOMPARE(m_platform->pasteboard->contents(), copy);
+    QVERIFY(m_keys->sent().isEmpty());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+}
+
+void TestPipeline::jiraPasteRestoresUserCopy()
+{
+    m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Fix the frobnicator"), QStringLiteral("Bug"),
+                        QStringLiteral("In Progress"));
+    const QList<PasteboardItem> copy = userCopy(jiraLink(QStringLiteral("abc-12")));
+    m_platform->pasteboard->simulateExternalCopy(copy);
+    m_keys->setLayout(FakeKeyInjector::dvorakLayout());
+
+    Enrichment::run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
+    QCOMPARE(pipelineLines(), (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                                           QStringLiteral("enrich: detected Jira key ABC-12"),
+                                           QStringLiteral("enrich: clipboard updated for ABC-12 (format=richLink)"),
+                                           QStringLiteral("enrich: paste succeeded"),
+                                           QStringLiteral("enrich: original clipboard restored")}));
+    QCOMPARE(m_keys->sent(), (QList<FakeKeyInjector::SentShortcut>{{60, false}}));
+    QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+    QCOMPARE(
+        m_platform->pasteboard->calls(),
+        (QStringList{QStringLiteral("clear"), QStringLiteral("setString:text/html"), QStringLiteral("setData:text/rtf"),
+                     QStringLiteral("setString:text/plain"), QStringLiteral("clear"), QStringLiteral("writeItems:1")}));
+    QCOMPARE(m_platform->pasteboard->contents(), copy);
+    QVERIFY(m_notifier->requests().isEmpty());
+    QVERIFY(m_runner->calls().isEmpty());
+    // The run used the credentials of the settings and the keyring.
+    const auto issueRequests = m_service->requestsTo(QStringLiteral("*/issue/ABC-12"));
+    QCOMPARE(issueRequests.size(), 1);
+}
+
+void TestPipeline::confluenceRuns_data()
+{
+    QTest::addColumn<bool>("blog");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("page") << false << QStringLiteral("Page: Runbook in ENG (LINK)");
+    QTest::newRow("blog post") << true << QStringLiteral("Blog: Runbook in ENG (LINK)");
+}
+
+void TestPipeline::confluenceRuns()
+{
+    QFETCH(bool, blog);
+    QFETCH(QString, plain);
+    m_service->setCredentials(email, confluenceToken);
+    if (blog)
+        m_service->setBlogPost(QStringLiteral("4242"), QStringLiteral("Runbook"));
+    else
+        m_service->setPage(QStringLiteral("4242"), QStringLiteral("Runbook"));
+    Settings::shared().setConfluenceTemplate(QStringLiteral("{type}: {title} in {space}"));
+    Settings::shared().setPasteFormat(PasteFormat::plainText);
+    const QString link = blog ? blogLink(QStringLiteral("4242")) : pageLink(QStringLiteral("4242"));
+    m_platform->pasteboard->simulateExternalCopy({textItem(link)});
+
+    Enrichment::run(false);
+    QTRY_COMPARE(m_notifier->messages().size(), 1);
+    plain.replace(QStringLiteral("LINK"), link);
+    QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Clipboard: ") + plain});
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=false)"),
+                          QStringLiteral("enrich: detected Confluence page 4242 in ENG"),
+                          QStringLiteral("enrich: clipboard updated for confluence page 4242 (format=plainText)"),
+                          QStringLiteral("notify: Clipboard: ") + plain}));
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
+    QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+}
+
+void TestPipeline::emptySummaryIsSuccess()
+{
+    m_service->setIssue(QStringLiteral("ABC-3"), QString(), QStringLiteral("Task"));
+    Settings::shared().setPasteFormat(PasteFormat::plainText);
+    Settings::shared().setDisplayTemplate(QStringLiteral("{key}: [{summary}]"));
+    m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-3")))});
+    Enrichment::run(false);
+    QTRY_COMPARE(m_notifier->messages().size(), 1);
+    QVERIFY2(m_notifier->messages().constFirst().startsWith(QStringLiteral("Clipboard: ABC-3")),
+             qPrintable(m_notifier->messages().constFirst()));
+    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: clipboard updated for ABC-3 (format=plainText)")));
+}
+
+void TestPipeline::idRunNeedsNoNetwork_data()
+{
+    QTest::addColumn<PasteFormat>("format");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("urlOnly") << PasteFormat::urlOnly << idBase + recordId;
+    QTest::newRow("markdown") << PasteFormat::markdown
+                              << u'[' + recordId + QStringLiteral("](") + idBase + recordId + u')';
+}
+
+void TestPipeline::idRunNeedsNoNetwork()
+{
+    QFETCH(PasteFormat, format);
+    QFETCH(QString, plain);
+    Settings::shared().setAccountPasteFormat(format);
+    const QList<PasteboardItem> copy = userCopy(recordId.toUpper());
+    m_platform->pasteboard->simulateExternalCopy(copy);
+
+    Enrichment::run(true);
+    // Written at once, before the paste has even started: no fetch.
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                          QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=") +
+                              PasteFormats::rawValue(format) + u')',
+                          QStringLiteral("enrich: paste succeeded"),
+                          QStringLiteral("enrich: original clipboard restored")}));
+    QVERIFY(m_delegate.assignments.isEmpty());
+    QVERIFY(m_service->requests().isEmpty());
+    QCOMPARE(m_keys->sent().size(), 1);
+    QCOMPARE(m_platform->pasteboard->contents(), copy);
+}
+
+void TestPipeline::copyOnlyRunWithoutPermission()
+{
+    m_keys->setCanInject(false);
+    m_service->setIssue(QStringLiteral("ABC-9"), QStringLiteral("Quotes \"and\" <tags>"), QStringLiteral("Story"));
+    Settings::shared().setPasteFormat(PasteFormat::markdown);
+    m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-9")))});
+
+    Enrichment::run(false);
+    QTRY_COMPARE(m_notifier->messages().size(), 1);
+    const QString plain = *m_platform->pasteboard->stringForType(PasteboardType::string);
+    QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Clipboard: ") + plain});
+    QVERIFY2(plain.startsWith(QStringLiteral("[ABC-9 - STORY - Quotes \"and\" <tags>](")), qPrintable(plain));
+    // Left on the clipboard for good: no restore, no typing, no flag.
+    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QCOMPARE(*m_platform->pasteboard->stringForType(PasteboardType::string), plain);
+    QVERIFY(m_keys->sent().isEmpty());
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!openAlert());
+}
+
+void TestPipeline::copyOnlyDropsPendingSnapshot()
+{
+    // A snapshot left from an earlier armed run must not come back after a copy-only run.
+    m_platform->pasteboard->simulateExternalCopy(userCopy(QStringLiteral("older")));
+    ClipboardRestorer::arm();
+    QVERIFY(ClipboardRestorer::hasPendingOriginal());
+    m_platform->pasteboard->simulateExternalCopy({textItem(recordId)});
+    Enrichment::run(false);
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
+}
+
+void TestPipeline::secureKeyboardEntry()
+{
+    m_keys->setKeyboardGrabbedElsewhere(true);
+    const QList<PasteboardItem> copy = userCopy(recordId);
+    m_platform->pasteboard->simulateExternalCopy(copy);
+    Enrichment::run(true);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                          QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=urlOnly)"),
+                          QStringLiteral("enrich: secure keyboard entry active \u2014 leaving enriched link for manual "
+                                         "paste"),
+                          QStringLiteral("notify: Couldn't paste: secure keyboard entry is active (a password field "
+                                         "or password manager). The enriched link is on your clipboard \u2014 paste "
+                                         "it with Ctrl+V.")}));
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
+    QVERIFY(m_keys->sent().isEmpty());
+}
+
+void TestPipeline::pasteFailures_data()
+{
+    QTest::addColumn<QByteArray>("standardError");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("alert");
+    QTest::newRow("other failure, empty error stream")
+        << QByteArray() << 1 << QStringLiteral("xdotool exited 1") << false;
+    QTest::newRow("other failure with text")
+        << QByteArray("Can't open display\n") << 1 << QStringLiteral("Can't open display") << false;
+    QTest::newRow("not authorized, any case") << QByteArray("XTEST: Not Authorized to inject") << 1
+                                              << QStringLiteral("XTEST: Not Authorized to inject") << true;
+    QTest::newRow("(1002)") << QByteArray("execution error (1002)") << 1 << QStringLiteral("execution error (1002)")
+                            << true;
+    QTest::newRow("not allowed to send keystrokes")
+        << QByteArray("xdotool is not allowed to send keystrokes.") << 1
+        << QStringLiteral("xdotool is not allowed to send keystrokes.") << true;
+}
+
+void TestPipeline::pasteFailures()
+{
+    QFETCH(QByteArray, standardError);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    QFETCH(bool, alert);
+    // XTEST is there but the keys were refused, so the fallback ran and failed too.
+    m_keys->setSendSucceeds(false);
+    m_runner->setResult({true, {}, true, exitCode, standardError});
+    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
+
+    Enrichment::run(true);
+    QTRY_VERIFY(pipelineLines().contains(QStringLiteral("enrich: paste failed (") + error + u')'));
+    // Freed at once: the next trigger is accepted.
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    if (alert) {
+        QTRY_VERIFY(openAlert());
+        QVERIFY(openAlert()->informativeText().endsWith(QStringLiteral("\n\nDetails: ") + error));
+        QVERIFY(m_notifier->requests().isEmpty());
+    } else {
+        QCOMPARE(m_notifier->messages(),
+                 QStringList{QStringLiteral("Clipboard updated but paste failed: ") + error + u'.'});
+        QTest::qWait(20);
+        QVERIFY(!openAlert());
+    }
+    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
+    QVERIFY(!pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")));
+
+    m_platform->pasteboard->simulateExternalCopy({textItem(recordId)});
+    clearLogNow();
+    Enrichment::run(false);
+    QCOMPARE(pipelineLines().value(1), QStringLiteral("enrich: detected ID 5f1a2b\u2026"));
+}
+
+void TestPipeline::fetchInFlightRefusesReTrigger()
+{
+    m_service->setIssue(QStringLiteral("ABC-5"), QStringLiteral("Slow one"), QStringLiteral("Task"));
+    AtlassianService::Response slow = AtlassianService::Response::json(
+        200,
+        QJsonObject{{QStringLiteral("fields"), QJsonObject{{QStringLiteral("summary"), QStringLiteral("Slow one")}}}});
+    slow.delayMs = 700;
+    m_service->script(QStringLiteral("*/issue/ABC-5"), slow);
+    m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("ABC-5"))));
+
+    Enrichment::run(true);
+    Enrichment::run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
+    QCOMPARE(pipelineLines().mid(0, 3), (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                                                     QStringLiteral("enrich: detected Jira key ABC-5"),
+                                                     QStringLiteral("enrich: triggered (pasteAfter=true)")}));
+    QCOMPARE(pipelineLines().value(3),
+             QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger"));
+    QCOMPARE(m_keys->sent().size(), 1);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/ABC-5")).size(), 1);
+}
+
+void TestPipeline::pasteInFlightRefusesReTrigger()
+{
+    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
+    Enrichment::run(true);
+    QTRY_VERIFY(pipelineLines().contains(QStringLiteral("enrich: paste succeeded")));
+    QVERIFY(ClipboardRestorer::isDelivering());
+    Enrichment::run(true);
+    QCOMPARE(pipelineLines().mid(pipelineLines().size() - 2),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                          QStringLiteral("enrich: a paste is already in flight \u2014 ignoring re-trigger")}));
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 5000);
+    QCOMPARE(m_keys->sent().size(), 1);
+}
+
+void TestPipeline::settingsChangedDuringFetch()
+{
+    // Credentials go with the request; template and format are read when the answer is back.
+    AtlassianService::Response slow = AtlassianService::Response::json(
+        200, QJsonObject{{QStringLiteral("fields"),
+                          QJsonObject{{QStringLiteral("summary"), QStringLiteral("Late")},
+                                      {QStringLiteral("issuetype"),
+                                       QJsonObject{{QStringLiteral("name"), QStringLiteral("Bug")}}}}}});
+    slow.delayMs = 600;
+    m_service->script(QStringLiteral("*/issue/ABC-8"), slow);
+    m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-8")))});
+
+    Enrichment::run(false);
+    QVERIFY(m_delegate.isFetching());
+    Settings& settings = Settings::shared();
+    settings.setDisplayTemplate(QStringLiteral("{summary} ({key})"));
+    settings.setPasteFormat(PasteFormat::plainText);
+    settings.setEmail(QStringLiteral("someone-else@example.com"));
+    setTokens(QStringLiteral("changed"), noToken);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 10000);
+    const QString link = jiraLink(QStringLiteral("ABC-8"));
+    QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Clipboard: Late (ABC-8) (") + link + u')'});
+    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: clipboard updated for ABC-8 (format=plainText)")));
+    // The service answers only the credentials it was set up with: the run kept the ones it started with.
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/ABC-8")).size(), 1);
+}
+
+void TestPipeline::restoreSwitchedOffDuringFetch()
+{
+    AtlassianService::Response slow = AtlassianService::Response::json(
+        200, QJsonObject{{QStringLiteral("fields"), QJsonObject{{QStringLiteral("summary"), QStringLiteral("Kept")}}}});
+    slow.delayMs = 400;
+    m_service->script(QStringLiteral("*/issue/ABC-4"), slow);
+    m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("ABC-4"))));
+    Enrichment::run(true);
+    Settings::shared().setRestoreClipboardAfterPaste(false);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: paste succeeded")), 10000);
+    QVERIFY(ClipboardRestorer::isDelivering());
+    QTRY_VERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")));
+    QVERIFY(m_platform->pasteboard->stringForType(PasteboardType::string)->startsWith(QStringLiteral("ABC-4")));
+}
+
+QTEST_MAIN(TestPipeline)
+#include "tst_pipeline.moc"
