@@ -2,25 +2,13 @@
 #include "preferences/PreferencesTabFactory.h"
 
 #include "preferences/AccountTab.h"
+#include "preferences/ConfluenceTab.h"
+#include "preferences/ConnectionTab.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/GeneralTab.h"
+#include "preferences/JiraTab.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
-namespace {
-// Stands in for a tab whose controls are not built yet.
-QWidget* placeholderTab(PreferencesTab tab, QWidget* parent)
-{
-    auto* widget = new QWidget(parent);
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(PreferencesTabs::stackSpacing(tab));
-    layout->addWidget(FieldStyles::sectionHeader(PreferencesTabs::title(tab), widget));
-    layout->addWidget(FieldStyles::caption(PreferencesTabs::title(tab) + QStringLiteral(" settings"), widget));
-    return widget;
-}
-} // namespace
+#include <QWidget>
 
 namespace PreferencesTabFactory {
 
@@ -30,15 +18,15 @@ QWidget* create(PreferencesTab tab, QWidget* parent)
     case PreferencesTab::general:
         return new GeneralTab(parent);
     case PreferencesTab::jira:
-        return placeholderTab(tab, parent);
+        return new JiraTab(parent);
     case PreferencesTab::confluence:
-        return placeholderTab(tab, parent);
+        return new ConfluenceTab(parent);
     case PreferencesTab::account:
         return new AccountTab(parent);
     case PreferencesTab::connection:
-        return placeholderTab(tab, parent);
+        return new ConnectionTab(parent);
     }
-    return placeholderTab(tab, parent);
+    return new QWidget(parent);
 }
 
 } // namespace PreferencesTabFactory

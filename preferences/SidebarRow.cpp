@@ -5,6 +5,7 @@
 #include "preferences/TileGlyphs.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -46,6 +47,21 @@ void SidebarRow::setHovered(bool hovered)
     update();
 }
 
+void SidebarRow::focusInEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusInEvent(event);
+    // Ring only when the user tabbed here, not when the window hands the first row focus on opening.
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    update();
+}
+
+void SidebarRow::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusOutEvent(event);
+    m_keyboardFocus = false;
+    update();
+}
+
 void SidebarRow::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
@@ -77,7 +93,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
         path.addRoundedRect(box, highlightRadius, highlightRadius);
         painter.fillPath(path, fill);
     }
-    if (hasFocus() && !m_selected) {
+    if (hasFocus() && m_keyboardFocus && !m_selected) {
         QColor ring = accent;
         ring.setAlphaF(0.6);
         painter.setPen(QPen(ring, 1.5));

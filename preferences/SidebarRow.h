@@ -30,6 +30,8 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
@@ -38,4 +40,5 @@ private:
     PreferencesTab m_tab;
     bool m_selected = false;
     bool m_hovered = false;
+    bool m_keyboardFocus = false;
 };

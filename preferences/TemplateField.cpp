@@ -180,7 +180,9 @@ int TemplateField::contentHeight() const
     qreal used = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         used += blockBoundingRect(block).height();
-    const int height = static_cast<int>(std::ceil(used + 2 * verticalInset));
+    // WORKAROUND: QPlainTextEdit counts a line as visible only when it fits with one pixel to spare and
+    // otherwise shows a scroll bar for a single line; the extra pixel keeps a fitting text bar-free.
+    const int height = static_cast<int>(std::ceil(used + 2 * verticalInset)) + 1;
     return std::max(height, minimumContentHeight);
 }
 

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Renders every Preferences tab on the real X server in a light and a dark palette and saves the images
+// for review, so a layout or contrast fault shows up in the artefacts of every run.
+#include "core/Settings.h"
+#include "preferences/PreferencesView.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x26, 0x27, 0x2b);
+    const QColor base(0x1c, 0x1d, 0x20);
+    const QColor text(0xEC, 0xEC, 0xEE);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window.lighter(110));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x3a, 0x3b, 0x40));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x2f, 0x7c, 0xf6));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, window.lighter(130));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9b, 0xa2));
+    p.setColor(QPalette::Link, QColor(0x5a, 0x9c, 0xff));
+    p.setColor(QPalette::Light, QColor(0x4a, 0x4b, 0x50));
+    p.setColor(QPalette::Midlight, QColor(0x40, 0x41, 0x46));
+    p.setColor(QPalette::Mid, QColor(0x30, 0x31, 0x36));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1b));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x70, 0x71, 0x76));
+    return p;
+}
+
+QPalette lightPalette()
+{
+    QPalette p = QApplication::style()->standardPalette();
+    p.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF5));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(0x1f, 0x6f, 0xeb));
+    p.setColor(QPalette::PlaceholderText, QColor(0x6e, 0x6e, 0x76));
+    return p;
+}
+} // namespace
+
+class PreferencesScreenshots final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+        m_dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", u"/work/main/artifacts"_s);
+        QVERIFY(QDir().mkpath(m_dir));
+    }
+
+    void renderEveryTab_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void renderEveryTab()
+    {
+        QFETCH(bool, dark);
+        FakePlatform platform;
+        Settings& settings = Settings::shared();
+        settings.setBaseURL(u"https://acme.atlassian.net"_s);
+        settings.setEmail(u"sam@acme.example"_s);
+        settings.setAccountBaseURL(u"https://admin.example.com/records/"_s);
+        settings.setHotkey2KeyCode(9);
+        settings.setHotkey2Modifiers(0x1200);
+        QApplication::setPalette(dark ? darkPalette() : lightPalette());
+
+        // A fresh view per palette: the window is built the way the shell builds it.
+        auto view = std::make_unique<PreferencesView>();
+        view->setWindowTitle(u"Orvalin Preferences"_s);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        for (PreferencesTab tab : PreferencesTabs::allCases()) {
+            view->setSelectedTab(tab);
+            QTest::qWait(50); // one round of layout and the deferred height reports
+            const QString file = u"%1/preferences-%2-%3.png"_s.arg(m_dir, PreferencesTabs::identifier(tab),
+                                                                   dark ? u"dark"_s : u"light"_s);
+            const QImage shot = view->grab().toImage();
+            QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(720, 520));
+            QVERIFY2(shot.save(file), qPrintable(file));
+        }
+    }
+
+private:
+    QString m_dir;
+};
+
+QTEST_MAIN(PreferencesScreenshots)
+#include "tst_preferencesscreenshots.moc"
