@@ -12,7 +12,8 @@ namespace Dispatch {
 bool isMainThread();
 /// Runs fn on the main thread at a later turn of its event loop (also when called there).
 void toMain(std::function<void()> fn);
-/// Like toMain, but dropped if context is destroyed first.
+/// Runs fn at a later turn of context's thread (the main thread for Orvalin's objects); dropped if context is
+/// destroyed first.
 void toMain(QObject* context, std::function<void()> fn);
 /// Runs fn on QThreadPool::globalInstance().
 void toBackground(std::function<void()> fn);

@@ -14,7 +14,9 @@
 class DefaultsStore;
 
 // The user's configuration. One shared object, read from the defaults store once on first use; every
-// assignment is written through at once. Setters never validate or normalise: users of a value check it.
+// assignment is written through at once, also one that repeats the current value. A change signal fires only
+// when the value really changed, once it is in memory and in the store. Setters never validate or normalise:
+// users of a value check it.
 class Settings final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString baseURL READ baseURL WRITE setBaseURL NOTIFY baseURLChanged)

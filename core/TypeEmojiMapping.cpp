@@ -63,7 +63,7 @@ std::optional<QList<TypeEmojiMapping>> TypeEmojiMapping::decodeList(const QByteA
         return std::nullopt;
     QList<TypeEmojiMapping> rows;
     const QJsonArray array = document.array();
-    for (const QJsonValue& value : array) {
+    for (const auto& value : array) {
         if (!value.isObject())
             return std::nullopt;
         auto row = fromJson(value.toObject());

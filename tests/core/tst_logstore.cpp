@@ -32,10 +32,10 @@ void TestLogStore::sharedFromManyThreadsAtOnce()
     // Runs first, before anything in this process has touched the log: the first use happens on workers.
     QList<LogStore*> seen(8, nullptr);
     std::vector<std::unique_ptr<QThread>> threads;
-    for (qsizetype i = 0; i < seen.size(); ++i)
-        threads.emplace_back(QThread::create([&seen, i] {
-            seen[i] = &LogStore::shared();
-            seen[i]->write(QStringLiteral("worker"));
+    for (LogStore*& slot : seen)
+        threads.emplace_back(QThread::create([&slot] {
+            slot = &LogStore::shared();
+            slot->write(QStringLiteral("worker"));
         }));
     for (auto& thread : threads)
         thread->start();
