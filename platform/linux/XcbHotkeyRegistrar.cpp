@@ -11,7 +11,6 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <memory>
 
