@@ -129,7 +129,8 @@ ConfluenceTab::ConfluenceTab(Settings& settings, QWidget* parent) : QWidget(pare
         updatePreview();
     });
     fetchRow->addWidget(m_clearButton);
-    fetchRow->addStretch(1);
+    // The field takes the room first (up to its maximum); the spacer only gets what is left over.
+    fetchRow->addStretch(0);
     previewGroup->addLayout(fetchRow);
 
     m_previewError = new QLabel(this);

@@ -12,12 +12,12 @@
 #include "preferences/JiraPreviewState.h"
 #include "preferences/PreviewBox.h"
 #include "preferences/ResizeGrip.h"
+#include "preferences/SegmentedControl.h"
 #include "preferences/TemplateCatalog.h"
 #include "preferences/TemplateChips.h"
 #include "preferences/TemplateField.h"
 #include "preferences/TemplateFieldController.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,30 +133,14 @@ void JiraTab::buildPreviewGroup(QLayout* stack)
     header->addWidget(m_previewSource);
     group->addLayout(header);
 
-    // Sample kind: a two-segment control, shown only while the sample is previewed.
-    m_sampleKind = new QWidget(this);
+    // Sample kind: shown only while the sample is previewed. Segment 0 is the comment link.
+    m_sampleKind =
+        new SegmentedControl(QStringList{QStringLiteral("Comment link"), QStringLiteral("Issue link")}, this);
     m_sampleKind->setObjectName(QStringLiteral("sampleKindControl"));
     m_sampleKind->setAccessibleName(QStringLiteral("Sample type"));
-    auto* segments = new QHBoxLayout(m_sampleKind);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    m_sampleKindGroup = new QButtonGroup(m_sampleKind);
-    m_sampleKindGroup->setExclusive(true);
-    auto* commentSegment =
-        pushButton(QStringLiteral("commentLinkSegmentButton"), QStringLiteral("Comment link"), m_sampleKind);
-    auto* issueSegment =
-        pushButton(QStringLiteral("issueLinkSegmentButton"), QStringLiteral("Issue link"), m_sampleKind);
-    for (QPushButton* segment : {commentSegment, issueSegment}) {
-        segment->setCheckable(true);
-        segments->addWidget(segment);
-    }
-    m_sampleKindGroup->addButton(commentSegment, 1);
-    m_sampleKindGroup->addButton(issueSegment, 0);
-    m_sampleKindGroup->button(m_preview.sampleShowsComment() ? 1 : 0)->setChecked(true);
-    connect(m_sampleKindGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
-            m_preview.setSampleShowsComment(id == 1);
-    });
+    m_sampleKind->setCurrentIndex(m_preview.sampleShowsComment() ? 0 : 1);
+    connect(m_sampleKind, &SegmentedControl::activated, this,
+            [this](int index) { m_preview.setSampleShowsComment(index == 0); });
     group->addWidget(m_sampleKind, 0, Qt::AlignLeft);
 
     m_previewBox = new PreviewBox(this);
@@ -224,8 +208,7 @@ void JiraTab::updatePreview()
     const auto ticket = m_preview.previewTicket();
     m_previewSource->setText(ticket ? ticket->key : QStringLiteral("Sample ticket"));
     m_sampleKind->setVisible(!ticket);
-    if (auto* button = m_sampleKindGroup->button(m_preview.sampleShowsComment() ? 1 : 0); !button->isChecked())
-        button->setChecked(true);
+    m_sampleKind->setCurrentIndex(m_preview.sampleShowsComment() ? 0 : 1);
     m_previewBox->setMarkedText(m_preview.rendered());
     updateFetchControls();
 }

@@ -6,10 +6,10 @@
 class EmojiTable;
 class JiraPreviewState;
 class PreviewBox;
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SegmentedControl;
 class Settings;
 class TemplateField;
 class TemplateFieldController;
@@ -47,8 +47,7 @@ private:
     TemplateField* m_templateField = nullptr;
     TemplateFieldController* m_templateController = nullptr;
     QLabel* m_previewSource = nullptr;
-    QWidget* m_sampleKind = nullptr;
-    QButtonGroup* m_sampleKindGroup = nullptr;
+    SegmentedControl* m_sampleKind = nullptr;
     PreviewBox* m_previewBox = nullptr;
     QLineEdit* m_previewKey = nullptr;
     QPushButton* m_fetchButton = nullptr;

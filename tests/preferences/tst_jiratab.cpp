@@ -11,6 +11,7 @@
 #include "preferences/JiraTab.h"
 #include "preferences/PreviewBox.h"
 #include "preferences/ResizeGrip.h"
+#include "preferences/SegmentedControl.h"
 #include "preferences/StyledMarked.h"
 #include "preferences/TemplateField.h"
 #include "tests/support/AtlassianService.h"
@@ -148,11 +149,17 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Settings::shared().setDisplayTemplate(templ);
         QCOMPARE(sourceLabel(), QStringLiteral("Sample ticket"));
-        auto* commentSegment = child<QPushButton>(QStringLiteral("commentLinkSegmentButton"));
-        auto* issueSegment = child<QPushButton>(QStringLiteral("issueLinkSegmentButton"));
-        QVERIFY(commentSegment->isChecked());
-        (comment ? commentSegment : issueSegment)->click();
+        auto* kind = child<SegmentedControl>(QStringLiteral("sampleKindControl"));
+        QCOMPARE(kind->accessibleName(), QStringLiteral("Sample type"));
+        QCOMPARE(kind->segmentText(0), QStringLiteral("Comment link"));
+        QCOMPARE(kind->segmentText(1), QStringLiteral("Issue link"));
+        QCOMPARE(kind->currentIndex(), 0);
+        // Away and back, so both directions of the switch are exercised.
+        QTest::mouseClick(kind, Qt::LeftButton, {}, kind->segmentRect(comment ? 1 : 0).center());
+        QCOMPARE(m_preview->sampleShowsComment(), !comment);
+        QTest::mouseClick(kind, Qt::LeftButton, {}, kind->segmentRect(comment ? 0 : 1).center());
         QCOMPARE(m_preview->sampleShowsComment(), comment);
+        QCOMPARE(kind->currentIndex(), comment ? 0 : 1);
         QCOMPARE(preview()->plainText(), shown);
         QVERIFY(!child<QWidget>(QStringLiteral("sampleKindControl"))->isHidden());
     }
