@@ -17,7 +17,7 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         m_calls.append(QStringLiteral("write ") + service + QLatin1Char('/') + account);
-        if (m_failing)
+        if (m_failing || m_failingWrites)
             return false;
         m_items.insert({service, account}, secret);
         return true;
@@ -46,6 +46,12 @@ public:
         QMutexLocker lock(&m_mutex);
         m_failing = failing;
     }
+    /// Only writes fail (a keyring that refuses new items but still reads and deletes).
+    void setFailingWrites(bool failing)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_failingWrites = failing;
+    }
     /// Puts bytes in place without recording a call (for undecodable or hand-made items).
     void seed(const QString& service, const QString& account, const QByteArray& secret)
     {
@@ -66,6 +72,7 @@ public:
 private:
     mutable QMutex m_mutex;
     bool m_failing = false;
+    bool m_failingWrites = false;
     QStringList m_calls;
     QMap<QPair<QString, QString>, QByteArray> m_items;
 };

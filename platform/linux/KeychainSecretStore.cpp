@@ -3,6 +3,7 @@
 
 #include "platform/Platform.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QObject>
@@ -61,7 +62,11 @@ KeychainSecretStore::~KeychainSecretStore()
             QThread::currentThread()->quit();
         },
         Qt::QueuedConnection);
-    m_thread.wait();
+    // After the application object is gone (a store destroyed at exit) the queued call may never run.
+    if (!m_thread.wait(QDeadlineTimer(2000))) {
+        m_thread.quit();
+        m_thread.wait();
+    }
 }
 
 std::shared_ptr<KeychainSecretStore::Outcome>

@@ -3,6 +3,7 @@
 
 #include "platform/Platform.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -229,7 +230,11 @@ QtHttpClient::~QtHttpClient()
             },
             Qt::QueuedConnection);
     }
-    m_thread.wait();
+    // After the application object is gone (a client destroyed at exit) the queued call may never run.
+    if (!m_thread.wait(QDeadlineTimer(5000))) {
+        m_thread.quit();
+        m_thread.wait();
+    }
 }
 
 std::shared_ptr<HttpRequestHandle> QtHttpClient::get(const HttpRequest& request, Completion completion)
