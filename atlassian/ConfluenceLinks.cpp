@@ -8,15 +8,6 @@
 
 namespace {
 
-bool containsWhitespace(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.isSpace())
-            return true;
-    }
-    return false;
-}
-
 std::optional<ConfluenceRef> refFrom(const QRegularExpression& pattern, const QString& trimmed, bool isBlog)
 {
     const QRegularExpressionMatch match = pattern.match(trimmed);
@@ -35,13 +26,13 @@ std::optional<ConfluenceRef> ConfluenceClient::extractRef(const QString& candida
                                                 QRegularExpression::UseUnicodePropertiesOption);
 
     const QString trimmed = candidate.trimmed();
+    // Both forms need this segment; checking it first spares parsing a long clipboard text as a URL.
+    if (!trimmed.contains(QStringLiteral("/wiki/spaces/")))
+        return std::nullopt;
     // The copied text becomes the link target as it stands, so a text with words around the link is no
     // link: "https://…/pages/1 please" would otherwise point at ".../1 please". The URL found inside that
     // text is a candidate of its own.
-    if (containsWhitespace(trimmed))
-        return std::nullopt;
-    // Both forms need this segment; checking it first spares parsing a long clipboard text as a URL.
-    if (!trimmed.contains(QStringLiteral("/wiki/spaces/")))
+    if (SiteHost::containsWhitespace(trimmed))
         return std::nullopt;
     const std::optional<QString> linkHost = SiteHost::hostOf(trimmed);
     if (!linkHost)

@@ -16,6 +16,11 @@ std::optional<JiraRef> JiraClient::extractRef(const QString& candidate, const QS
                                                    QRegularExpression::UseUnicodePropertiesOption);
 
     const QString trimmed = candidate.trimmed();
+    // Only a whole link of one word can match. Checking that first keeps a long clipboard text, which is a
+    // candidate too, from being handed to the pattern.
+    if (!trimmed.startsWith(QStringLiteral("http")) || !trimmed.contains(QStringLiteral("/browse/")) ||
+        SiteHost::containsWhitespace(trimmed))
+        return std::nullopt;
     const QRegularExpressionMatch link = linkPattern.match(trimmed);
     if (!link.hasMatch() || link.lastCapturedIndex() < 2 || !link.hasCaptured(1) || !link.hasCaptured(2))
         return std::nullopt;

@@ -24,3 +24,12 @@ std::optional<QString> SiteHost::hostOf(const QString& url)
         return std::nullopt;
     return host.toLower();
 }
+
+bool SiteHost::containsWhitespace(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isSpace())
+            return true;
+    }
+    return false;
+}

@@ -11,4 +11,6 @@ namespace SiteHost {
 QString strippedSite(const QString& baseURL);
 /// The host in lower case, or nothing when the text is no URL with a host.
 std::optional<QString> hostOf(const QString& url);
+/// Whether any character is whitespace; a copied link is one word.
+bool containsWhitespace(const QString& text);
 } // namespace SiteHost

@@ -25,11 +25,33 @@ const QRegularExpression& hrefPattern()
     return re;
 }
 
+// QRegularExpression checks the whole subject for valid UTF-16 before every match, which on a clipboard of
+// several megabytes costs more than the scan. A lone surrogate is replaced once here instead (it stands for
+// no character anyway), so the scans may skip that check. The text is shared, not copied, when it is valid.
+QString withValidSurrogates(const QString& text)
+{
+    QString out = text;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
 void appendMatches(QStringList& out, const QRegularExpression& re, const QString& text, int group)
 {
     if (!re.isValid())
         return;
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    const QString subject = withValidSurrogates(text);
+    QRegularExpressionMatchIterator it = re.globalMatch(subject, 0, QRegularExpression::NormalMatch,
+                                                        QRegularExpression::DontCheckSubjectStringMatchOption);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         if (group > match.lastCapturedIndex() || !match.hasCaptured(group))
@@ -60,14 +82,19 @@ QStringList Enrichment::clipboardURLCandidates()
         appendMatches(collected, urlPattern(), *html, 0);
     }
 
-    // A set keeps this linear: rich text copied from a long page carries thousands of repeated links.
+    // A set keeps this linear: rich text copied from a long page carries thousands of repeated links. The
+    // whole plain text, which may be megabytes long, is compared directly instead of being hashed.
     QStringList candidates;
     QSet<QString> seen;
     seen.reserve(collected.size());
+    const QString* first = nullptr;
     for (const QString& candidate : std::as_const(collected)) {
-        if (candidate.isEmpty() || seen.contains(candidate))
+        if (candidate.isEmpty() || (first && candidate == *first) || seen.contains(candidate))
             continue;
-        seen.insert(candidate);
+        if (first)
+            seen.insert(candidate);
+        else
+            first = &candidate;
         candidates.append(candidate);
     }
     return candidates;

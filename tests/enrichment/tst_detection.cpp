@@ -42,6 +42,7 @@ private Q_SLOTS:
     void detect_data();
     void detect();
     void imageOnlyClipboard();
+    void loneSurrogateInHtml();
     void scanMatches_data();
     void scanMatches();
 
@@ -185,6 +186,13 @@ void TestDetection::imageOnlyClipboard()
     copy(QString(), QString(), u"image/png"_s);
     QCOMPARE(Enrichment::clipboardURLCandidates(), QStringList{});
     QCOMPARE(describe(Enrichment::detectRef(site)), u"none"_s);
+}
+
+void TestDetection::loneSurrogateInHtml()
+{
+    // A broken UTF-16 character must not stop the scan (nor be skipped unsafely by the engine).
+    const QString html = u"<p>"_s + QChar(0xD800) + u" <a href=\""_s + jiraLink + u"\">x</a>"_s + QChar(0xDC00);
+    QCOMPARE(Enrichment::scanMatches(u"href=\"([^\"]+)\""_s, html, 1), QStringList{jiraLink});
 }
 
 void TestDetection::scanMatches_data()
