@@ -40,6 +40,7 @@ void ConnectionResultLine::setResult(const QString& message, bool isError)
     m_icon->setPixmap(Symbols::icon(symbol, color, 14).pixmap(14, 14));
     m_icon->setAccessibleName(isError ? QStringLiteral("Warning") : QStringLiteral("Success"));
     setVisible(!message.isEmpty());
+    Q_EMIT resultShown(message, isError);
 }
 
 QString ConnectionResultLine::message() const

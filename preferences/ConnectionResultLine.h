@@ -17,6 +17,10 @@ public:
     QString message() const;
     bool isError() const { return m_isError; }
 
+Q_SIGNALS:
+    /// Every result shown, in order (a test follows the whole sequence of a save or a connection test).
+    void resultShown(const QString& message, bool isError);
+
 private:
     QLabel* m_icon = nullptr;
     QLabel* m_text = nullptr;

@@ -15,12 +15,14 @@
 #include "preferences/FieldStyles.h"
 #include "preferences/Symbols.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -90,6 +92,23 @@ void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() co
         if (edit->text() != value)
             edit->setText(value);
     });
+}
+
+QString accountFor(bool jira)
+{
+    return jira ? AppInfo::keychainAccount : AppInfo::keychainAccountConfluence;
+}
+
+// Keyring calls may block for a while (a slow or prompting keyring); they run here, one at a time.
+QThreadPool& keyringQueue()
+{
+    static QThreadPool* pool = [] {
+        auto* queue = new QThreadPool(qApp);
+        queue->setMaxThreadCount(1);
+        queue->setObjectName(QStringLiteral("orvalin-keyring-queue"));
+        return queue;
+    }();
+    return *pool;
 }
 
 std::optional<QString> storedToken(const QString& account)
@@ -297,136 +316,146 @@ void ConnectionTab::updateTokenAgeLine()
     }
 }
 
-void ConnectionTab::showJiraResult(const QString& message, bool isError)
+QLineEdit* ConnectionTab::tokenField(Product product) const
 {
-    m_jiraResult->setResult(message, isError);
+    return product == Product::jira ? m_jiraToken : m_confluenceToken;
 }
 
-void ConnectionTab::showConfluenceResult(const QString& message, bool isError)
+ConnectionResultLine* ConnectionTab::resultLine(Product product) const
 {
-    m_confluenceResult->setResult(message, isError);
+    return product == Product::jira ? m_jiraResult : m_confluenceResult;
 }
 
 void ConnectionTab::saveToken()
 {
-    // The field keeps what the user typed; only the stored copy is trimmed.
-    const QString trimmed = m_jiraToken->text().trimmed();
-    if (!trimmed.isEmpty()) {
-        if (Keychain::saveToken(trimmed, AppInfo::keychainAccount)) {
-            m_settings.setTokenSavedAt(QDateTime::currentDateTimeUtc());
-            showJiraResult(QStringLiteral("Token saved to Keychain."), false);
-        } else {
-            showJiraResult(QStringLiteral("Failed to save token to Keychain."), true);
-        }
-    } else {
-        Keychain::deleteToken(AppInfo::keychainAccount);
-        m_settings.setTokenSavedAt(std::nullopt);
-        showJiraResult(QStringLiteral("Token cleared."), false);
-    }
-    // The status icon's age badge follows the saved date, including after a failed save.
-    if (auto* delegate = AppDelegateAccess::shared())
-        delegate->refreshStatusItemImage();
+    save(Product::jira, {});
 }
 
 void ConnectionTab::saveConfluenceToken()
 {
-    const QString trimmed = m_confluenceToken->text().trimmed();
-    if (!trimmed.isEmpty()) {
-        if (Keychain::saveToken(trimmed, AppInfo::keychainAccountConfluence))
-            showConfluenceResult(QStringLiteral("Confluence token saved to Keychain."), false);
-        else
-            showConfluenceResult(QStringLiteral("Failed to save Confluence token to Keychain."), true);
-    } else {
-        Keychain::deleteToken(AppInfo::keychainAccountConfluence);
-        showConfluenceResult(QStringLiteral("Confluence token cleared."), false);
-    }
+    save(Product::confluence, {});
 }
 
 void ConnectionTab::testConnection()
 {
-    saveToken();
-    if (m_settings.email().isEmpty()) {
-        showJiraResult(QStringLiteral("Set your Atlassian email first."), true);
-        return;
-    }
-    const auto token = storedToken(AppInfo::keychainAccount);
-    if (!token) {
-        showJiraResult(QStringLiteral("Set your API token first."), true);
-        return;
-    }
-    showJiraResult(QStringLiteral("Testing\u2026"), false);
-
-    const QString baseURL = m_settings.baseURL();
-    const QString email = m_settings.email();
-    QPointer<ConnectionTab> self(this);
-    Dispatch::toBackground([self, baseURL, email, token = *token] {
-        const auto discovered = JiraClient::discoverResource(baseURL, token);
-        if (!discovered.resource) {
-            const QString message =
-                discovered.error.value_or(QStringLiteral("Couldn't reach ") + baseURL + QStringLiteral("."));
-            Dispatch::toMain([self, message] {
-                if (self)
-                    self->showJiraResult(message, true);
-            });
-            return;
-        }
-        const auto resource = *discovered.resource;
-        const auto probe = JiraClient::probeToken(resource.cloudId, email, token);
-        Dispatch::toMain([self, resource, probe] {
-            if (!self)
-                return;
-            if (probe.resource) {
-                self->m_settings.setCloudId(resource.cloudId);
-                self->showJiraResult(QStringLiteral("Connected to ") + resource.siteName + QStringLiteral("."), false);
-            } else {
-                self->showJiraResult(probe.error.value_or(QStringLiteral("Token probe failed.")), true);
-            }
-        });
-    });
+    test(Product::jira);
 }
 
 void ConnectionTab::testConfluenceConnection()
 {
-    saveConfluenceToken();
-    if (m_settings.email().isEmpty()) {
-        showConfluenceResult(QStringLiteral("Set your Atlassian email first."), true);
-        return;
-    }
-    const auto token = storedToken(AppInfo::keychainAccountConfluence);
-    if (!token) {
-        showConfluenceResult(QStringLiteral("Set your Confluence API token first."), true);
-        return;
-    }
-    showConfluenceResult(QStringLiteral("Testing\u2026"), false);
+    test(Product::confluence);
+}
 
-    const QString baseURL = m_settings.baseURL();
-    const QString email = m_settings.email();
+void ConnectionTab::save(Product product, std::function<void()> then)
+{
+    // The field keeps what the user typed; only the stored copy is trimmed.
+    const QString trimmed = tokenField(product)->text().trimmed();
+    const QString account = accountFor(product == Product::jira);
     QPointer<ConnectionTab> self(this);
-    // The Confluence site shares the Jira site's cloud ID, so discovery goes through the Jira site.
-    Dispatch::toBackground([self, baseURL, email, token = *token] {
-        const auto discovered = JiraClient::discoverResource(baseURL, token);
-        if (!discovered.resource) {
-            const QString message =
-                discovered.error.value_or(QStringLiteral("Couldn't reach ") + baseURL + QStringLiteral("."));
-            Dispatch::toMain([self, message] {
-                if (self)
-                    self->showConfluenceResult(message, true);
-            });
-            return;
-        }
-        const auto resource = *discovered.resource;
-        const auto probe = ConfluenceClient::probeToken(resource.cloudId, email, token);
-        Dispatch::toMain([self, resource, probe] {
+    // One keyring operation after the other, in the order the user asked for them, so a quick second save
+    // cannot be overtaken by the first.
+    keyringQueue().start([self, trimmed, account, product, then = std::move(then)] {
+        const bool cleared = trimmed.isEmpty();
+        bool saved = false;
+        if (cleared)
+            Keychain::deleteToken(account);
+        else
+            saved = Keychain::saveToken(trimmed, account);
+        Dispatch::toMain([self, product, cleared, saved, then] {
             if (!self)
                 return;
-            if (probe.ok) {
-                self->m_settings.setCloudId(resource.cloudId);
-                self->showConfluenceResult(
-                    QStringLiteral("Connected to Confluence on ") + resource.siteName + QStringLiteral("."), false);
-            } else {
-                self->showConfluenceResult(probe.error.value_or(QStringLiteral("Confluence token probe failed.")),
-                                           true);
+            self->applySave(product, cleared, saved);
+            if (then)
+                then();
+        });
+    });
+}
+
+void ConnectionTab::applySave(Product product, bool cleared, bool saved)
+{
+    const bool jira = product == Product::jira;
+    ConnectionResultLine* line = resultLine(product);
+    if (cleared) {
+        line->setResult(jira ? QStringLiteral("Token cleared.") : QStringLiteral("Confluence token cleared."), false);
+    } else if (saved) {
+        line->setResult(jira ? QStringLiteral("Token saved to Keychain.")
+                             : QStringLiteral("Confluence token saved to Keychain."),
+                        false);
+    } else {
+        line->setResult(jira ? QStringLiteral("Failed to save token to Keychain.")
+                             : QStringLiteral("Failed to save Confluence token to Keychain."),
+                        true);
+    }
+    if (!jira)
+        return;
+    // Only the Jira token has a date, and the status icon's age badge follows it (also after a failed save).
+    if (cleared)
+        m_settings.setTokenSavedAt(std::nullopt);
+    else if (saved)
+        m_settings.setTokenSavedAt(QDateTime::currentDateTimeUtc());
+    if (auto* delegate = AppDelegateAccess::shared())
+        delegate->refreshStatusItemImage();
+}
+
+void ConnectionTab::test(Product product)
+{
+    QPointer<ConnectionTab> self(this);
+    save(product, [self, product] {
+        const bool jira = product == Product::jira;
+        ConnectionResultLine* line = self->resultLine(product);
+        // Not trimmed: an e-mail of spaces is the user's to fix, and the request shows what is wrong.
+        if (self->m_settings.email().isEmpty()) {
+            line->setResult(QStringLiteral("Set your Atlassian email first."), true);
+            return;
+        }
+        const QString baseURL = self->m_settings.baseURL();
+        const QString email = self->m_settings.email();
+        const QString account = accountFor(jira);
+        Dispatch::toBackground([self, jira, baseURL, email, account] {
+            auto report = [self, jira](const QString& message, bool isError) {
+                Dispatch::toMain([self, jira, message, isError] {
+                    if (self)
+                        self->resultLine(jira ? Product::jira : Product::confluence)->setResult(message, isError);
+                });
+            };
+            const auto token = Keychain::loadToken(account);
+            if (!token || token->isEmpty()) {
+                report(jira ? QStringLiteral("Set your API token first.")
+                            : QStringLiteral("Set your Confluence API token first."),
+                       true);
+                return;
             }
+            report(QStringLiteral("Testing\u2026"), false);
+            // Confluence shares the Jira site's cloud ID, so both discover through the Jira site.
+            const auto discovered = JiraClient::discoverResource(baseURL, *token);
+            if (!discovered.resource) {
+                report(discovered.error.value_or(QStringLiteral("Couldn't reach ") + baseURL + QStringLiteral(".")),
+                       true);
+                return;
+            }
+            const JiraClient::AccessibleResource resource = *discovered.resource;
+            bool accepted = false;
+            QString message;
+            if (jira) {
+                const auto probe = JiraClient::probeToken(resource.cloudId, email, *token);
+                accepted = probe.resource.has_value();
+                message = accepted ? QStringLiteral("Connected to ") + resource.siteName + QStringLiteral(".")
+                                   : probe.error.value_or(QStringLiteral("Token probe failed."));
+            } else {
+                const auto probe = ConfluenceClient::probeToken(resource.cloudId, email, *token);
+                accepted = probe.ok;
+                message = accepted
+                              ? QStringLiteral("Connected to Confluence on ") + resource.siteName + QStringLiteral(".")
+                              : probe.error.value_or(QStringLiteral("Confluence token probe failed."));
+            }
+            Dispatch::toMain([self, jira, accepted, message, cloudId = resource.cloudId] {
+                if (!self)
+                    return;
+                // A failed test leaves the stored cloud ID as it was.
+                if (accepted)
+                    self->m_settings.setCloudId(cloudId);
+                self->resultLine(jira ? Product::jira : Product::confluence)->setResult(message, !accepted);
+            });
         });
     });
 }

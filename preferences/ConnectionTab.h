@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 class ConnectionResultLine;
 class QLabel;
 class QLineEdit;
@@ -27,8 +29,11 @@ public:
     /// The token-age line for d whole days ("Token saved today.", ...), with the rotation nudge from 80 days on.
     static QString tokenAgeText(qint64 days);
 
+    /// Stores the trimmed token from its field (or removes it when blank) on the background pool; the result
+    /// line shows the outcome when the keyring has answered.
     void saveToken();
     void saveConfluenceToken();
+    /// Saves first, then discovers the site's cloud ID and probes the token, all off the main thread.
     void testConnection();
     void testConfluenceConnection();
 
@@ -36,9 +41,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    enum class Product { jira, confluence };
+
     void updateTokenAgeLine();
-    void showJiraResult(const QString& message, bool isError);
-    void showConfluenceResult(const QString& message, bool isError);
+    QLineEdit* tokenField(Product product) const;
+    ConnectionResultLine* resultLine(Product product) const;
+    void save(Product product, std::function<void()> then);
+    void applySave(Product product, bool cleared, bool saved);
+    void test(Product product);
 
     Settings& m_settings;
     QLineEdit* m_baseUrl = nullptr;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -215,8 +216,12 @@ private Q_SLOTS:
         m_secrets->setFailing(keyringFails);
 
         tokenField(side)->setText(typed);
+        QSignalSpy shown(result(side), &ConnectionResultLine::resultShown);
         QTest::keyClick(tokenField(side), Qt::Key_Return);
 
+        // The keyring is asked off the main thread; the line shows the outcome once it has answered.
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(shown.size(), 1);
         QCOMPARE(result(side)->message(), message);
         QCOMPARE(result(side)->isError(), isError);
         QVERIFY(!result(side)->isHidden());
@@ -254,12 +259,24 @@ private Q_SLOTS:
     {
         tokenField(Side::jira)->setText(QStringLiteral("from-button"));
         saveButton(Side::jira)->click();
-        QCOMPARE(stored(AppInfo::keychainAccount), QByteArray("from-button"));
+        QTRY_COMPARE(stored(AppInfo::keychainAccount), QByteArray("from-button"));
         tokenField(Side::confluence)->setText(QStringLiteral("from-button-2"));
         saveButton(Side::confluence)->click();
-        QCOMPARE(stored(AppInfo::keychainAccountConfluence), QByteArray("from-button-2"));
+        QTRY_COMPARE(stored(AppInfo::keychainAccountConfluence), QByteArray("from-button-2"));
         QCOMPARE(saveButton(Side::jira)->text(), QStringLiteral("Save Token"));
         QCOMPARE(testButton(Side::confluence)->text(), QStringLiteral("Test Connection"));
+    }
+
+    void theLastSaveWins()
+    {
+        QSignalSpy shown(result(Side::jira), &ConnectionResultLine::resultShown);
+        for (const QString& token : {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}) {
+            tokenField(Side::jira)->setText(token);
+            saveButton(Side::jira)->click();
+        }
+        QTRY_COMPARE(shown.size(), 3);
+        QCOMPARE(stored(AppInfo::keychainAccount), QByteArray("third"));
+        QCOMPARE(m_delegate.refreshes, 3);
     }
 
     void tokenAgeLine_data()
@@ -360,17 +377,33 @@ private Q_SLOTS:
         }
 
         tokenField(side)->setText(typedToken);
+        QSignalSpy shown(result(side), &ConnectionResultLine::resultShown);
         testButton(side)->click();
-        // The token in the field is saved first, whatever the test's outcome.
-        QCOMPARE(stored(account(side)), typedToken.trimmed().toUtf8());
 
-        const bool reachesNetwork = !email.isEmpty() && !typedToken.trimmed().isEmpty();
-        if (reachesNetwork) {
-            QCOMPARE(result(side)->message(), QStringLiteral("Testing\u2026"));
-            QCOMPARE(result(side)->isError(), false);
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(result(side)->message(), message, 20000);
+        const bool jira = side == Side::jira;
+        const bool blank = typedToken.trimmed().isEmpty();
+        const bool reachesNetwork = !email.isEmpty() && !blank;
+        // The save's own message comes first and is then replaced; "Testing…" shows while the network runs.
+        QList<QPair<QString, bool>> expected;
+        if (blank)
+            expected.append(
+                {jira ? QStringLiteral("Token cleared.") : QStringLiteral("Confluence token cleared."), false});
+        else
+            expected.append({jira ? QStringLiteral("Token saved to Keychain.")
+                                  : QStringLiteral("Confluence token saved to Keychain."),
+                             false});
+        if (reachesNetwork)
+            expected.append({QStringLiteral("Testing\u2026"), false});
+        expected.append({message, isError});
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), expected.size(), 20000);
+        QList<QPair<QString, bool>> seen;
+        for (const auto& arguments : std::as_const(shown))
+            seen.append({arguments.at(0).toString(), arguments.at(1).toBool()});
+        QCOMPARE(seen, expected);
+        QCOMPARE(result(side)->message(), message);
         QCOMPARE(result(side)->isError(), isError);
+        // The token in the field was saved first, whatever the test's outcome.
+        QCOMPARE(stored(account(side)), typedToken.trimmed().toUtf8());
         if (storesCloudId) {
             QCOMPARE(Settings::shared().cloudId(), kTenantCloudId);
             QCOMPARE(m_platform->defaults->value(QStringLiteral("jiraCloudId")).toString(), kTenantCloudId);
@@ -394,6 +427,7 @@ private Q_SLOTS:
         tokenField(Side::jira)->setText(kJiraToken);
         m_service->setCredentials(kEmail, kJiraToken);
         testButton(Side::jira)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(result(Side::jira)->message(), QStringLiteral("Testing\u2026"), 20000);
         m_tab.reset();
         // The probe's answer arrives after the tab is gone; it must neither crash nor store anything.
         QTRY_VERIFY_WITH_TIMEOUT(!m_service->requestsTo(QStringLiteral("*/project/search*")).isEmpty(), 20000);
