@@ -32,7 +32,9 @@ QtClipboardPasteboard::~QtClipboardPasteboard() = default;
 
 void QtClipboardPasteboard::clipboardChanged()
 {
-    if (m_writing)
+    // While Orvalin still owns the selection nobody else can have changed it. Qt also reports a previous
+    // owner's exit when that news arrives after Orvalin took over, and counting that would skip a restore.
+    if (m_writing || QGuiApplication::clipboard()->ownsClipboard())
         return;
     // Another client took the selection; what we had not published yet is superseded.
     m_dirty = false;
