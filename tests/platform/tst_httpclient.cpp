@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/QtHttpClient.h"
+#include "tests/support/AtlassianService.h"
+
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTest>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+using Response = AtlassianService::Response;
+
+namespace {
+// Collects what a completion saw: how often it ran, on which thread, with which response.
+struct Outcome {
+    QMutex mutex;
+    int calls = 0;
+    QString thread;
+    HttpResponse response;
+};
+
+HttpClient::Completion recordInto(const std::shared_ptr<Outcome>& outcome)
+{
+    return [outcome](const HttpResponse& response) {
+        QMutexLocker lock(&outcome->mutex);
+        ++outcome->calls;
+        outcome->thread = QThread::currentThread()->objectName();
+        outcome->response = response;
+    };
+}
+
+int callsOf(const std::shared_ptr<Outcome>& outcome)
+{
+    QMutexLocker lock(&outcome->mutex);
+    return outcome->calls;
+}
+
+HttpRequest get(const QString& url, int timeoutMs = 10000)
+{
+    HttpRequest request;
+    request.url = QUrl(url);
+    request.timeoutMs = timeoutMs;
+    request.headers = {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")},
+                       {QByteArrayLiteral("X-Probe"), QByteArrayLiteral("1")}};
+    return request;
+}
+} // namespace
+
+class TestHttpClient final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_service = std::make_unique<AtlassianService>();
+        m_client = std::make_unique<QtHttpClient>();
+    }
+    void cleanup()
+    {
+        m_client.reset();
+        m_service.reset();
+    }
+
+    void deliversStatusBodyAndHeadersOnItsOwnThreadOnce()
+    {
+        m_service->script(u"/hello"_qs, Response::json(201, QJsonObject{{u"a"_qs, 1}}));
+        auto outcome = std::make_shared<Outcome>();
+        m_client->get(get(m_service->baseURL() + u"/hello"_qs), recordInto(outcome));
+        QTRY_COMPARE(callsOf(outcome), 1);
+        QTest::qWait(30);
+        QCOMPARE(callsOf(outcome), 1);
+        QCOMPARE(outcome->thread, u"orvalin-http"_qs);
+        QCOMPARE(outcome->response.statusCode, 201);
+        QCOMPARE(outcome->response.transportError, std::nullopt);
+        QCOMPARE(outcome->response.body, QByteArrayLiteral("{\"a\":1}"));
+        QCOMPARE(m_service->requests().first().header("X-Probe"), QByteArrayLiteral("1"));
+    }
+
+    void cutsOffAnOversizedBody()
+    {
+        Response endless;
+        endless.endlessBody = true;
+        m_service->script(u"/big"_qs, endless);
+        Response declared;
+        declared.headers = {{QByteArrayLiteral("X-Pad"), QByteArrayLiteral("1")}};
+        declared.body = QByteArray(int(HttpClient::maxBodyBytes) + 1, 'y');
+        m_service->script(u"/declared"_qs, declared);
+        Response fits;
+        fits.body = QByteArray(int(HttpClient::maxBodyBytes), 'z');
+        m_service->script(u"/fits"_qs, fits);
+
+        auto big = std::make_shared<Outcome>();
+        auto large = std::make_shared<Outcome>();
+        auto ok = std::make_shared<Outcome>();
+        m_client->get(get(m_service->baseURL() + u"/big"_qs), recordInto(big));
+        m_client->get(get(m_service->baseURL() + u"/declared"_qs), recordInto(large));
+        m_client->get(get(m_service->baseURL() + u"/fits"_qs), recordInto(ok));
+        QTRY_VERIFY(callsOf(big) == 1 && callsOf(large) == 1 && callsOf(ok) == 1);
+        for (const auto& cut : {big, large}) {
+            QCOMPARE(cut->response.statusCode, 200);
+            QVERIFY(cut->response.bodyCutOff);
+            QVERIFY(cut->response.body.isEmpty());
+            QCOMPARE(cut->response.transportError, std::nullopt);
+        }
+        QVERIFY(!ok->response.bodyCutOff);
+        QCOMPARE(ok->response.body.size(), HttpClient::maxBodyBytes);
+        // The endless sender was stopped, not read to the end.
+        QTRY_VERIFY(m_service->requestsTo(u"/big"_qs).first().closedByClient);
+    }
+
+    void doesNotFollowRedirects()
+    {
+        AtlassianService elsewhere;
+        Response redirect;
+        redirect.status = 302;
+        redirect.headers = {{QByteArrayLiteral("Location"), (elsewhere.baseURL() + u"/catch"_qs).toUtf8()}};
+        m_service->script(u"/away"_qs, redirect);
+        auto outcome = std::make_shared<Outcome>();
+        HttpRequest request = get(m_service->baseURL() + u"/away"_qs);
+        request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Basic c2VjcmV0")});
+        m_client->get(request, recordInto(outcome));
+        QTRY_COMPARE(callsOf(outcome), 1);
+        QCOMPARE(outcome->response.statusCode, 302);
+        QTest::qWait(100);
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    void endsASilentExchangeAfterItsTimeout()
+    {
+        Response silence;
+        silence.neverAnswer = true;
+        m_service->script(u"/silent"_qs, silence);
+        auto outcome = std::make_shared<Outcome>();
+        m_client->get(get(m_service->baseURL() + u"/silent"_qs, 300), recordInto(outcome));
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(outcome), 1, 10000);
+        QCOMPARE(outcome->response.transportError, u"The request timed out."_qs);
+        QCOMPARE(outcome->response.statusCode, std::nullopt);
+        QTRY_VERIFY(m_service->requests().first().closedByClient);
+    }
+
+    void cancelEndsTheExchangeOnce()
+    {
+        Response trickle;
+        trickle.trickle = true;
+        m_service->script(u"/slow"_qs, trickle);
+        auto outcome = std::make_shared<Outcome>();
+        auto handle = m_client->get(get(m_service->baseURL() + u"/slow"_qs), recordInto(outcome));
+        QTRY_COMPARE(m_service->requests().size(), 1);
+        handle->cancel();
+        QTRY_COMPARE(callsOf(outcome), 1);
+        QCOMPARE(outcome->response.transportError, u"cancelled"_qs);
+        QTRY_VERIFY(m_service->requests().first().closedByClient);
+        handle->cancel(); // after the end: nothing more happens
+        QTest::qWait(50);
+        QCOMPARE(callsOf(outcome), 1);
+    }
+
+    void nonHttpSchemesReadNothing_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<std::optional<QString>>("transportError");
+        QTest::newRow("file") << u"file:///etc/hostname"_qs << std::optional<QString>();
+        QTest::newRow("data") << u"data:,secret"_qs << std::optional<QString>();
+        QTest::newRow("relative") << u"/_edge/tenant_info"_qs << std::optional<QString>(u"unsupported URL"_qs);
+    }
+    void nonHttpSchemesReadNothing()
+    {
+        QFETCH(QString, url);
+        QFETCH(std::optional<QString>, transportError);
+        auto outcome = std::make_shared<Outcome>();
+        m_client->get(get(url), recordInto(outcome));
+        QTRY_COMPARE(callsOf(outcome), 1);
+        QCOMPARE(outcome->response.statusCode, std::nullopt);
+        QCOMPARE(outcome->response.transportError, transportError);
+        QVERIFY(outcome->response.body.isEmpty());
+    }
+
+    void startsFromManyThreadsAtOnce()
+    {
+        std::vector<std::shared_ptr<Outcome>> outcomes;
+        std::vector<std::future<void>> starters;
+        for (int i = 0; i < 16; ++i) {
+            outcomes.push_back(std::make_shared<Outcome>());
+            starters.push_back(std::async(std::launch::async, [this, outcome = outcomes.back()] {
+                m_client->get(get(m_service->baseURL() + u"/_edge/tenant_info"_qs), recordInto(outcome));
+            }));
+        }
+        for (auto& starter : starters)
+            starter.get();
+        for (const auto& outcome : outcomes)
+            QTRY_COMPARE(callsOf(outcome), 1);
+        QCOMPARE(m_service->requests().size(), 16);
+    }
+
+    void shuttingDownCompletesWhatIsInFlight()
+    {
+        Response trickle;
+        trickle.trickle = true;
+        m_service->script(u"/slow"_qs, trickle);
+        auto outcome = std::make_shared<Outcome>();
+        m_client->get(get(m_service->baseURL() + u"/slow"_qs), recordInto(outcome));
+        QTRY_COMPARE(m_service->requests().size(), 1);
+        m_client.reset();
+        QCOMPARE(callsOf(outcome), 1);
+        QCOMPARE(outcome->response.transportError, u"cancelled"_qs);
+    }
+
+private:
+    std::unique_ptr<AtlassianService> m_service;
+    std::unique_ptr<QtHttpClient> m_client;
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_httpclient.moc"
