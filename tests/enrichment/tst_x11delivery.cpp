@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// From trigger to pasted link on the real X server: the user's clipboard belongs to another program, the
+// focused window is another program's rich-text field, the issue comes from the local Atlassian service.
+#include "core/AppInfo.h"
+#include "core/Settings.h"
+#include "enrichment/AppDelegateAccess.h"
+#include "enrichment/ClipboardRestorer.h"
+#include "enrichment/Pipeline.h"
+#include "platform/fake/FakeNotifier.h"
+#include "platform/fake/FakeUrlOpener.h"
+#include "platform/fake/MemorySecretStore.h"
+#include "platform/KeyInjector.h"
+#include "platform/Platform.h"
+#include "tests/support/AtlassianService.h"
+#include "tests/support/DesktopClients.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+const QString site = QStringLiteral("https://acme.example.invalid");
+const QString email = QStringLiteral("me@example.com");
+const QString token = QStringLiteral("jira-secret");
+
+class DelegateDouble final : public AppDelegateAccess {
+public:
+    bool isFetching() const override { return m_fetching; }
+    void setFetching(bool fetching) override { m_fetching = fetching; }
+    void openPreferences() override {}
+
+private:
+    bool m_fetching = false;
+};
+
+// The real key injector, noting when the paste shortcut is handed to it (for the speed measurement).
+class TimedInjector final : public KeyInjector {
+public:
+    TimedInjector(std::unique_ptr<KeyInjector> real, const QElapsedTimer* clock)
+        : m_real(std::move(real)), m_clock(clock)
+    {
+    }
+    bool canInjectKeys() override { return m_real->canInjectKeys(); }
+    QList<LayoutKey> plainLevelKeys() override { return m_real->plainLevelKeys(); }
+    bool keyboardGrabbedElsewhere() override { return m_real->keyboardGrabbedElsewhere(); }
+    QStringList focusedWindowClass() override { return m_real->focusedWindowClass(); }
+    bool sendPasteShortcut(quint16 keyCode, bool withShift) override
+    {
+        sentAtNs = m_clock->nsecsElapsed();
+        return m_real->sendPasteShortcut(keyCode, withShift);
+    }
+
+    std::atomic<qint64> sentAtNs = -1;
+
+private:
+    std::unique_ptr<KeyInjector> m_real;
+    const QElapsedTimer* m_clock;
+};
+
+QByteArray userHtml(const QString& link)
+{
+    return (QStringLiteral("<meta charset=\"utf-8\"><a href=\"") + link + QStringLiteral("\">the issue \u2014 ") +
+            QStringLiteral("caf\u00e9</a>"))
+        .toUtf8();
+}
+} // namespace
+
+class TestX11Delivery final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pastesRichLinkAndRestoresUserCopy();
+    void heldHotkeyModifiersDoNotReachTarget();
+    void terminalGetsCtrlShiftV();
+    void frozenOwnerCostsOneTimeoutPerTrigger();
+    void benchTriggerToPasteKey();
+
+private:
+    QString link(const QString& key) const { return site + QStringLiteral("/browse/") + key; }
+    /// Puts the user's copy (HTML + text, held by another program) on the clipboard.
+    std::unique_ptr<DesktopClient> userCopy(const QString& text, const QByteArray& html);
+    bool logHas(const QString& line) const { return logMessages().contains(line); }
+
+    std::unique_ptr<AtlassianService> m_service;
+    std::unique_ptr<FakePlatform> m_platform;
+    DelegateDouble m_delegate;
+    FakeNotifier* m_notifier = nullptr;
+    QElapsedTimer m_clock;
+    TimedInjector* m_keys = nullptr;
+};
+
+void TestX11Delivery::initTestCase()
+{
+    m_service = std::make_unique<AtlassianService>();
+    m_clock.start();
+}
+
+void TestX11Delivery::init()
+{
+    m_service->clearScripts();
+    m_service->setCredentials(email, token);
+    m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Fix the <frobnicator>"), QStringLiteral("Bug"),
+                        QStringLiteral("Open"));
+    m_platform = std::make_unique<FakePlatform>(QVariantMap{
+        {QStringLiteral("jiraBaseURL"), site},
+        {QStringLiteral("jiraEmail"), email},
+        {QStringLiteral("jiraCloudId"), m_service->cloudId()},
+        {QStringLiteral("apiGatewayURL"), m_service->gatewayURL()},
+    });
+    // The desktop's own clipboard and keyboard; only the keyring and the banners stay in memory.
+    Platform::install<Pasteboard>(Platform::createNative<Pasteboard>());
+    auto keys = std::make_unique<TimedInjector>(Platform::createNative<KeyInjector>(), &m_clock);
+    m_keys = keys.get();
+    Platform::install<KeyInjector>(std::move(keys));
+    auto* secrets = Platform::installFake<SecretStore, MemorySecretStore>();
+    secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, token.toUtf8());
+    m_notifier = Platform::installFake<Notifier, FakeNotifier>();
+    Platform::installFake<UrlOpener, FakeUrlOpener>();
+    AppDelegateAccess::setShared(&m_delegate);
+    ClipboardRestorer::resetForTesting();
+    QVERIFY(m_keys->canInjectKeys());
+}
+
+void TestX11Delivery::cleanup()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate.isFetching() && !ClipboardRestorer::isDelivering(), 20000);
+    AppDelegateAccess::setShared(nullptr);
+    // The pasteboard goes with the X connection's users; the next test makes its own.
+    Platform::install<Pasteboard>(nullptr);
+    Platform::install<KeyInjector>(nullptr);
+}
+
+std::unique_ptr<DesktopClient> TestX11Delivery::userCopy(const QString& text, const QByteArray& html)
+{
+    auto owner = DesktopClient::owner({{PasteboardType::html, html}, {PasteboardType::string, text.toUtf8()}});
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(owner->hasLine(QStringLiteral("ready")), 10000); }();
+    [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(Platform::get<Pasteboard>().stringForType(PasteboardType::string), text, 10000);
+    }();
+    return owner;
+}
+
+void TestX11Delivery::pastesRichLinkAndRestoresUserCopy()
+{
+    auto target = DesktopClient::target();
+    QTRY_VERIFY_WITH_TIMEOUT(target->hasLine(QStringLiteral("ready")), 10000);
+    const QString url = link(QStringLiteral("ABC-12"));
+    const QByteArray html = userHtml(url);
+    auto owner = userCopy(url, html);
+
+    Enrichment::run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
+    QVERIFY(logHas(QStringLiteral("enrich: paste succeeded")));
+
+    // The field received a hyperlink with the rendered title.
+    QTRY_VERIFY_WITH_TIMEOUT(!target->payloads(QStringLiteral("html")).isEmpty(), 5000);
+    const QString received = QString::fromUtf8(target->payloads(QStringLiteral("html")).constLast());
+    QVERIFY2(received.contains(QStringLiteral("href=\"") + url + u'"'), qPrintable(received));
+    QCOMPARE(QString::fromUtf8(target->payloads(QStringLiteral("plain")).constLast()),
+             QStringLiteral("ABC-12 - BUG - Fix the <frobnicator>"));
+    QVERIFY(target->hasLine(QStringLiteral("key Ctrl+V")));
+
+    // Another program reads the user's own copy back, byte for byte, after the owner has even gone.
+    owner.reset();
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/html")), html);
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")), url.toUtf8());
+    QVERIFY(m_notifier->requests().isEmpty());
+}
+
+void TestX11Delivery::heldHotkeyModifiersDoNotReachTarget()
+{
+    auto target = DesktopClient::target();
+    QTRY_VERIFY_WITH_TIMEOUT(target->hasLine(QStringLiteral("ready")), 10000);
+    const QString url = link(QStringLiteral("ABC-12"));
+    const QByteArray html = userHtml(url);
+    auto owner = userCopy(url, html);
+
+    // The user is still holding the hotkey's modifiers when the paste is due, and keeps holding them.
+    QVERIFY(
+        DesktopClients::run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("ctrl+alt+super")}));
+    Enrichment::run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
+    QVERIFY(
+        DesktopClients::run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("ctrl+alt+super")}));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!target->payloads(QStringLiteral("plain")).isEmpty(), 5000);
+    QCOMPARE(QString::fromUtf8(target->payloads(QStringLiteral("plain")).constLast()),
+             QStringLiteral("ABC-12 - BUG - Fix the <frobnicator>"));
+    QStringList keys;
+    for (const QString& line : target->lines()) {
+        if (line.startsWith(QStringLiteral("key ")))
+            keys.append(line);
+    }
+    QCOMPARE(keys, QStringList{QStringLiteral("key Ctrl+V")});
+    owner.reset();
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/html")), html);
+}
+
+void TestX11Delivery::terminalGetsCtrlShiftV()
+{
+    auto terminal = DesktopClient::target(QStringLiteral("xterm"));
+    QTRY_VERIFY_WITH_TIMEOUT(terminal->hasLine(QStringLiteral("ready")), 10000);
+    const QString url = link(QStringLiteral("ABC-12"));
+    auto owner = userCopy(url, userHtml(url));
+
+    Enrichment::run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(terminal->hasLine(QStringLiteral("key Ctrl+Shift+V")), 5000);
+    QVERIFY(!terminal->hasLine(QStringLiteral("key Ctrl+V")));
+}
+
+void TestX11Delivery::frozenOwnerCostsOneTimeoutPerTrigger()
+{
+    auto xclip = DesktopClient::xclip(link(QStringLiteral("ABC-12")).toUtf8(), QStringLiteral("UTF8_STRING"));
+    QTRY_COMPARE_WITH_TIMEOUT(Platform::get<Pasteboard>().stringForType(PasteboardType::string),
+                              link(QStringLiteral("ABC-12")), 10000);
+    // A new copy by the program that then hangs.
+    xclip.reset();
+    auto frozen = DesktopClient::xclip(link(QStringLiteral("ABC-13")).toUtf8(), QStringLiteral("UTF8_STRING"));
+    const qint64 before = Platform::get<Pasteboard>().changeCount();
+    QTRY_VERIFY_WITH_TIMEOUT(Platform::get<Pasteboard>().changeCount() != before, 10000);
+    QTest::qWait(100);
+    frozen->stop();
+
+    QElapsedTimer timer;
+    timer.start();
+    Enrichment::run(true);
+    const qint64 first = timer.restart();
+    Enrichment::run(true);
+    const qint64 second = timer.elapsed();
+    qInfo("frozen owner: first trigger blocked %lld ms, the next %lld ms", first, second);
+    QVERIFY2(first < 2 * 5000, QByteArray::number(first).constData());
+    QVERIFY2(second < 1000, QByteArray::number(second).constData());
+    QCOMPARE(logMessages().count(QStringLiteral("enrich: clipboard empty or not text")), 2);
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    frozen->resume();
+}
+
+void TestX11Delivery::benchTriggerToPasteKey()
+{
+    if (qEnvironmentVariableIntValue("ORVALIN_BENCH") != 1)
+        QSKIP("a measurement; run with ORVALIN_BENCH=1");
+    auto target = DesktopClient::target();
+    QTRY_VERIFY_WITH_TIMEOUT(target->hasLine(QStringLiteral("ready")), 10000);
+    const QString url = link(QStringLiteral("ABC-12"));
+    QList<double> aboveWaitMs;
+    for (int round = 0; round < 40; ++round) {
+        // Each round the user's copy is held by another program again, as after a copy in a browser.
+        auto owner = userCopy(url, userHtml(url));
+        clearLogNow();
+        m_keys->sentAtNs = -1;
+        const qint64 startNs = m_clock.nsecsElapsed();
+        Enrichment::run(true);
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
+        QVERIFY(m_keys->sentAtNs > 0);
+        aboveWaitMs.append(double(m_keys->sentAtNs - startNs) / 1e6 - 50.0);
+    }
+    std::sort(aboveWaitMs.begin(), aboveWaitMs.end());
+    const double median = aboveWaitMs.at(aboveWaitMs.size() / 2);
+    const double p95 = aboveWaitMs.at(qsizetype(0.95 * double(aboveWaitMs.size() - 1)));
+    qInfo("trigger to paste key, above the fixed 50 ms wait, %lld rounds: median %.2f ms, 95th percentile %.2f ms, "
+          "max %.2f ms",
+          qlonglong(aboveWaitMs.size()), median, p95, aboveWaitMs.constLast());
+}
+
+QTEST_MAIN(TestX11Delivery)
+#include "tst_x11delivery.moc"
