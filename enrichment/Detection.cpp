@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enrichment/Detection.h"
 
+#include "enrichment/LinkScanner.h"
+
 #include "platform/Pasteboard.h"
 #include "platform/Platform.h"
 
@@ -12,18 +14,6 @@ namespace {
 // \s is Unicode-aware, as in the engines these patterns come from: a link in text copied from a web page
 // ends at a no-break space.
 constexpr auto patternOptions = QRegularExpression::UseUnicodePropertiesOption;
-
-const QRegularExpression& urlPattern()
-{
-    static const QRegularExpression re(QStringLiteral(R"re(https?://[^\s"'<>)\]]+)re"), patternOptions);
-    return re;
-}
-
-const QRegularExpression& hrefPattern()
-{
-    static const QRegularExpression re(QStringLiteral(R"re(href=["']([^"']+)["'])re"), patternOptions);
-    return re;
-}
 
 // QRegularExpression checks the whole subject for valid UTF-16 before every match, which on a clipboard of
 // several megabytes costs more than the scan. A lone surrogate is replaced once here instead (it stands for
@@ -75,11 +65,11 @@ QStringList Enrichment::clipboardURLCandidates()
     QStringList collected;
     if (const std::optional<QString> plain = pasteboard.stringForType(PasteboardType::string)) {
         collected.append(plain->trimmed());
-        appendMatches(collected, urlPattern(), *plain, 0);
+        LinkScanner::appendURLs(collected, *plain);
     }
     if (const std::optional<QString> html = pasteboard.stringForType(PasteboardType::html)) {
-        appendMatches(collected, hrefPattern(), *html, 1);
-        appendMatches(collected, urlPattern(), *html, 0);
+        LinkScanner::appendHrefs(collected, *html);
+        LinkScanner::appendURLs(collected, *html);
     }
 
     // A set keeps this linear: rich text copied from a long page carries thousands of repeated links. The

@@ -2,6 +2,7 @@
 // What detection finds in the clipboard's plain-text and HTML flavours, and in which order.
 #include "core/Settings.h"
 #include "enrichment/Detection.h"
+#include "enrichment/LinkScanner.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QtTest>
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void loneSurrogateInHtml();
     void scanMatches_data();
     void scanMatches();
+    void scannersAgreeWithPatterns_data();
+    void scannersAgreeWithPatterns();
 
 private:
     // Puts what another program copied on the memory pasteboard; a null string leaves the flavour out.
@@ -216,6 +219,39 @@ void TestDetection::scanMatches()
     QFETCH(int, group);
     QFETCH(QStringList, expected);
     QCOMPARE(Enrichment::scanMatches(pattern, text, group), expected);
+}
+
+void TestDetection::scannersAgreeWithPatterns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain link") << u"see https://a.example/x?y=1 now"_s;
+    QTest::newRow("http and https") << u"http://a.b https://c.d"_s;
+    QTest::newRow("scheme with nothing after it") << u"https:// http://\"x https://ok"_s;
+    QTest::newRow("stops at each terminator")
+        << u"https://a\"b https://c'd https://e<f https://g>h https://i)j https://k]l https://m n"_s;
+    QTest::newRow("unicode space ends a link") << u"https://a.example/x\u00a0tail https://b\u2003c"_s;
+    QTest::newRow("upper-case scheme is no link") << u"HTTPS://a.example Https://b.example"_s;
+    QTest::newRow("scheme inside a word") << u"xhttps://a.example httpss://b.example"_s;
+    QTest::newRow("nested scheme") << u"https://https://a.example"_s;
+    QTest::newRow("hrefs with both quotes") << u"<a href=\"https://a/1\">x</a><a href='https://b/2'>y</a>"_s;
+    QTest::newRow("empty and unterminated hrefs") << u"href=\"\" href=' href=x href=\"https://c/3"_s;
+    QTest::newRow("mixed quotes close each other") << u"href=\"https://d/4' more\""_s;
+    QTest::newRow("href value without scheme") << u"<a href=\"/relative/path\">r</a>"_s;
+    QTest::newRow("repeated href prefix") << u"href=href=\"https://e/5\""_s;
+    QTest::newRow("non-Latin text around links") << u"\u65e5\u672c https://f/\u00e9 \U0001F517https://g/h"_s;
+    QTest::newRow("empty") << QString();
+}
+
+void TestDetection::scannersAgreeWithPatterns()
+{
+    // Candidate collection uses hand-written scanners for speed; they must find exactly what the patterns do.
+    QFETCH(QString, text);
+    QStringList urls;
+    LinkScanner::appendURLs(urls, text);
+    QCOMPARE(urls, Enrichment::scanMatches(u"https?://[^\\s\"'<>)\\]]+"_s, text, 0));
+    QStringList hrefs;
+    LinkScanner::appendHrefs(hrefs, text);
+    QCOMPARE(hrefs, Enrichment::scanMatches(u"href=[\"']([^\"']+)[\"']"_s, text, 1));
 }
 
 QTEST_GUILESS_MAIN(TestDetection)
