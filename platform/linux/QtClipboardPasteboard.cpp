@@ -141,6 +141,7 @@ const QStringList& QtClipboardPasteboard::offeredTypes()
     m_offeredGeneration = m_changeCount;
     m_ownerUnresponsive = false;
     m_offered.clear();
+    m_fetched.clear();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data)
         return m_offered;
@@ -165,7 +166,13 @@ QString QtClipboardPasteboard::offeredFormatFor(const QString& type)
 std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
 {
     const QString format = offeredFormatFor(type);
-    if (format.isEmpty() || m_ownerUnresponsive)
+    if (format.isEmpty())
+        return std::nullopt;
+    // An X client changes the clipboard only by taking the selection anew, so what was fetched stays valid
+    // until the counter moves: one trigger reads the text three times (the check, detection, the snapshot).
+    if (const auto cached = m_fetched.constFind(format); cached != m_fetched.cend())
+        return *cached;
+    if (m_ownerUnresponsive)
         return std::nullopt;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data)
@@ -178,6 +185,7 @@ std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
         if (bytes.isEmpty())
             return std::nullopt;
     }
+    m_fetched.insert(format, bytes);
     return bytes;
 }
 

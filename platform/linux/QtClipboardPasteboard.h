@@ -3,6 +3,7 @@
 
 #include "platform/Pasteboard.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -17,6 +18,7 @@ class QMimeData;
 // and Qt asks the owner for its type list again after every unanswered attempt. So the offered types are
 // asked once per clipboard change, only offered types are requested, and an owner that did not answer in
 // time is not asked again until the clipboard changes: a frozen program costs one timeout, not one per flavour.
+// What was fetched is kept until the clipboard changes, so each flavour crosses to this process once.
 // Writes are collected and published once (on the next read or the next turn of the event loop), so that
 // writing three flavours takes the selection once instead of three times.
 class QtClipboardPasteboard final : public QObject, public Pasteboard {
@@ -55,5 +57,6 @@ private:
 
     qint64 m_offeredGeneration = -1;
     QStringList m_offered;
+    QHash<QString, QByteArray> m_fetched;
     bool m_ownerUnresponsive = false;
 };
