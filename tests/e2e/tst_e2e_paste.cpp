@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The whole of Orvalin as a user meets it: the built orvalin binary runs in the test desktop (X server,
+// window manager, tray, session bus, keyring) against the local Atlassian service. The test copies a Jira
+// link with xclip, focuses its own text window and presses the hotkey with xdotool; the window must receive
+// the titled link and the clipboard must hold the user's copy again afterwards.
+#include "core/AppInfo.h"
+#include "core/Keychain.h"
+#include "tests/support/AtlassianService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+const QString kEmail = QStringLiteral("dev@example.org");
+const QString kToken = QStringLiteral("e2e-jira-token");
+const QString kCloudId = QStringLiteral("0f0e2e00-cafe-4a11-b0b0-e2e0e2e0e2e0");
+const QString kLink = QStringLiteral("https://acme.atlassian.net/browse/ABC-123");
+
+QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000))
+        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
+    if (!input.isNull()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString artifactsDir()
+{
+    const QString dir = qEnvironmentVariableIsEmpty("ORVALIN_ARTIFACTS") ? QStringLiteral("/work/main/artifacts")
+                                                                         : qEnvironmentVariable("ORVALIN_ARTIFACTS");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// What another program copying text does: xclip takes the CLIPBOARD and serves it from the background.
+void copyWithXclip(const QString& text)
+{
+    QProcess xclip;
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.setStandardErrorFile(QProcess::nullDevice());
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+    QVERIFY(xclip.waitForStarted(5000));
+    xclip.write(text.toUtf8());
+    xclip.closeWriteChannel();
+    QVERIFY(xclip.waitForFinished(5000));
+}
+
+QString clipboardText()
+{
+    return run(QStringLiteral("xclip"),
+               {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+}
+
+} // namespace
+
+class TestEndToEndPaste final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void hotkeyPastesTheTitledLink_data();
+    void hotkeyPastesTheTitledLink();
+
+private:
+    bool numLockIsOn();
+    void setNumLock(bool on);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<AtlassianService> m_service;
+    QProcess m_orvalin;
+    std::unique_ptr<QTextEdit> m_editor;
+};
+
+void TestEndToEndPaste::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY2(QFile::exists(QStringLiteral(ORVALIN_BINARY)), ORVALIN_BINARY);
+
+    m_service = std::make_unique<AtlassianService>();
+    m_service->setTenantCloudId(kCloudId);
+    m_service->setCredentials(kEmail, kToken);
+    m_service->setIssue(QStringLiteral("ABC-123"), QStringLiteral("Fix login crash"), QStringLiteral("Bug"),
+                        QStringLiteral("Open"));
+
+    // The settings a user would have after setting Orvalin up, with the gateway on the local service and the
+    // alternate hotkey Ctrl+Alt+Super+B.
+    const QString config = m_home.filePath(QStringLiteral("config"));
+    {
+        QSettings settings(config + QStringLiteral("/Orvalin/Orvalin.conf"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("jiraBaseURL"), QStringLiteral("https://acme.atlassian.net"));
+        settings.setValue(QStringLiteral("jiraEmail"), kEmail);
+        settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
+        settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
+        settings.setValue(QStringLiteral("hotkey2KeyCode"), 11);
+        settings.setValue(QStringLiteral("hotkey2Modifiers"), 0x1900);
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+    }
+    // The token goes where Orvalin looks for it: the session's keyring.
+    QVERIFY(Keychain::saveToken(kToken, AppInfo::keychainAccount));
+
+    const QString runtime = m_home.filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_orvalin.setProcessEnvironment(environment);
+    m_orvalin.start(QStringLiteral(ORVALIN_BINARY), {});
+    QVERIFY(m_orvalin.waitForStarted(10000));
+
+    // Ready once its tray icon is docked in the panel: the launch sequence has registered the hotkeys by then.
+    QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
+                                  .trimmed()
+                                  .isEmpty(),
+                             20000);
+
+    m_editor = std::make_unique<QTextEdit>();
+    m_editor->setObjectName(QStringLiteral("targetTextEdit"));
+    m_editor->setWindowTitle(QStringLiteral("Orvalin end-to-end target"));
+    m_editor->resize(480, 200);
+    m_editor->move(80, 120);
+    m_editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
+}
+
+void TestEndToEndPaste::cleanupTestCase()
+{
+    setNumLock(false);
+    run(QStringLiteral("import"),
+        {QStringLiteral("-window"), QStringLiteral("root"), artifactsDir() + QStringLiteral("/e2e-paste-desktop.png")});
+    if (m_orvalin.state() != QProcess::NotRunning) {
+        m_orvalin.terminate();
+        QVERIFY(m_orvalin.waitForFinished(10000));
+        QCOMPARE(m_orvalin.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_orvalin.exitCode(), 0);
+    }
+    const QString errors = QString::fromUtf8(m_orvalin.readAllStandardError());
+    QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
+    Keychain::deleteToken(AppInfo::keychainAccount);
+}
+
+void TestEndToEndPaste::init()
+{
+    m_editor->clear();
+    m_editor->activateWindow();
+    m_editor->raise();
+    m_editor->setFocus();
+    QTRY_VERIFY(m_editor->isActiveWindow() && m_editor->hasFocus());
+    m_service->clearRequests();
+}
+
+// Xvfb has no keyboard lights to ask, so the lock is read the way a user notices it: the keypad's 1 key types
+// "1" only while Num Lock is on (otherwise it is End).
+bool TestEndToEndPaste::numLockIsOn()
+{
+    m_editor->clear();
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("KP_End")});
+    QTest::qWait(300);
+    const bool on = m_editor->toPlainText() == QStringLiteral("1");
+    m_editor->clear();
+    return on;
+}
+
+void TestEndToEndPaste::setNumLock(bool on)
+{
+    if (numLockIsOn() != on)
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Num_Lock")});
+    QCOMPARE(numLockIsOn(), on);
+}
+
+void TestEndToEndPaste::hotkeyPastesTheTitledLink_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("numLock");
+    QTest::newRow("primary hotkey") << QStringLiteral("ctrl+alt+super+v") << false;
+    QTest::newRow("alternate hotkey") << QStringLiteral("ctrl+alt+super+b") << false;
+    QTest::newRow("primary hotkey with Num Lock on") << QStringLiteral("ctrl+alt+super+v") << true;
+}
+
+void TestEndToEndPaste::hotkeyPastesTheTitledLink()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, numLock);
+    setNumLock(numLock);
+    copyWithXclip(kLink);
+    QTRY_COMPARE(clipboardText(), kLink);
+
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+
+    // The press reached Orvalin, which fetched the issue...
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
+                              15000);
+    // ...and typed the paste into the focused window.
+    QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
+    // A rich link: the text is an anchor to the issue.
+    QVERIFY2(m_editor->toHtml().contains(QStringLiteral("href=\"https://acme.atlassian.net/browse/ABC-123\"")),
+             qPrintable(m_editor->toHtml()));
+    // Half a second after the paste the user's own copy is back.
+    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), kLink, 10000);
+
+    const QString shot = artifactsDir() + QStringLiteral("/e2e-paste-") +
+                         QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                         QStringLiteral(".png");
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    QVERIFY(QFile::exists(shot));
+}
+
+QTEST_MAIN(TestEndToEndPaste)
+#include "tst_e2e_paste.moc"
