@@ -23,7 +23,7 @@ class AppDelegate final : public QObject, public AppDelegateAccess {
     Q_OBJECT
 public:
     /// How often Orvalin looks for a tray while the desktop has none yet (a panel that starts late).
-    static constexpr int trayRetryMs = 1000;
+    static constexpr int trayRetryMs = 250;
 
     /// Creates the delegate and its update controller.
     AppDelegate();
