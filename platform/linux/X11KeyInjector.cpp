@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/X11KeyInjector.h"
 
+#include "platform/linux/XcbHotkeyRegistrar.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>
@@ -200,6 +201,11 @@ QList<LayoutKey> X11KeyInjector::plainLevelKeys()
 
 bool X11KeyInjector::keyboardGrabbedElsewhere()
 {
+    // While the user still holds the hotkey, the keyboard is grabbed by Orvalin itself, so nobody else can
+    // hold it. Probing then would replace that grab with ours and end it at the ungrab: the key's release would
+    // go to the focused window, and the next press of the hotkey would look like auto-repeat.
+    if (XcbHotkeyRegistrar::hotkeyGrabActive())
+        return false;
     xcb_connection_t* c = connection();
     if (!c)
         return false;

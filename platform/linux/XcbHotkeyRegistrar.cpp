@@ -11,6 +11,7 @@
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -109,8 +110,10 @@ void XcbHotkeyRegistrar::unregisterHotkey(HotkeyId id)
     }
     const bool keyStillGrabbed =
         std::any_of(m_grabs.cbegin(), m_grabs.cend(), [&g](const Grab& other) { return other.xKeyCode == g.xKeyCode; });
-    if (!keyStillGrabbed)
+    if (!keyStillGrabbed) {
         m_heldKeys.remove(g.xKeyCode);
+        heldKeysChanged();
+    }
 }
 
 HotkeyRegistrar::Result XcbHotkeyRegistrar::grab(const Grab& g)
@@ -240,6 +243,7 @@ bool XcbHotkeyRegistrar::handleKeyPress(const void* message)
     const bool repeat =
         m_heldKeys.contains(event->detail) || (m_lastReleasedKey == event->detail && m_lastReleaseTime == event->time);
     m_heldKeys.insert(event->detail);
+    heldKeysChanged();
     if (!repeat && m_handler)
         m_handler(it->id);
     return true;
@@ -250,9 +254,24 @@ bool XcbHotkeyRegistrar::handleKeyRelease(const void* message)
     const auto* event = static_cast<const xcb_key_release_event_t*>(message);
     if (!m_roots.contains(event->event) || !m_heldKeys.remove(event->detail))
         return false;
+    heldKeysChanged();
     m_lastReleasedKey = event->detail;
     m_lastReleaseTime = event->time;
     return true;
+}
+
+namespace {
+std::atomic<bool> g_hotkeyGrabActive{false};
+}
+
+bool XcbHotkeyRegistrar::hotkeyGrabActive()
+{
+    return g_hotkeyGrabActive.load();
+}
+
+void XcbHotkeyRegistrar::heldKeysChanged()
+{
+    g_hotkeyGrabActive.store(!m_heldKeys.isEmpty());
 }
 
 template <> std::unique_ptr<HotkeyRegistrar> Platform::createNative<HotkeyRegistrar>()

@@ -24,7 +24,12 @@ public:
     Result registerHotkey(HotkeyId id, quint32 keyCode, quint32 modifiers) override;
     void unregisterHotkey(HotkeyId id) override;
 
+    /// True while one of Orvalin's hotkeys is held down. X turns a passive key grab into an active grab of the
+    /// whole keyboard until the key is released, so while this holds no other client can hold a grab.
+    static bool hotkeyGrabActive();
+
 private:
+    void heldKeysChanged();
     struct Grab {
         HotkeyId id;
         quint32 xKeyCode = 0;
