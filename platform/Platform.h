@@ -12,12 +12,10 @@
 namespace Platform {
 
 /// Creates the real Linux implementation of T. Each implementation file defines its specialisation.
-template <class T>
-std::unique_ptr<T> createNative();
+template <class T> std::unique_ptr<T> createNative();
 
 namespace detail {
-template <class T>
-struct Slot {
+template <class T> struct Slot {
     static std::mutex& mutex()
     {
         static std::mutex m;
@@ -38,8 +36,7 @@ struct Slot {
 } // namespace detail
 
 /// The service for T: an installed fake, or the real implementation created on first use.
-template <class T>
-T& get()
+template <class T> T& get()
 {
     using S = detail::Slot<T>;
     std::lock_guard lock(S::mutex());
@@ -52,8 +49,7 @@ T& get()
 }
 
 /// Replaces the service for T (tests install fakes); nullptr empties the slot.
-template <class T>
-void install(std::unique_ptr<T> service)
+template <class T> void install(std::unique_ptr<T> service)
 {
     using S = detail::Slot<T>;
     std::lock_guard lock(S::mutex());
@@ -61,8 +57,7 @@ void install(std::unique_ptr<T> service)
 }
 
 /// Installs a fake and hands back a pointer to it for the test to inspect.
-template <class T, class Fake, class... Args>
-Fake* installFake(Args&&... args)
+template <class T, class Fake, class... Args> Fake* installFake(Args&&... args)
 {
     auto fake = std::make_unique<Fake>(std::forward<Args>(args)...);
     Fake* raw = fake.get();
