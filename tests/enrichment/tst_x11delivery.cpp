@@ -2,6 +2,7 @@
 // From trigger to pasted link on the real X server: the user's clipboard belongs to another program, the
 // focused window is another program's rich-text field, the issue comes from the local Atlassian service.
 #include "core/AppInfo.h"
+#include "core/LogStore.h"
 #include "core/Settings.h"
 #include "enrichment/AppDelegateAccess.h"
 #include "enrichment/ClipboardRestorer.h"
@@ -16,7 +17,9 @@
 #include "tests/support/FakePlatform.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -87,6 +90,8 @@ private:
     /// Puts the user's copy (HTML + text, held by another program) on the clipboard.
     std::unique_ptr<DesktopClient> userCopy(const QString& text, const QByteArray& html);
     bool logHas(const QString& line) const { return logMessages().contains(line); }
+    /// Waits for the log line inside a running event loop, as the application's main thread waits.
+    bool waitForLogLine(const QString& line, int timeoutMs) const;
 
     std::unique_ptr<AtlassianService> m_service;
     std::unique_ptr<FakePlatform> m_platform;
@@ -145,6 +150,20 @@ std::unique_ptr<DesktopClient> TestX11Delivery::userCopy(const QString& text, co
         QTRY_COMPARE_WITH_TIMEOUT(Platform::get<Pasteboard>().stringForType(PasteboardType::string), text, 10000);
     }();
     return owner;
+}
+
+bool TestX11Delivery::waitForLogLine(const QString& line, int timeoutMs) const
+{
+    // QTRY_* polls with 10 ms sleeps between passes of the event queue, so a hand-back to the main queue would
+    // wait there for up to 10 ms; the application's idle event loop runs it at once. Sleep in the event loop.
+    QSignalSpy changed(&LogStore::shared(), &LogStore::entriesChanged);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!logHas(line)) {
+        if (deadline.hasExpired())
+            return false;
+        changed.wait(int(deadline.remainingTime()));
+    }
+    return true;
 }
 
 void TestX11Delivery::pastesRichLinkAndRestoresUserCopy()
@@ -258,7 +277,7 @@ void TestX11Delivery::benchTriggerToPasteKey()
         m_keys->sentAtNs = -1;
         const qint64 startNs = m_clock.nsecsElapsed();
         Enrichment::run(true);
-        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
+        QVERIFY(waitForLogLine(QStringLiteral("enrich: original clipboard restored"), 15000));
         QVERIFY(m_keys->sentAtNs > 0);
         aboveWaitMs.append(double(m_keys->sentAtNs - startNs) / 1e6 - 50.0);
     }
