@@ -10,6 +10,7 @@
 #include "preferences/BorderedField.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/PreviewBox.h"
+#include "preferences/PushButton.h"
 #include "preferences/TemplateCatalog.h"
 #include "preferences/TemplateChips.h"
 #include "preferences/TemplateField.h"
@@ -26,15 +27,6 @@ const ConfluencePreview ConfluenceTab::samplePage{QStringLiteral("Q3 Planning No
                                                   QStringLiteral("Page"), QStringLiteral("4587213")};
 
 namespace {
-QPushButton* pushButton(const QString& objectName, const QString& title, QWidget* parent)
-{
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(objectName);
-    button->setMinimumHeight(FieldStyles::controlHeight);
-    button->setAutoDefault(false);
-    return button;
-}
-
 // True when every character has the Unicode numeric property (so also digits of other scripts).
 bool isAllNumeric(const QString& text)
 {
@@ -73,7 +65,7 @@ ConfluenceTab::ConfluenceTab(Settings& settings, QWidget* parent) : QWidget(pare
     editorRow->addWidget(new BorderedField(m_templateField, this), 1);
     connect(m_templateField, &TemplateField::templateEdited, &m_settings, &Settings::setConfluenceTemplate);
     connect(m_templateField, &TemplateField::contentHeightReported, this, &ConfluenceTab::onContentHeight);
-    auto* reset = pushButton(QStringLiteral("resetConfluenceTemplateButton"), QStringLiteral("Reset"), this);
+    auto* reset = new PushButton(QStringLiteral("resetConfluenceTemplateButton"), QStringLiteral("Reset"), this);
     reset->setToolTip(QStringLiteral("Restore the default template."));
     connect(reset, &QPushButton::clicked, this,
             [this] { m_settings.setConfluenceTemplate(Settings::defaultConfluenceTemplate); });
@@ -119,10 +111,10 @@ ConfluenceTab::ConfluenceTab(Settings& settings, QWidget* parent) : QWidget(pare
     fetchRow->addWidget(inputField, 1);
     connect(m_input, &QLineEdit::returnPressed, this, &ConfluenceTab::fetchConfluencePreviewPage);
     connect(m_input, &QLineEdit::textChanged, this, &ConfluenceTab::updateFetchControls);
-    m_fetchButton = pushButton(QStringLiteral("fetchConfluencePreviewButton"), QStringLiteral("Fetch"), this);
+    m_fetchButton = new PushButton(QStringLiteral("fetchConfluencePreviewButton"), QStringLiteral("Fetch"), this);
     connect(m_fetchButton, &QPushButton::clicked, this, &ConfluenceTab::fetchConfluencePreviewPage);
     fetchRow->addWidget(m_fetchButton);
-    m_clearButton = pushButton(QStringLiteral("clearConfluencePreviewButton"), QStringLiteral("Clear"), this);
+    m_clearButton = new PushButton(QStringLiteral("clearConfluencePreviewButton"), QStringLiteral("Clear"), this);
     connect(m_clearButton, &QPushButton::clicked, this, [this] {
         m_previewPage.reset();
         setPreviewError(QString());

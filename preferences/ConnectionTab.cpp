@@ -13,6 +13,7 @@
 #include "preferences/BorderedField.h"
 #include "preferences/ConnectionResultLine.h"
 #include "preferences/FieldStyles.h"
+#include "preferences/PushButton.h"
 #include "preferences/Symbols.h"
 
 #include <QCoreApplication>
@@ -60,24 +61,6 @@ QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, QWidg
     edit->setObjectName(objectName);
     edit->setPlaceholderText(placeholder);
     return edit;
-}
-
-QPushButton* pushButton(const QString& objectName, const QString& title, QWidget* parent)
-{
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(objectName);
-    button->setMinimumHeight(FieldStyles::controlHeight);
-    button->setAutoDefault(false);
-    return button;
-}
-
-// The filled, accent-coloured button of a row: the action the user came for.
-void makeProminent(QPushButton* button)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, FieldStyles::accentColor(palette));
-    palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
-    button->setPalette(palette);
 }
 
 // A field bound both ways to a Settings text: edits write through at once, outside changes show up.
@@ -205,10 +188,13 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
         link->setAutoRaise(true);
         link->setCursor(Qt::PointingHandCursor);
         link->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+        // The accent colour, like the other links of the window (the General tab's example); the style's
+        // own link colour is a saturated pure blue that stood out from everything around it.
         QPalette palette = link->palette();
-        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
+        const QColor linkColor = FieldStyles::accentColor(palette);
+        palette.setColor(QPalette::ButtonText, linkColor);
         link->setPalette(palette);
-        link->setIcon(Symbols::icon(Symbols::Symbol::arrowUpRight, palette.color(QPalette::Link), 14));
+        link->setIcon(Symbols::icon(Symbols::Symbol::arrowUpRight, linkColor, 14));
         link->setIconSize(QSize(14, 14));
         connect(link, &QToolButton::clicked, this, [tokensPage] { Platform::get<UrlOpener>().open(tokensPage); });
         stack->addWidget(link, 0, Qt::AlignLeft);
@@ -237,9 +223,10 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
     jira->addWidget(m_tokenAge);
     auto* jiraButtons = new QHBoxLayout;
     jiraButtons->setSpacing(10);
-    auto* saveJira = pushButton(QStringLiteral("saveJiraTokenButton"), QStringLiteral("Save Token"), this);
-    makeProminent(saveJira);
-    auto* testJira = pushButton(QStringLiteral("testJiraConnectionButton"), QStringLiteral("Test Connection"), this);
+    auto* saveJira = new PushButton(QStringLiteral("saveJiraTokenButton"), QStringLiteral("Save Token"), this);
+    saveJira->setProminent(true);
+    auto* testJira =
+        new PushButton(QStringLiteral("testJiraConnectionButton"), QStringLiteral("Test Connection"), this);
     connect(saveJira, &QPushButton::clicked, this, &ConnectionTab::saveToken);
     connect(testJira, &QPushButton::clicked, this, &ConnectionTab::testConnection);
     jiraButtons->addWidget(saveJira);
@@ -269,10 +256,11 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
                              this));
     auto* confluenceButtons = new QHBoxLayout;
     confluenceButtons->setSpacing(10);
-    auto* saveConfluence = pushButton(QStringLiteral("saveConfluenceTokenButton"), QStringLiteral("Save Token"), this);
-    makeProminent(saveConfluence);
+    auto* saveConfluence =
+        new PushButton(QStringLiteral("saveConfluenceTokenButton"), QStringLiteral("Save Token"), this);
+    saveConfluence->setProminent(true);
     auto* testConfluence =
-        pushButton(QStringLiteral("testConfluenceConnectionButton"), QStringLiteral("Test Connection"), this);
+        new PushButton(QStringLiteral("testConfluenceConnectionButton"), QStringLiteral("Test Connection"), this);
     connect(saveConfluence, &QPushButton::clicked, this, &ConnectionTab::saveConfluenceToken);
     connect(testConfluence, &QPushButton::clicked, this, &ConnectionTab::testConfluenceConnection);
     confluenceButtons->addWidget(saveConfluence);

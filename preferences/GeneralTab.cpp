@@ -12,6 +12,7 @@
 #include "preferences/HotkeyRecorder.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/LoginItemAccess.h"
+#include "preferences/PushButton.h"
 #include "preferences/SegmentedControl.h"
 #include "preferences/ToggleSwitch.h"
 
@@ -27,12 +28,8 @@ const QString pressKeysTitle = QStringLiteral("Press keys\u2026");
 
 QPushButton* button(const QString& objectName, const QString& text, const QString& toolTip, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(objectName);
+    auto* b = new PushButton(objectName, text, parent);
     b->setToolTip(toolTip);
-    b->setMinimumHeight(FieldStyles::controlHeight);
-    b->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
-    b->setAutoDefault(false);
     return b;
 }
 

@@ -11,6 +11,7 @@
 #include "preferences/FieldStyles.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/PreviewBox.h"
+#include "preferences/PushButton.h"
 #include "preferences/ResizeGrip.h"
 #include "preferences/SegmentedControl.h"
 #include "preferences/TemplateCatalog.h"
@@ -27,15 +28,6 @@
 
 namespace {
 constexpr int previewKeyFieldWidth = 110;
-
-QPushButton* pushButton(const QString& objectName, const QString& title, QWidget* parent)
-{
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(objectName);
-    button->setMinimumHeight(FieldStyles::controlHeight);
-    button->setAutoDefault(false);
-    return button;
-}
 
 QLabel* errorLine(const QString& objectName, QWidget* parent)
 {
@@ -100,7 +92,7 @@ void JiraTab::buildTemplateGroup(QLayout* stack)
     connect(m_templateField, &TemplateField::templateEdited, &m_settings, &Settings::setDisplayTemplate);
     connect(m_templateField, &TemplateField::contentHeightReported, this, &JiraTab::onContentHeight);
 
-    auto* reset = pushButton(QStringLiteral("resetDisplayTemplateButton"), QStringLiteral("Reset"), this);
+    auto* reset = new PushButton(QStringLiteral("resetDisplayTemplateButton"), QStringLiteral("Reset"), this);
     reset->setToolTip(QStringLiteral("Restore the default template."));
     // The setter writes the "displayTemplate" key itself, also when the value does not change.
     connect(reset, &QPushButton::clicked, this,
@@ -160,10 +152,10 @@ void JiraTab::buildPreviewGroup(QLayout* stack)
     fetchRow->addWidget(keyField);
     connect(m_previewKey, &QLineEdit::returnPressed, this, &JiraTab::fetchPreviewTicket);
     connect(m_previewKey, &QLineEdit::textChanged, this, &JiraTab::updateFetchControls);
-    m_fetchButton = pushButton(QStringLiteral("fetchPreviewButton"), QStringLiteral("Fetch"), this);
+    m_fetchButton = new PushButton(QStringLiteral("fetchPreviewButton"), QStringLiteral("Fetch"), this);
     connect(m_fetchButton, &QPushButton::clicked, this, &JiraTab::fetchPreviewTicket);
     fetchRow->addWidget(m_fetchButton);
-    m_clearButton = pushButton(QStringLiteral("clearPreviewButton"), QStringLiteral("Clear"), this);
+    m_clearButton = new PushButton(QStringLiteral("clearPreviewButton"), QStringLiteral("Clear"), this);
     connect(m_clearButton, &QPushButton::clicked, this, [this] {
         m_preview.setPreviewTicket(std::nullopt);
         setPreviewError(QString());
