@@ -32,6 +32,30 @@ QFont smallFont(QFont font)
     return font;
 }
 
+// The desktop style draws a light handle over a darker groove, so a handle that fills most of the track
+// reads as a dark thumb at the bottom. The log's bar shows a clear track and one darker, rounded handle,
+// the same as the Preferences window's.
+void styleScrollBar(QScrollBar* bar, const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    auto rgba = [&text](qreal alpha) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(text.red())
+            .arg(text.green())
+            .arg(text.blue())
+            .arg(static_cast<int>(alpha * 255));
+    };
+    bar->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 12px; margin: 0; border: none; }"
+                       "QScrollBar::handle:vertical { background: %1; min-height: 32px; border-radius: 3px;"
+                       " margin: 3px 3px 3px 3px; }"
+                       "QScrollBar::handle:vertical:hover { background: %2; }"
+                       "QScrollBar::handle:vertical:pressed { background: %3; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(rgba(0.32), rgba(0.48), rgba(0.6)));
+}
+
 void useSecondaryColour(QWidget* widget)
 {
     QPalette palette = widget->palette();
@@ -91,6 +115,7 @@ LogView::LogView(LogStore& store, QWidget* parent) : QWidget(parent), m_store(st
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setFont(smallFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)));
     m_list->viewport()->setAutoFillBackground(true);
+    styleScrollBar(m_list->verticalScrollBar(), palette());
 
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_emptyStateLabel);

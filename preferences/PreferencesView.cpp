@@ -6,9 +6,11 @@
 #include "preferences/PreferencesTabFactory.h"
 #include "preferences/SidebarRow.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +53,7 @@ PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPrevi
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scrollBars.append(scroll->verticalScrollBar());
 
         auto* page = new QWidget(scroll);
         page->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Page"));
@@ -72,6 +75,7 @@ PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPrevi
         m_detailPane->addWidget(scroll);
     }
 
+    styleScrollBars();
     m_rows.value(m_selectedTab)->setSelected(true);
     m_detailPane->setCurrentIndex(static_cast<int>(PreferencesTabs::allCases().indexOf(m_selectedTab)));
 }
@@ -130,6 +134,42 @@ void PreferencesView::setHoveredTab(std::optional<PreferencesTab> tab)
     if (tab)
         m_rows.value(*tab)->setHovered(true);
     Q_EMIT hoveredTabChanged();
+}
+
+void PreferencesView::styleScrollBars()
+{
+    // The desktop style draws the scroll bar's handle in the light button colour over a darker groove. A
+    // tab only a little taller than the pane gets a handle that fills almost the whole track, so the one
+    // dark thing left, the groove's last strip at the bottom, read as a thumb parked at the end while the
+    // page showed its top. Here the track is left clear and the handle is the one drawn, darker shape.
+    const QColor text = palette().color(QPalette::WindowText);
+    auto rgba = [&text](qreal alpha) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(text.red())
+            .arg(text.green())
+            .arg(text.blue())
+            .arg(static_cast<int>(alpha * 255));
+    };
+    const QString sheet =
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: %1px; margin: 0; border: none; }"
+                       "QScrollBar::handle:vertical { background: %2; min-height: 32px; border-radius: 3px;"
+                       " margin: 3px 3px 3px 3px; }"
+                       "QScrollBar::handle:vertical:hover { background: %3; }"
+                       "QScrollBar::handle:vertical:pressed { background: %4; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(scrollBarWidth)
+            .arg(rgba(0.32), rgba(0.48), rgba(0.6));
+    for (QScrollBar* bar : std::as_const(m_scrollBars))
+        bar->setStyleSheet(sheet);
+}
+
+void PreferencesView::changeEvent(QEvent* event)
+{
+    // The handle is tinted from the text colour, so a switch between light and dark palettes re-tints it.
+    if (event->type() == QEvent::PaletteChange)
+        styleScrollBars();
+    QWidget::changeEvent(event);
 }
 
 void PreferencesView::paintEvent(QPaintEvent*)

@@ -4,11 +4,13 @@
 #include "preferences/PreferencesTab.h"
 
 #include <QHash>
+#include <QList>
 #include <QWidget>
 
 #include <optional>
 
 class JiraPreviewState;
+class QScrollBar;
 class QStackedWidget;
 class SidebarRow;
 
@@ -22,6 +24,8 @@ public:
     static constexpr int fixedWidth = 720;
     static constexpr int fixedHeight = 520;
     static constexpr int sidebarWidth = 220;
+    /// Width of the detail pane's scroll bar: a slim handle on a clear track.
+    static constexpr int scrollBarWidth = 12;
 
     explicit PreferencesView(QWidget* parent = nullptr);
     ~PreferencesView() override;
@@ -44,17 +48,20 @@ Q_SIGNALS:
     void hoveredTabChanged();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void rowEntered(PreferencesTab tab);
     void rowLeft(PreferencesTab tab);
     void setHoveredTab(std::optional<PreferencesTab> tab);
+    void styleScrollBars();
 
     JiraPreviewState* m_jiraPreview;
     QStackedWidget* m_detailPane = nullptr;
     QHash<PreferencesTab, SidebarRow*> m_rows;
     QHash<PreferencesTab, QWidget*> m_tabs;
+    QList<QScrollBar*> m_scrollBars;
     PreferencesTab m_selectedTab = PreferencesTab::general;
     std::optional<PreferencesTab> m_hoveredTab;
 };

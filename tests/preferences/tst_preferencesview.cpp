@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -117,6 +118,36 @@ private Q_SLOTS:
         for (PreferencesTab tab : PreferencesTabs::allCases())
             titles.append(m_view->sidebarRow(tab)->text());
         QCOMPARE(titles, (QStringList{u"General"_s, u"Jira"_s, u"Confluence"_s, u"ID Links"_s, u"Connection"_s}));
+    }
+
+    // The detail pane opens at the top of every tab, and its scroll bar says so: the drawn handle starts at the
+    // top of the track and leaves the bottom clear, however the tab came into view.
+    void detailPaneStartsAtTheTop()
+    {
+        open();
+        const QColor window = m_view->palette().color(QPalette::Window);
+        for (PreferencesTab tab : {PreferencesTab::general, PreferencesTab::jira, PreferencesTab::confluence,
+                                   PreferencesTab::account, PreferencesTab::connection, PreferencesTab::general}) {
+            m_view->setSelectedTab(tab);
+            auto* scroll = find<QScrollArea>(PreferencesTabs::identifier(tab) + u"ScrollArea"_s);
+            QVERIFY(scroll);
+            QTRY_VERIFY(scroll->isVisible());
+            QScrollBar* bar = scroll->verticalScrollBar();
+            QCOMPARE(bar->value(), 0);
+            QCOMPARE(scroll->widget()->pos(), QPoint(0, 0));
+            if (bar->maximum() == 0 || !bar->isVisible())
+                continue;
+            // Grabbed through the pane, so the clear track shows what lies behind it.
+            const QImage image = scroll->grab(QRect(bar->mapTo(scroll, QPoint(0, 0)), bar->size())).toImage();
+            QList<int> painted;
+            for (int y = 0; y < image.height(); ++y) {
+                if (qAbs(image.pixelColor(image.width() / 2, y).lightness() - window.lightness()) > 24)
+                    painted.append(y);
+            }
+            QVERIFY2(!painted.isEmpty(), qPrintable(PreferencesTabs::identifier(tab)));
+            QVERIFY2(painted.constFirst() <= 6, qPrintable(PreferencesTabs::identifier(tab)));
+            QVERIFY2(painted.constLast() < image.height() - 12, qPrintable(PreferencesTabs::identifier(tab)));
+        }
     }
 
     void wholeRowSelects()
