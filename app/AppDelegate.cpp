@@ -249,11 +249,7 @@ void AppDelegate::openPreferences()
         m_preferencesWindow->setWindowTitle(QStringLiteral("Settings"));
         connect(m_preferencesWindow, &ShellWindow::closed, this, [this] { windowWillClose(m_preferencesWindow); });
         m_preferencesWindow->adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = m_preferencesWindow->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            m_preferencesWindow->move(frame.topLeft());
-        }
+        centreOnScreen(m_preferencesWindow);
     }
     present(m_preferencesWindow);
 }
@@ -265,9 +261,22 @@ void AppDelegate::openLogs()
         m_logsWindow->setObjectName(QStringLiteral("logsWindow"));
         m_logsWindow->setWindowTitle(QStringLiteral("Orvalin Logs"));
         m_logsWindow->resize(680, 460 + m_logsWindow->layout()->menuBar()->sizeHint().height());
+        // Centred like Preferences: left to the window manager it landed wherever there was room, on a small
+        // screen with its footer below the bottom edge.
+        centreOnScreen(m_logsWindow);
         connect(m_logsWindow, &ShellWindow::closed, this, [this] { windowWillClose(m_logsWindow); });
     }
     present(m_logsWindow);
+}
+
+void AppDelegate::centreOnScreen(ShellWindow* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }
 
 void AppDelegate::present(ShellWindow* window)

@@ -69,6 +69,7 @@ private:
     QMenuBar* buildMainMenu();
     void showStatusItemWhenTrayExists();
     void windowWillClose(ShellWindow* window);
+    static void centreOnScreen(ShellWindow* window);
     void present(ShellWindow* window);
 
     QSystemTrayIcon* m_statusItem = nullptr;

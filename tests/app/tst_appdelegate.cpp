@@ -13,8 +13,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void menuItemsRunThePipeline_data();
     void menuItemsRunThePipeline();
     void windowMenuBarHasTheApplicationAndEditMenus();
+    void preferencesWindowIsFixedAndKeepsItsWholeContent();
+    void logWindowOpensCentredOnTheScreen();
 
 private:
     void configure(bool email, bool token);
@@ -272,4 +276,40 @@ void TestAppDelegate::windowMenuBarHasTheApplicationAndEditMenus()
 }
 
 QTEST_MAIN(TestAppDelegate)
+void TestAppDelegate::preferencesWindowIsFixedAndKeepsItsWholeContent()
+{
+    configure(true, true);
+    m_delegate->openPreferences();
+    ShellWindow* window = m_delegate->preferencesWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The menu bar sits above the content and adds to the window; it never takes rows from the tabs.
+    const auto* bar = window->findChild<QMenuBar*>(QStringLiteral("mainMenuBar"));
+    QVERIFY(bar);
+    QCOMPARE(window->content()->size(), QSize(720, 520));
+    QCOMPARE(window->content()->y(), bar->height());
+    QCOMPARE(window->size(), QSize(720, 520 + bar->height()));
+    // Titled and closable only: nothing to maximise, minimise or drag larger.
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+}
+
+void TestAppDelegate::logWindowOpensCentredOnTheScreen()
+{
+    configure(true, true);
+    m_delegate->openLogs();
+    ShellWindow* window = m_delegate->logsWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(screen.contains(window->frameGeometry()));
+    // Centred before the window manager adds its frame, so off by at most the frame's own margins.
+    const QPoint offset = window->frameGeometry().center() - screen.center();
+    QVERIFY2(qAbs(offset.x()) <= 8 && qAbs(offset.y()) <= 16,
+             qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
+}
+
 #include "tst_appdelegate.moc"
