@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // \s is Unicode-aware, as in the engines these patterns come from: a link in text copied from a web page
@@ -50,6 +52,85 @@ void appendMatches(QStringList& out, const QRegularExpression& re, const QString
     }
 }
 
+// The clipboard's plain text and HTML, read once, and every candidate in the order collected, as a slice of
+// them: the whole plain text trimmed (first, when there is plain text), the links in the plain text, the
+// href values, the links in the HTML. Empty slices and repeats are left in, except repeats of the whole
+// text; each caller drops the rest in its own way.
+struct CollectedCandidates final {
+    CollectedCandidates();
+    CollectedCandidates(const CollectedCandidates&) = delete;
+    CollectedCandidates& operator=(const CollectedCandidates&) = delete;
+
+    std::optional<QString> plain;
+    std::optional<QString> html;
+    QList<QStringView> slices;
+};
+
+CollectedCandidates::CollectedCandidates()
+{
+    Pasteboard& pasteboard = Platform::get<Pasteboard>();
+    plain = pasteboard.stringForType(PasteboardType::string);
+    html = pasteboard.stringForType(PasteboardType::html);
+    if (plain) {
+        slices.append(QStringView(*plain).trimmed());
+        LinkScanner::appendURLs(slices, *plain);
+    }
+    if (html) {
+        LinkScanner::appendHrefs(slices, *html);
+        LinkScanner::appendURLs(slices, *html);
+    }
+    if (!plain)
+        return;
+    // A copied link is also the one link found in it, and rich text repeats it in an href. Dropping the
+    // repeats of the whole text here keeps a text of megabytes that is one long word from being hashed or
+    // searched twice; comparing lengths first keeps this to one step for every other candidate.
+    const QStringView wholeText = slices.front();
+    const auto repeatsWholeText = [wholeText](QStringView slice) {
+        return slice.size() == wholeText.size() && slice == wholeText;
+    };
+    slices.erase(std::remove_if(slices.begin() + 1, slices.end(), repeatsWholeText), slices.end());
+}
+
+// Inserts the candidate and tells whether it was not there before.
+bool insertedNew(QSet<QStringView>& set, QStringView candidate)
+{
+    const qsizetype before = set.size();
+    set.insert(candidate);
+    return set.size() != before;
+}
+
+// Which of the path segments that the Jira and the Confluence recogniser each insist on before anything
+// else the trimmed candidate holds. Jira also insists on a lower-case scheme at the start, so "/browse/"
+// is only looked for behind one. One walk over the slashes of a link answers both; a long text is left to
+// Qt's skipping search instead.
+struct RequiredSegments final {
+    bool browse = false;
+    bool wikiSpaces = false;
+};
+
+RequiredSegments requiredSegments(QStringView trimmed)
+{
+    static constexpr QStringView browse = u"/browse/";
+    static constexpr QStringView wikiSpaces = u"/wiki/spaces/";
+    const bool wantBrowse = LinkScanner::matchesAt(trimmed, 0, u"http");
+    if (trimmed.size() > 500)
+        return {wantBrowse && trimmed.contains(browse), trimmed.contains(wikiSpaces)};
+    RequiredSegments found;
+    const QChar* const chars = trimmed.data();
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (chars[i] != u'/')
+            continue;
+        found.browse = found.browse || (wantBrowse && LinkScanner::matchesAt(trimmed, i, browse));
+        found.wikiSpaces = found.wikiSpaces || LinkScanner::matchesAt(trimmed, i, wikiSpaces);
+        if (found.browse && found.wikiSpaces)
+            break;
+    }
+    return found;
+}
+
+// The length of a bare record id.
+constexpr qsizetype accountIdLength = 24;
+
 } // namespace
 
 QStringList Enrichment::scanMatches(const QString& pattern, const QString& text, int group)
@@ -61,49 +142,68 @@ QStringList Enrichment::scanMatches(const QString& pattern, const QString& text,
 
 QStringList Enrichment::clipboardURLCandidates()
 {
-    Pasteboard& pasteboard = Platform::get<Pasteboard>();
-    QStringList collected;
-    if (const std::optional<QString> plain = pasteboard.stringForType(PasteboardType::string)) {
-        collected.append(plain->trimmed());
-        LinkScanner::appendURLs(collected, *plain);
-    }
-    if (const std::optional<QString> html = pasteboard.stringForType(PasteboardType::html)) {
-        LinkScanner::appendHrefs(collected, *html);
-        LinkScanner::appendURLs(collected, *html);
-    }
-
-    // A set keeps this linear: rich text copied from a long page carries thousands of repeated links. The
-    // whole plain text, which may be megabytes long, is compared directly instead of being hashed.
+    const CollectedCandidates collected;
     QStringList candidates;
-    QSet<QString> seen;
-    seen.reserve(collected.size());
-    const QString* first = nullptr;
-    for (const QString& candidate : std::as_const(collected)) {
-        if (candidate.isEmpty() || (first && candidate == *first) || seen.contains(candidate))
-            continue;
-        if (first)
-            seen.insert(candidate);
-        else
-            first = &candidate;
-        candidates.append(candidate);
+    candidates.reserve(collected.slices.size());
+    qsizetype next = 0;
+    if (collected.plain) {
+        // The whole text is shared with the clipboard's text rather than copied when nothing was trimmed.
+        const QStringView wholeText = collected.slices.front();
+        if (wholeText.size() == collected.plain->size())
+            candidates.append(*collected.plain);
+        else if (!wholeText.isEmpty())
+            candidates.append(wholeText.toString());
+        next = 1;
+    }
+    // A set keeps this linear: rich text copied from a long page carries thousands of repeated links. The
+    // whole plain text, which may be megabytes long, is not hashed: collection already dropped its repeats.
+    QSet<QStringView> seen;
+    seen.reserve(collected.slices.size() - next);
+    for (qsizetype i = next; i < collected.slices.size(); ++i) {
+        const QStringView candidate = collected.slices.at(i);
+        if (!candidate.isEmpty() && insertedNew(seen, candidate))
+            candidates.append(candidate.toString());
     }
     return candidates;
 }
 
 std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& baseURL)
 {
-    const QStringList candidates = clipboardURLCandidates();
-    for (const QString& candidate : candidates) {
-        if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, baseURL))
-            return DetectedRef{std::move(*jira)};
-        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, baseURL))
-            return DetectedRef{std::move(*page)};
+    // The recognisers are pure functions of the candidate and the site, so a repeat cannot be recognised
+    // where its first occurrence was not, and an empty candidate is recognised by none: walking every
+    // collected slice finds the same first hit as walking the distinct candidates. Each recogniser turns a
+    // candidate down at once unless its trimmed text passes a cheap test; making that same test here on
+    // the slice spares a string, a hash and two calls for each of the hundreds of thousands of links a
+    // copied web page can carry. Only candidates that pass are remembered, so that a link repeated all over
+    // the page is tried once.
+    const CollectedCandidates collected;
+    QSet<QStringView> tried;
+    for (const QStringView candidate : collected.slices) {
+        const RequiredSegments segments = requiredSegments(candidate.trimmed());
+        if ((!segments.browse && !segments.wikiSpaces) || !insertedNew(tried, candidate))
+            continue;
+        const QString text = candidate.toString();
+        if (segments.browse) {
+            if (std::optional<JiraRef> jira = JiraClient::extractRef(text, baseURL))
+                return DetectedRef{std::move(*jira)};
+        }
+        if (segments.wikiSpaces) {
+            if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(text, baseURL))
+                return DetectedRef{std::move(*page)};
+        }
     }
+
     const QString base = AccountClient::normalizedBase();
     if (base.isEmpty())
         return std::nullopt;
-    for (const QString& candidate : candidates) {
-        if (std::optional<AccountRef> account = AccountClient::extractRef(candidate, base))
+    // An id is either the whole trimmed candidate, 24 characters long, or follows the base inside it.
+    tried.clear();
+    for (const QStringView candidate : collected.slices) {
+        const QStringView trimmed = candidate.trimmed();
+        if ((trimmed.size() != accountIdLength && !LinkScanner::contains(trimmed, base)) ||
+            !insertedNew(tried, candidate))
+            continue;
+        if (std::optional<AccountRef> account = AccountClient::extractRef(candidate.toString(), base))
             return DetectedRef{std::move(*account)};
     }
     return std::nullopt;

@@ -32,6 +32,27 @@ QString describe(const std::optional<Enrichment::DetectedRef>& ref)
 {
     return ref ? std::visit(Visitor{}, *ref) : u"none"_s;
 }
+
+// Detection as the rules state it, without any shortcut: every distinct candidate in order through the
+// Jira and then the Confluence recogniser, and only then every candidate through the ID-link one.
+std::optional<Enrichment::DetectedRef> detectByRecognisers(const QString& baseURL)
+{
+    const QStringList candidates = Enrichment::clipboardURLCandidates();
+    for (const QString& candidate : candidates) {
+        if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, baseURL))
+            return Enrichment::DetectedRef{*jira};
+        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, baseURL))
+            return Enrichment::DetectedRef{*page};
+    }
+    const QString base = AccountClient::normalizedBase();
+    if (base.isEmpty())
+        return std::nullopt;
+    for (const QString& candidate : candidates) {
+        if (std::optional<AccountRef> account = AccountClient::extractRef(candidate, base))
+            return Enrichment::DetectedRef{*account};
+    }
+    return std::nullopt;
+}
 } // namespace
 
 class TestDetection final : public QObject {
@@ -48,6 +69,8 @@ private Q_SLOTS:
     void scanMatches();
     void scannersAgreeWithPatterns_data();
     void scannersAgreeWithPatterns();
+    void detectionAgreesWithRecognisers_data();
+    void detectionAgreesWithRecognisers();
 
 private:
     // Puts what another program copied on the memory pasteboard; a null string leaves the flavour out.
@@ -240,6 +263,22 @@ void TestDetection::scannersAgreeWithPatterns_data()
     QTest::newRow("repeated href prefix") << u"href=href=\"https://e/5\""_s;
     QTest::newRow("non-Latin text around links") << u"\u65e5\u672c https://f/\u00e9 \U0001F517https://g/h"_s;
     QTest::newRow("empty") << QString();
+    QTest::newRow("scheme letters before the colon only")
+        << u"p://a ttp://b s://c ahttps://d hhttp://e https:https://f http:/g https:/ /h"_s;
+    QTest::newRow("colon far from the last match")
+        << QString(40, u'x') + u" https://a "_s + QString(100, u'y') + u"http://b"_s;
+    QTest::newRow("links back to back") << u"https://a\"https://b'https://c)https://d]http://e"_s;
+    QTest::newRow("terminator at every place in a group of four")
+        << u"https://abcd) https://abcde) https://abcdef) https://abcdefg) https://abcdefgh)"_s;
+    QTest::newRow("every safe ASCII character and the ones around them")
+        << u"https://^_`abcxyz{|}~\u007f/AZ09.:?=&%#@!$*+,;\\[x] https://q\\]r"_s;
+    QTest::newRow("non-ASCII inside a link") << u"https://a\u00e9bcd\u4e2d\U0001F517efgh\u2003ij https://k\u0085l"_s;
+    QTest::newRow("href forms the pattern still matches") << u"xhref='a' hrefhref=\"b\" href=href='c'"_s;
+    QTest::newRow("href forms it does not") << u"href ='a' HREF='b' href= 'c' hre='d' href"_s;
+    QTest::newRow("href values with wide and quote-like characters")
+        << u"href='\u00e9\U0001F517\uffff\u2019x' href=\"abcdefgh\\\"' href='abc\"d'"_s;
+    QTest::newRow("equals signs far apart")
+        << QString(50, u'=') + u"href='a'"_s + QString(200, u'z') + u"=href=\"b\""_s;
 }
 
 void TestDetection::scannersAgreeWithPatterns()
@@ -252,6 +291,78 @@ void TestDetection::scannersAgreeWithPatterns()
     QStringList hrefs;
     LinkScanner::appendHrefs(hrefs, text);
     QCOMPARE(hrefs, Enrichment::scanMatches(u"href=[\"']([^\"']+)[\"']"_s, text, 1));
+}
+
+void TestDetection::detectionAgreesWithRecognisers_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("kind");
+
+    // Detection tries a candidate only when its trimmed text passes the test each recogniser makes first.
+    // These are the candidates where such a test could go wrong: white space around, letter case, the
+    // segment in odd places, long texts, ids of nearly the right length.
+    const QString longTail = QString(600, u'a');
+    // A link found inside such a text stops at the parenthesis, so only the whole trimmed text carries the
+    // comment id or the full page address.
+    const QString commentAfterParenthesis = jiraLink + u"?a=(b)&focusedCommentId=42"_s;
+    QTest::newRow("href with white space around a Jira link")
+        << u"x"_s << u"<a href=\" \n"_s + commentAfterParenthesis + u"\u00a0\">x</a>"_s << u"jira"_s;
+    QTest::newRow("plain text with Unicode spaces around a Jira link")
+        << u"\u2003\u00a0"_s + commentAfterParenthesis + u"\u3000"_s << QString() << u"jira"_s;
+    QTest::newRow("plain text with white space around a page link")
+        << u"\n "_s + pageLink + u"(draft)\t"_s << QString() << u"confluence"_s;
+    QTest::newRow("scheme in capitals") << u"HTTPS://acme.atlassian.net/browse/ABC-1"_s << QString() << u"none"_s;
+    QTest::newRow("segment in capitals") << u"https://acme.atlassian.net/BROWSE/ABC-1"_s << QString() << u"none"_s;
+    QTest::newRow("host in capitals") << u"https://ACME.atlassian.net/browse/abc-1"_s << QString() << u"jira"_s;
+    QTest::newRow("segment right after the scheme")
+        << u"http://browse/ABC-1 https:///browse/ABC-2"_s << QString() << u"none"_s;
+    QTest::newRow("doubled slash before the segment")
+        << u"https://acme.atlassian.net//browse/ABC-1"_s << QString() << u"none"_s;
+    QTest::newRow("Jira link of more than 500 characters")
+        << u"https://acme.atlassian.net/browse/ABC-1?x="_s + longTail << QString() << u"jira"_s;
+    QTest::newRow("long text with the page segment at its very end")
+        << longTail + u" https://acme.atlassian.net/wiki/spaces/ENG/pages/5"_s << QString() << u"confluence"_s;
+    QTest::newRow("page link in an href with white space around")
+        << QString() << u"<a href=' https://acme.atlassian.net/wiki/spaces/ENG/pages/5 '>p</a>"_s << u"confluence"_s;
+    QTest::newRow("relative page link") << QString() << u"<a href='/wiki/spaces/ENG/pages/5'>p</a>"_s << u"none"_s;
+    QTest::newRow("page segment in capitals")
+        << u"https://acme.atlassian.net/wiki/Spaces/ENG/pages/5"_s << QString() << u"none"_s;
+    QTest::newRow("page and Jira link in one href") << QString()
+                                                    << u"<a href='https://acme.atlassian.net/wiki/spaces/E/pages/5"
+                                                       "?from=/browse/ABC-1'>p</a>"_s
+                                                    << u"confluence"_s;
+    QTest::newRow("Jira segment before the page segment")
+        << u"https://acme.atlassian.net/browse/x/wiki/spaces/ENG/pages/5"_s << QString() << u"confluence"_s;
+    QTest::newRow("Jira link repeated after a foreign one")
+        << u"https://other.example/browse/ABC-1 https://other.example/browse/ABC-1"_s
+        << u"<a href='"_s + jiraLink + u"'>x</a>"_s << u"jira"_s;
+    QTest::newRow("id with Unicode spaces around") << u"\u00a0"_s + id24 + u"\u2003"_s << QString() << u"account"_s;
+    QTest::newRow("id in an href with white space around")
+        << QString() << u"<a href=' "_s + id24 + u"\n'>x</a>"_s << u"account"_s;
+    QTest::newRow("24 units that are 23 digits and a combining mark")
+        << id24.left(23) + u"\u0301"_s << QString() << u"none"_s;
+    QTest::newRow("23 and 25 digits") << id24.left(23) + u" "_s + id24 + u"f"_s << QString() << u"none"_s;
+    QTest::newRow("base inside a sentence") << u"see "_s + crmBase + id24 + u" now"_s << QString() << u"account"_s;
+    QTest::newRow("base in other letter case")
+        << u"HTTPS://CRM.EXAMPLE.COM/accounts/"_s + id24 + u"0"_s << QString() << u"none"_s;
+    QTest::newRow("base of more than 500 characters of text")
+        << longTail + u" "_s + crmBase + id24 << QString() << u"account"_s;
+    QTest::newRow("Jira link only in the plain text's whole")
+        << u"\t"_s + jiraLink + u"\n"_s << u"<a href='"_s + jiraLink + u"'>"_s << u"jira"_s;
+    QTest::newRow("blank clipboard") << u" \n "_s << u" "_s << u"none"_s;
+}
+
+void TestDetection::detectionAgreesWithRecognisers()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QFETCH(QString, kind);
+    Settings::shared().setAccountBaseURL(crmBase);
+    copy(plain, html);
+    const QString expected = describe(detectByRecognisers(site));
+    QCOMPARE(describe(Enrichment::detectRef(site)), expected);
+    QCOMPARE(expected.section(u' ', 0, 0), kind);
 }
 
 QTEST_GUILESS_MAIN(TestDetection)
