@@ -57,29 +57,52 @@ void appendMatches(QStringList& out, const QRegularExpression& re, const QString
 // href values, the links in the HTML. Empty slices and repeats are left in, except repeats of the whole
 // text; each caller drops the rest in its own way.
 struct CollectedCandidates final {
-    CollectedCandidates();
+    /// Collects the plain text's candidates, and the HTML's too unless told to leave them for later.
+    explicit CollectedCandidates(bool withHtml = true);
     CollectedCandidates(const CollectedCandidates&) = delete;
     CollectedCandidates& operator=(const CollectedCandidates&) = delete;
+
+    /// Appends the HTML flavour's candidates, once.
+    void addHtml();
 
     std::optional<QString> plain;
     std::optional<QString> html;
     QList<QStringView> slices;
+    bool htmlAdded = false;
+
+private:
+    void dropRepeatsOfWholeText(qsizetype from);
 };
 
-CollectedCandidates::CollectedCandidates()
+CollectedCandidates::CollectedCandidates(bool withHtml)
 {
-    Pasteboard& pasteboard = Platform::get<Pasteboard>();
-    plain = pasteboard.stringForType(PasteboardType::string);
-    html = pasteboard.stringForType(PasteboardType::html);
+    plain = Platform::get<Pasteboard>().stringForType(PasteboardType::string);
     if (plain) {
         slices.append(QStringView(*plain).trimmed());
         LinkScanner::appendURLs(slices, *plain);
+        dropRepeatsOfWholeText(1);
     }
-    if (html) {
-        LinkScanner::appendHrefs(slices, *html);
-        LinkScanner::appendURLs(slices, *html);
-    }
-    if (!plain)
+    if (withHtml)
+        addHtml();
+}
+
+void CollectedCandidates::addHtml()
+{
+    if (htmlAdded)
+        return;
+    htmlAdded = true;
+    html = Platform::get<Pasteboard>().stringForType(PasteboardType::html);
+    if (!html)
+        return;
+    const qsizetype from = slices.size();
+    LinkScanner::appendHrefs(slices, *html);
+    LinkScanner::appendURLs(slices, *html);
+    dropRepeatsOfWholeText(std::max<qsizetype>(from, 1));
+}
+
+void CollectedCandidates::dropRepeatsOfWholeText(qsizetype from)
+{
+    if (!plain || from >= slices.size())
         return;
     // A copied link is also the one link found in it, and rich text repeats it in an href. Dropping the
     // repeats of the whole text here keeps a text of megabytes that is one long word from being hashed or
@@ -88,7 +111,7 @@ CollectedCandidates::CollectedCandidates()
     const auto repeatsWholeText = [wholeText](QStringView slice) {
         return slice.size() == wholeText.size() && slice == wholeText;
     };
-    slices.erase(std::remove_if(slices.begin() + 1, slices.end(), repeatsWholeText), slices.end());
+    slices.erase(std::remove_if(slices.begin() + from, slices.end(), repeatsWholeText), slices.end());
 }
 
 // Inserts the candidate and tells whether it was not there before.
@@ -176,9 +199,20 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& base
     // the slice spares a string, a hash and two calls for each of the hundreds of thousands of links a
     // copied web page can carry. Only candidates that pass are remembered, so that a link repeated all over
     // the page is tried once.
-    const CollectedCandidates collected;
+    //
+    // The HTML flavour is read only when no plain-text candidate is a Jira or Confluence link: those come
+    // first and the first hit wins, and reading rich text from another program is the costliest step.
+    CollectedCandidates collected(false);
     QSet<QStringView> tried;
-    for (const QStringView candidate : collected.slices) {
+    for (qsizetype i = 0;; ++i) {
+        if (i == collected.slices.size()) {
+            if (collected.htmlAdded)
+                break;
+            collected.addHtml();
+            if (i == collected.slices.size())
+                break;
+        }
+        const QStringView candidate = collected.slices.at(i);
         const RequiredSegments segments = requiredSegments(candidate.trimmed());
         if ((!segments.browse && !segments.wikiSpaces) || !insertedNew(tried, candidate))
             continue;

@@ -55,7 +55,11 @@ std::optional<QString> QtClipboardPasteboard::stringForType(const QString& type)
     const auto bytes = request(type);
     if (!bytes)
         return std::nullopt;
-    return QString::fromUtf8(*bytes);
+    // Decoding a large clipboard costs more than the scan that follows; the text stays valid as long as the
+    // fetched bytes do.
+    if (const auto decoded = m_decoded.constFind(type); decoded != m_decoded.cend())
+        return *decoded;
+    return *m_decoded.insert(type, QString::fromUtf8(*bytes));
 }
 
 void QtClipboardPasteboard::clearContents()
@@ -142,6 +146,7 @@ const QStringList& QtClipboardPasteboard::offeredTypes()
     m_ownerUnresponsive = false;
     m_offered.clear();
     m_fetched.clear();
+    m_decoded.clear();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data)
         return m_offered;

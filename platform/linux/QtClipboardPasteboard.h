@@ -58,5 +58,6 @@ private:
     qint64 m_offeredGeneration = -1;
     QStringList m_offered;
     QHash<QString, QByteArray> m_fetched;
+    QHash<QString, QString> m_decoded;
     bool m_ownerUnresponsive = false;
 };
