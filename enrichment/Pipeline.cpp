@@ -42,13 +42,6 @@ void setFetching(bool fetching)
         delegate->setFetching(fetching);
 }
 
-void missingEmail()
-{
-    log(QStringLiteral("enrich: no email configured"));
-    notify(QStringLiteral("Email not set. Open Preferences."));
-    openPreferences();
-}
-
 // Copy-only runs never type, so they need no permission to type into other windows.
 bool passesAccessibilityGate(bool pasteAfter)
 {
@@ -57,6 +50,31 @@ bool passesAccessibilityGate(bool pasteAfter)
     log(QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation"));
     Enrichment::showAccessibilityAlert(accessibilityAllowlistDetail);
     return false;
+}
+
+// What a Jira and a Confluence fetch both need before they go out: the email, the product's token from the
+// keyring and, when pasting, the permission to type. Returns the token with the fetch marked as running, or
+// nothing once the user has been told what is missing.
+std::optional<QString> beginFetch(const QString& email, const QString& keychainAccount, const QString& noTokenLog,
+                                  const QString& noTokenMessage, bool pasteAfter)
+{
+    if (email.isEmpty()) {
+        log(QStringLiteral("enrich: no email configured"));
+        notify(QStringLiteral("Email not set. Open Preferences."));
+        openPreferences();
+        return std::nullopt;
+    }
+    const std::optional<QString> token = Keychain::loadToken(keychainAccount);
+    if (!token || token->isEmpty()) {
+        log(noTokenLog);
+        notify(noTokenMessage);
+        openPreferences();
+        return std::nullopt;
+    }
+    if (!passesAccessibilityGate(pasteAfter))
+        return std::nullopt;
+    setFetching(true);
+    return token;
 }
 
 bool isPermissionError(const QString& error)
@@ -147,20 +165,11 @@ void confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult& result, 
 void runJira(const JiraRef& ref, const QString& baseURL, const QString& email, bool pasteAfter)
 {
     log(QStringLiteral("enrich: detected Jira key ") + ref.key);
-    if (email.isEmpty()) {
-        missingEmail();
+    const std::optional<QString> token =
+        beginFetch(email, AppInfo::keychainAccount, QStringLiteral("enrich: no Jira token configured"),
+                   QStringLiteral("Jira API token not set. Open Preferences."), pasteAfter);
+    if (!token)
         return;
-    }
-    const std::optional<QString> token = Keychain::loadToken(AppInfo::keychainAccount);
-    if (!token || token->isEmpty()) {
-        log(QStringLiteral("enrich: no Jira token configured"));
-        notify(QStringLiteral("Jira API token not set. Open Preferences."));
-        openPreferences();
-        return;
-    }
-    if (!passesAccessibilityGate(pasteAfter))
-        return;
-    setFetching(true);
     Dispatch::toBackground([ref, baseURL, email, token = *token, pasteAfter] {
         JiraClient::fetchSummary(
             ref.key, ref.commentId, baseURL, email, token, [ref, pasteAfter](const JiraClient::FetchResult& result) {
@@ -172,20 +181,11 @@ void runJira(const JiraRef& ref, const QString& baseURL, const QString& email, b
 void runConfluence(const ConfluenceRef& ref, const QString& baseURL, const QString& email, bool pasteAfter)
 {
     log(QStringLiteral("enrich: detected Confluence page ") + ref.pageId + QStringLiteral(" in ") + ref.spaceKey);
-    if (email.isEmpty()) {
-        missingEmail();
+    const std::optional<QString> token = beginFetch(
+        email, AppInfo::keychainAccountConfluence, QStringLiteral("enrich: no Confluence token configured"),
+        QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection."), pasteAfter);
+    if (!token)
         return;
-    }
-    const std::optional<QString> token = Keychain::loadToken(AppInfo::keychainAccountConfluence);
-    if (!token || token->isEmpty()) {
-        log(QStringLiteral("enrich: no Confluence token configured"));
-        notify(QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection."));
-        openPreferences();
-        return;
-    }
-    if (!passesAccessibilityGate(pasteAfter))
-        return;
-    setFetching(true);
     Dispatch::toBackground([ref, baseURL, email, token = *token, pasteAfter] {
         ConfluenceClient::fetchPage(
             ref.pageId, ref.isBlog, baseURL, email, token,
