@@ -2,8 +2,7 @@
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
 #include "core/Settings.h"
-#include "tests/support/AtlassianService.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/OffMainThread.h"
 
 #include <QJsonArray>
@@ -20,17 +19,14 @@ const QString kEmail = QStringLiteral("ada@example.com");
 const QString kToken = QStringLiteral("confluence-token-91ab");
 } // namespace
 
-class TestConfluence final : public QObject {
+class TestConfluence final : public QObject, private AtlassianTestFixture {
     Q_OBJECT
 
 private Q_SLOTS:
     void init()
     {
-        m_service = std::make_unique<AtlassianService>();
+        startService(CloudId::stored);
         m_service->setCredentials(kEmail, kToken);
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()},
-                                                       {QStringLiteral("jiraCloudId"), m_service->cloudId()}});
     }
     void cleanup() { m_service.reset(); }
 
@@ -147,8 +143,7 @@ private Q_SLOTS:
 
     void usesACloudIdStoredByJira()
     {
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        installPlatform();
         m_service->setCredentials(kEmail, QStringLiteral("jira-token"));
         m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("An issue"));
         const QString site = m_service->baseURL();
@@ -168,8 +163,7 @@ private Q_SLOTS:
 
     void discoversAndStoresTheCloudId()
     {
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        installPlatform();
         m_service->setPage(QStringLiteral("42"), QStringLiteral("Home"));
         const auto [page, calls] = fetch(QStringLiteral("42"), false);
         QCOMPARE(calls, 1);
@@ -179,8 +173,7 @@ private Q_SLOTS:
 
     void failsWithTheDiscoveryError()
     {
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        installPlatform();
         m_service->script(QStringLiteral("/_edge/tenant_info"),
                           Response::json(200, QJsonObject{{QStringLiteral("cloudId"), QJsonValue::Null}}));
         const auto [result, calls] = fetch(QStringLiteral("42"), false);
@@ -197,9 +190,6 @@ private:
         return awaitCompletion<ConfluenceFetchResult>(
             [&](auto completion) { ConfluenceClient::fetchPage(id, isBlog, site, kEmail, kToken, completion); });
     }
-
-    std::unique_ptr<AtlassianService> m_service;
-    std::unique_ptr<FakePlatform> m_platform;
 };
 
 QTEST_GUILESS_MAIN(TestConfluence)

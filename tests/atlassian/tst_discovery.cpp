@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlassian/JiraClient.h"
-#include "tests/support/AtlassianService.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/OffMainThread.h"
 
 #include <QJsonArray>
@@ -13,16 +12,11 @@
 
 using Response = AtlassianService::Response;
 
-class TestDiscovery final : public QObject {
+class TestDiscovery final : public QObject, private AtlassianTestFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_service = std::make_unique<AtlassianService>();
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
-    }
+    void init() { startService(); }
     void cleanup() { m_service.reset(); }
 
     void findsTheCloudIdWithOrWithoutSlashes_data()
@@ -169,10 +163,6 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(JiraClient::basicAuthHeader(email, token), expected);
     }
-
-private:
-    std::unique_ptr<AtlassianService> m_service;
-    std::unique_ptr<FakePlatform> m_platform;
 };
 
 QTEST_GUILESS_MAIN(TestDiscovery)

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlassian/JiraClient.h"
 #include "core/Settings.h"
-#include "tests/support/AtlassianService.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/OffMainThread.h"
 
 #include <QJsonArray>
@@ -63,17 +62,14 @@ FetchResult failure(const QString& error)
 }
 } // namespace
 
-class TestJiraFetch final : public QObject {
+class TestJiraFetch final : public QObject, private AtlassianTestFixture {
     Q_OBJECT
 
 private Q_SLOTS:
     void init()
     {
-        m_service = std::make_unique<AtlassianService>();
+        startService(CloudId::stored);
         m_service->setCredentials(kEmail, kToken);
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()},
-                                                       {QStringLiteral("jiraCloudId"), m_service->cloudId()}});
     }
     void cleanup() { m_service.reset(); }
 
@@ -223,8 +219,7 @@ private Q_SLOTS:
 
     void discoversOnceThenUsesTheStoredCloudId()
     {
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        installPlatform();
         m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Login fails"));
         QCOMPARE(Settings::shared().cloudId(), QString());
 
@@ -249,8 +244,7 @@ private Q_SLOTS:
 
     void failsWithTheDiscoveryError()
     {
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        installPlatform();
         m_service->script(QStringLiteral("/_edge/tenant_info"), Response::json(404, QJsonObject{}));
         const auto [result, calls] = fetch(QStringLiteral("ABC-12"));
         QCOMPARE(calls, 1);
@@ -393,9 +387,6 @@ private:
         return awaitCompletion<FetchResult>(
             [&](auto completion) { JiraClient::fetchSummary(key, commentId, site, kEmail, kToken, completion); });
     }
-
-    std::unique_ptr<AtlassianService> m_service;
-    std::unique_ptr<FakePlatform> m_platform;
 };
 
 QTEST_GUILESS_MAIN(TestJiraFetch)

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
-#include "tests/support/AtlassianService.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/OffMainThread.h"
 
 #include <QJsonObject>
@@ -17,16 +16,14 @@ const QString kEmail = QStringLiteral("ada@example.com");
 const QString kToken = QStringLiteral("probe-token-33c1");
 } // namespace
 
-class TestProbes final : public QObject {
+class TestProbes final : public QObject, private AtlassianTestFixture {
     Q_OBJECT
 
 private Q_SLOTS:
     void init()
     {
-        m_service = std::make_unique<AtlassianService>();
+        startService();
         m_service->setCredentials(kEmail, kToken);
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
     }
     void cleanup() { m_service.reset(); }
 
@@ -140,10 +137,6 @@ private Q_SLOTS:
         QCOMPARE(unbuildable, (ConfluenceClient::ProbeResult{false, QStringLiteral("Couldn't build probe URL")}));
         QVERIFY(logMessages().isEmpty());
     }
-
-private:
-    std::unique_ptr<AtlassianService> m_service;
-    std::unique_ptr<FakePlatform> m_platform;
 };
 
 QTEST_GUILESS_MAIN(TestProbes)

@@ -2,6 +2,7 @@
 #include "core/LogStore.h"
 #include "logwindow/LogView.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/NamedChild.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,13 +38,7 @@ private:
         m_view = std::make_unique<LogView>(LogStore::shared());
         return *m_view;
     }
-    template <class T> T* child(const char* name)
-    {
-        auto* widget = m_view->findChild<T*>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
-    }
+    template <class T> T* child(const char* name) { return namedChild<T>(m_view.get(), QString::fromLatin1(name)); }
 };
 
 void TestLogView::init()

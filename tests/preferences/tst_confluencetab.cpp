@@ -8,8 +8,8 @@
 #include "preferences/ConfluenceTab.h"
 #include "preferences/PreviewBox.h"
 #include "preferences/TemplateField.h"
-#include "tests/support/AtlassianService.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/AtlassianTestFixture.h"
+#include "tests/support/NamedChild.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,17 +24,11 @@ const QString kToken = QStringLiteral("confluence-token");
 const QString kAllFields = QStringLiteral("{title} | {space} | {type} | {id}");
 } // namespace
 
-class ConfluenceTabTest final : public QObject {
+class ConfluenceTabTest final : public QObject, private AtlassianTestFixture {
     Q_OBJECT
 
 private:
-    template <class T> T* child(const QString& name) const
-    {
-        auto* widget = m_tab->findChild<T*>(name);
-        if (!widget)
-            qFatal("no child %s", qPrintable(name));
-        return widget;
-    }
+    template <class T> T* child(const QString& name) const { return namedChild<T>(m_tab.get(), name); }
     QString shown() const { return child<PreviewBox>(QStringLiteral("confluencePreviewTextLabel"))->plainText(); }
     QString source() const { return child<QLabel>(QStringLiteral("confluencePreviewSourceLabel"))->text(); }
     QLabel* errorLabel() const { return child<QLabel>(QStringLiteral("confluencePreviewErrorLabel")); }
@@ -44,9 +38,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_service = std::make_unique<AtlassianService>();
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        startService();
         m_secrets = Platform::installFake<SecretStore, MemorySecretStore>();
         m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccountConfluence, kToken.toUtf8());
         m_service->setCredentials(kEmail, kToken);
@@ -193,8 +185,6 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<AtlassianService> m_service;
-    std::unique_ptr<FakePlatform> m_platform;
     MemorySecretStore* m_secrets = nullptr;
     std::unique_ptr<ConfluenceTab> m_tab;
 };

@@ -11,8 +11,8 @@
 #include "preferences/ConnectionResultLine.h"
 #include "preferences/ConnectionTab.h"
 #include "preferences/FieldStyles.h"
-#include "tests/support/AtlassianService.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/AtlassianTestFixture.h"
+#include "tests/support/NamedChild.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -44,7 +44,7 @@ enum class Side { jira, confluence };
 
 Q_DECLARE_METATYPE(Side)
 
-class ConnectionTabTest final : public QObject {
+class ConnectionTabTest final : public QObject, private AtlassianTestFixture {
     Q_OBJECT
 
 private:
@@ -52,13 +52,7 @@ private:
     {
         return m_secrets->items().value({AppInfo::keychainService, account});
     }
-    template <class T> T* child(const QString& name) const
-    {
-        auto* widget = m_tab->findChild<T*>(name);
-        if (!widget)
-            qFatal("no child %s", qPrintable(name));
-        return widget;
-    }
+    template <class T> T* child(const QString& name) const { return namedChild<T>(m_tab.get(), name); }
     QLineEdit* tokenField(Side side) const
     {
         return child<QLineEdit>(side == Side::jira ? QStringLiteral("jiraTokenLineEdit")
@@ -95,10 +89,8 @@ private Q_SLOTS:
 
     void init()
     {
-        m_service = std::make_unique<AtlassianService>();
+        startService();
         m_service->setTenantCloudId(kTenantCloudId);
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
         m_secrets = Platform::installFake<SecretStore, MemorySecretStore>();
         m_urls = Platform::installFake<UrlOpener, FakeUrlOpener>();
         m_delegate.refreshes = 0;
@@ -438,8 +430,6 @@ private Q_SLOTS:
 
 private:
     DelegateDouble m_delegate;
-    std::unique_ptr<AtlassianService> m_service;
-    std::unique_ptr<FakePlatform> m_platform;
     MemorySecretStore* m_secrets = nullptr;
     FakeUrlOpener* m_urls = nullptr;
     std::unique_ptr<ConnectionTab> m_tab;

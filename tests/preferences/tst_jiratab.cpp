@@ -14,8 +14,8 @@
 #include "preferences/SegmentedControl.h"
 #include "preferences/StyledMarked.h"
 #include "preferences/TemplateField.h"
-#include "tests/support/AtlassianService.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/AtlassianTestFixture.h"
+#include "tests/support/NamedChild.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,17 +32,11 @@ const QString kEmail = QStringLiteral("dev@example.com");
 const QString kToken = QStringLiteral("jira-token");
 } // namespace
 
-class JiraTabTest final : public QObject {
+class JiraTabTest final : public QObject, private AtlassianTestFixture {
     Q_OBJECT
 
 private:
-    template <class T> T* child(const QString& name) const
-    {
-        auto* widget = m_tab->findChild<T*>(name);
-        if (!widget)
-            qFatal("no child %s", qPrintable(name));
-        return widget;
-    }
+    template <class T> T* child(const QString& name) const { return namedChild<T>(m_tab.get(), name); }
     PreviewBox* preview() const { return child<PreviewBox>(QStringLiteral("previewTextLabel")); }
     QString sourceLabel() const { return child<QLabel>(QStringLiteral("previewSourceLabel"))->text(); }
     QLabel* errorLabel() const { return child<QLabel>(QStringLiteral("previewErrorLabel")); }
@@ -80,9 +74,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_service = std::make_unique<AtlassianService>();
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), m_service->gatewayURL()}});
+        startService();
         m_secrets = Platform::installFake<SecretStore, MemorySecretStore>();
         m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, kToken.toUtf8());
         m_service->setCredentials(kEmail, kToken);
@@ -386,8 +378,6 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<AtlassianService> m_service;
-    std::unique_ptr<FakePlatform> m_platform;
     MemorySecretStore* m_secrets = nullptr;
     std::unique_ptr<JiraPreviewState> m_preview;
     std::unique_ptr<JiraTab> m_tab;
