@@ -5,6 +5,7 @@
 #include "enrichment/RtfWriter.h"
 #include "enrichment/StyleMarkers.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/MarkedText.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,16 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString jiraURL = u"https://acme.atlassian.net/browse/ABC-1"_s;
-
-// Expected texts are written with ‹ › for italic and « » for bold, so that rows stay readable.
-QString marked(QString text)
-{
-    text.replace(u'\u2039', Enrichment::italicOpen);
-    text.replace(u'\u203A', Enrichment::italicClose);
-    text.replace(u'\u00AB', Enrichment::boldOpen);
-    text.replace(u'\u00BB', Enrichment::boldClose);
-    return text;
-}
 
 QString flavourText(const PasteboardItem& item, const QString& type)
 {

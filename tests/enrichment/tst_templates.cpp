@@ -4,6 +4,7 @@
 #include "enrichment/StyleMarkers.h"
 #include "enrichment/Templates.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/MarkedText.h"
 
 #include <QtTest>
 
@@ -14,16 +15,6 @@ namespace {
 std::optional<QString> opt(const QString& text)
 {
     return text.isNull() ? std::nullopt : std::optional<QString>(text);
-}
-
-// Expected texts are written with ‹ › for italic and « » for bold, so that rows stay readable.
-QString marked(QString text)
-{
-    text.replace(u'\u2039', Enrichment::italicOpen);
-    text.replace(u'\u203A', Enrichment::italicClose);
-    text.replace(u'\u00AB', Enrichment::boldOpen);
-    text.replace(u'\u00BB', Enrichment::boldClose);
-    return text;
 }
 
 TypeEmojiMapping row(const QString& type, const QString& emoji)
