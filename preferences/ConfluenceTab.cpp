@@ -12,11 +12,9 @@
 #include "preferences/PreviewBox.h"
 #include "preferences/PushButton.h"
 #include "preferences/TemplateCatalog.h"
-#include "preferences/TemplateChips.h"
 #include "preferences/TemplateField.h"
-#include "preferences/TemplateFieldController.h"
+#include "preferences/TemplateTabParts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -49,91 +47,58 @@ ConfluenceTab::ConfluenceTab(Settings& settings, QWidget* parent) : QWidget(pare
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(FieldStyles::confluenceSpacing);
 
-    // Template group.
-    auto* templateGroup = new QVBoxLayout;
-    templateGroup->setSpacing(8);
-    templateGroup->addWidget(FieldStyles::fieldLabel(QStringLiteral("Display format"), this));
-    auto* editorRow = new QHBoxLayout;
-    editorRow->setSpacing(8);
-    m_templateField = new TemplateField(this);
-    m_templateField->setObjectName(QStringLiteral("confluenceTemplateField"));
-    m_templateField->setPlaceholders(TemplateCatalog::confluencePlaceholders());
-    m_templateField->setTemplateText(m_settings.confluenceTemplate());
-    m_templateField->setFixedHeight(m_fieldHeight);
-    m_templateController = new TemplateFieldController(this);
-    m_templateController->setField(m_templateField);
-    editorRow->addWidget(new BorderedField(m_templateField, this), 1);
+    const TemplateTabParts::Editor editor = TemplateTabParts::editor(
+        {.fieldName = QStringLiteral("confluenceTemplateField"),
+         .resetName = QStringLiteral("resetConfluenceTemplateButton"),
+         .placeholders = TemplateCatalog::confluencePlaceholders(),
+         .text = m_settings.confluenceTemplate(),
+         .height = m_fieldHeight,
+         .caption = QStringLiteral(
+             "Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page URL; "
+             "`{title}` is fetched. Use `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
+        this);
+    m_templateField = editor.field;
+    m_templateController = editor.controller;
     connect(m_templateField, &TemplateField::templateEdited, &m_settings, &Settings::setConfluenceTemplate);
     connect(m_templateField, &TemplateField::contentHeightReported, this, &ConfluenceTab::onContentHeight);
-    auto* reset = new PushButton(QStringLiteral("resetConfluenceTemplateButton"), QStringLiteral("Reset"), this);
-    reset->setToolTip(QStringLiteral("Restore the default template."));
-    connect(reset, &QPushButton::clicked, this,
+    connect(editor.resetButton, &QPushButton::clicked, this,
             [this] { m_settings.setConfluenceTemplate(Settings::defaultConfluenceTemplate); });
-    editorRow->addWidget(reset);
-    templateGroup->addLayout(editorRow);
-    templateGroup->addWidget(
-        TemplateChips::create(TemplateCatalog::confluencePlaceholders(), m_templateController, this));
-    templateGroup->addWidget(FieldStyles::caption(
-        QStringLiteral("Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page "
-                       "URL; `{title}` is fetched. Use `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold."),
-        this));
-    stack->addLayout(templateGroup);
+    stack->addLayout(editor.group);
 
-    // Preview group.
     auto* previewGroup = new QVBoxLayout;
     previewGroup->setSpacing(10);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(FieldStyles::sectionHeader(QStringLiteral("Preview"), this));
-    header->addStretch(1);
-    m_previewSource = new QLabel(this);
-    m_previewSource->setObjectName(QStringLiteral("confluencePreviewSourceLabel"));
-    m_previewSource->setFont(FieldStyles::uiFont(FieldStyles::smallPixelSize, QFont::Medium));
-    m_previewSource->setForegroundRole(QPalette::PlaceholderText);
-    m_previewSource->setTextFormat(Qt::PlainText);
-    header->addWidget(m_previewSource);
-    previewGroup->addLayout(header);
+    m_previewSource =
+        TemplateTabParts::addPreviewHeader(previewGroup, QStringLiteral("confluencePreviewSourceLabel"), this);
 
     m_previewBox = new PreviewBox(this);
     m_previewBox->setObjectName(QStringLiteral("confluencePreviewTextLabel"));
     previewGroup->addWidget(m_previewBox);
 
-    auto* fetchRow = new QHBoxLayout;
-    fetchRow->setSpacing(8);
-    auto* tryLabel = FieldStyles::caption(QStringLiteral("Try a real page:"), this);
-    tryLabel->setWordWrap(false);
-    fetchRow->addWidget(tryLabel);
-    m_input = new QLineEdit(this);
-    m_input->setObjectName(QStringLiteral("confluencePreviewLineEdit"));
-    m_input->setPlaceholderText(QStringLiteral("Paste a page URL"));
-    auto* inputField = new BorderedField(m_input, this);
-    inputField->setMaximumWidth(maximumInputWidth);
-    fetchRow->addWidget(inputField, 1);
+    const TemplateTabParts::FetchRow fetch =
+        TemplateTabParts::addFetchRow(previewGroup,
+                                      {.caption = QStringLiteral("Try a real page:"),
+                                       .inputName = QStringLiteral("confluencePreviewLineEdit"),
+                                       .inputPlaceholder = QStringLiteral("Paste a page URL"),
+                                       .inputStretch = 1,
+                                       .fetchName = QStringLiteral("fetchConfluencePreviewButton"),
+                                       .clearName = QStringLiteral("clearConfluencePreviewButton")},
+                                      this);
+    fetch.inputFrame->setMaximumWidth(maximumInputWidth);
+    // The field takes the room first (up to its maximum); the spacer only gets what is left over.
+    fetch.row->addStretch(0);
+    m_input = fetch.input;
+    m_fetchButton = fetch.fetchButton;
+    m_clearButton = fetch.clearButton;
     connect(m_input, &QLineEdit::returnPressed, this, &ConfluenceTab::fetchConfluencePreviewPage);
     connect(m_input, &QLineEdit::textChanged, this, &ConfluenceTab::updateFetchControls);
-    m_fetchButton = new PushButton(QStringLiteral("fetchConfluencePreviewButton"), QStringLiteral("Fetch"), this);
     connect(m_fetchButton, &QPushButton::clicked, this, &ConfluenceTab::fetchConfluencePreviewPage);
-    fetchRow->addWidget(m_fetchButton);
-    m_clearButton = new PushButton(QStringLiteral("clearConfluencePreviewButton"), QStringLiteral("Clear"), this);
     connect(m_clearButton, &QPushButton::clicked, this, [this] {
         m_previewPage.reset();
         setPreviewError(QString());
         updatePreview();
     });
-    fetchRow->addWidget(m_clearButton);
-    // The field takes the room first (up to its maximum); the spacer only gets what is left over.
-    fetchRow->addStretch(0);
-    previewGroup->addLayout(fetchRow);
 
-    m_previewError = new QLabel(this);
-    m_previewError->setObjectName(QStringLiteral("confluencePreviewErrorLabel"));
-    m_previewError->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
-    m_previewError->setTextFormat(Qt::PlainText);
-    m_previewError->setWordWrap(true);
-    QPalette errorPalette = m_previewError->palette();
-    errorPalette.setColor(QPalette::WindowText, FieldStyles::warningColor(errorPalette));
-    m_previewError->setPalette(errorPalette);
-    m_previewError->setVisible(false);
+    m_previewError = TemplateTabParts::errorLine(QStringLiteral("confluencePreviewErrorLabel"), this);
     previewGroup->addWidget(m_previewError);
     stack->addLayout(previewGroup);
 

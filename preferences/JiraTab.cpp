@@ -15,11 +15,9 @@
 #include "preferences/ResizeGrip.h"
 #include "preferences/SegmentedControl.h"
 #include "preferences/TemplateCatalog.h"
-#include "preferences/TemplateChips.h"
 #include "preferences/TemplateField.h"
-#include "preferences/TemplateFieldController.h"
+#include "preferences/TemplateTabParts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -28,20 +26,6 @@
 
 namespace {
 constexpr int previewKeyFieldWidth = 110;
-
-QLabel* errorLine(const QString& objectName, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, FieldStyles::warningColor(palette));
-    label->setPalette(palette);
-    label->setVisible(false);
-    return label;
-}
 } // namespace
 
 JiraTab::JiraTab(QWidget* parent) : JiraTab(Settings::shared(), JiraPreviewState::of(parent), parent) {}
@@ -71,59 +55,34 @@ JiraTab::JiraTab(Settings& settings, JiraPreviewState& preview, QWidget* parent)
 
 void JiraTab::buildTemplateGroup(QLayout* stack)
 {
-    auto* group = new QVBoxLayout;
-    group->setSpacing(8);
-    group->addWidget(FieldStyles::fieldLabel(QStringLiteral("Display format"), this));
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    m_templateField = new TemplateField(this);
-    m_templateField->setObjectName(QStringLiteral("displayTemplateField"));
-    m_templateField->setPlaceholders(TemplateCatalog::placeholders());
-    m_templateField->setTemplateText(m_settings.displayTemplate());
-    m_templateField->setFixedHeight(m_displayFieldHeight);
-    m_templateController = new TemplateFieldController(this);
-    m_templateController->setField(m_templateField);
-    auto* field = new BorderedField(m_templateField, this);
-    row->addWidget(field, 1);
-    auto* grip = new ResizeGrip(field);
+    const TemplateTabParts::Editor editor = TemplateTabParts::editor(
+        {.fieldName = QStringLiteral("displayTemplateField"),
+         .resetName = QStringLiteral("resetDisplayTemplateButton"),
+         .placeholders = TemplateCatalog::placeholders(),
+         .text = m_settings.displayTemplate(),
+         .height = m_displayFieldHeight,
+         .caption = QStringLiteral(
+             "Type `{` or click a chip to insert a field. Wrap comment-only parts in `<c>\u2026</c>` so they vanish "
+             "on non-comment links, and `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
+        this);
+    m_templateField = editor.field;
+    m_templateController = editor.controller;
+    auto* grip = new ResizeGrip(editor.frame);
     connect(grip, &ResizeGrip::dragChanged, this, &JiraTab::onGripDragged);
     connect(grip, &ResizeGrip::dragEnded, this, &JiraTab::onGripReleased);
     connect(m_templateField, &TemplateField::templateEdited, &m_settings, &Settings::setDisplayTemplate);
     connect(m_templateField, &TemplateField::contentHeightReported, this, &JiraTab::onContentHeight);
-
-    auto* reset = new PushButton(QStringLiteral("resetDisplayTemplateButton"), QStringLiteral("Reset"), this);
-    reset->setToolTip(QStringLiteral("Restore the default template."));
     // The setter writes the "displayTemplate" key itself, also when the value does not change.
-    connect(reset, &QPushButton::clicked, this,
+    connect(editor.resetButton, &QPushButton::clicked, this,
             [this] { m_settings.setDisplayTemplate(Settings::defaultDisplayTemplate); });
-    row->addWidget(reset);
-    group->addLayout(row);
-
-    group->addWidget(TemplateChips::create(TemplateCatalog::placeholders(), m_templateController, this));
-    group->addWidget(FieldStyles::caption(
-        QStringLiteral("Type `{` or click a chip to insert a field. Wrap comment-only parts in `<c>\u2026</c>` so "
-                       "they vanish on non-comment links, and `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold."),
-        this));
-    stack->addItem(group);
+    stack->addItem(editor.group);
 }
 
 void JiraTab::buildPreviewGroup(QLayout* stack)
 {
     auto* group = new QVBoxLayout;
     group->setSpacing(10);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(FieldStyles::sectionHeader(QStringLiteral("Preview"), this));
-    header->addStretch(1);
-    m_previewSource = new QLabel(this);
-    m_previewSource->setObjectName(QStringLiteral("previewSourceLabel"));
-    m_previewSource->setFont(FieldStyles::uiFont(FieldStyles::smallPixelSize, QFont::Medium));
-    m_previewSource->setForegroundRole(QPalette::PlaceholderText);
-    m_previewSource->setTextFormat(Qt::PlainText);
-    header->addWidget(m_previewSource);
-    group->addLayout(header);
+    m_previewSource = TemplateTabParts::addPreviewHeader(group, QStringLiteral("previewSourceLabel"), this);
 
     // Sample kind: shown only while the sample is previewed. Segment 0 is the comment link.
     m_sampleKind =
@@ -139,32 +98,29 @@ void JiraTab::buildPreviewGroup(QLayout* stack)
     m_previewBox->setObjectName(QStringLiteral("previewTextLabel"));
     group->addWidget(m_previewBox);
 
-    auto* fetchRow = new QHBoxLayout;
-    fetchRow->setSpacing(8);
-    auto* tryLabel = FieldStyles::caption(QStringLiteral("Try a real ticket:"), this);
-    tryLabel->setWordWrap(false);
-    fetchRow->addWidget(tryLabel);
-    m_previewKey = new QLineEdit(this);
-    m_previewKey->setObjectName(QStringLiteral("previewKeyLineEdit"));
-    m_previewKey->setPlaceholderText(QStringLiteral("AB-1234"));
-    auto* keyField = new BorderedField(m_previewKey, this);
-    keyField->setFixedWidth(previewKeyFieldWidth);
-    fetchRow->addWidget(keyField);
+    const TemplateTabParts::FetchRow fetch =
+        TemplateTabParts::addFetchRow(group,
+                                      {.caption = QStringLiteral("Try a real ticket:"),
+                                       .inputName = QStringLiteral("previewKeyLineEdit"),
+                                       .inputPlaceholder = QStringLiteral("AB-1234"),
+                                       .inputStretch = 0,
+                                       .fetchName = QStringLiteral("fetchPreviewButton"),
+                                       .clearName = QStringLiteral("clearPreviewButton")},
+                                      this);
+    fetch.inputFrame->setFixedWidth(previewKeyFieldWidth);
+    fetch.row->addStretch(1);
+    m_previewKey = fetch.input;
+    m_fetchButton = fetch.fetchButton;
+    m_clearButton = fetch.clearButton;
     connect(m_previewKey, &QLineEdit::returnPressed, this, &JiraTab::fetchPreviewTicket);
     connect(m_previewKey, &QLineEdit::textChanged, this, &JiraTab::updateFetchControls);
-    m_fetchButton = new PushButton(QStringLiteral("fetchPreviewButton"), QStringLiteral("Fetch"), this);
     connect(m_fetchButton, &QPushButton::clicked, this, &JiraTab::fetchPreviewTicket);
-    fetchRow->addWidget(m_fetchButton);
-    m_clearButton = new PushButton(QStringLiteral("clearPreviewButton"), QStringLiteral("Clear"), this);
     connect(m_clearButton, &QPushButton::clicked, this, [this] {
         m_preview.setPreviewTicket(std::nullopt);
         setPreviewError(QString());
     });
-    fetchRow->addWidget(m_clearButton);
-    fetchRow->addStretch(1);
-    group->addLayout(fetchRow);
 
-    m_previewError = errorLine(QStringLiteral("previewErrorLabel"), this);
+    m_previewError = TemplateTabParts::errorLine(QStringLiteral("previewErrorLabel"), this);
     group->addWidget(m_previewError);
     stack->addItem(group);
 }

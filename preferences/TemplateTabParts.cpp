@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/TemplateTabParts.h"
+
+#include "preferences/BorderedField.h"
+#include "preferences/FieldStyles.h"
+#include "preferences/PushButton.h"
+#include "preferences/TemplateChips.h"
+#include "preferences/TemplateField.h"
+#include "preferences/TemplateFieldController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace TemplateTabParts {
+
+Editor editor(const EditorSpec& spec, QWidget* parent)
+{
+    Editor editor;
+    editor.group = new QVBoxLayout;
+    editor.group->setSpacing(8);
+    editor.group->addWidget(FieldStyles::fieldLabel(QStringLiteral("Display format"), parent));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    editor.field = new TemplateField(parent);
+    editor.field->setObjectName(spec.fieldName);
+    editor.field->setPlaceholders(spec.placeholders);
+    editor.field->setTemplateText(spec.text);
+    editor.field->setFixedHeight(spec.height);
+    editor.controller = new TemplateFieldController(parent);
+    editor.controller->setField(editor.field);
+    editor.frame = new BorderedField(editor.field, parent);
+    row->addWidget(editor.frame, 1);
+    editor.resetButton = new PushButton(spec.resetName, QStringLiteral("Reset"), parent);
+    editor.resetButton->setToolTip(QStringLiteral("Restore the default template."));
+    row->addWidget(editor.resetButton);
+    editor.group->addLayout(row);
+
+    editor.group->addWidget(TemplateChips::create(spec.placeholders, editor.controller, parent));
+    editor.group->addWidget(FieldStyles::caption(spec.caption, parent));
+    return editor;
+}
+
+QLabel* addPreviewHeader(QVBoxLayout* group, const QString& sourceName, QWidget* parent)
+{
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(FieldStyles::sectionHeader(QStringLiteral("Preview"), parent));
+    header->addStretch(1);
+    auto* source = new QLabel(parent);
+    source->setObjectName(sourceName);
+    source->setFont(FieldStyles::uiFont(FieldStyles::smallPixelSize, QFont::Medium));
+    source->setForegroundRole(QPalette::PlaceholderText);
+    source->setTextFormat(Qt::PlainText);
+    header->addWidget(source);
+    group->addLayout(header);
+    return source;
+}
+
+FetchRow addFetchRow(QVBoxLayout* group, const FetchRowSpec& spec, QWidget* parent)
+{
+    FetchRow fetch;
+    fetch.row = new QHBoxLayout;
+    fetch.row->setSpacing(8);
+    auto* tryLabel = FieldStyles::caption(spec.caption, parent);
+    tryLabel->setWordWrap(false);
+    fetch.row->addWidget(tryLabel);
+    fetch.input = new QLineEdit(parent);
+    fetch.input->setObjectName(spec.inputName);
+    fetch.input->setPlaceholderText(spec.inputPlaceholder);
+    fetch.inputFrame = new BorderedField(fetch.input, parent);
+    fetch.row->addWidget(fetch.inputFrame, spec.inputStretch);
+    fetch.fetchButton = new PushButton(spec.fetchName, QStringLiteral("Fetch"), parent);
+    fetch.row->addWidget(fetch.fetchButton);
+    fetch.clearButton = new PushButton(spec.clearName, QStringLiteral("Clear"), parent);
+    fetch.row->addWidget(fetch.clearButton);
+    group->addLayout(fetch.row);
+    return fetch;
+}
+
+QLabel* errorLine(const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, FieldStyles::warningColor(palette));
+    label->setPalette(palette);
+    label->setVisible(false);
+    return label;
+}
+
+} // namespace TemplateTabParts
