@@ -20,6 +20,15 @@ void writeLink(MemoryPasteboard* pasteboard, const QByteArray& link)
     pasteboard->clearContents();
     pasteboard->setData(link, PasteboardType::string);
 }
+
+// One run that pastes: armed, the link written, the paste typed and the restore scheduled.
+void pasteRun(MemoryPasteboard* pasteboard, const QByteArray& link)
+{
+    ClipboardRestorer::arm();
+    writeLink(pasteboard, link);
+    ClipboardRestorer::markDelivering();
+    ClipboardRestorer::commit(pasteboard->changeCount());
+}
 } // namespace
 
 class TestRestorer final : public QObject {
@@ -162,17 +171,11 @@ void TestRestorer::backToBackRunsRestoreTheFirstOriginal()
     pasteboard->simulateExternalCopy(userCopy);
 
     // First run: armed, pasted, restore scheduled.
-    ClipboardRestorer::arm();
-    writeLink(pasteboard, "first link");
-    ClipboardRestorer::markDelivering();
-    ClipboardRestorer::commit(pasteboard->changeCount());
+    pasteRun(pasteboard, "first link");
 
     // A second run arms before the first restore ran (a copy-only run or a run after the window would have
     // dropped it): the scheduled restore is cancelled and the user's copy stays the one to bring back.
-    ClipboardRestorer::arm();
-    writeLink(pasteboard, "second link");
-    ClipboardRestorer::markDelivering();
-    ClipboardRestorer::commit(pasteboard->changeCount());
+    pasteRun(pasteboard, "second link");
 
     QTRY_VERIFY_WITH_TIMEOUT(!ClipboardRestorer::isDelivering(), 5000);
     QCOMPARE(pasteboard->contents(), userCopy);
@@ -183,10 +186,7 @@ void TestRestorer::changeDuringWindowSkipsRestore()
 {
     MemoryPasteboard* pasteboard = m_platform->pasteboard;
     pasteboard->simulateExternalCopy(userCopy);
-    ClipboardRestorer::arm();
-    writeLink(pasteboard, "link");
-    ClipboardRestorer::markDelivering();
-    ClipboardRestorer::commit(pasteboard->changeCount());
+    pasteRun(pasteboard, "link");
 
     const QList<PasteboardItem> newer{item({{PasteboardType::string, "copied meanwhile"}})};
     pasteboard->simulateExternalCopy(newer);
@@ -231,10 +231,7 @@ void TestRestorer::armCancelsAScheduledRestoreButKeepsSnapshot()
 {
     MemoryPasteboard* pasteboard = m_platform->pasteboard;
     pasteboard->simulateExternalCopy(userCopy);
-    ClipboardRestorer::arm();
-    writeLink(pasteboard, "link");
-    ClipboardRestorer::markDelivering();
-    ClipboardRestorer::commit(pasteboard->changeCount());
+    pasteRun(pasteboard, "link");
     ClipboardRestorer::arm();
     QTest::qWait(ClipboardRestorer::windowMs + 200);
     QVERIFY(logMessages().isEmpty());
