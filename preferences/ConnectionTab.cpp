@@ -17,7 +17,6 @@
 #include "preferences/Symbols.h"
 
 #include <QCoreApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,20 +30,6 @@
 const QString ConnectionTab::accountSiteHost = QStringLiteral("id.atlassian.com");
 
 namespace {
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(0.5 * 0.25);
-    palette.setColor(QPalette::WindowText, color);
-    line->setPalette(palette);
-    return line;
-}
 
 QVBoxLayout* group(QVBoxLayout* parent)
 {
@@ -200,7 +185,7 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
         stack->addWidget(link, 0, Qt::AlignLeft);
     }
 
-    stack->addWidget(divider(this));
+    stack->addWidget(FieldStyles::divider(this));
 
     // Jira token.
     auto* jira = group(stack);
@@ -237,7 +222,7 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
     m_jiraResult->setObjectName(QStringLiteral("jiraResultLine"));
     jira->addWidget(m_jiraResult);
 
-    stack->addWidget(divider(this));
+    stack->addWidget(FieldStyles::divider(this));
 
     // Confluence token: optional, and a token of its own because Atlassian's scoped tokens cover one product.
     auto* confluence = group(stack);

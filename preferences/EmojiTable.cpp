@@ -7,7 +7,6 @@
 #include "preferences/FieldStyles.h"
 #include "preferences/Symbols.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,16 +83,7 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     commentRow->addWidget(alignment);
     stack->addLayout(commentRow);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    QPalette linePalette = line->palette();
-    QColor lineColor = linePalette.color(QPalette::WindowText);
-    lineColor.setAlphaF(0.5 * 0.25);
-    linePalette.setColor(QPalette::WindowText, lineColor);
-    line->setPalette(linePalette);
-    stack->addWidget(line);
+    stack->addWidget(FieldStyles::divider(this));
 
     m_rowsLayout = new QVBoxLayout;
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QLabel>
 #include <QPalette>
 
@@ -104,6 +105,20 @@ QLabel* caption(const QString& text, QWidget* parent)
     label->setAccessibleName(QString(text).remove(QLatin1Char('`')));
     useSecondaryText(label);
     return label;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    QPalette palette = line->palette();
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(0.5 * 0.25);
+    palette.setColor(QPalette::WindowText, color);
+    line->setPalette(palette);
+    return line;
 }
 
 } // namespace FieldStyles

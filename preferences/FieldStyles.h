@@ -5,6 +5,7 @@
 #include <QString>
 
 class QFont;
+class QFrame;
 class QLabel;
 class QPalette;
 class QWidget;
@@ -57,4 +58,6 @@ QLabel* fieldLabel(const QString& text, QWidget* parent = nullptr);
 QLabel* caption(const QString& text, QWidget* parent = nullptr);
 /// The caption text as rich text (HTML-escaped, backtick spans as code).
 QString captionHtml(const QString& text);
+/// A one-pixel hairline between sections: the text colour at an eighth of its strength.
+QFrame* divider(QWidget* parent);
 } // namespace FieldStyles
