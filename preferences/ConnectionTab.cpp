@@ -187,77 +187,67 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
 
     stack->addWidget(FieldStyles::divider(this));
 
-    // Jira token.
-    auto* jira = group(stack);
-    jira->addWidget(FieldStyles::sectionHeader(QStringLiteral("Jira"), this));
-    jira->addWidget(FieldStyles::fieldLabel(QStringLiteral("API Token"), this));
-    m_jiraToken =
-        lineEdit(QStringLiteral("jiraTokenLineEdit"), QStringLiteral("Paste your scoped Jira token here"), this);
-    m_jiraToken->setEchoMode(QLineEdit::Password);
-    m_jiraToken->setToolTip(tokenHelpText());
-    m_jiraToken->setText(storedToken(AppInfo::keychainAccount).value_or(QString()));
-    connect(m_jiraToken, &QLineEdit::returnPressed, this, &ConnectionTab::saveToken);
-    jira->addWidget(new BorderedField(m_jiraToken, this));
-    jira->addWidget(FieldStyles::caption(
-        QStringLiteral("Scoped token with the read:jira-work scope. Hover the field for instructions."), this));
-    m_tokenAge = new QLabel(this);
-    m_tokenAge->setObjectName(QStringLiteral("tokenAgeLabel"));
-    m_tokenAge->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
-    m_tokenAge->setTextFormat(Qt::PlainText);
-    m_tokenAge->setWordWrap(true);
-    jira->addWidget(m_tokenAge);
-    auto* jiraButtons = new QHBoxLayout;
-    jiraButtons->setSpacing(10);
-    auto* saveJira = new PushButton(QStringLiteral("saveJiraTokenButton"), QStringLiteral("Save Token"), this);
-    saveJira->setProminent(true);
-    auto* testJira =
-        new PushButton(QStringLiteral("testJiraConnectionButton"), QStringLiteral("Test Connection"), this);
-    connect(saveJira, &QPushButton::clicked, this, &ConnectionTab::saveToken);
-    connect(testJira, &QPushButton::clicked, this, &ConnectionTab::testConnection);
-    jiraButtons->addWidget(saveJira);
-    jiraButtons->addWidget(testJira);
-    jiraButtons->addStretch(1);
-    jira->addLayout(jiraButtons);
-    m_jiraResult = new ConnectionResultLine(this);
-    m_jiraResult->setObjectName(QStringLiteral("jiraResultLine"));
-    jira->addWidget(m_jiraResult);
-
+    addTokenSection(Product::jira, stack);
     stack->addWidget(FieldStyles::divider(this));
-
     // Confluence token: optional, and a token of its own because Atlassian's scoped tokens cover one product.
-    auto* confluence = group(stack);
-    confluence->addWidget(FieldStyles::sectionHeader(QStringLiteral("Confluence (optional)"), this));
-    confluence->addWidget(FieldStyles::fieldLabel(QStringLiteral("API Token"), this));
-    m_confluenceToken = lineEdit(QStringLiteral("confluenceTokenLineEdit"),
-                                 QStringLiteral("Paste your scoped Confluence token here"), this);
-    m_confluenceToken->setEchoMode(QLineEdit::Password);
-    m_confluenceToken->setToolTip(confluenceTokenHelpText());
-    m_confluenceToken->setText(storedToken(AppInfo::keychainAccountConfluence).value_or(QString()));
-    connect(m_confluenceToken, &QLineEdit::returnPressed, this, &ConnectionTab::saveConfluenceToken);
-    confluence->addWidget(new BorderedField(m_confluenceToken, this));
-    confluence->addWidget(
-        FieldStyles::caption(QStringLiteral("A separate scoped token with the read:page:confluence scope. Leave blank "
-                                            "to skip Confluence links. Hover the field for instructions."),
-                             this));
-    auto* confluenceButtons = new QHBoxLayout;
-    confluenceButtons->setSpacing(10);
-    auto* saveConfluence =
-        new PushButton(QStringLiteral("saveConfluenceTokenButton"), QStringLiteral("Save Token"), this);
-    saveConfluence->setProminent(true);
-    auto* testConfluence =
-        new PushButton(QStringLiteral("testConfluenceConnectionButton"), QStringLiteral("Test Connection"), this);
-    connect(saveConfluence, &QPushButton::clicked, this, &ConnectionTab::saveConfluenceToken);
-    connect(testConfluence, &QPushButton::clicked, this, &ConnectionTab::testConfluenceConnection);
-    confluenceButtons->addWidget(saveConfluence);
-    confluenceButtons->addWidget(testConfluence);
-    confluenceButtons->addStretch(1);
-    confluence->addLayout(confluenceButtons);
-    m_confluenceResult = new ConnectionResultLine(this);
-    m_confluenceResult->setObjectName(QStringLiteral("confluenceResultLine"));
-    confluence->addWidget(m_confluenceResult);
+    addTokenSection(Product::confluence, stack);
 
     connect(&m_settings, &Settings::tokenSavedAtChanged, this, &ConnectionTab::updateTokenAgeLine);
     updateTokenAgeLine();
+}
+
+// The two token sections differ only in their texts and names; the Jira one also shows the token's age.
+void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
+{
+    const bool jira = product == Product::jira;
+    auto* section = group(stack);
+    section->addWidget(
+        FieldStyles::sectionHeader(jira ? QStringLiteral("Jira") : QStringLiteral("Confluence (optional)"), this));
+    section->addWidget(FieldStyles::fieldLabel(QStringLiteral("API Token"), this));
+    QLineEdit* token =
+        jira ? lineEdit(QStringLiteral("jiraTokenLineEdit"), QStringLiteral("Paste your scoped Jira token here"), this)
+             : lineEdit(QStringLiteral("confluenceTokenLineEdit"),
+                        QStringLiteral("Paste your scoped Confluence token here"), this);
+    (jira ? m_jiraToken : m_confluenceToken) = token;
+    token->setEchoMode(QLineEdit::Password);
+    token->setToolTip(jira ? tokenHelpText() : confluenceTokenHelpText());
+    token->setText(storedToken(accountFor(jira)).value_or(QString()));
+    const auto saveSlot = jira ? &ConnectionTab::saveToken : &ConnectionTab::saveConfluenceToken;
+    connect(token, &QLineEdit::returnPressed, this, saveSlot);
+    section->addWidget(new BorderedField(token, this));
+    section->addWidget(FieldStyles::caption(
+        jira ? QStringLiteral("Scoped token with the read:jira-work scope. Hover the field for instructions.")
+             : QStringLiteral("A separate scoped token with the read:page:confluence scope. Leave blank to skip "
+                              "Confluence links. Hover the field for instructions."),
+        this));
+    if (jira) {
+        m_tokenAge = new QLabel(this);
+        m_tokenAge->setObjectName(QStringLiteral("tokenAgeLabel"));
+        m_tokenAge->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+        m_tokenAge->setTextFormat(Qt::PlainText);
+        m_tokenAge->setWordWrap(true);
+        section->addWidget(m_tokenAge);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto* saveButton =
+        new PushButton(jira ? QStringLiteral("saveJiraTokenButton") : QStringLiteral("saveConfluenceTokenButton"),
+                       QStringLiteral("Save Token"), this);
+    saveButton->setProminent(true);
+    auto* testButton = new PushButton(jira ? QStringLiteral("testJiraConnectionButton")
+                                           : QStringLiteral("testConfluenceConnectionButton"),
+                                      QStringLiteral("Test Connection"), this);
+    connect(saveButton, &QPushButton::clicked, this, saveSlot);
+    connect(testButton, &QPushButton::clicked, this,
+            jira ? &ConnectionTab::testConnection : &ConnectionTab::testConfluenceConnection);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(testButton);
+    buttons->addStretch(1);
+    section->addLayout(buttons);
+    auto* result = new ConnectionResultLine(this);
+    result->setObjectName(jira ? QStringLiteral("jiraResultLine") : QStringLiteral("confluenceResultLine"));
+    (jira ? m_jiraResult : m_confluenceResult) = result;
+    section->addWidget(result);
 }
 
 void ConnectionTab::showEvent(QShowEvent* event)

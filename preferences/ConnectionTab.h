@@ -10,6 +10,7 @@ class ConnectionResultLine;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class Settings;
 
 // Which Atlassian site Orvalin talks to, as whom, and with which two tokens. The tokens are read from the
@@ -43,6 +44,7 @@ protected:
 private:
     enum class Product { jira, confluence };
 
+    void addTokenSection(Product product, QVBoxLayout* stack);
     void updateTokenAgeLine();
     QLineEdit* tokenField(Product product) const;
     ConnectionResultLine* resultLine(Product product) const;
