@@ -15,7 +15,7 @@
 
 namespace TemplateTabParts {
 
-Editor editor(const EditorSpec& spec, QWidget* parent)
+Editor editor(const EditorOptions& options, QWidget* parent)
 {
     Editor editor;
     editor.group = new QVBoxLayout;
@@ -25,21 +25,21 @@ Editor editor(const EditorSpec& spec, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     editor.field = new TemplateField(parent);
-    editor.field->setObjectName(spec.fieldName);
-    editor.field->setPlaceholders(spec.placeholders);
-    editor.field->setTemplateText(spec.text);
-    editor.field->setFixedHeight(spec.height);
+    editor.field->setObjectName(options.fieldName);
+    editor.field->setPlaceholders(options.placeholders);
+    editor.field->setTemplateText(options.text);
+    editor.field->setFixedHeight(options.height);
     editor.controller = new TemplateFieldController(parent);
     editor.controller->setField(editor.field);
     editor.frame = new BorderedField(editor.field, parent);
     row->addWidget(editor.frame, 1);
-    editor.resetButton = new PushButton(spec.resetName, QStringLiteral("Reset"), parent);
+    editor.resetButton = new PushButton(options.resetName, QStringLiteral("Reset"), parent);
     editor.resetButton->setToolTip(QStringLiteral("Restore the default template."));
     row->addWidget(editor.resetButton);
     editor.group->addLayout(row);
 
-    editor.group->addWidget(TemplateChips::create(spec.placeholders, editor.controller, parent));
-    editor.group->addWidget(FieldStyles::caption(spec.caption, parent));
+    editor.group->addWidget(TemplateChips::create(options.placeholders, editor.controller, parent));
+    editor.group->addWidget(FieldStyles::caption(options.caption, parent));
     return editor;
 }
 
@@ -59,22 +59,22 @@ QLabel* addPreviewHeader(QVBoxLayout* group, const QString& sourceName, QWidget*
     return source;
 }
 
-FetchRow addFetchRow(QVBoxLayout* group, const FetchRowSpec& spec, QWidget* parent)
+FetchRow addFetchRow(QVBoxLayout* group, const FetchRowOptions& options, QWidget* parent)
 {
     FetchRow fetch;
     fetch.row = new QHBoxLayout;
     fetch.row->setSpacing(8);
-    auto* tryLabel = FieldStyles::caption(spec.caption, parent);
+    auto* tryLabel = FieldStyles::caption(options.caption, parent);
     tryLabel->setWordWrap(false);
     fetch.row->addWidget(tryLabel);
     fetch.input = new QLineEdit(parent);
-    fetch.input->setObjectName(spec.inputName);
-    fetch.input->setPlaceholderText(spec.inputPlaceholder);
+    fetch.input->setObjectName(options.inputName);
+    fetch.input->setPlaceholderText(options.inputPlaceholder);
     fetch.inputFrame = new BorderedField(fetch.input, parent);
-    fetch.row->addWidget(fetch.inputFrame, spec.inputStretch);
-    fetch.fetchButton = new PushButton(spec.fetchName, QStringLiteral("Fetch"), parent);
+    fetch.row->addWidget(fetch.inputFrame, options.inputStretch);
+    fetch.fetchButton = new PushButton(options.fetchName, QStringLiteral("Fetch"), parent);
     fetch.row->addWidget(fetch.fetchButton);
-    fetch.clearButton = new PushButton(spec.clearName, QStringLiteral("Clear"), parent);
+    fetch.clearButton = new PushButton(options.clearName, QStringLiteral("Clear"), parent);
     fetch.row->addWidget(fetch.clearButton);
     group->addLayout(fetch.row);
     return fetch;

@@ -21,7 +21,7 @@ class TemplateFieldController;
 // …" fetch row and the error line under it. Each tab keeps its own setting, growth rules and fetch.
 namespace TemplateTabParts {
 
-struct EditorSpec {
+struct EditorOptions {
     QString fieldName;
     QString resetName;
     QList<TemplatePlaceholder> placeholders;
@@ -39,12 +39,12 @@ struct Editor {
 };
 
 /// "Display format", the template field beside its Reset button, the chips and the caption, in a new group.
-Editor editor(const EditorSpec& spec, QWidget* parent);
+Editor editor(const EditorOptions& options, QWidget* parent);
 
 /// Adds the "Preview" header to group; returns the label at its right that names what is previewed.
 QLabel* addPreviewHeader(QVBoxLayout* group, const QString& sourceName, QWidget* parent);
 
-struct FetchRowSpec {
+struct FetchRowOptions {
     QString caption;
     QString inputName;
     QString inputPlaceholder;
@@ -63,7 +63,7 @@ struct FetchRow {
 
 /// Adds the caption, the input and the Fetch and Clear buttons to group as one row; the caller sizes the
 /// input's frame and ends the row.
-FetchRow addFetchRow(QVBoxLayout* group, const FetchRowSpec& spec, QWidget* parent);
+FetchRow addFetchRow(QVBoxLayout* group, const FetchRowOptions& options, QWidget* parent);
 
 /// The warning-coloured, wrapping error line under a fetch row; hidden until it has something to say.
 QLabel* errorLine(const QString& objectName, QWidget* parent);
