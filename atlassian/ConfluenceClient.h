@@ -43,8 +43,8 @@ std::optional<ConfluenceRef> extractRef(const QString& candidate, const QString&
 
 /// Fetches the title. Blog posts go through the blog-post endpoint. May block for discovery first, so call
 /// it from the background pool; completion runs exactly once.
-void fetchPage(const QString& pageId, bool isBlog, const QString& baseURL, const QString& email,
-               const QString& token, FetchCompletion completion);
+void fetchPage(const QString& pageId, bool isBlog, const QString& baseURL, const QString& email, const QString& token,
+               FetchCompletion completion);
 /// Checks a Confluence token. Blocks up to 15 s; never call on the main thread.
 ProbeResult probeToken(const QString& cloudId, const QString& email, const QString& token);
 

@@ -7,10 +7,10 @@
 #include <QSettings>
 #include <QVariantMap>
 
-// $XDG_CONFIG_HOME/Orvalin/Orvalin.conf in INI format through QSettings, synced on every write. QSettings keeps the lines of a damaged file that it
-// can parse and, on the next write, saves only those: the rest of the user's file would be gone. So a file that
-// does not parse is copied aside as soon as it is opened; when no verified copy can be made, the file is never
-// written and changes live only in memory for this run.
+// $XDG_CONFIG_HOME/Orvalin/Orvalin.conf in INI format through QSettings, synced on every write. QSettings keeps the
+// lines of a damaged file that it can parse and, on the next write, saves only those: the rest of the user's file would
+// be gone. So a file that does not parse is copied aside as soon as it is opened; when no verified copy can be made,
+// the file is never written and changes live only in memory for this run.
 class IniDefaultsStore final : public DefaultsStore {
 public:
     IniDefaultsStore();
