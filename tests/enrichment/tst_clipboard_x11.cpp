@@ -4,6 +4,8 @@
 #include "enrichment/RtfWriter.h"
 #include "enrichment/StyleMarkers.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -61,6 +63,9 @@ void TestClipboardX11::richLinkReadByAnotherClient()
     const QByteArray expectedPlain = u"ABC-1 - BUG - Fix \u201Clogin\u201D fails \u2014 \u4E2D\u6587 \U0001F600 & <x> "
                                      "{\\b} (https://acme.atlassian.net/browse/ABC-1?focusedCommentId=42)"_s.toUtf8();
     QCOMPARE(plain.toUtf8(), expectedPlain);
+    // Orvalin publishes the flavours of one write together on the next turn of the event loop; another
+    // client can only read them once Orvalin owns the selection.
+    QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
 
     const QByteArray targets = readClipboard(u"TARGETS"_s);
     for (const char* target : {"text/html", "text/rtf", "UTF8_STRING", "text/plain"})
