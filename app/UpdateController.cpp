@@ -85,9 +85,12 @@ void UpdateController::showAnswer(const UpdateCheck::Result& result)
     case Kind::noFeed:
         alert->setIcon(QMessageBox::Information);
         alert->setText(QStringLiteral("No update feed is configured"));
+        // Rich text so the setting's name and the file's path never break across lines.
+        alert->setTextFormat(Qt::RichText);
         alert->setInformativeText(QStringLiteral(
-            "Orvalin looks for new versions in a release feed. Set updateFeedURL in ~/.config/Orvalin/Orvalin.conf "
-            "to the feed's address; the user guide describes the feed."));
+            "<p>Orvalin looks for new versions in a release feed. Set <nobr><code>updateFeedURL</code></nobr> "
+            "in <nobr><code>~/.config/Orvalin/Orvalin.conf</code></nobr> to the feed's address; the user "
+            "guide describes the feed.</p>"));
         alert->addButton(QMessageBox::Ok);
         break;
     case Kind::failed:

@@ -62,7 +62,7 @@ QList<StyledRun> tail(const QList<StyledRun>& runs, qsizetype n)
 ExampleLabel::ExampleLabel(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    setFont(FieldStyles::uiFont(FieldStyles::captionScale));
 }
 
 void ExampleLabel::setMaximumLines(int lines)
@@ -81,7 +81,8 @@ void ExampleLabel::setContent(const QList<StyledRun>& runs, Look look)
 {
     m_runs = runs;
     m_look = look;
-    setFont(look == Look::code ? FieldStyles::monospaceFont(12) : FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    setFont(look == Look::code ? FieldStyles::monospaceFont(FieldStyles::codeScale)
+                               : FieldStyles::uiFont(FieldStyles::captionScale));
     refresh();
 }
 

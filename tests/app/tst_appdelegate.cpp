@@ -196,7 +196,8 @@ void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
     QVERIFY(about);
     QCOMPARE(about->text(), QStringLiteral("Orvalin for Jira"));
     QCOMPARE(about->informativeText(),
-             QStringLiteral("Turn copied Jira URLs into rich hyperlinks.\n\nHotkey: \u21e7\u2318\u21a9"));
+             QStringLiteral("Version ") + AppInfo::version +
+                 QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: \u21e7\u2318\u21a9"));
     QCOMPARE(about->buttons().size(), 1);
     QCOMPARE(about->buttons().constFirst()->text(), QStringLiteral("OK"));
 }

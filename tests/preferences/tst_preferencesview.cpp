@@ -9,13 +9,14 @@
 #include "preferences/LoginItemAccess.h"
 #include "preferences/PreferencesView.h"
 #include "preferences/SegmentedControl.h"
-#include "preferences/SidebarRow.h"
-#include "preferences/ToggleSwitch.h"
 #include "tests/support/FakePlatform.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -78,7 +79,7 @@ private:
 
     void clickSegment(SegmentedControl* control, int index)
     {
-        QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(index).center());
+        QTest::mouseClick(control->segment(index), Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -108,16 +109,23 @@ private Q_SLOTS:
         open();
         QCOMPARE(m_view->size(), QSize(720, 520));
         QCOMPARE(m_view->selectedTab(), PreferencesTab::general);
-        QVERIFY(m_view->sidebarRow(PreferencesTab::general)->isSelected());
-        for (PreferencesTab tab :
-             {PreferencesTab::jira, PreferencesTab::confluence, PreferencesTab::account, PreferencesTab::connection})
-            QVERIFY(!m_view->sidebarRow(tab)->isSelected());
         QVERIFY(m_view->tabWidget(PreferencesTab::general)->isVisible());
         QVERIFY(!m_view->tabWidget(PreferencesTab::account)->isVisible());
+        // What a screen reader is told: a named list of the five tabs, General marked selected.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_view->sidebar());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), u"Settings sections"_s);
+        QCOMPARE(list->childCount(), 5);
         QStringList titles;
-        for (PreferencesTab tab : PreferencesTabs::allCases())
-            titles.append(m_view->sidebarRow(tab)->text());
+        QList<bool> selected;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* row = list->child(i);
+            QCOMPARE(row->role(), QAccessible::ListItem);
+            titles.append(row->text(QAccessible::Name));
+            selected.append(row->state().selected);
+        }
         QCOMPARE(titles, (QStringList{u"General"_s, u"Jira"_s, u"Confluence"_s, u"ID Links"_s, u"Connection"_s}));
+        QCOMPARE(selected, (QList<bool>{true, false, false, false, false}));
     }
 
     // The detail pane opens at the top of every tab, and its scroll bar says so: the drawn handle starts at the
@@ -153,35 +161,34 @@ private Q_SLOTS:
     void wholeRowSelects()
     {
         open();
-        SidebarRow* row = find<SidebarRow>(u"accountSidebarRow"_s);
-        QVERIFY(row);
+        QListWidget* sidebar = m_view->sidebar();
+        const QRect row = sidebar->visualItemRect(sidebar->item(3));
         // Far right of the row, away from the icon and the title.
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 4, row->height() / 2));
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 3, row.center().y()));
         QCOMPARE(m_view->selectedTab(), PreferencesTab::account);
-        QVERIFY(row->isSelected());
-        QVERIFY(!m_view->sidebarRow(PreferencesTab::general)->isSelected());
+        QVERIFY(sidebar->item(3)->isSelected());
+        QVERIFY(!sidebar->item(0)->isSelected());
         QVERIFY(m_view->tabWidget(PreferencesTab::account)->isVisible());
         QVERIFY(!m_view->tabWidget(PreferencesTab::general)->isVisible());
     }
 
-    void hoverFollowsThePointerWhateverTheEventOrder()
+    void arrowKeysInTheSidebarChangeTheTab()
     {
         open();
-        SidebarRow* jira = m_view->sidebarRow(PreferencesTab::jira);
-        SidebarRow* confluence = m_view->sidebarRow(PreferencesTab::confluence);
-        // Enter the next row before the previous one's leave arrives.
-        Q_EMIT jira->entered(PreferencesTab::jira);
-        Q_EMIT confluence->entered(PreferencesTab::confluence);
-        Q_EMIT jira->left(PreferencesTab::jira);
-        QCOMPARE(m_view->hoveredTab(), PreferencesTab::confluence);
-        QVERIFY(confluence->isHovered());
-        QVERIFY(!jira->isHovered());
-        // And the usual order.
-        Q_EMIT confluence->left(PreferencesTab::confluence);
-        Q_EMIT jira->entered(PreferencesTab::jira);
-        QCOMPARE(m_view->hoveredTab(), PreferencesTab::jira);
-        Q_EMIT jira->left(PreferencesTab::jira);
-        QCOMPARE(m_view->hoveredTab(), std::nullopt);
+        QListWidget* sidebar = m_view->sidebar();
+        sidebar->setFocus(Qt::TabFocusReason);
+        QSignalSpy changes(m_view.get(), &PreferencesView::selectedTabChanged);
+        QTest::keyClick(sidebar, Qt::Key_Down);
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::jira);
+        QTest::keyClick(sidebar, Qt::Key_End);
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::connection);
+        QVERIFY(m_view->tabWidget(PreferencesTab::connection)->isVisible());
+        QTest::keyClick(sidebar, Qt::Key_Up);
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::account);
+        QCOMPARE(changes.count(), 3);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(sidebar);
+        QVERIFY(list->child(3)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
     }
 
     void viewStateSurvivesTabSwitchesAndClosing()
@@ -357,7 +364,7 @@ private Q_SLOTS:
     void restoreSwitchEditsTheSetting()
     {
         open();
-        auto* restore = find<ToggleSwitch>(u"restoreClipboardSwitch"_s);
+        auto* restore = find<QCheckBox>(u"restoreClipboardSwitch"_s);
         QVERIFY(restore->isChecked());
         QCOMPARE(restore->text(), u"Restore original clipboard after paste"_s);
         QTest::mouseClick(restore, Qt::LeftButton);
@@ -370,7 +377,7 @@ private Q_SLOTS:
     {
         m_loginItem.enabled = true;
         open();
-        auto* launch = find<ToggleSwitch>(u"launchAtLoginSwitch"_s);
+        auto* launch = find<QCheckBox>(u"launchAtLoginSwitch"_s);
         QVERIFY(launch->isChecked()); // read when the window was built
         QTest::mouseClick(launch, Qt::LeftButton);
         QCOMPARE(m_loginItem.requests, QList<bool>{false});
@@ -384,7 +391,7 @@ private Q_SLOTS:
     {
         m_loginItem.refuses = true;
         open();
-        auto* launch = find<ToggleSwitch>(u"launchAtLoginSwitch"_s);
+        auto* launch = find<QCheckBox>(u"launchAtLoginSwitch"_s);
         QVERIFY(!launch->isChecked());
         QTest::mouseClick(launch, Qt::LeftButton);
         QVERIFY(launch->isChecked());
