@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/ExampleLabel.h"
 
+#include "preferences/AccessibleRoles.h"
 #include "preferences/FieldStyles.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -61,6 +62,7 @@ QList<StyledRun> tail(const QList<StyledRun>& runs, qsizetype n)
 
 ExampleLabel::ExampleLabel(QWidget* parent) : QWidget(parent)
 {
+    AccessibleRoles::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setFont(FieldStyles::uiFont(FieldStyles::captionScale));
 }

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPreview(new JiraPreviewState(this))
@@ -81,10 +82,25 @@ PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPrevi
 
     m_sidebar->setCurrentRow(static_cast<int>(PreferencesTabs::allCases().indexOf(m_selectedTab)));
     m_detailPane->setCurrentIndex(m_sidebar->currentRow());
-    // A click or an arrow key moves the current row; the current row is the selected tab.
-    connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row < PreferencesTabs::allCases().size())
-            setSelectedTab(PreferencesTabs::allCases().at(row));
+    // The selected row is the selected tab, however it was selected: a click, an arrow key, or a screen
+    // reader's toggle action (which selects without moving the current row). A row is never left unselected.
+    // An accessibility select may first clear the selection and then add its row, so an empty selection is
+    // only put right once the event is over.
+    connect(m_sidebar, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = m_sidebar->selectedItems();
+        for (QListWidgetItem* item : selected) {
+            const PreferencesTab tab = PreferencesTabs::allCases().at(m_sidebar->row(item));
+            if (tab != m_selectedTab) {
+                setSelectedTab(tab);
+                return;
+            }
+        }
+        if (selected.isEmpty()) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_sidebar->selectedItems().isEmpty())
+                    setSelectedTab(m_selectedTab);
+            });
+        }
     });
 }
 
@@ -93,8 +109,8 @@ PreferencesView::~PreferencesView() = default;
 void PreferencesView::setSelectedTab(PreferencesTab tab)
 {
     const int row = static_cast<int>(PreferencesTabs::allCases().indexOf(tab));
-    if (m_sidebar->currentRow() != row)
-        m_sidebar->setCurrentRow(row);
+    if (m_sidebar->currentRow() != row || !m_sidebar->item(row)->isSelected())
+        m_sidebar->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     if (tab == m_selectedTab)
         return;
     m_selectedTab = tab;

@@ -3,28 +3,15 @@
 
 #include "preferences/FieldStyles.h"
 
-#include <QAccessibleWidget>
+#include "preferences/AccessibleRoles.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace {
-// The control reaches screen readers as a named group around its toggle buttons.
-QAccessibleInterface* groupAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("SegmentedControl") && object && object->isWidgetType())
-        return new QAccessibleWidget(qobject_cast<QWidget*>(object), QAccessible::Grouping);
-    return nullptr;
-}
-} // namespace
-
 SegmentedControl::SegmentedControl(const QStringList& segments, QWidget* parent) : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(groupAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    AccessibleRoles::install();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -401,6 +401,168 @@ private Q_SLOTS:
         QCOMPARE(m_loginItem.requests, (QList<bool>{true, false}));
     }
 
+    // --- accessibility and keyboard ---
+
+    // Every control of the General tab reaches a screen reader with a name, a role and its state.
+    void generalTabControlsAreNamed()
+    {
+        open();
+        struct Expected {
+            QString object;
+            QAccessible::Role role;
+            QString name;
+            bool checkable;
+            bool checked;
+        };
+        const QList<Expected> controls{
+            {u"primaryHotkeyButton"_s, QAccessible::Button, u"Shortcut ⌃⌥⌘V"_s, false, false},
+            {u"resetHotkeyButton"_s, QAccessible::Button, u"Reset shortcut"_s, false, false},
+            {u"secondaryHotkeyButton"_s, QAccessible::Button, u"Alternate shortcut Not set"_s, false, false},
+            {u"launchAtLoginSwitch"_s, QAccessible::CheckBox, u"Launch at login"_s, true, false},
+            {u"restoreClipboardSwitch"_s, QAccessible::CheckBox, u"Restore original clipboard after paste"_s, true,
+             true},
+        };
+        for (const Expected& expected : controls) {
+            auto* widget = find<QWidget>(expected.object);
+            QVERIFY2(widget, qPrintable(expected.object));
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QCOMPARE(accessible->role(), expected.role);
+            QCOMPARE(accessible->text(QAccessible::Name), expected.name);
+            QCOMPARE(bool(accessible->state().checkable), expected.checkable);
+            QCOMPARE(bool(accessible->state().checked), expected.checked);
+        }
+        // The format picker: a named group of exclusive buttons, the current format checked.
+        auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(picker);
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->text(QAccessible::Name), u"Paste format"_s);
+        QStringList names;
+        QList<bool> checked;
+        for (int i = 0; i < picker->count(); ++i) {
+            QAccessibleInterface* segment = QAccessible::queryAccessibleInterface(picker->segment(i));
+            QCOMPARE(segment->role(), QAccessible::RadioButton);
+            QVERIFY(segment->state().checkable);
+            names.append(segment->text(QAccessible::Name));
+            checked.append(segment->state().checked);
+        }
+        QCOMPARE(names, (QStringList{u"Rich Link"_s, u"Markdown"_s, u"Plain Text"_s}));
+        QCOMPARE(checked, (QList<bool>{true, false, false}));
+        QAccessibleInterface* example =
+            QAccessible::queryAccessibleInterface(find<ExampleLabel>(u"pasteFormatExampleLabel"_s));
+        QCOMPARE(example->role(), QAccessible::StaticText);
+        QCOMPARE(example->text(QAccessible::Name), u"AB-12 - BUG - Fix login crash"_s);
+    }
+
+    // A screen reader's toggle or press does what a click does, setting included.
+    void accessibilityActionsActLikeClicks()
+    {
+        Settings::shared().setHotkeyKeyCode(40);
+        open();
+        auto act = [](QWidget* widget, const QString& action) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible && accessible->actionInterface());
+            QVERIFY(accessible->actionInterface()->actionNames().contains(action));
+            accessible->actionInterface()->doAction(action);
+        };
+        auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
+        act(picker->segment(1), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QVERIFY(QAccessible::queryAccessibleInterface(picker->segment(1))->state().checked);
+        QVERIFY(!QAccessible::queryAccessibleInterface(picker->segment(0))->state().checked);
+        QCOMPARE(find<ExampleLabel>(u"pasteFormatExampleLabel"_s)->look(), ExampleLabel::Look::code);
+        // Toggling the checked segment cannot leave the picker without a choice.
+        act(picker->segment(1), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+
+        act(find<QCheckBox>(u"restoreClipboardSwitch"_s), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Settings::shared().restoreClipboardAfterPaste(), false);
+        act(find<QCheckBox>(u"launchAtLoginSwitch"_s), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(m_loginItem.requests, QList<bool>{true});
+
+        act(find<QPushButton>(u"resetHotkeyButton"_s), QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(Settings::shared().hotkeyKeyCode(), 9u);
+        QCOMPARE(m_delegate.reinstalls, 1);
+
+        // A sidebar row's toggle selects its tab.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_view->sidebar());
+        list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::confluence);
+        QVERIFY(list->child(2)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
+        // Toggling the selected row off leaves the tab selected.
+        list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::confluence);
+        QTRY_VERIFY(list->child(2)->state().selected);
+    }
+
+    // Tab goes through the General tab in reading order, each stop named, and comes back round to the sidebar.
+    void tabOrderFollowsTheLayout()
+    {
+        open();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        m_view->sidebar()->setFocus(Qt::TabFocusReason);
+        QStringList stops;
+        for (int i = 0; i < 8; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            const QString name = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(focused->objectName()));
+            stops.append(focused->objectName());
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(stops, (QStringList{u"sidebarList"_s, u"primaryHotkeyButton"_s, u"resetHotkeyButton"_s,
+                                     u"secondaryHotkeyButton"_s, u"launchAtLoginSwitch"_s, u"segmentButton"_s,
+                                     u"restoreClipboardSwitch"_s, u"sidebarList"_s}));
+        // Only the checked segment is a Tab stop.
+        auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
+        QVERIFY(picker->segment(0)->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!(picker->segment(1)->focusPolicy() & Qt::TabFocus));
+    }
+
+    void arrowKeysMoveBetweenSegments()
+    {
+        open();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
+        picker->segment(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker->segment(0), Qt::Key_Right);
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QCOMPARE(QApplication::focusWidget(), picker->segment(1));
+        QTest::keyClick(picker->segment(1), Qt::Key_Right);
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::plainText);
+        QTest::keyClick(picker->segment(2), Qt::Key_Left);
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QCOMPARE(picker->currentIndex(), 1);
+    }
+
+    // Whatever has the keyboard looks different from the same control without it.
+    void focusIsVisible_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::newRow("sidebar") << u"sidebarList"_s;
+        QTest::newRow("push button") << u"primaryHotkeyButton"_s;
+        QTest::newRow("switch") << u"launchAtLoginSwitch"_s;
+        QTest::newRow("segment") << u"segmentButton"_s;
+    }
+
+    void focusIsVisible()
+    {
+        QFETCH(QString, object);
+        open();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        auto* widget = find<QWidget>(object);
+        find<QPushButton>(object == u"resetHotkeyButton"_s ? u"primaryHotkeyButton"_s : u"resetHotkeyButton"_s)
+            ->setFocus(Qt::TabFocusReason);
+        const QImage without = widget->grab().toImage();
+        widget->setFocus(Qt::TabFocusReason);
+        QVERIFY(widget->hasFocus());
+        const QImage with = widget->grab().toImage();
+        QVERIFY(without != with);
+    }
+
     // --- ID Links tab ---
 
     void idLinkExamples_data()
