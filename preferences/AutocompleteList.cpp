@@ -10,8 +10,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int cellPadding = 12;
-}
+// Room a cell needs around its text: the style's 12 px padding on either side and the focus margins.
+constexpr int cellExtra = 2 * 12 + 8;
+} // namespace
 
 AutocompleteList::AutocompleteList(const QList<TemplatePlaceholder>& placeholders, QWidget* keyTarget, QWidget* parent)
     : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), m_placeholders(placeholders),
@@ -42,8 +43,8 @@ AutocompleteList::AutocompleteList(const QList<TemplatePlaceholder>& placeholder
         item->setFont(1, labelFont);
         item->setForeground(1, palette().brush(QPalette::PlaceholderText));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setSizeHint(
-            0, QSize(QFontMetrics(tokenFont).horizontalAdvance(placeholder.token) + 2 * cellPadding, rowHeight));
+        item->setSizeHint(0,
+                          QSize(QFontMetrics(tokenFont).horizontalAdvance(placeholder.token) + cellExtra, rowHeight));
         item->setData(0, Qt::AccessibleTextRole, placeholder.token + QStringLiteral(" \u2014 ") + placeholder.label);
     }
     m_list->header()->setStretchLastSection(true);
@@ -71,7 +72,7 @@ QSize AutocompleteList::sizeHint() const
         tokens = std::max(tokens, tokenMetrics.horizontalAdvance(placeholder.token));
         labels = std::max(labels, labelMetrics.horizontalAdvance(placeholder.label));
     }
-    return {std::max(listWidth, tokens + labels + 4 * cellPadding + 2),
+    return {std::max(listWidth, tokens + labels + 2 * cellExtra + 2),
             static_cast<int>(m_placeholders.size()) * rowHeight + 16};
 }
 
