@@ -16,6 +16,11 @@ QAccessibleInterface* create(const QString& className, QObject* object)
         return new QAccessibleWidget(widget, QAccessible::StaticText);
     if (className == QLatin1String("ResizeGrip"))
         return new QAccessibleWidget(widget, QAccessible::Grip);
+    // A frame is only the template editor's border (the editor inside is what is read) or a hairline.
+    if (className == QLatin1String("BorderedField"))
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    if (className == QLatin1String("QFrame") && widget->objectName() == QLatin1String("divider"))
+        return new QAccessibleWidget(widget, QAccessible::Separator);
     return nullptr;
 }
 } // namespace

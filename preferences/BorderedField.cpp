@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/BorderedField.h"
 
+#include "preferences/AccessibleRoles.h"
+
 #include <QEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
 BorderedField::BorderedField(QWidget* control, QWidget* parent) : QFrame(parent), m_control(control)
 {
+    AccessibleRoles::install();
     setObjectName(QStringLiteral("borderedField"));
     auto* layout = new QVBoxLayout(this);
     // The style's border and padding add 2 px on each side.

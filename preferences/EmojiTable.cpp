@@ -86,14 +86,15 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
 
     auto* bottom = new QHBoxLayout;
     auto* add = FieldStyles::borderlessButton(QStringLiteral("addEmojiTypeButton"), QStringLiteral("Add type"), this);
+    m_addButton = add;
     add->setText(QStringLiteral("Add type"));
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     add->setIcon(Icons::symbol(QStringLiteral("plus-circle"), palette().color(QPalette::ButtonText), symbolSize));
     connect(add, &QToolButton::clicked, this, &EmojiTable::addRow);
     bottom->addWidget(add);
     bottom->addStretch(1);
-    auto* reset = FieldStyles::borderlessButton(QStringLiteral("resetEmojiMappingsButton"),
-                                                QStringLiteral("Reset to defaults"), this);
+    auto* reset = m_resetButton = FieldStyles::borderlessButton(QStringLiteral("resetEmojiMappingsButton"),
+                                                                QStringLiteral("Reset to defaults"), this);
     reset->setText(QStringLiteral("Reset to defaults"));
     reset->setToolTip(QStringLiteral("Restore the default Bug / Story / Task / Epic / Sub-task mapping."));
     connect(reset, &QToolButton::clicked, this, &EmojiTable::resetToDefaults);
@@ -202,6 +203,18 @@ void EmojiTable::rebuildRows()
         m_rowsLayout->addWidget(row.widget);
         m_rows.append(row);
     }
+    // Rows come after the buttons below them in creation order; Tab goes through them in reading order.
+    QWidget* previous = m_commentPicker;
+    for (const Row& row : std::as_const(m_rows)) {
+        for (QWidget* next : row.widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (next->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(previous, next);
+                previous = next;
+            }
+        }
+    }
+    QWidget::setTabOrder(previous, m_addButton);
+    QWidget::setTabOrder(m_addButton, m_resetButton);
 }
 
 void EmojiTable::addRow()

@@ -44,6 +44,8 @@ private:
     Settings& m_settings;
     QLineEdit* m_commentEmoji = nullptr;
     QToolButton* m_commentPicker = nullptr;
+    QToolButton* m_addButton = nullptr;
+    QToolButton* m_resetButton = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QList<Row> m_rows;
 };

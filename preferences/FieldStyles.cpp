@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/FieldStyles.h"
 
+#include "preferences/AccessibleRoles.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -127,6 +129,7 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 QFrame* divider(QWidget* parent)
 {
+    AccessibleRoles::install();
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("divider"));
     line->setFrameShape(QFrame::NoFrame);

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,6 +59,7 @@ PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPrevi
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         // The pane scrolls to the focused control by itself; it is no Tab stop of its own.
         scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->verticalScrollBar()->setAccessibleName(PreferencesTabs::title(tab));
 
         auto* page = new QWidget(scroll);
         page->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Page"));

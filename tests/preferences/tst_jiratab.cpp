@@ -364,6 +364,27 @@ private Q_SLOTS:
         QCOMPARE(Settings::shared().commentEmoji(), QStringLiteral("C"));
     }
 
+    // Tab goes through the emoji rows in reading order, then to the buttons under them, also after a row is added.
+    void emojiTableTabOrderFollowsTheRows()
+    {
+        child<QToolButton>(QStringLiteral("addEmojiTypeButton"))->click();
+        QStringList order;
+        QWidget* widget = child<QLineEdit>(QStringLiteral("commentEmojiLineEdit"));
+        while (widget && order.size() < 30) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && m_tab->isAncestorOf(widget) && !widget->isHidden())
+                order.append(widget->objectName());
+            if (widget->objectName() == QStringLiteral("resetEmojiMappingsButton"))
+                break;
+            widget = widget->nextInFocusChain();
+        }
+        QStringList expected{QStringLiteral("commentEmojiLineEdit"), QStringLiteral("commentEmojiPickerButton")};
+        for (int row = 0; row < 6; ++row)
+            expected << QStringLiteral("emojiTypeLineEdit") << QStringLiteral("emojiLineEdit")
+                     << QStringLiteral("emojiPickerButton") << QStringLiteral("removeEmojiTypeButton");
+        expected << QStringLiteral("addEmojiTypeButton") << QStringLiteral("resetEmojiMappingsButton");
+        QCOMPARE(order, expected);
+    }
+
     void pickerButtonOpensOrvalinsOwnPicker()
     {
         // The offscreen platform says so for every shown window with size constraints and every popup.
