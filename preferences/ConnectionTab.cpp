@@ -233,6 +233,9 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     auto* testButton = FieldStyles::button(jira ? QStringLiteral("testJiraConnectionButton")
                                                 : QStringLiteral("testConfluenceConnectionButton"),
                                            QStringLiteral("Test Connection"), this);
+    saveButton->setAccessibleName(jira ? QStringLiteral("Save Jira token") : QStringLiteral("Save Confluence token"));
+    testButton->setAccessibleName(jira ? QStringLiteral("Test Jira connection")
+                                       : QStringLiteral("Test Confluence connection"));
     connect(saveButton, &QPushButton::clicked, this, saveSlot);
     connect(testButton, &QPushButton::clicked, this,
             jira ? &ConnectionTab::testConnection : &ConnectionTab::testConfluenceConnection);
