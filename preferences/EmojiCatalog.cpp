@@ -1,178 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/EmojiCatalog.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace EmojiCatalog {
 
+namespace {
+// One line per emoji in the resource table: its code points in hexadecimal, a tab, its name.
+QList<Entry> load()
+{
+    QList<Entry> table;
+    QFile file(QStringLiteral(":/preferences/data/emoji.tsv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return table;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1Char('#')) || fields.size() != 2)
+            continue;
+        QString emoji;
+        for (const QString& codePoint : fields.at(0).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const char32_t value = codePoint.toUInt(nullptr, 16);
+            emoji += QString::fromUcs4(&value, 1);
+        }
+        table.append(Entry{emoji, fields.at(1)});
+    }
+    return table;
+}
+} // namespace
+
 const QList<Entry>& entries()
 {
-    static const QList<Entry> table{
-        {QStringLiteral("\U0001F41B"), QStringLiteral("bug")},
-        {QStringLiteral("\U0001F4D6"), QStringLiteral("open book")},
-        {QStringLiteral("\u2705"), QStringLiteral("check mark button")},
-        {QStringLiteral("\U0001F3AF"), QStringLiteral("direct hit")},
-        {QStringLiteral("\U0001F517"), QStringLiteral("link")},
-        {QStringLiteral("\U0001F4AC"), QStringLiteral("speech balloon")},
-        {QStringLiteral("\U0001F600"), QStringLiteral("grinning face")},
-        {QStringLiteral("\U0001F603"), QStringLiteral("grinning face with big eyes")},
-        {QStringLiteral("\U0001F604"), QStringLiteral("grinning face with smiling eyes")},
-        {QStringLiteral("\U0001F601"), QStringLiteral("beaming face with smiling eyes")},
-        {QStringLiteral("\U0001F605"), QStringLiteral("grinning face with sweat")},
-        {QStringLiteral("\U0001F602"), QStringLiteral("face with tears of joy")},
-        {QStringLiteral("\U0001F642"), QStringLiteral("slightly smiling face")},
-        {QStringLiteral("\U0001F609"), QStringLiteral("winking face")},
-        {QStringLiteral("\U0001F60A"), QStringLiteral("smiling face with smiling eyes")},
-        {QStringLiteral("\U0001F60D"), QStringLiteral("smiling face with heart-eyes")},
-        {QStringLiteral("\U0001F914"), QStringLiteral("thinking face")},
-        {QStringLiteral("\U0001F928"), QStringLiteral("face with raised eyebrow")},
-        {QStringLiteral("\U0001F610"), QStringLiteral("neutral face")},
-        {QStringLiteral("\U0001F644"), QStringLiteral("face with rolling eyes")},
-        {QStringLiteral("\U0001F62C"), QStringLiteral("grimacing face")},
-        {QStringLiteral("\U0001F62E"), QStringLiteral("face with open mouth")},
-        {QStringLiteral("\U0001F631"), QStringLiteral("face screaming in fear")},
-        {QStringLiteral("\U0001F622"), QStringLiteral("crying face")},
-        {QStringLiteral("\U0001F621"), QStringLiteral("enraged face")},
-        {QStringLiteral("\U0001F92F"), QStringLiteral("exploding head")},
-        {QStringLiteral("\U0001F973"), QStringLiteral("partying face")},
-        {QStringLiteral("\U0001F60E"), QStringLiteral("smiling face with sunglasses")},
-        {QStringLiteral("\U0001F913"), QStringLiteral("nerd face")},
-        {QStringLiteral("\U0001F440"), QStringLiteral("eyes")},
-        {QStringLiteral("\U0001F44D"), QStringLiteral("thumbs up")},
-        {QStringLiteral("\U0001F44E"), QStringLiteral("thumbs down")},
-        {QStringLiteral("\U0001F44F"), QStringLiteral("clapping hands")},
-        {QStringLiteral("\U0001F64C"), QStringLiteral("raising hands")},
-        {QStringLiteral("\U0001F64F"), QStringLiteral("folded hands")},
-        {QStringLiteral("\U0001F44B"), QStringLiteral("waving hand")},
-        {QStringLiteral("\u270B"), QStringLiteral("raised hand")},
-        {QStringLiteral("\U0001F4AA"), QStringLiteral("flexed biceps")},
-        {QStringLiteral("\U0001F91D"), QStringLiteral("handshake")},
-        {QStringLiteral("\u261D\uFE0F"), QStringLiteral("index pointing up")},
-        {QStringLiteral("\U0001F449"), QStringLiteral("backhand index pointing right")},
-        {QStringLiteral("\u2764\uFE0F"), QStringLiteral("red heart")},
-        {QStringLiteral("\U0001F49A"), QStringLiteral("green heart")},
-        {QStringLiteral("\U0001F499"), QStringLiteral("blue heart")},
-        {QStringLiteral("\U0001F525"), QStringLiteral("fire")},
-        {QStringLiteral("\u2728\uFE0F"), QStringLiteral("sparkles")},
-        {QStringLiteral("\u2B50"), QStringLiteral("star")},
-        {QStringLiteral("\U0001F31F"), QStringLiteral("glowing star")},
-        {QStringLiteral("\u26A1"), QStringLiteral("high voltage")},
-        {QStringLiteral("\U0001F4A5"), QStringLiteral("collision")},
-        {QStringLiteral("\U0001F4A1"), QStringLiteral("light bulb")},
-        {QStringLiteral("\U0001F680"), QStringLiteral("rocket")},
-        {QStringLiteral("\U0001F389"), QStringLiteral("party popper")},
-        {QStringLiteral("\U0001F381"), QStringLiteral("wrapped gift")},
-        {QStringLiteral("\U0001F3C6"), QStringLiteral("trophy")},
-        {QStringLiteral("\U0001F947"), QStringLiteral("first place medal")},
-        {QStringLiteral("\U0001F6A7"), QStringLiteral("construction")},
-        {QStringLiteral("\U0001F6A8"), QStringLiteral("police car light")},
-        {QStringLiteral("\u26A0\uFE0F"), QStringLiteral("warning")},
-        {QStringLiteral("\u26D4"), QStringLiteral("no entry")},
-        {QStringLiteral("\U0001F6AB"), QStringLiteral("prohibited")},
-        {QStringLiteral("\u274C"), QStringLiteral("cross mark")},
-        {QStringLiteral("\u2753"), QStringLiteral("red question mark")},
-        {QStringLiteral("\u2757"), QStringLiteral("red exclamation mark")},
-        {QStringLiteral("\u2714\uFE0F"), QStringLiteral("check mark")},
-        {QStringLiteral("\u2611\uFE0F"), QStringLiteral("check box with check")},
-        {QStringLiteral("\U0001F534"), QStringLiteral("red circle")},
-        {QStringLiteral("\U0001F7E0"), QStringLiteral("orange circle")},
-        {QStringLiteral("\U0001F7E1"), QStringLiteral("yellow circle")},
-        {QStringLiteral("\U0001F7E2"), QStringLiteral("green circle")},
-        {QStringLiteral("\U0001F535"), QStringLiteral("blue circle")},
-        {QStringLiteral("\U0001F7E3"), QStringLiteral("purple circle")},
-        {QStringLiteral("\u26AB"), QStringLiteral("black circle")},
-        {QStringLiteral("\u26AA"), QStringLiteral("white circle")},
-        {QStringLiteral("\U0001F7E5"), QStringLiteral("red square")},
-        {QStringLiteral("\U0001F7E9"), QStringLiteral("green square")},
-        {QStringLiteral("\U0001F4CC"), QStringLiteral("pushpin")},
-        {QStringLiteral("\U0001F4CD"), QStringLiteral("round pushpin")},
-        {QStringLiteral("\U0001F4CE"), QStringLiteral("paperclip")},
-        {QStringLiteral("\U0001F4DD"), QStringLiteral("memo")},
-        {QStringLiteral("\U0001F4C4"), QStringLiteral("page facing up")},
-        {QStringLiteral("\U0001F4CB"), QStringLiteral("clipboard")},
-        {QStringLiteral("\U0001F4C5"), QStringLiteral("calendar")},
-        {QStringLiteral("\U0001F4C8"), QStringLiteral("chart increasing")},
-        {QStringLiteral("\U0001F4C9"), QStringLiteral("chart decreasing")},
-        {QStringLiteral("\U0001F4CA"), QStringLiteral("bar chart")},
-        {QStringLiteral("\U0001F4E6"), QStringLiteral("package")},
-        {QStringLiteral("\U0001F4E3"), QStringLiteral("megaphone")},
-        {QStringLiteral("\U0001F4E2"), QStringLiteral("loudspeaker")},
-        {QStringLiteral("\U0001F514"), QStringLiteral("bell")},
-        {QStringLiteral("\U0001F512"), QStringLiteral("locked")},
-        {QStringLiteral("\U0001F513"), QStringLiteral("unlocked")},
-        {QStringLiteral("\U0001F511"), QStringLiteral("key")},
-        {QStringLiteral("\U0001F50D"), QStringLiteral("magnifying glass tilted left")},
-        {QStringLiteral("\U0001F527"), QStringLiteral("wrench")},
-        {QStringLiteral("\U0001F528"), QStringLiteral("hammer")},
-        {QStringLiteral("\U0001F6E0"), QStringLiteral("hammer and wrench")},
-        {QStringLiteral("\u2699\uFE0F"), QStringLiteral("gear")},
-        {QStringLiteral("\U0001F9EA"), QStringLiteral("test tube")},
-        {QStringLiteral("\U0001F9F0"), QStringLiteral("toolbox")},
-        {QStringLiteral("\U0001F9F9"), QStringLiteral("broom")},
-        {QStringLiteral("\U0001F9E9"), QStringLiteral("puzzle piece")},
-        {QStringLiteral("\U0001F4BB"), QStringLiteral("laptop")},
-        {QStringLiteral("\U0001F5A5"), QStringLiteral("desktop computer")},
-        {QStringLiteral("\U0001F4F1"), QStringLiteral("mobile phone")},
-        {QStringLiteral("\U0001F310"), QStringLiteral("globe with meridians")},
-        {QStringLiteral("\u2601\uFE0F"), QStringLiteral("cloud")},
-        {QStringLiteral("\U0001F30D"), QStringLiteral("globe showing europe-africa")},
-        {QStringLiteral("\u23F0"), QStringLiteral("alarm clock")},
-        {QStringLiteral("\u23F3"), QStringLiteral("hourglass not done")},
-        {QStringLiteral("\u231B"), QStringLiteral("hourglass done")},
-        {QStringLiteral("\U0001F552"), QStringLiteral("three o'clock")},
-        {QStringLiteral("\U0001F4B0"), QStringLiteral("money bag")},
-        {QStringLiteral("\U0001F4B8"), QStringLiteral("money with wings")},
-        {QStringLiteral("\U0001F3A8"), QStringLiteral("artist palette")},
-        {QStringLiteral("\U0001F3B5"), QStringLiteral("musical note")},
-        {QStringLiteral("\U0001F4DA"), QStringLiteral("books")},
-        {QStringLiteral("\U0001F393"), QStringLiteral("graduation cap")},
-        {QStringLiteral("\U0001F9E0"), QStringLiteral("brain")},
-        {QStringLiteral("\U0001F916"), QStringLiteral("robot")},
-        {QStringLiteral("\U0001F47B"), QStringLiteral("ghost")},
-        {QStringLiteral("\U0001F480"), QStringLiteral("skull")},
-        {QStringLiteral("\U0001F4A9"), QStringLiteral("pile of poo")},
-        {QStringLiteral("\U0001F984"), QStringLiteral("unicorn")},
-        {QStringLiteral("\U0001F422"), QStringLiteral("turtle")},
-        {QStringLiteral("\U0001F40C"), QStringLiteral("snail")},
-        {QStringLiteral("\U0001F41E"), QStringLiteral("lady beetle")},
-        {QStringLiteral("\U0001F41C"), QStringLiteral("ant")},
-        {QStringLiteral("\U0001F577"), QStringLiteral("spider")},
-        {QStringLiteral("\U0001F98B"), QStringLiteral("butterfly")},
-        {QStringLiteral("\U0001F331"), QStringLiteral("seedling")},
-        {QStringLiteral("\U0001F332"), QStringLiteral("evergreen tree")},
-        {QStringLiteral("\U0001F340"), QStringLiteral("four leaf clover")},
-        {QStringLiteral("\U0001F33B"), QStringLiteral("sunflower")},
-        {QStringLiteral("\U0001F34E"), QStringLiteral("red apple")},
-        {QStringLiteral("\U0001F355"), QStringLiteral("pizza")},
-        {QStringLiteral("\u2615"), QStringLiteral("hot beverage")},
-        {QStringLiteral("\U0001F37A"), QStringLiteral("beer mug")},
-        {QStringLiteral("\U0001F382"), QStringLiteral("birthday cake")},
-        {QStringLiteral("\u2600\uFE0F"), QStringLiteral("sun")},
-        {QStringLiteral("\U0001F308"), QStringLiteral("rainbow")},
-        {QStringLiteral("\u2744\uFE0F"), QStringLiteral("snowflake")},
-        {QStringLiteral("\U0001F30A"), QStringLiteral("water wave")},
-        {QStringLiteral("\U0001F3C1"), QStringLiteral("chequered flag")},
-        {QStringLiteral("\U0001F6A9"), QStringLiteral("triangular flag")},
-        {QStringLiteral("\U0001F3F7"), QStringLiteral("label")},
-        {QStringLiteral("\U0001F516"), QStringLiteral("bookmark")},
-        {QStringLiteral("\U0001F5C2"), QStringLiteral("card index dividers")},
-        {QStringLiteral("\U0001F5D1"), QStringLiteral("wastebasket")},
-        {QStringLiteral("\u267B\uFE0F"), QStringLiteral("recycling symbol")},
-        {QStringLiteral("\U0001F504"), QStringLiteral("counterclockwise arrows button")},
-        {QStringLiteral("\u2B06\uFE0F"), QStringLiteral("up arrow")},
-        {QStringLiteral("\u2B07\uFE0F"), QStringLiteral("down arrow")},
-        {QStringLiteral("\u27A1\uFE0F"), QStringLiteral("right arrow")},
-        {QStringLiteral("\u2B05\uFE0F"), QStringLiteral("left arrow")},
-        {QStringLiteral("\U0001F199"), QStringLiteral("up! button")},
-        {QStringLiteral("\U0001F195"), QStringLiteral("new button")},
-        {QStringLiteral("\U0001F197"), QStringLiteral("ok button")},
-        {QStringLiteral("\U0001F6E1"), QStringLiteral("shield")},
-        {QStringLiteral("\U0001F9ED"), QStringLiteral("compass")},
-        {QStringLiteral("\U0001F3D7"), QStringLiteral("building construction")},
-        {QStringLiteral("\U0001F9F1"), QStringLiteral("brick")},
-        {QStringLiteral("\U0001F4A4"), QStringLiteral("zzz")},
-        {QStringLiteral("\U0001F4AF"), QStringLiteral("hundred points")},
-    };
+    static const QList<Entry> table = load();
     return table;
 }
 
