@@ -97,7 +97,7 @@ QString WindowStyle::styleSheet(const QPalette& p, int controlHeight)
          QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 7px; padding: 1px 10px;"
                         " min-height: %4px; selection-background-color: %5; selection-color: %6;")
              .arg(css(base), css(p.color(QPalette::Text)), css(text, 0.22))
-             .arg(inner - 2)
+             .arg(inner)
              .arg(css(accent), css(accentText)));
     rule(QStringLiteral("QLineEdit:focus"), QStringLiteral("border: 2px solid %1; padding: 0px 9px;").arg(css(accent)));
     rule(QStringLiteral("QLineEdit:disabled"), QStringLiteral("color: %1;").arg(css(disabledText)));
@@ -116,7 +116,7 @@ QString WindowStyle::styleSheet(const QPalette& p, int controlHeight)
          QStringLiteral("background: %1; color: %2; border: 1px solid %3; border-radius: 7px; padding: 1px 14px;"
                         " min-height: %4px; min-width: 40px;")
              .arg(css(buttonFill), css(p.color(QPalette::ButtonText)), css(text, dark ? 0.18 : 0.22))
-             .arg(inner - 2));
+             .arg(inner));
     rule(QStringLiteral("QPushButton:hover"), QStringLiteral("background: %1;").arg(css(buttonHover)));
     rule(QStringLiteral("QPushButton:pressed, QPushButton:checked"),
          QStringLiteral("background: %1;").arg(css(buttonDown)));

@@ -563,6 +563,33 @@ private Q_SLOTS:
         QVERIFY(without != with);
     }
 
+    // A button beside a field is as tall as the field, in every tab that puts them in one row.
+    void buttonsAreAsTallAsTheFieldsBesideThem_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("jira fetch") << int(PreferencesTab::jira) << u"previewKeyLineEdit"_s << u"fetchPreviewButton"_s;
+        QTest::newRow("confluence fetch")
+            << int(PreferencesTab::confluence) << u"confluencePreviewLineEdit"_s << u"fetchConfluencePreviewButton"_s;
+        QTest::newRow("token and save") << int(PreferencesTab::connection) << u"jiraTokenLineEdit"_s
+                                        << u"saveJiraTokenButton"_s;
+        QTest::newRow("token and test") << int(PreferencesTab::connection) << u"confluenceTokenLineEdit"_s
+                                        << u"testConfluenceConnectionButton"_s;
+    }
+
+    void buttonsAreAsTallAsTheFieldsBesideThem()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, field);
+        QFETCH(QString, button);
+        open();
+        m_view->setSelectedTab(PreferencesTab(tab));
+        QTRY_VERIFY(find<QWidget>(button)->isVisible());
+        QCOMPARE(find<QWidget>(button)->height(), find<QWidget>(field)->height());
+        QVERIFY(find<QWidget>(field)->height() >= 36);
+    }
+
     // --- ID Links tab ---
 
     void idLinkExamples_data()

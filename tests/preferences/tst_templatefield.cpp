@@ -8,6 +8,7 @@
 
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -220,6 +221,17 @@ private Q_SLOTS:
         QTest::keyClick(m_field, Qt::Key_Enter);
         QCOMPARE(m_field->toPlainText(), u"{key}"_s);
         QCOMPARE(edits.size(), 0);
+    }
+
+    // A field a line high leaves its corner to the resize grip: no scroll bar, however long the template.
+    void noScrollBarInAOneLineField()
+    {
+        m_field->setTemplateText(QString(400, u'x'));
+        m_field->setFixedHeight(22);
+        QTRY_COMPARE(m_field->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!m_field->verticalScrollBar()->isVisible());
+        m_field->setFixedHeight(120);
+        QTRY_VERIFY(m_field->verticalScrollBar()->isVisible());
     }
 
     void outsideTextMovesTheCaretToTheEnd()
