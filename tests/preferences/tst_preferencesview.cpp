@@ -590,6 +590,29 @@ private Q_SLOTS:
         QVERIFY(find<QWidget>(field)->height() >= 36);
     }
 
+    // The window's style is built from the desktop's palette and font, and built again when either changes.
+    void styleFollowsThePaletteAndTheFont()
+    {
+        open();
+        const QPalette palette = QApplication::palette();
+        const QFont font = QApplication::font();
+        auto* field = find<QLineEdit>(u"accountBaseURLLineEdit"_s);
+        const int height = field->sizeHint().height();
+        QPalette dark = palette;
+        dark.setColor(QPalette::Window, QColor(0x26, 0x27, 0x2b));
+        dark.setColor(QPalette::Base, QColor(0x1c, 0x1d, 0x21));
+        dark.setColor(QPalette::WindowText, QColor(0xec, 0xec, 0xee));
+        QApplication::setPalette(dark);
+        QTRY_VERIFY(m_view->styleSheet().contains(u"background: #ff1c1d21"_s));
+        QFont large = font;
+        large.setPointSizeF(font.pointSizeF() * 2);
+        QApplication::setFont(large);
+        QTRY_VERIFY(field->sizeHint().height() > height);
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
+        QTRY_COMPARE(field->sizeHint().height(), height);
+    }
+
     // --- ID Links tab ---
 
     void idLinkExamples_data()
