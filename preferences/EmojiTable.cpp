@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/EmojiTable.h"
 
-#include "core/Dispatch.h"
 #include "core/Settings.h"
 #include "preferences/EmojiPicker.h"
 #include "preferences/FieldStyles.h"
@@ -10,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
