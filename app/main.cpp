@@ -4,6 +4,7 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "core/AppInfo.h"
+#include "platform/linux/CoreDumps.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +13,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any token is read: a crash must not write one to disk.
+    CoreDumps::disable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::displayName);
     QApplication::setOrganizationName(AppInfo::displayName);
