@@ -115,6 +115,12 @@ void QtClipboardPasteboard::writeItems(const QList<PasteboardItem>& items)
     markDirty();
 }
 
+void QtClipboardPasteboard::forgetOwner()
+{
+    // The next read asks the owner for its types again and drops what this use fetched.
+    m_offeredGeneration = -1;
+}
+
 void QtClipboardPasteboard::markDirty()
 {
     m_dirty = true;

@@ -16,9 +16,10 @@ class QMimeData;
 //
 // Reading another program's selection blocks the main thread for up to Qt's selection timeout per request,
 // and Qt asks the owner for its type list again after every unanswered attempt. So the offered types are
-// asked once per clipboard change, only offered types are requested, and an owner that did not answer in
-// time is not asked again until the clipboard changes: a frozen program costs one timeout, not one per flavour.
-// What was fetched is kept until the clipboard changes, so each flavour crosses to this process once.
+// asked once per use (a trigger, begun by forgetOwner()) or clipboard change, only offered types are
+// requested, and an owner that did not answer in time is not asked again during that use: a frozen program
+// costs one timeout per trigger, not one per flavour, and it is asked afresh on the next trigger. What was
+// fetched is kept for the use, so each flavour crosses to this process once per trigger.
 // Writes are collected and published once (on the next read or the next turn of the event loop), so that
 // writing three flavours takes the selection once instead of three times.
 class QtClipboardPasteboard final : public QObject, public Pasteboard {
@@ -35,8 +36,9 @@ public:
     /// The one item with its text-like flavours only, in the owner's order (other data is never fetched).
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
+    void forgetOwner() override;
 
-    /// A request slower than this counts as unanswered: the owner is not asked again until the clipboard changes.
+    /// A request slower than this counts as unanswered: the owner is not asked again during this use.
     static constexpr int unresponsiveAfterMs = 2000;
 
 private:
