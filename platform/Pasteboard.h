@@ -56,4 +56,7 @@ public:
     /// last one (the types it offers, that it did not answer in time) is forgotten, so an owner that was
     /// slow once is asked again.
     virtual void forgetOwner() {}
+    /// Orvalin is about to exit. When it still owns the clipboard, the contents are handed on (to the
+    /// desktop's clipboard manager, else to a small process that keeps serving them), so that they outlive it.
+    virtual void keepAfterExit() {}
 };

@@ -37,9 +37,15 @@ public:
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
     void forgetOwner() override;
+    /// Hands the contents Orvalin owns to the clipboard manager (the freedesktop SAVE_TARGETS handshake) or,
+    /// where none takes them, to a keeper process that serves them until another program copies.
+    void keepAfterExit() override;
 
     /// A request slower than this counts as unanswered: the owner is not asked again during this use.
     static constexpr int unresponsiveAfterMs = 2000;
+    /// How long quitting waits for a clipboard manager to save the contents, and for a keeper to own them.
+    static constexpr int managerSavesWithinMs = 1000;
+    static constexpr int keeperReadyWithinMs = 1000;
 
 private:
     void markDirty();
@@ -50,6 +56,8 @@ private:
     /// The offered type that serves one of Orvalin's flavour types, or empty.
     QString offeredFormatFor(const QString& type);
     std::optional<QByteArray> request(const QString& type);
+    /// True when a clipboard manager answered that it has saved the contents.
+    bool handToClipboardManager();
 
     PasteboardItem m_pending;
     bool m_dirty = false;
@@ -62,4 +70,6 @@ private:
     QHash<QString, QByteArray> m_fetched;
     QHash<QString, QString> m_decoded;
     bool m_ownerUnresponsive = false;
+    /// The counter value whose contents were last handed on, so that they are handed on once.
+    qint64 m_keptGeneration = -1;
 };
