@@ -217,7 +217,18 @@ bool QtClipboardPasteboard::handToClipboardManager()
     QAbstractEventDispatcher::instance()->removeNativeEventFilter(&filter);
     xcb_destroy_window(connection, requestor);
     xcb_flush(connection);
-    return filter.saved;
+    if (!filter.saved)
+        return false;
+    // A manager that takes the clipboard over at once: once Qt has seen that, it does not ask the manager to
+    // save the same contents again as it shuts down.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard()) {
+        QEventLoop takenOver;
+        connect(clipboard, &QClipboard::changed, &takenOver, &QEventLoop::quit);
+        QTimer::singleShot(managerTakesOverWithinMs, &takenOver, &QEventLoop::quit);
+        takenOver.exec();
+    }
+    return true;
 }
 
 void QtClipboardPasteboard::markDirty()

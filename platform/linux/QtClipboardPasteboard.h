@@ -46,6 +46,8 @@ public:
     /// How long quitting waits for a clipboard manager to save the contents, and for a keeper to own them.
     static constexpr int managerSavesWithinMs = 1000;
     static constexpr int keeperReadyWithinMs = 1000;
+    /// How long quitting waits, after the manager has saved, for it to take the clipboard over.
+    static constexpr int managerTakesOverWithinMs = 100;
 
 private:
     void markDirty();

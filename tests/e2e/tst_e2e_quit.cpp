@@ -50,6 +50,8 @@ private Q_SLOTS:
     void startsWithoutCoreDumps();
     void userCopyOutlivesOrvalin_data();
     void userCopyOutlivesOrvalin();
+    void clipboardManagerTakesTheCopy_data();
+    void clipboardManagerTakesTheCopy();
     void quitsQuicklyWithNothingToHandOn();
 
 private:
@@ -202,6 +204,44 @@ void TestEndToEndQuit::userCopyOutlivesOrvalin()
                               10000);
     next.reset();
     QTRY_VERIFY_WITH_TIMEOUT(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")).isEmpty(), 10000);
+}
+
+void TestEndToEndQuit::clipboardManagerTakesTheCopy_data()
+{
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("manager saves the copy") << true;
+    QTest::newRow("manager refuses") << false;
+}
+
+void TestEndToEndQuit::clipboardManagerTakesTheCopy()
+{
+    QFETCH(bool, saves);
+    auto manager = DesktopClient::clipboardManager(saves);
+    QTRY_VERIFY_WITH_TIMEOUT(manager->hasLine(QStringLiteral("ready")), 10000);
+    auto copy =
+        DesktopClient::owner({{QStringLiteral("text/html"), kHtml}, {QStringLiteral("text/plain"), kLink.toUtf8()}});
+    QTRY_VERIFY_WITH_TIMEOUT(copy->hasLine(QStringLiteral("ready")), 10000);
+    startOrvalin();
+    pasteOnce();
+    QTRY_COMPARE_WITH_TIMEOUT(DesktopClients::readClipboard(QStringLiteral("text/html")), kHtml, 10000);
+    const qint64 quitMs = quitOrvalin(SIGTERM);
+    qInfo("quit with a clipboard manager that %s took %lld ms", saves ? "saves" : "refuses", quitMs);
+    QVERIFY(quitMs >= 0);
+    copy.reset();
+
+    // Asked once, at the quit; whoever serves the copy now, it is the user's, with its flavours.
+    QTRY_VERIFY(manager->hasLine(saves ? QStringLiteral("owning") : QStringLiteral("refused")));
+    if (saves) {
+        QCOMPARE(manager->payloads(QStringLiteral("saved text/html")), QList<QByteArray>{kHtml});
+        QCOMPARE(manager->payloads(QStringLiteral("saved text/plain")), QList<QByteArray>{kLink.toUtf8()});
+    }
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")), kLink.toUtf8());
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/html")), kHtml);
+    if (saves) {
+        // The manager holds it, not a keeper of Orvalin's: with the manager gone, so is the copy.
+        manager.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")).isEmpty(), 10000);
+    }
 }
 
 void TestEndToEndQuit::quitsQuicklyWithNothingToHandOn()

@@ -60,6 +60,13 @@ std::unique_ptr<DesktopClient> DesktopClient::owner(const QList<QPair<QString, Q
     return std::make_unique<DesktopClient>(DesktopClients::testClientPath(), arguments);
 }
 
+std::unique_ptr<DesktopClient> DesktopClient::clipboardManager(bool saves)
+{
+    return std::make_unique<DesktopClient>(
+        DesktopClients::testClientPath(),
+        QStringList{QStringLiteral("manager"), saves ? QStringLiteral("save") : QStringLiteral("refuse")});
+}
+
 std::unique_ptr<DesktopClient> DesktopClient::target(const QString& resourceName)
 {
     QStringList environment;
