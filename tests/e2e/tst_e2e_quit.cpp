@@ -198,6 +198,10 @@ void TestEndToEndQuit::userCopyOutlivesOrvalin()
     QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/plain")), kLink.toUtf8());
     QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/html")), kHtml);
     QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/rtf")), kRtf);
+    // What keeps the copy holds nothing of Orvalin's running instance: Orvalin starts again as usual.
+    startOrvalin();
+    QVERIFY(quitOrvalin(SIGTERM) >= 0);
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")), kLink.toUtf8());
     // Until another program copies: then the copy left behind steps aside.
     auto next = DesktopClient::xclip("next copy", QStringLiteral("UTF8_STRING"));
     QTRY_COMPARE_WITH_TIMEOUT(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("next copy"),
