@@ -139,6 +139,13 @@ private Q_SLOTS:
         QCOMPARE(request.header("User-Agent"), QByteArrayLiteral("Orvalin/" ORVALIN_VERSION));
         // Qt would name the system locale; a request from Orvalin says nothing about the user's languages.
         QCOMPARE(request.header("Accept-Language"), QByteArrayLiteral("*"));
+        const auto named = [&request](const QByteArray& name) {
+            return std::count_if(request.headers.cbegin(), request.headers.cend(), [&name](const auto& header) {
+                return header.first.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        };
+        QCOMPARE(named("Accept-Language"), 1);
+        QCOMPARE(named("User-Agent"), 1);
     }
 
     void followsOnlyARedirectToHttpsOnTheSameHost_data()
