@@ -260,6 +260,7 @@ const QStringList& QtClipboardPasteboard::offeredTypes()
         return m_offered;
     m_offeredGeneration = m_changeCount;
     m_ownerUnresponsive = false;
+    m_ownerTimeMs = 0;
     m_offered.clear();
     m_fetched.clear();
     m_decoded.clear();
@@ -269,7 +270,8 @@ const QStringList& QtClipboardPasteboard::offeredTypes()
     QElapsedTimer timer;
     timer.start();
     m_offered = data->formats();
-    if (timer.elapsed() >= unresponsiveAfterMs)
+    m_ownerTimeMs = timer.elapsed();
+    if (m_ownerTimeMs >= unresponsiveAfterMs)
         m_ownerUnresponsive = true;
     return m_offered;
 }
@@ -290,7 +292,7 @@ std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
     if (format.isEmpty())
         return std::nullopt;
     // An X client changes the clipboard only by taking the selection anew, so what was fetched stays valid
-    // until the counter moves: one trigger reads the text three times (the check, detection, the snapshot).
+    // for the rest of the use: one trigger reads the text three times (the check, detection, the snapshot).
     if (const auto cached = m_fetched.constFind(format); cached != m_fetched.cend())
         return *cached;
     if (m_ownerUnresponsive)
@@ -301,7 +303,9 @@ std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
     QElapsedTimer timer;
     timer.start();
     QByteArray bytes = data->data(format);
-    if (timer.elapsed() >= unresponsiveAfterMs) {
+    // An owner that answers each request just in time must not add up to several timeouts either.
+    m_ownerTimeMs += timer.elapsed();
+    if (m_ownerTimeMs >= unresponsiveAfterMs) {
         m_ownerUnresponsive = true;
         if (bytes.isEmpty())
             return std::nullopt;

@@ -41,7 +41,8 @@ public:
     /// where none takes them, to a keeper process that serves them until another program copies.
     void keepAfterExit() override;
 
-    /// A request slower than this counts as unanswered: the owner is not asked again during this use.
+    /// An owner that keeps Orvalin waiting this long during one use (one slow request or several) counts as
+    /// unresponsive: it is not asked again during this use.
     static constexpr int unresponsiveAfterMs = 2000;
     /// How long quitting waits for a clipboard manager to save the contents, and for a keeper to own them.
     static constexpr int managerSavesWithinMs = 1000;
@@ -72,6 +73,8 @@ private:
     QHash<QString, QByteArray> m_fetched;
     QHash<QString, QString> m_decoded;
     bool m_ownerUnresponsive = false;
+    /// How long the owner has kept Orvalin waiting during this use.
+    qint64 m_ownerTimeMs = 0;
     /// The counter value whose contents were last handed on, so that they are handed on once.
     qint64 m_keptGeneration = -1;
 };
