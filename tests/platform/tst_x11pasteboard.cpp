@@ -22,6 +22,7 @@ private Q_SLOTS:
     void frozenOwnerCostsOneTimeout();
     void ownerSlowOnceIsAskedAgainNextUse_data();
     void ownerSlowOnceIsAskedAgainNextUse();
+    void slowAnswersShareOneBudgetPerUse();
 
 private:
     /// Waits until Qt has seen the new owner, i.e. the counter moved past before.
@@ -224,6 +225,35 @@ void TestX11Pasteboard::ownerSlowOnceIsAskedAgainNextUse()
     QVERIFY(items);
     QCOMPARE(items->constFirst().flavours.size(), 2);
     QCOMPARE(m_pasteboard->changeCount(), counter);
+}
+
+void TestX11Pasteboard::slowAnswersShareOneBudgetPerUse()
+{
+    // Each answer comes 0.9 s late: never late enough to count as unanswered on its own.
+    const qint64 before = m_pasteboard->changeCount();
+    auto owner = DesktopClient::owner({{PasteboardType::html, "<b>x</b>"},
+                                       {PasteboardType::rtf, "{\\rtf1 x}"},
+                                       {PasteboardType::tabularText, "x\ty"},
+                                       {PasteboardType::string, "x"}},
+                                      900);
+    QTRY_VERIFY_WITH_TIMEOUT(owner->hasLine(QStringLiteral("ready")), 10000);
+    waitForChange(before);
+    m_pasteboard->forgetOwner();
+    QCOMPARE(m_pasteboard->stringForType(PasteboardType::string), QStringLiteral("x"));
+    const auto items = m_pasteboard->items();
+    QVERIFY(items);
+    QTest::qWait(100);
+    // The type list, the text and one more flavour use the budget up; the other flavours are not asked for.
+    const QStringList requests = owner->lines().filter(QStringLiteral("request "));
+    QCOMPARE(requests.size(), 3);
+    QCOMPARE(requests.first(), QStringLiteral("request TARGETS"));
+    QCOMPARE(items->constFirst().flavours.size(), 2);
+
+    // The next use has a budget of its own (Qt keeps the type list this owner gave, so only the text is asked for).
+    m_pasteboard->forgetOwner();
+    QCOMPARE(m_pasteboard->stringForType(PasteboardType::string), QStringLiteral("x"));
+    QTRY_COMPARE(owner->lines().filter(QStringLiteral("request ")).size(), 4);
+    QCOMPARE(owner->lines().filter(QStringLiteral("request ")).last(), QStringLiteral("request UTF8_STRING"));
 }
 
 QTEST_MAIN(TestX11Pasteboard)

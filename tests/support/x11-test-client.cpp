@@ -2,6 +2,7 @@
 // Another program on the test desktop, for the tests that need a second X client:
 //   orvalin-test-x11client own TYPE=BASE64 [TYPE=BASE64 ...]
 //       takes the CLIPBOARD with these flavours, in this order, prints "ready" and serves them until killed;
+//       with ANSWER_DELAY_MS set, it waits that long before each answer and prints "request <target>" first;
 //   orvalin-test-x11client target
 //       shows a focused rich-text field and prints one line per event: "ready" once it has the keyboard focus,
 //       "key <sequence>" for every key press with a letter, "html <base64>" and "plain <base64>" after each change.
@@ -18,6 +19,7 @@
 #include <QKeySequence>
 #include <QMimeData>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 void say(const QByteArray& line)
@@ -54,8 +57,46 @@ protected:
     }
 };
 
+xcb_atom_t atom(xcb_connection_t* connection, const char* name);
+
+// An owner that is slow to answer: before Qt serves a request for the clipboard it waits, and it says what
+// was asked ("request <target>").
+class SlowAnswers final : public QAbstractNativeEventFilter {
+public:
+    SlowAnswers(xcb_connection_t* connection, int delayMs) : m_connection(connection), m_delayMs(delayMs) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+            return false;
+        const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
+        xcb_get_atom_name_reply_t* name =
+            xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, request->target), nullptr);
+        if (name) {
+            say("request " + QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name)));
+            std::free(name);
+        }
+        QThread::msleep(ulong(m_delayMs));
+        return false;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    int m_delayMs;
+};
+
 int own(QApplication& app, const QStringList& flavours)
 {
+    std::unique_ptr<SlowAnswers> slow;
+    if (const int delayMs = qEnvironmentVariableIntValue("ANSWER_DELAY_MS"); delayMs > 0) {
+        if (auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>()) {
+            slow = std::make_unique<SlowAnswers>(x11->connection(), delayMs);
+            app.installNativeEventFilter(slow.get());
+        }
+    }
     auto* mime = new QMimeData;
     for (const QString& flavour : flavours) {
         const qsizetype eq = flavour.indexOf(u'=');
