@@ -7,7 +7,7 @@
 //       shows a focused rich-text field and prints one line per event: "ready" once it has the keyboard focus,
 //       "key <sequence>" for every key press with a letter, "html <base64>" and "plain <base64>" after each change.
 //   orvalin-test-x11client manager save|refuse
-//       a clipboard manager as the freedesktop ClipboardManager specification describes it: owns CLIPBOARD_MANAGER
+//       a clipboard manager as freedesktop.org's ClipboardManager convention has it: owns CLIPBOARD_MANAGER
 //       and prints "ready"; asked to SAVE_TARGETS, it either reads every flavour of the clipboard ("saved
 //       <type> <base64>" each), answers that it has saved them and takes the clipboard over with them
 //       ("owning"), or answers that it has not ("refused").
