@@ -122,30 +122,40 @@ bool insertedNew(QSet<QStringView>& set, QStringView candidate)
     return set.size() != before;
 }
 
-// Which of the path segments that the Jira and the Confluence recogniser each insist on before anything
-// else the trimmed candidate holds. Jira also insists on a lower-case scheme at the start, so "/browse/"
-// is only looked for behind one. One walk over the slashes of a link answers both; a long text is left to
-// Qt's skipping search instead.
+// Whether the trimmed candidate holds what the Jira and the Confluence recogniser each insist on before
+// anything else: Jira a lower-case scheme at the start and "/browse/", "/jira/", "/servicedesk/" or
+// "selectedIssue=" behind it, Confluence "/wiki/". One walk over the slashes and equals signs of a link
+// answers both; a long text is left to Qt's skipping search instead.
 struct RequiredSegments final {
-    bool browse = false;
-    bool wikiSpaces = false;
+    bool jira = false;
+    bool wiki = false;
 };
 
 RequiredSegments requiredSegments(QStringView trimmed)
 {
     static constexpr QStringView browse = u"/browse/";
-    static constexpr QStringView wikiSpaces = u"/wiki/spaces/";
-    const bool wantBrowse = LinkScanner::matchesAt(trimmed, 0, u"http");
-    if (trimmed.size() > 500)
-        return {wantBrowse && trimmed.contains(browse), trimmed.contains(wikiSpaces)};
+    static constexpr QStringView jira = u"/jira/";
+    static constexpr QStringView serviceDesk = u"/servicedesk/";
+    static constexpr QStringView selectedIssue = u"selectedIssue=";
+    static constexpr QStringView wiki = u"/wiki/";
+    const bool wantJira = LinkScanner::matchesAt(trimmed, 0, u"http");
+    if (trimmed.size() > 500) {
+        return {wantJira && (trimmed.contains(browse) || trimmed.contains(jira) || trimmed.contains(serviceDesk) ||
+                             trimmed.contains(selectedIssue)),
+                trimmed.contains(wiki)};
+    }
     RequiredSegments found;
     const QChar* const chars = trimmed.data();
     for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        if (chars[i] != u'/')
-            continue;
-        found.browse = found.browse || (wantBrowse && LinkScanner::matchesAt(trimmed, i, browse));
-        found.wikiSpaces = found.wikiSpaces || LinkScanner::matchesAt(trimmed, i, wikiSpaces);
-        if (found.browse && found.wikiSpaces)
+        if (chars[i] == u'/') {
+            found.jira = found.jira || (wantJira && (LinkScanner::matchesAt(trimmed, i, browse) ||
+                                                     LinkScanner::matchesAt(trimmed, i, jira) ||
+                                                     LinkScanner::matchesAt(trimmed, i, serviceDesk)));
+            found.wiki = found.wiki || LinkScanner::matchesAt(trimmed, i, wiki);
+        } else if (chars[i] == u'=' && wantJira && i >= selectedIssue.size() - 1) {
+            found.jira = found.jira || LinkScanner::matchesAt(trimmed, i + 1 - selectedIssue.size(), selectedIssue);
+        }
+        if (found.jira && found.wiki)
             break;
     }
     return found;
@@ -214,14 +224,14 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& base
         }
         const QStringView candidate = collected.slices.at(i);
         const RequiredSegments segments = requiredSegments(candidate.trimmed());
-        if ((!segments.browse && !segments.wikiSpaces) || !insertedNew(tried, candidate))
+        if ((!segments.jira && !segments.wiki) || !insertedNew(tried, candidate))
             continue;
         const QString text = candidate.toString();
-        if (segments.browse) {
+        if (segments.jira) {
             if (std::optional<JiraRef> jira = JiraClient::extractRef(text, baseURL))
                 return DetectedRef{std::move(*jira)};
         }
-        if (segments.wikiSpaces) {
+        if (segments.wiki) {
             if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(text, baseURL))
                 return DetectedRef{std::move(*page)};
         }
