@@ -66,11 +66,12 @@ std::optional<QStringView> IssueLinkForms::issueKey(const LinkPath& path)
         segments.at(4) == u"queues" && isIssueKey(segments.back()))
         return segments.back();
     // /servicedesk/customer/portal/N/KEY
-    if (segments.size() == 5 && path.startsWith({u"servicedesk", u"customer", u"portal"}) &&
-        isNumber(segments.at(3)) && isIssueKey(segments.at(4)))
+    if (segments.size() == 5 && path.startsWith({u"servicedesk", u"customer", u"portal"}) && isNumber(segments.at(3)) &&
+        isIssueKey(segments.at(4)))
         return segments.at(4);
     // Any page of the site with the issue open in its side panel.
-    if (const std::optional<QStringView> selected = path.queryValue(u"selectedIssue"); selected && isIssueKey(*selected))
+    if (const std::optional<QStringView> selected = path.queryValue(u"selectedIssue");
+        selected && isIssueKey(*selected))
         return *selected;
     return std::nullopt;
 }

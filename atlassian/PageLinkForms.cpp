@@ -58,7 +58,9 @@ QString PageLinkForms::canonicalURL(const QString& origin, const QString& space,
     // A key the server names could hold what ends a path segment; that is encoded, and the whole parsed
     // once more so that anything else a URL may not hold is percent-encoded too.
     QString segment = space;
-    segment.replace(u'/', QStringLiteral("%2F")).replace(u'?', QStringLiteral("%3F")).replace(u'#', QStringLiteral("%23"));
+    segment.replace(u'/', QStringLiteral("%2F"))
+        .replace(u'?', QStringLiteral("%3F"))
+        .replace(u'#', QStringLiteral("%23"));
     const QUrl url(origin + QStringLiteral("/wiki/spaces/") + segment + QStringLiteral("/pages/") + pageId,
                    QUrl::TolerantMode);
     return url.toString(QUrl::FullyEncoded);

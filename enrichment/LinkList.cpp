@@ -6,7 +6,11 @@
 namespace {
 bool isSeparator(QChar c)
 {
-    return c == u',' || c == u';' || c.isSpace();
+    // Most of a text is ASCII, and a copied text may be one word of megabytes: the common case is one test.
+    const char16_t u = c.unicode();
+    if (u > u' ' && u < 0x7F)
+        return u == u',' || u == u';';
+    return c.isSpace();
 }
 
 std::optional<Enrichment::ListedLink> recognise(const QString& piece, const QStringList& baseURLs)
