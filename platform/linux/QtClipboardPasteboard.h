@@ -35,6 +35,8 @@ public:
     /// The one item with its text-like flavours only, in the owner's order (other data is never fetched).
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
+    /// Whether the X server made Orvalin the owner of the CLIPBOARD selection with every flavour written.
+    std::optional<QString> confirmWrite() override;
 
     /// A request slower than this counts as unanswered: the owner is not asked again until the clipboard changes.
     static constexpr int unresponsiveAfterMs = 2000;
@@ -50,6 +52,8 @@ private:
     std::optional<QByteArray> request(const QString& type);
 
     PasteboardItem m_pending;
+    /// What the last flush handed to Qt (owned by Qt), to tell whether the clipboard still holds it.
+    const QMimeData* m_published = nullptr;
     bool m_dirty = false;
     bool m_writing = false;
     qint64 m_changeCount = 0;
