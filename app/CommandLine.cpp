@@ -55,8 +55,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
     parser.addOption(help);
     parser.addOption(version);
     for (const Request& request : requests) {
-        parser.addOption(QCommandLineOption(QString::fromLatin1(request.name),
-                                            QString::fromLatin1(request.description)));
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(request.name), QString::fromLatin1(request.description)));
     }
 
     const QString hint = QStringLiteral("\nTry '%1 --help' for the options.\n").arg(program);
@@ -72,8 +72,8 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         // yet: the usage line is written here, the option list comes from the parser.
         const QString generated = parser.helpText();
         const qsizetype options = generated.indexOf(QStringLiteral("Options:"));
-        return {Action::Print, usageText(program) + QLatin1Char('\n') +
-                                   (options >= 0 ? generated.mid(options) : generated)};
+        return {Action::Print,
+                usageText(program) + QLatin1Char('\n') + (options >= 0 ? generated.mid(options) : generated)};
     }
     if (parser.isSet(version))
         return {Action::Print, AppInfo::displayName + QLatin1Char(' ') + AppInfo::version + QLatin1Char('\n')};

@@ -54,10 +54,9 @@ void DBusNotifier::sendNext()
         send(request, completion);
         return;
     }
-    auto* watcher = new QDBusPendingCallWatcher(
-        QDBusConnection::sessionBus().asyncCall(
-            QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"))),
-        &m_context);
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+                                                    service, path, interface, QStringLiteral("GetCapabilities"))),
+                                                &m_context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
                      [this, request, completion](QDBusPendingCallWatcher* call) {
                          call->deleteLater();

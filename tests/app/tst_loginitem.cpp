@@ -277,11 +277,11 @@ void TestLoginItem::buildTreeWarning_data()
     QTest::newRow("built program") << u"/home/ann/orvalin/build/release/app/orvalin"_s
                                    << u"/home/ann/orvalin/build/release/app"_s << true;
     QTest::newRow("tree given with a trailing slash") << u"/src/build/app/orvalin"_s << u"/src/build/app/"_s << true;
-    QTest::newRow("installed in the home folder") << u"/home/ann/.local/bin/orvalin"_s
-                                                  << u"/home/ann/orvalin/build/release/app"_s << false;
+    QTest::newRow("installed in the home folder")
+        << u"/home/ann/.local/bin/orvalin"_s << u"/home/ann/orvalin/build/release/app"_s << false;
     QTest::newRow("installed by the package") << u"/usr/bin/orvalin"_s << u"/build/orvalin/app"_s << false;
-    QTest::newRow("a sibling whose name begins alike") << u"/src/build/application/orvalin"_s << u"/src/build/app"_s
-                                                       << false;
+    QTest::newRow("a sibling whose name begins alike")
+        << u"/src/build/application/orvalin"_s << u"/src/build/app"_s << false;
 }
 
 void TestLoginItem::buildTreeWarning()

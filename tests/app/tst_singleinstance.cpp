@@ -183,8 +183,7 @@ void TestSingleInstance::otherProgramsCallTheInterface_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<RemoteRequest>("request");
     QTest::newRow("EnrichAndPaste") << QStringLiteral("EnrichAndPaste") << RemoteRequest::EnrichAndPaste;
-    QTest::newRow("EnrichClipboardOnly") << QStringLiteral("EnrichClipboardOnly")
-                                         << RemoteRequest::EnrichClipboardOnly;
+    QTest::newRow("EnrichClipboardOnly") << QStringLiteral("EnrichClipboardOnly") << RemoteRequest::EnrichClipboardOnly;
     QTest::newRow("ShowPreferences") << QStringLiteral("ShowPreferences") << RemoteRequest::ShowPreferences;
     QTest::newRow("ShowLogs") << QStringLiteral("ShowLogs") << RemoteRequest::ShowLogs;
     QTest::newRow("Quit") << QStringLiteral("Quit") << RemoteRequest::Quit;
@@ -201,14 +200,13 @@ void TestSingleInstance::otherProgramsCallTheInterface()
 
     // A script with the bus's own command-line client, as a user would write it.
     QProcess call;
-    call.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                             QStringLiteral("--dest=") + m_service, QStringLiteral("/org/orvalin/Orvalin"),
-                                             QStringLiteral("org.orvalin.Orvalin.") + method});
+    call.start(QStringLiteral("dbus-send"),
+               {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=") + m_service,
+                QStringLiteral("/org/orvalin/Orvalin"), QStringLiteral("org.orvalin.Orvalin.") + method});
     QVERIFY(call.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(call.state(), QProcess::NotRunning, 10000);
     QCOMPARE(call.exitCode(), 0);
-    QVERIFY2(call.readAllStandardOutput().startsWith("method return"),
-             call.readAllStandardError().constData());
+    QVERIFY2(call.readAllStandardOutput().startsWith("method return"), call.readAllStandardError().constData());
     QTRY_COMPARE(requests.count(), 1);
     QCOMPARE(requests.at(0).at(0).value<RemoteRequest>(), request);
 
