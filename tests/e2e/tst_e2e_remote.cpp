@@ -123,6 +123,7 @@ private Q_SLOTS:
     void windowsComeUpOnRequest();
     void quitEndsTheRunningOrvalin();
     void aDBusCallStartsOrvalinThroughItsServiceFile();
+    void withoutASessionBusASecondOrvalinIsKeptOut();
 
 private:
     QProcessEnvironment orvalinEnvironment() const;
@@ -456,6 +457,35 @@ void TestEndToEndRemote::aDBusCallStartsOrvalinThroughItsServiceFile()
     QTest::qWait(500);
     bus.terminate();
     QVERIFY(bus.waitForFinished(5000));
+}
+
+void TestEndToEndRemote::withoutASessionBusASecondOrvalinIsKeptOut()
+{
+    // A session bus that is not there: Orvalin still runs, and a lock file keeps a second one from starting.
+    QProcessEnvironment environment = orvalinEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + m_home.filePath(QStringLiteral("no-bus")));
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(ORVALIN_BINARY), {});
+    QVERIFY(first.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home.filePath(QStringLiteral("runtime/org.orvalin.Orvalin.lock"))), 20000);
+
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("--enrich-paste")}}) {
+        const Outcome second = run(QStringLiteral(ORVALIN_BINARY), arguments, environment);
+        QCOMPARE(second.exitCode, 1);
+        QCOMPARE(second.out, QString());
+        QVERIFY2(second.err.startsWith(QStringLiteral("Orvalin is already running but does not answer: there is no "
+                                                      "session bus to reach it (")),
+                 qPrintable(second.err));
+    }
+    QCOMPARE(first.state(), QProcess::Running);
+    first.terminate();
+    QVERIFY(first.waitForFinished(10000));
+    QCOMPARE(first.exitCode(), 0);
+    const QString errors = QString::fromUtf8(first.readAllStandardError());
+    QVERIFY2(errors.trimmed().isEmpty(), qPrintable(errors));
+    QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("runtime/org.orvalin.Orvalin.lock"))));
 }
 
 QTEST_MAIN(TestEndToEndRemote)
