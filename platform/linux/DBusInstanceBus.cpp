@@ -57,6 +57,9 @@ DBusInstanceBus::DBusInstanceBus(Connection connection, QString service, QString
 
 DBusInstanceBus::~DBusInstanceBus()
 {
+    // The name goes first, so that an Orvalin started right now owns it instead of handing over to this one.
+    if (m_owned && m_link->bus.isConnected() && m_link->bus.interface())
+        m_link->bus.interface()->unregisterService(m_service);
     if (m_exported) {
         m_link->bus.unregisterObject(m_path);
         delete m_exported;
@@ -126,8 +129,10 @@ InstanceBus::Claim DBusInstanceBus::claim(Handler handler)
         m_error = describe(reply.error(), QStringLiteral("the session bus refused the name ") + m_service);
         return Claim::Unavailable;
     }
-    if (reply.value() == QDBusConnectionInterface::ServiceRegistered)
+    if (reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        m_owned = true;
         return Claim::Owned;
+    }
     bus.unregisterObject(m_path);
     delete m_exported;
     m_exported = nullptr;

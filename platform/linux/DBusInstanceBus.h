@@ -42,5 +42,6 @@ private:
     QString m_error;
     QObject m_context;
     QObject* m_exported = nullptr;
+    bool m_owned = false;
     Handler m_handler;
 };
