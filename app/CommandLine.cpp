@@ -48,6 +48,14 @@ CommandLine::Parsed CommandLine::parse(const QStringList& arguments)
         arguments.isEmpty() ? QStringLiteral("orvalin") : QFileInfo(arguments.constFirst()).fileName();
 
     QCommandLineParser parser;
+    // Qt's own single-dash options, such as the "-session <id>" a session manager restarts programs with.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // They are left in place for the application object, which reads them itself.
+    for (const char* qtOption : {"session", "platform", "display", "style", "stylesheet", "name", "title"}) {
+        QCommandLineOption passed(QString::fromLatin1(qtOption), QString(), QStringLiteral("value"));
+        passed.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(passed);
+    }
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

@@ -8,13 +8,22 @@
 #include "app/TerminationSignals.h"
 #include "core/AppInfo.h"
 #include "core/LogStore.h"
+#include "enrichment/ClipboardRestorer.h"
+#include "platform/linux/ClipboardKeeper.h"
+#include "platform/linux/CoreDumps.h"
 #include "platform/linux/DBusInstanceBus.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QSessionManager>
 
 int main(int argc, char* argv[])
 {
+    // Before any token is read: a crash must not write one to disk.
+    CoreDumps::disable();
+    // Started by an Orvalin that quit owning the clipboard: keep serving its contents, nothing else.
+    if (ClipboardKeeper::isRequested(argc, argv))
+        return ClipboardKeeper::run(argc, argv);
     // The command line is read before any application object: --version and --help need no display, and a
     // request for the Orvalin already running is handed over without opening one.
     const CommandLine::Parsed command = CommandLine::parse(argc, argv);
@@ -49,11 +58,16 @@ int main(int argc, char* argv[])
     LoginItemBridge loginItem;
     LoginItemAccess::setShared(&loginItem);
 
+    // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.
+    // Either way the user's copy is put back and outlives Orvalin.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [](QSessionManager&) { ClipboardRestorer::finishBeforeExit(); });
     delegate.applicationDidFinishLaunching();
     if (!platformNote.isEmpty())
         log(platformNote);
     RemoteControl::attach(instance, delegate, CommandLine::startupRequest(command.action));
     const int status = app.exec();
+    ClipboardRestorer::finishBeforeExit();
     LoginItemAccess::setShared(nullptr);
     return status;
 }

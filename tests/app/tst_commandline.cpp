@@ -37,6 +37,12 @@ void TestCommandLine::requests_data()
                             << std::optional(RemoteRequest::ShowLogs) << RemoteRequest::ShowLogs;
     QTest::newRow("--quit") << QStringList{QStringLiteral("--quit")} << Action::Quit
                             << std::optional(RemoteRequest::Quit) << RemoteRequest::Quit;
+    QTest::newRow("restarted by the session manager")
+        << QStringList{QStringLiteral("-session"), QStringLiteral("10d3f1a2b3c4000170000000100000")} << Action::Run
+        << std::optional<RemoteRequest>() << RemoteRequest::ShowPreferences;
+    QTest::newRow("a Qt option with a request")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--enrich-paste")}
+        << Action::EnrichAndPaste << std::optional(RemoteRequest::EnrichAndPaste) << RemoteRequest::EnrichAndPaste;
     QTest::newRow("the same request twice")
         << QStringList{QStringLiteral("--logs"), QStringLiteral("--logs")} << Action::ShowLogs
         << std::optional(RemoteRequest::ShowLogs) << RemoteRequest::ShowLogs;
