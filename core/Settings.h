@@ -6,8 +6,10 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -57,6 +59,13 @@ public:
     static const QList<TypeEmojiMapping>& defaultTypeEmojiMappings();
 
     QString baseURL() const { return m_baseURL; }
+    /// Further Atlassian sites, after baseURL, as the user typed them.
+    QStringList otherSiteURLs() const { return m_otherSiteURLs; }
+    /// Every site whose links are recognised: baseURL first (also when it is empty, so that index 0 is always
+    /// baseURL), then the other sites that are not blank.
+    QStringList siteURLs() const;
+    /// The cached cloud ID of the site at that index of siteURLs() (index 0 is cloudId()); empty when unknown.
+    QString cloudIdOfSite(qsizetype site) const;
     QString email() const { return m_email; }
     QString cloudId() const { return m_cloudId; }
     quint32 hotkeyKeyCode() const { return m_hotkeyKeyCode; }
@@ -78,6 +87,10 @@ public:
     QString updateFeedURL() const;
 
     void setBaseURL(const QString& value);
+    /// Keeps the cloud IDs only of sites still listed.
+    void setOtherSiteURLs(const QStringList& value);
+    /// Caches the cloud ID of the site at that index of siteURLs(); ignored for an index out of range.
+    void setCloudIdOfSite(qsizetype site, const QString& cloudId);
     void setEmail(const QString& value);
     void setCloudId(const QString& value);
     void setHotkeyKeyCode(quint32 value);
@@ -108,6 +121,7 @@ public:
 
 Q_SIGNALS:
     void baseURLChanged();
+    void otherSiteURLsChanged();
     void emailChanged();
     void cloudIdChanged();
     void hotkeyKeyCodeChanged();
@@ -132,6 +146,9 @@ private:
 
     DefaultsStore& m_defaults;
     QString m_baseURL;
+    QStringList m_otherSiteURLs;
+    /// Site text as typed -> its cloud ID, for the other sites.
+    QMap<QString, QString> m_otherCloudIds;
     QString m_email;
     QString m_cloudId;
     quint32 m_hotkeyKeyCode = defaultHotkeyKeyCode;
