@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppDelegate.h"
+#include "app/HotkeyManager.h"
 #include "app/LoginItemBridge.h"
+#include "app/SessionServices.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "core/AppInfo.h"
+#include "core/KeyringQueue.h"
+#include "core/LogStore.h"
+#include "core/Settings.h"
+#include "enrichment/Pipeline.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include <cstdio>
 
+// The composition root: every long-lived object is made here, in dependency order, and handed what it uses.
+// They are destroyed in reverse order when main() returns, before the application object.
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -36,13 +44,19 @@ int main(int argc, char* argv[])
     }
 
     TerminationSignals terminationSignals;
-    AppDelegate delegate;
-    LoginItemBridge loginItem;
-    LoginItemAccess::setShared(&loginItem);
+    LogStore logStore;
+    const std::unique_ptr<SessionServices> session = chooseSessionServices();
+    const Services& services = session->services();
+    Settings settings(services.defaults);
+    KeyringQueue keyring(services.secrets);
+    HotkeyManager hotkeys(services.hotkeys);
+    LoginItemBridge loginItem(services.notifier);
+
+    AppDelegate delegate({services, settings, logStore, keyring, hotkeys, &loginItem});
+    Pipeline pipeline(services, settings, keyring, delegate);
+    QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::openPreferences);
 
-    delegate.applicationDidFinishLaunching();
-    const int status = app.exec();
-    LoginItemAccess::setShared(nullptr);
-    return status;
+    delegate.start();
+    return app.exec();
 }

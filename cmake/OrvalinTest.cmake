@@ -6,6 +6,8 @@ function(orvalin_add_test)
     cmake_parse_arguments(T "X11" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE orvalin_options Qt6::Test ${T_LIBS})
+    # Screenshots and other files a test leaves for people to look at; ORVALIN_ARTIFACTS overrides it.
+    target_compile_definitions(${T_NAME} PRIVATE ORVALIN_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_FORCE_STDERR_LOGGING=1" ${T_ENVIRONMENT})
     if(T_X11)

@@ -2,104 +2,69 @@
 #include "enrichment/ClipboardRestorer.h"
 
 #include "core/LogStore.h"
-#include "enrichment/ClipboardSnapshot.h"
 #include "platform/Pasteboard.h"
-#include "platform/Platform.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 
-#include <optional>
-
-namespace {
-struct State {
-    bool isDelivering = false;
-    std::optional<ClipboardSnapshot> pendingOriginal;
-    QPointer<QTimer> pendingWork;
-};
-
-State& state()
+ClipboardRestorer::ClipboardRestorer(Pasteboard& pasteboard, std::chrono::milliseconds window, QObject* parent)
+    : QObject(parent), m_pasteboard(pasteboard), m_window(window)
 {
-    static State s;
-    return s;
 }
 
-void cancelPendingWork()
+void ClipboardRestorer::cancelPendingWork()
 {
-    State& s = state();
-    if (s.pendingWork) {
-        s.pendingWork->stop();
-        s.pendingWork->deleteLater();
+    if (m_pendingWork) {
+        m_pendingWork->stop();
+        m_pendingWork->deleteLater();
     }
-    s.pendingWork = nullptr;
+    m_pendingWork = nullptr;
 }
 
-void runRestoreStep(const std::optional<ClipboardSnapshot>& original, qint64 expectedChangeCount)
+void ClipboardRestorer::runRestoreStep(const std::optional<ClipboardSnapshot>& original, qint64 expectedChangeCount)
 {
     if (original) {
-        Pasteboard& pasteboard = Platform::get<Pasteboard>();
-        if (pasteboard.changeCount() != expectedChangeCount) {
+        if (m_pasteboard.changeCount() != expectedChangeCount) {
             log(QStringLiteral("enrich: clipboard changed since paste \u2014 skipping restore"));
         } else {
-            original->restore(pasteboard);
+            original->restore(m_pasteboard);
             log(QStringLiteral("enrich: original clipboard restored"));
         }
     }
-    State& s = state();
-    s.isDelivering = false;
-    s.pendingOriginal.reset();
-    s.pendingWork = nullptr;
+    m_isDelivering = false;
+    m_pendingOriginal.reset();
+    m_pendingWork = nullptr;
+    Q_EMIT restoreStepRan();
 }
-} // namespace
 
 void ClipboardRestorer::arm()
 {
     cancelPendingWork();
-    State& s = state();
-    if (!s.pendingOriginal)
-        s.pendingOriginal = ClipboardSnapshot::capture();
+    if (!m_pendingOriginal)
+        m_pendingOriginal = ClipboardSnapshot::capture(m_pasteboard);
 }
 
 void ClipboardRestorer::markDelivering()
 {
-    state().isDelivering = true;
+    m_isDelivering = true;
 }
 
 void ClipboardRestorer::commit(qint64 expectedChangeCount)
 {
-    State& s = state();
     // The main thread's timer is the cancellable work item; it deletes itself once it has run.
-    auto* timer = new QTimer(QCoreApplication::instance());
+    auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    timer->setInterval(windowMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, original = s.pendingOriginal, expectedChangeCount] {
+    timer->setInterval(m_window);
+    connect(timer, &QTimer::timeout, this, [this, timer, original = m_pendingOriginal, expectedChangeCount] {
         timer->deleteLater();
         runRestoreStep(original, expectedChangeCount);
     });
-    s.pendingWork = timer;
+    m_pendingWork = timer;
     timer->start();
 }
 
 void ClipboardRestorer::abandon()
 {
     cancelPendingWork();
-    State& s = state();
-    s.pendingOriginal.reset();
-    s.isDelivering = false;
-}
-
-bool ClipboardRestorer::isDelivering()
-{
-    return state().isDelivering;
-}
-
-void ClipboardRestorer::resetForTesting()
-{
-    abandon();
-}
-
-bool ClipboardRestorer::hasPendingOriginal()
-{
-    return state().pendingOriginal.has_value();
+    m_pendingOriginal.reset();
+    m_isDelivering = false;
 }

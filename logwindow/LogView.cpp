@@ -3,7 +3,6 @@
 
 #include "core/LogStore.h"
 #include "platform/Pasteboard.h"
-#include "platform/Platform.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -64,7 +63,8 @@ void useSecondaryColour(QWidget* widget)
 }
 } // namespace
 
-LogView::LogView(LogStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+LogView::LogView(LogStore& store, Pasteboard& pasteboard, QWidget* parent)
+    : QWidget(parent), m_store(store), m_pasteboard(pasteboard)
 {
     setObjectName(QStringLiteral("logView"));
     resize(680, 460);
@@ -145,7 +145,7 @@ LogView::LogView(LogStore& store, QWidget* parent) : QWidget(parent), m_store(st
 
 void LogView::copyAll()
 {
-    auto& pasteboard = Platform::get<Pasteboard>();
+    Pasteboard& pasteboard = m_pasteboard;
     pasteboard.clearContents();
     pasteboard.setString(m_store.formattedAll(), PasteboardType::string);
     setCopied(true);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class LogStore;
+class Pasteboard;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -18,7 +19,7 @@ public:
     /// How long "Copy All" reads "Copied ✓" after a press.
     static constexpr int copiedResetMs = 1400;
 
-    explicit LogView(LogStore& store, QWidget* parent = nullptr);
+    LogView(LogStore& store, Pasteboard& pasteboard, QWidget* parent = nullptr);
 
     /// Puts the whole log on the clipboard as plain text and shows "Copied ✓" for a moment.
     void copyAll();
@@ -34,6 +35,7 @@ private:
     void scrollToLastEntry();
 
     LogStore& m_store;
+    Pasteboard& m_pasteboard;
     bool m_copied = false;
     QUuid m_lastEntryId;
     bool m_listStale = false;

@@ -3,6 +3,7 @@
 
 #include "preferences/FieldStyles.h"
 #include "preferences/JiraPreviewState.h"
+#include "preferences/PreferencesContext.h"
 #include "preferences/PreferencesTabFactory.h"
 #include "preferences/SidebarRow.h"
 
@@ -14,7 +15,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPreview(new JiraPreviewState(this))
+PreferencesView::PreferencesView(const PreferencesContext& context, QWidget* parent)
+    : QWidget(parent), m_jiraPreview(new JiraPreviewState(context.settings, this))
 {
     setObjectName(QStringLiteral("preferencesView"));
     setFixedSize(fixedWidth, fixedHeight);
@@ -61,7 +63,7 @@ PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPrevi
         const int margin = FieldStyles::contentMargin;
         pageLayout->setContentsMargins(margin, margin, margin, margin);
         pageLayout->setSpacing(0);
-        QWidget* content = PreferencesTabFactory::create(tab, page);
+        QWidget* content = PreferencesTabFactory::create(tab, context, *m_jiraPreview, page);
         if (content->objectName().isEmpty())
             content->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Section"));
         pageLayout->addWidget(content);
@@ -101,15 +103,6 @@ QWidget* PreferencesView::tabWidget(PreferencesTab tab) const
 SidebarRow* PreferencesView::sidebarRow(PreferencesTab tab) const
 {
     return m_rows.value(tab);
-}
-
-PreferencesView* PreferencesView::enclosing(const QWidget* widget)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* view = qobject_cast<PreferencesView*>(const_cast<QWidget*>(w)))
-            return view;
-    }
-    return nullptr;
 }
 
 void PreferencesView::rowEntered(PreferencesTab tab)

@@ -13,11 +13,12 @@ class JiraPreviewState;
 class QScrollBar;
 class QStackedWidget;
 class SidebarRow;
+struct PreferencesContext;
 
 // The whole content of the Preferences window: a sidebar of the five tabs and a scrolling detail pane.
 // Every tab's widgets are built once, with the view, and kept while another tab is shown, so typed text,
 // fetched previews and scroll positions survive tab switches and closing the window (the shell keeps the
-// window). Tabs edit Settings::shared() directly; there is no apply step.
+// window). Tabs edit the Settings they were handed directly; there is no apply step.
 class PreferencesView final : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +28,7 @@ public:
     /// Width of the detail pane's scroll bar: a slim handle on a clear track.
     static constexpr int scrollBarWidth = 12;
 
-    explicit PreferencesView(QWidget* parent = nullptr);
+    explicit PreferencesView(const PreferencesContext& context, QWidget* parent = nullptr);
     ~PreferencesView() override;
 
     PreferencesTab selectedTab() const { return m_selectedTab; }
@@ -39,9 +40,6 @@ public:
     SidebarRow* sidebarRow(PreferencesTab tab) const;
     /// The Jira preview shared by the Jira and General tabs.
     JiraPreviewState* jiraPreview() const { return m_jiraPreview; }
-
-    /// The view that holds widget, or nullptr.
-    static PreferencesView* enclosing(const QWidget* widget);
 
 Q_SIGNALS:
     void selectedTabChanged(PreferencesTab tab);

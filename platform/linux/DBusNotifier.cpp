@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/DBusNotifier.h"
 
-#include "platform/Platform.h"
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -76,9 +74,4 @@ void DBusNotifier::send(const NotificationRequest& request, const Completion& co
             if (completion)
                 completion(reply.isError() ? std::optional<QString>(reply.error().message()) : std::nullopt);
         });
-}
-
-template <> std::unique_ptr<Notifier> Platform::createNative<Notifier>()
-{
-    return std::make_unique<DBusNotifier>();
 }

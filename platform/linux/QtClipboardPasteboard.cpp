@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtClipboardPasteboard.h"
 
-#include "platform/Platform.h"
-
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -192,9 +190,4 @@ std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
     }
     m_fetched.insert(format, bytes);
     return bytes;
-}
-
-template <> std::unique_ptr<Pasteboard> Platform::createNative<Pasteboard>()
-{
-    return std::make_unique<QtClipboardPasteboard>();
 }

@@ -31,8 +31,9 @@ private Q_SLOTS:
         QFETCH(QString, suffix);
         m_service->setTenantCloudId(QStringLiteral("c0ffee00-1234-4abc-9def-000000000001"));
         const QString site = m_service->baseURL();
-        const auto result = runOffMainThread(
-            [&] { return JiraClient::discoverResource(site + suffix, QStringLiteral("unused-token")); });
+        const auto result = runOffMainThread([&] {
+            return JiraClient::discoverResource(clientContext(site + suffix, {}, QStringLiteral("unused-token")));
+        });
 
         const JiraClient::AccessibleResource expected{QStringLiteral("c0ffee00-1234-4abc-9def-000000000001"), site,
                                                       QStringLiteral("127.0.0.1")};
@@ -84,7 +85,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         m_service->script(QStringLiteral("/_edge/tenant_info"), response);
         const QString site = m_service->baseURL();
-        const auto result = runOffMainThread([&] { return JiraClient::discoverResource(site, QString()); });
+        const auto result =
+            runOffMainThread([&] { return JiraClient::discoverResource(clientContext(site, {}, QString())); });
 
         const QString error =
             QStringLiteral("Couldn't read cloud ID from 127.0.0.1 (HTTP ") + QString::number(status) + u')';
@@ -102,7 +104,8 @@ private Q_SLOTS:
         placeholder.close();
         const QString site = QStringLiteral("http://127.0.0.1:") + QString::number(port);
 
-        const auto result = runOffMainThread([&] { return JiraClient::discoverResource(site, QString()); });
+        const auto result =
+            runOffMainThread([&] { return JiraClient::discoverResource(clientContext(site, {}, QString())); });
         QCOMPARE(result, (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("Network error: Connection refused"),
                                                      std::nullopt}));
         QCOMPARE(logMessages(),
@@ -116,7 +119,8 @@ private Q_SLOTS:
         drop.dropConnection = true;
         m_service->script(QStringLiteral("/_edge/tenant_info"), drop);
         const QString site = m_service->baseURL();
-        const auto result = runOffMainThread([&] { return JiraClient::discoverResource(site, QString()); });
+        const auto result =
+            runOffMainThread([&] { return JiraClient::discoverResource(clientContext(site, {}, QString())); });
         QVERIFY(!result.resource);
         QVERIFY(!result.httpStatus);
         QVERIFY2(result.error->startsWith(QStringLiteral("Network error: ")), qPrintable(*result.error));
@@ -126,8 +130,9 @@ private Q_SLOTS:
 
     void refusesAnUnbuildableURL()
     {
-        const auto result = runOffMainThread(
-            [] { return JiraClient::discoverResource(QStringLiteral("https://exa mple.net/"), QString()); });
+        const auto result = runOffMainThread([this] {
+            return JiraClient::discoverResource(clientContext(QStringLiteral("https://exa mple.net/"), {}, QString()));
+        });
         QCOMPARE(result,
                  (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("Invalid tenant URL"), std::nullopt}));
         QCOMPARE(logMessages(),
@@ -137,8 +142,9 @@ private Q_SLOTS:
     void nonHttpSiteGivesNoHttpResponse()
     {
         // A file: site must never read a local file: it simply has no HTTP answer.
-        const auto result =
-            runOffMainThread([] { return JiraClient::discoverResource(QStringLiteral("file:///etc"), QString()); });
+        const auto result = runOffMainThread([this] {
+            return JiraClient::discoverResource(clientContext(QStringLiteral("file:///etc"), {}, QString()));
+        });
         QCOMPARE(result, (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("No HTTP response"), std::nullopt}));
         QCOMPARE(logMessages().value(1), QStringLiteral("discoverResource: failed (No HTTP response)"));
     }

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "preferences/PreferencesView.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/PreferencesDoubles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +67,7 @@ private Q_SLOTS:
     {
         QTest::failOnWarning(QRegularExpression(u".*"_s));
         QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
-        m_dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", u"/work/main/artifacts"_s);
+        m_dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
         QVERIFY(QDir().mkpath(m_dir));
     }
 
@@ -81,7 +82,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         FakePlatform platform;
-        Settings& settings = Settings::shared();
+        Settings& settings = platform.settings();
         settings.setBaseURL(u"https://acme.atlassian.net"_s);
         settings.setEmail(u"sam@acme.example"_s);
         settings.setAccountBaseURL(u"https://admin.example.com/records/"_s);
@@ -90,7 +91,8 @@ private Q_SLOTS:
         QApplication::setPalette(dark ? darkPalette() : lightPalette());
 
         // A fresh view per palette: the window is built the way the shell builds it.
-        auto view = std::make_unique<PreferencesView>();
+        RecordingPreferencesHost host;
+        auto view = std::make_unique<PreferencesView>(preferencesContext(platform, host));
         view->setWindowTitle(u"Orvalin Preferences"_s);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
