@@ -10,9 +10,12 @@
 #include "core/LogStore.h"
 #include "core/Settings.h"
 #include "enrichment/Pipeline.h"
+#include "platform/linux/ClipboardKeeper.h"
+#include "platform/linux/CoreDumps.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QSessionManager>
 
 #include <cstdio>
 
@@ -20,6 +23,11 @@
 // They are destroyed in reverse order when main() returns, before the application object.
 int main(int argc, char* argv[])
 {
+    // Before any token is read: a crash must not write one to disk.
+    CoreDumps::disable();
+    // Started by an Orvalin that quit owning the clipboard: keep serving its contents, nothing else.
+    if (ClipboardKeeper::isRequested(argc, argv))
+        return ClipboardKeeper::run(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::displayName);
     QApplication::setOrganizationName(AppInfo::displayName);
@@ -57,6 +65,12 @@ int main(int argc, char* argv[])
     QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::openPreferences);
 
+    // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.
+    // Either way the user's copy is put back and outlives Orvalin.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &pipeline,
+                     [&pipeline](QSessionManager&) { pipeline.restorer().finishBeforeExit(); });
     delegate.start();
-    return app.exec();
+    const int status = app.exec();
+    pipeline.restorer().finishBeforeExit();
+    return status;
 }

@@ -94,9 +94,11 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& con
     if (!url)
         return {std::nullopt, QStringLiteral("Invalid tenant URL"), std::nullopt};
 
-    // The tenant endpoint is public: the request carries no credentials.
-    const auto response = BlockingExchange::run(
-        *context.http, AtlassianEndpoints::request(*url, std::nullopt, context.requestTimeoutMs), context.deadline);
+    // The tenant endpoint is public: the request carries no credentials, so it may follow the site's own
+    // move from http to https.
+    HttpRequest request = AtlassianEndpoints::request(*url, std::nullopt, context.requestTimeoutMs);
+    request.followsRedirectToHttps = true;
+    const auto response = BlockingExchange::run(*context.http, request, context.deadline);
     if (!response) {
         log(QStringLiteral("discoverResource: timed out"));
         return {std::nullopt, QStringLiteral("Cloud ID lookup timed out"), std::nullopt};

@@ -46,10 +46,12 @@ void ClipboardRestorer::arm()
 void ClipboardRestorer::markDelivering()
 {
     m_isDelivering = true;
+    m_expectedChangeCount = m_pasteboard.changeCount();
 }
 
 void ClipboardRestorer::commit(qint64 expectedChangeCount)
 {
+    m_expectedChangeCount = expectedChangeCount;
     // The main thread's timer is the cancellable work item; it deletes itself once it has run.
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
@@ -67,4 +69,15 @@ void ClipboardRestorer::abandon()
     cancelPendingWork();
     m_pendingOriginal.reset();
     m_isDelivering = false;
+}
+
+void ClipboardRestorer::finishBeforeExit()
+{
+    // A paste in flight or a restore waiting for its half second: the user's copy goes back now.
+    if (m_isDelivering && m_pendingOriginal) {
+        cancelPendingWork();
+        log(QStringLiteral("enrich: quitting \u2014 restoring the original clipboard now"));
+        runRestoreStep(m_pendingOriginal, m_expectedChangeCount);
+    }
+    m_pasteboard.keepAfterExit();
 }

@@ -36,6 +36,9 @@ public:
     bool isDelivering() const { return m_isDelivering; }
     /// Whether a snapshot is held.
     bool hasPendingOriginal() const { return m_pendingOriginal.has_value(); }
+    /// Orvalin is quitting (or the session ends): a pending restore is carried out now, and whatever Orvalin
+    /// then still owns on the clipboard is handed on so that it outlives the program.
+    void finishBeforeExit();
 
 Q_SIGNALS:
     /// The restore step has run: the snapshot was put back, or skipped because the clipboard had changed.
@@ -48,6 +51,8 @@ private:
     Pasteboard& m_pasteboard;
     std::chrono::milliseconds m_window;
     bool m_isDelivering = false;
+    /// The counter right after Orvalin's own write, as the paste and the restore expect it.
+    qint64 m_expectedChangeCount = 0;
     std::optional<ClipboardSnapshot> m_pendingOriginal;
     QPointer<QTimer> m_pendingWork;
 };

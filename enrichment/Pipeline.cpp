@@ -258,6 +258,8 @@ void Pipeline::run(bool pasteAfter)
         log(QStringLiteral("enrich: a paste is already in flight \u2014 ignoring re-trigger"));
         return;
     }
+    // Whatever an owner did on an earlier press (answered slowly, offered nothing), it is asked afresh now.
+    m_services.pasteboard.forgetOwner();
     const std::optional<QString> text = m_services.pasteboard.stringForType(PasteboardType::string);
     if (!text || text->trimmed().isEmpty()) {
         log(QStringLiteral("enrich: clipboard empty or not text"));

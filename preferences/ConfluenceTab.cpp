@@ -8,11 +8,9 @@
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
 #include "enrichment/Templates.h"
-#include "preferences/BorderedField.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/PreferencesContext.h"
 #include "preferences/PreviewBox.h"
-#include "preferences/PushButton.h"
 #include "preferences/TemplateCatalog.h"
 #include "preferences/TemplateField.h"
 #include "preferences/TemplateTabParts.h"
@@ -84,7 +82,7 @@ ConfluenceTab::ConfluenceTab(const PreferencesContext& context, QWidget* parent)
                                        .fetchName = QStringLiteral("fetchConfluencePreviewButton"),
                                        .clearName = QStringLiteral("clearConfluencePreviewButton")},
                                       this);
-    fetch.inputFrame->setMaximumWidth(maximumInputWidth);
+    fetch.input->setMaximumWidth(maximumInputWidth);
     // The field takes the room first (up to its maximum); the spacer only gets what is left over.
     fetch.row->addStretch(0);
     m_input = fetch.input;
