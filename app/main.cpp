@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "app/DisplayPlatform.h"
 #include "app/HotkeyManager.h"
 #include "app/LoginItemBridge.h"
+#include "app/RemoteControl.h"
 #include "app/SessionServices.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
@@ -12,12 +15,11 @@
 #include "enrichment/Pipeline.h"
 #include "platform/linux/ClipboardKeeper.h"
 #include "platform/linux/CoreDumps.h"
+#include "platform/linux/DBusInstanceBus.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QSessionManager>
-
-#include <cstdio>
 
 // The composition root: every long-lived object is made here, in dependency order, and handed what it uses.
 // They are destroyed in reverse order when main() returns, before the application object.
@@ -28,6 +30,19 @@ int main(int argc, char* argv[])
     // Started by an Orvalin that quit owning the clipboard: keep serving its contents, nothing else.
     if (ClipboardKeeper::isRequested(argc, argv))
         return ClipboardKeeper::run(argc, argv);
+    // The command line is read before any application object: --version and --help need no display, and a
+    // request for the Orvalin already running is handed over without opening one.
+    const CommandLine::Parsed command = CommandLine::parse(argc, argv);
+    if (const auto status = CommandLine::answerAlone(command))
+        return *status;
+    {
+        QCoreApplication probeApp(argc, argv);
+        DBusInstanceBus probe(DBusInstanceBus::Connection::Private);
+        if (const auto status = CommandLine::handToRunning(command, probe))
+            return *status;
+    }
+    const QString platformNote = DisplayPlatform::applyToEnvironment();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::displayName);
     QApplication::setOrganizationName(AppInfo::displayName);
@@ -37,19 +52,12 @@ int main(int argc, char* argv[])
     // Orvalin lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Before anything grabs hotkeys or the clipboard: a second Orvalin only brings up the first one's
-    // Preferences window and leaves.
-    SingleInstance instance;
-    switch (instance.claim()) {
-    case SingleInstance::Role::Primary:
-        break;
-    case SingleInstance::Role::HandedOver:
-        std::fputs("Orvalin is already running; its Preferences window has been brought up.\n", stdout);
-        return 0;
-    case SingleInstance::Role::Unreachable:
-        std::fputs("Orvalin is already running but does not answer.\n", stderr);
-        return 1;
-    }
+    // Before anything grabs hotkeys or the clipboard: a second Orvalin only hands its request to the first
+    // one and leaves.
+    DBusInstanceBus bus;
+    SingleInstance instance(bus);
+    if (const auto status = CommandLine::claimOrHandOver(command, instance))
+        return *status;
 
     TerminationSignals terminationSignals;
     LogStore logStore;
@@ -63,13 +71,15 @@ int main(int argc, char* argv[])
     AppDelegate delegate({services, settings, logStore, keyring, hotkeys, &loginItem});
     Pipeline pipeline(services, settings, keyring, delegate);
     QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::openPreferences);
 
     // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.
     // Either way the user's copy is put back and outlives Orvalin.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &pipeline,
                      [&pipeline](QSessionManager&) { pipeline.restorer().finishBeforeExit(); });
     delegate.start();
+    if (!platformNote.isEmpty())
+        log(platformNote);
+    RemoteControl::attach(instance, delegate, CommandLine::startupRequest(command.action));
     const int status = app.exec();
     pipeline.restorer().finishBeforeExit();
     return status;

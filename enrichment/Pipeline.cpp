@@ -142,6 +142,13 @@ void Pipeline::deliver(const QString& displayText, const QString& url, PasteForm
     if (pasteAfter && m_settings.restoreClipboardAfterPaste())
         m_restorer.arm();
     const QString plain = Clipboard::write(m_services.pasteboard, displayText, url, format);
+    if (const auto refusal = m_services.pasteboard.confirmWrite()) {
+        // Nothing of Orvalin's is on the clipboard: no paste, no restore, and no word of success.
+        log(QStringLiteral("enrich: clipboard write failed (%1)").arg(*refusal));
+        m_restorer.abandon();
+        notify(QStringLiteral("Couldn't put the link on the clipboard: %1.").arg(*refusal));
+        return;
+    }
     log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +
         PasteFormats::rawValue(format) + QLatin1Char(')'));
     deliverPaste(plain, pasteAfter);

@@ -109,6 +109,8 @@ private Q_SLOTS:
     void copyOnlyRunWithoutPermission();
     void copyOnlyDropsPendingSnapshot();
     void secureKeyboardEntry();
+    void clipboardThatRefusesTheLink_data();
+    void clipboardThatRefusesTheLink();
     void pasteFailures_data();
     void pasteFailures();
     void fetchInFlightRefusesReTrigger();
@@ -547,6 +549,35 @@ void TestPipeline::secureKeyboardEntry()
     QTest::qWait(int(restoreWindow.count()) * 5);
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
     QVERIFY(m_keys->sent().isEmpty());
+}
+
+void TestPipeline::clipboardThatRefusesTheLink_data()
+{
+    QTest::addColumn<bool>("pasteAfter");
+    QTest::newRow("enrich and paste") << true;
+    QTest::newRow("enrich clipboard only") << false;
+}
+
+void TestPipeline::clipboardThatRefusesTheLink()
+{
+    // A desktop that keeps the clipboard from Orvalin: no success is claimed, nothing is pasted, and the
+    // user's own copy is what stays.
+    QFETCH(bool, pasteAfter);
+    const QList<PasteboardItem> copy = userCopy(recordId);
+    m_platform->pasteboard->simulateExternalCopy(copy);
+    m_platform->pasteboard->refuseWrites(QStringLiteral("the desktop did not give Orvalin the clipboard"));
+    m_pipeline->run(pasteAfter);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=%1)").arg(pasteAfter ? u"true" : u"false"),
+                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                          QStringLiteral("enrich: clipboard write failed (the desktop did not give Orvalin the "
+                                         "clipboard)"),
+                          QStringLiteral("notify: Couldn't put the link on the clipboard: the desktop did not give "
+                                         "Orvalin the clipboard.")}));
+    QVERIFY(!m_pipeline->restorer().isDelivering());
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
+    QVERIFY(m_keys->sent().isEmpty());
+    QCOMPARE(m_platform->pasteboard->contents(), copy);
 }
 
 void TestPipeline::pasteFailures_data()
