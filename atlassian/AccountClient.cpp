@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlassian/AccountClient.h"
 
-#include "core/Settings.h"
-
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
@@ -37,9 +35,9 @@ bool AccountClient::isAccountId(const QString& text)
     return true;
 }
 
-QString AccountClient::normalizedBase()
+QString AccountClient::normalizedBase(const QString& accountBaseURL)
 {
-    const QString base = Settings::shared().accountBaseURL().trimmed();
+    const QString base = accountBaseURL.trimmed();
     const QUrl url(base, QUrl::TolerantMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         return {};

@@ -5,7 +5,6 @@
 #include "enrichment/RtfWriter.h"
 #include "enrichment/StyleMarkers.h"
 #include "platform/Pasteboard.h"
-#include "platform/Platform.h"
 
 #include <QUrl>
 
@@ -76,9 +75,8 @@ QString Clipboard::plainListRepresentation(const QList<ListItem>& items, PasteFo
     return lines.join(u'\n');
 }
 
-QString Clipboard::writeList(const QList<ListItem>& items, PasteFormat format)
+QString Clipboard::writeList(Pasteboard& pb, const QList<ListItem>& items, PasteFormat format)
 {
-    Pasteboard& pb = Platform::get<Pasteboard>();
     pb.clearContents();
     const QString plain = plainListRepresentation(items, format);
     if (format != PasteFormat::richLink) {
@@ -97,9 +95,8 @@ QString Clipboard::writeList(const QList<ListItem>& items, PasteFormat format)
     return plain;
 }
 
-QString Clipboard::write(const QString& displayText, const QString& url, PasteFormat format)
+QString Clipboard::write(Pasteboard& pb, const QString& displayText, const QString& url, PasteFormat format)
 {
-    Pasteboard& pb = Platform::get<Pasteboard>();
     pb.clearContents();
     const QString plain = plainRepresentation(displayText, url, format);
     if (format == PasteFormat::richLink)
