@@ -71,6 +71,8 @@ int main(int argc, char* argv[])
     AppDelegate delegate({services, settings, logStore, keyring, hotkeys, &loginItem});
     Pipeline pipeline(services, settings, keyring, delegate);
     QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
+    delegate.setRecentLinks(pipeline.recent());
+    QObject::connect(&delegate, &AppDelegate::repasteRequested, &pipeline, &Pipeline::repaste);
 
     // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.
     // Either way the user's copy is put back and outlives Orvalin.

@@ -212,6 +212,7 @@ void JiraClient::fetchSummary(const ClientContext& context, const QString& key, 
         log(QStringLiteral("fetchSummary: HTTP ") + number(status) + QStringLiteral(" for issue/") + key);
         if (status != 200) {
             failed.error = QStringLiteral("Jira returned HTTP ") + number(status);
+            failed.httpStatus = status;
             completion(failed);
             return;
         }

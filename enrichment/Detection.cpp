@@ -203,6 +203,15 @@ QStringList Enrichment::clipboardURLCandidates(Pasteboard& pasteboard)
 std::optional<Enrichment::DetectedRef> Enrichment::detectRef(Pasteboard& pasteboard, const QString& baseURL,
                                                              const QString& accountBaseURL)
 {
+    std::optional<ListedLink> found = detectRefOnSites(pasteboard, QStringList{baseURL}, accountBaseURL);
+    if (!found)
+        return std::nullopt;
+    return std::move(found->ref);
+}
+
+std::optional<Enrichment::ListedLink> Enrichment::detectRefOnSites(Pasteboard& pasteboard, const QStringList& sites,
+                                                                   const QString& accountBaseURL)
+{
     // The recognisers are pure functions of the candidate and the site, so a repeat cannot be recognised
     // where its first occurrence was not, and an empty candidate is recognised by none: walking every
     // collected slice finds the same first hit as walking the distinct candidates. Each recogniser turns a
@@ -228,13 +237,15 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(Pasteboard& pastebo
         if ((!segments.jira && !segments.wiki) || !insertedNew(tried, candidate))
             continue;
         const QString text = candidate.toString();
-        if (segments.jira) {
-            if (std::optional<JiraRef> jira = JiraClient::extractRef(text, baseURL))
-                return DetectedRef{std::move(*jira)};
-        }
-        if (segments.wiki) {
-            if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(text, baseURL))
-                return DetectedRef{std::move(*page)};
+        for (qsizetype site = 0; site < sites.size(); ++site) {
+            if (segments.jira) {
+                if (std::optional<JiraRef> jira = JiraClient::extractRef(text, sites.at(site)))
+                    return ListedLink{DetectedRef{std::move(*jira)}, site};
+            }
+            if (segments.wiki) {
+                if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(text, sites.at(site)))
+                    return ListedLink{DetectedRef{std::move(*page)}, site};
+            }
         }
     }
 
@@ -249,7 +260,7 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(Pasteboard& pastebo
             !insertedNew(tried, candidate))
             continue;
         if (std::optional<AccountRef> account = AccountClient::extractRef(candidate.toString(), base))
-            return DetectedRef{std::move(*account)};
+            return ListedLink{DetectedRef{std::move(*account)}, 0};
     }
     return std::nullopt;
 }

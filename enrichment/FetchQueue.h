@@ -18,6 +18,8 @@ inline constexpr int defaultParallel = 6;
 struct Outcome {
     std::optional<QString> displayText;
     std::optional<QString> error;
+    /// The link to write when the fetch learnt a better one (a page's space); empty to keep the item's.
+    QString url = QString();
 
     bool operator==(const Outcome&) const = default;
 };

@@ -16,14 +16,6 @@ namespace Enrichment {
 /// The most links one press enriches; the rest of a longer list is left out.
 inline constexpr qsizetype maxListLinks = 25;
 
-/// A link of the list and the configured site it belongs to (an index into the sites given).
-struct ListedLink {
-    DetectedRef ref;
-    qsizetype site = 0;
-
-    bool operator==(const ListedLink&) const = default;
-};
-
 struct LinkList {
     /// The distinct links in the order copied, at most maxListLinks.
     QList<ListedLink> links;
