@@ -48,7 +48,8 @@ std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL)
         return std::nullopt;
     const QUrl origin =
         parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    return Site{parsed.host().toLower(), origin.toString(QUrl::FullyEncoded)};
+    const QString port = parsed.port() >= 0 ? u':' + QString::number(parsed.port()) : QString();
+    return Site{parsed.host().toLower(), port, origin.toString(QUrl::FullyEncoded)};
 }
 
 std::optional<qsizetype> SiteHost::pathStart(QStringView text, const Site& site, SchemeCase schemeCase)
@@ -71,7 +72,12 @@ std::optional<qsizetype> SiteHost::pathStart(QStringView text, const Site& site,
         ++slash;
     if (slash == text.size())
         return std::nullopt;
-    const QStringView host = text.sliced(hostStart, slash - hostStart);
+    QStringView host = text.sliced(hostStart, slash - hostStart);
+    if (!site.port.isEmpty()) {
+        if (!host.endsWith(site.port))
+            return std::nullopt;
+        host.chop(site.port.size());
+    }
     // Most links are ASCII, where comparing without case is lower-casing, by hand because this is asked of
     // every link on a page; the rest is lower-cased in full, which may change its length.
     if (equalsLowerAscii(host, site.host))

@@ -13,6 +13,8 @@ namespace SiteHost {
 struct Site {
     /// The host in lower case, as the URL parser reads it.
     QString host;
+    /// ":" and the port when the configured URL names one, else empty.
+    QString port;
     /// Scheme, host and port, the one start of every link written for the site: user information, path,
     /// query and fragment of the configured text never reach a link.
     QString origin;
@@ -27,9 +29,10 @@ std::optional<Site> parse(const QString& baseURL);
 enum class SchemeCase { asWritten, any };
 
 /// Where the path of a link on the site begins: the text starts with "http://" or "https://" (in lower case,
-/// or in any case), then the site's host in any letter case up to the first "/", which is returned. Nothing
-/// when the text is no link on the site: a port, user information, a backslash or any other character in
-/// the host part makes it another host, whatever a URL parser would make of it.
+/// or in any case), then the site's host in any letter case and the site's port (when it names one) up to
+/// the first "/", which is returned. Nothing when the text is no link on the site: another port, user
+/// information, a backslash or any other character in the host part makes it another host, whatever a URL
+/// parser would make of it.
 std::optional<qsizetype> pathStart(QStringView text, const Site& site, SchemeCase schemeCase);
 
 /// The site URL with every leading and trailing "/" removed (whitespace is left alone).

@@ -128,6 +128,12 @@ void TestRecognisers::jiraLink_data()
     QTest::newRow("site's host then a backslash path")
         << u"https://acme.atlassian.net\\.evil.example/browse/ABC-12"_s << site << u"none"_s;
     QTest::newRow("other port") << u"https://acme.atlassian.net:8443/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("site's own port") << u"http://127.0.0.1:8080/browse/ABC-12"_s << u"http://127.0.0.1:8080/"_s
+                                     << u"ABC-12 http://127.0.0.1:8080/browse/ABC-12 -"_s;
+    QTest::newRow("site's port left out")
+        << u"http://127.0.0.1/browse/ABC-12"_s << u"http://127.0.0.1:8080"_s << u"none"_s;
+    QTest::newRow("another port than the site's")
+        << u"http://127.0.0.1:8081/browse/ABC-12"_s << u"http://127.0.0.1:8080"_s << u"none"_s;
     QTest::newRow("host with a trailing dot") << u"https://acme.atlassian.net./browse/ABC-12"_s << site << u"none"_s;
     QTest::newRow("javascript scheme") << u"javascript://acme.atlassian.net/browse/ABC-12?%0Aalert(1)"_s << site
                                        << u"none"_s;
@@ -218,6 +224,11 @@ void TestRecognisers::confluenceLink_data()
     QTest::newRow("backslash after the host")
         << u"https://acme.atlassian.net\\.evil.example/wiki/spaces/X/pages/123/T"_s << site << u"none"_s;
     QTest::newRow("port") << u"https://acme.atlassian.net:8443/wiki/spaces/X/pages/123/T"_s << site << u"none"_s;
+    QTest::newRow("site's own port") << u"http://127.0.0.1:8080/wiki/spaces/X/pages/123/T?x"_s
+                                     << u"http://127.0.0.1:8080"_s
+                                     << u"123 X Page http://127.0.0.1:8080/wiki/spaces/X/pages/123/T"_s;
+    QTest::newRow("another port than the site's")
+        << u"http://127.0.0.1:8081/wiki/spaces/X/pages/123/T"_s << u"http://127.0.0.1:8080"_s << u"none"_s;
     QTest::newRow("site of another scheme") << page << u"javascript://acme.atlassian.net"_s << u"none"_s;
 }
 
