@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -124,6 +125,25 @@ bool insertedNew(QSet<QStringView>& set, QStringView candidate)
     return set.size() != before;
 }
 
+// The last few candidates tried, to skip a repeat of one of them at the cost of a few comparisons.
+class RecentCandidates final {
+public:
+    /// Remembers the candidate and tells whether it was not among the recent ones.
+    bool insertedNew(QStringView candidate)
+    {
+        for (const QStringView seen : m_seen) {
+            if (seen.size() == candidate.size() && seen == candidate)
+                return false;
+        }
+        m_seen[m_next] = candidate;
+        m_next = (m_next + 1) % m_seen.size();
+        return true;
+    }
+
+private:
+    std::array<QStringView, 8> m_seen{};
+    std::size_t m_next = 0;
+};
 } // namespace
 
 QStringList Enrichment::scanMatches(const QString& pattern, const QString& text, int group)
@@ -167,14 +187,15 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& base
     // The recognisers are pure functions of the candidate and the site, so a repeat cannot be recognised
     // where its first occurrence was not, and an empty candidate is recognised by none: walking every
     // collected slice finds the same first hit as walking the distinct candidates. The site is read once,
-    // and each recogniser turns down a link of another host, or a text that is no link, after looking at
-    // a few of its characters, without a copy, a hash or a URL parser: a copied web page carries hundreds
-    // of thousands of links, and this runs on the main thread.
+    // and a link of another host, or a text that is no link, is turned down after a look at a few of its
+    // characters, without a copy, a hash or a URL parser: a copied web page carries hundreds of thousands
+    // of links, and this runs on the main thread.
     //
     // The HTML flavour is read only when no plain-text candidate is a Jira or Confluence link: those come
     // first and the first hit wins, and reading rich text from another program is the costliest step.
     const std::optional<SiteHost::Site> site = SiteHost::parse(baseURL);
     CollectedCandidates collected(false);
+    RecentCandidates recent;
     for (qsizetype i = 0; site; ++i) {
         if (i == collected.slices.size()) {
             if (collected.htmlAdded)
@@ -183,7 +204,13 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& base
             if (i == collected.slices.size())
                 break;
         }
+        // Both recognisers want a link on the site. A copied page repeats its links to the site in every
+        // row (its navigation, its space): one just tried is not tried again. A set of all of them would
+        // cost more in hashing than the recognisers cost for the distinct ones.
         const QStringView candidate = collected.slices.at(i);
+        if (!SiteHost::pathStart(SiteHost::trimmed(candidate), *site, SiteHost::SchemeCase::any) ||
+            !recent.insertedNew(candidate))
+            continue;
         if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, *site))
             return DetectedRef{std::move(*jira)};
         if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, *site))
