@@ -5,6 +5,7 @@
 #include "atlassian/BlockingExchange.h"
 #include "atlassian/ClientContext.h"
 #include "atlassian/JiraClient.h"
+#include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
 
@@ -57,7 +58,7 @@ void ConfluenceClient::fetchPage(const ClientContext& context, const QString& pa
         log(QStringLiteral("fetchPage: HTTP ") + QString::number(status) + QStringLiteral(" for page/") + pageId);
         if (status != 200) {
             ConfluenceFetchResult failed{std::nullopt,
-                                         QStringLiteral("Confluence returned HTTP ") + QString::number(status)};
+                                         ServerAnswer::httpStatusError(QStringLiteral("Confluence"), response)};
             failed.httpStatus = status;
             completion(failed);
             return;
@@ -72,9 +73,10 @@ void ConfluenceClient::fetchPage(const ClientContext& context, const QString& pa
             completion({std::nullopt, QStringLiteral("Unable to parse Confluence response")});
             return;
         }
+        const QString cleanTitle = ServerAnswer::cleanText(title.toString());
         log(QStringLiteral("fetchPage: parsed page/") + pageId + QStringLiteral(" title=") +
-            QString::number(AtlassianEndpoints::characterCount(title.toString())) + QStringLiteral(" chars"));
-        ConfluenceFetchResult result{title.toString(), std::nullopt};
+            QString::number(AtlassianEndpoints::characterCount(cleanTitle)) + QStringLiteral(" chars"));
+        ConfluenceFetchResult result{cleanTitle, std::nullopt};
         const QJsonValue spaceId = document.object().value(QStringLiteral("spaceId"));
         if (spaceId.isString() && !spaceId.toString().isEmpty())
             result.spaceId = spaceId.toString();
@@ -104,7 +106,7 @@ void ConfluenceClient::fetchSpaceKey(const ClientContext& context, const QString
                               completion(std::nullopt);
                               return;
                           }
-                          completion(key.toString());
+                          completion(ServerAnswer::cleanText(key.toString()));
                       });
 }
 
@@ -126,6 +128,8 @@ ConfluenceClient::ProbeResult ConfluenceClient::probeToken(const ClientContext& 
         return {false, QStringLiteral("No HTTP response")};
     if (*response->statusCode == 200)
         return {true, std::nullopt};
+    if (*response->statusCode == 429 && ServerAnswer::retryAfterSeconds(*response))
+        return {false, ServerAnswer::httpStatusError(QStringLiteral("Confluence"), *response)};
     return {false, QStringLiteral("Confluence token rejected (HTTP ") + QString::number(*response->statusCode) +
                        QStringLiteral("). Check the scope is read:page:confluence.")};
 }

@@ -34,6 +34,18 @@ const QString kCommentEmoji = QStringLiteral("commentEmoji");
 const QString kTypeEmojiMappings = QStringLiteral("typeEmojiMappings");
 const QString kTokenSavedAt = QStringLiteral("tokenSavedAt");
 const QString kAPIGatewayURL = QStringLiteral("apiGatewayURL");
+const QString kUpdateFeedURL = QStringLiteral("updateFeedURL");
+
+// Every key Orvalin reads: a store that holds none of them holds nothing of Orvalin's.
+QStringList allKeys()
+{
+    return {kBaseURL,          kEmail,           kCloudId,
+            kHotkeyKeyCode,    kHotkeyModifiers, kHotkey2KeyCode,
+            kHotkey2Modifiers, kDisplayTemplate, kConfluenceTemplate,
+            kAccountBaseURL,   kPasteFormat,     kAccountPasteFormat,
+            kRestoreClipboard, kCommentEmoji,    kTypeEmojiMappings,
+            kTokenSavedAt,     kAPIGatewayURL,   kUpdateFeedURL};
+}
 
 bool isTextual(const QVariant& value)
 {
@@ -128,6 +140,7 @@ const QList<TypeEmojiMapping>& Settings::defaultTypeEmojiMappings()
 
 Settings::Settings(DefaultsStore& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
 {
+    m_defaults.protectIfNoneOf(allKeys());
     load();
     if (const auto backup = m_defaults.backupOfUnreadableStore())
         log(QStringLiteral("app: settings file could not be read; a copy was kept at ") + *backup);

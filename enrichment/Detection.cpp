@@ -3,12 +3,15 @@
 
 #include "enrichment/LinkScanner.h"
 
+#include "atlassian/SiteHost.h"
+
 #include "platform/Pasteboard.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -122,48 +125,25 @@ bool insertedNew(QSet<QStringView>& set, QStringView candidate)
     return set.size() != before;
 }
 
-// Whether the trimmed candidate holds what the Jira and the Confluence recogniser each insist on before
-// anything else: Jira a lower-case scheme at the start and "/browse/", "/jira/", "/servicedesk/" or
-// "selectedIssue=" behind it, Confluence "/wiki/". One walk over the slashes and equals signs of a link
-// answers both; a long text is left to Qt's skipping search instead.
-struct RequiredSegments final {
-    bool jira = false;
-    bool wiki = false;
-};
-
-RequiredSegments requiredSegments(QStringView trimmed)
-{
-    static constexpr QStringView browse = u"/browse/";
-    static constexpr QStringView jira = u"/jira/";
-    static constexpr QStringView serviceDesk = u"/servicedesk/";
-    static constexpr QStringView selectedIssue = u"selectedIssue=";
-    static constexpr QStringView wiki = u"/wiki/";
-    const bool wantJira = LinkScanner::matchesAt(trimmed, 0, u"http");
-    if (trimmed.size() > 500) {
-        return {wantJira && (trimmed.contains(browse) || trimmed.contains(jira) || trimmed.contains(serviceDesk) ||
-                             trimmed.contains(selectedIssue)),
-                trimmed.contains(wiki)};
-    }
-    RequiredSegments found;
-    const QChar* const chars = trimmed.data();
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        if (chars[i] == u'/') {
-            found.jira = found.jira || (wantJira && (LinkScanner::matchesAt(trimmed, i, browse) ||
-                                                     LinkScanner::matchesAt(trimmed, i, jira) ||
-                                                     LinkScanner::matchesAt(trimmed, i, serviceDesk)));
-            found.wiki = found.wiki || LinkScanner::matchesAt(trimmed, i, wiki);
-        } else if (chars[i] == u'=' && wantJira && i >= selectedIssue.size() - 1) {
-            found.jira = found.jira || LinkScanner::matchesAt(trimmed, i + 1 - selectedIssue.size(), selectedIssue);
+// The last few candidates tried, to skip a repeat of one of them at the cost of a few comparisons.
+class RecentCandidates final {
+public:
+    /// Remembers the candidate and tells whether it was not among the recent ones.
+    bool insertedNew(QStringView candidate)
+    {
+        for (const QStringView seen : m_seen) {
+            if (seen.size() == candidate.size() && seen == candidate)
+                return false;
         }
-        if (found.jira && found.wiki)
-            break;
+        m_seen[m_next] = candidate;
+        m_next = (m_next + 1) % m_seen.size();
+        return true;
     }
-    return found;
-}
 
-// The length of a bare record id.
-constexpr qsizetype accountIdLength = 24;
-
+private:
+    std::array<QStringView, 8> m_seen{};
+    std::size_t m_next = 0;
+};
 } // namespace
 
 QStringList Enrichment::scanMatches(const QString& pattern, const QString& text, int group)
@@ -182,9 +162,11 @@ QStringList Enrichment::clipboardURLCandidates(Pasteboard& pasteboard)
     if (collected.plain) {
         // The whole text is shared with the clipboard's text rather than copied when nothing was trimmed.
         const QStringView wholeText = collected.slices.front();
-        if (wholeText.size() == collected.plain->size())
+        if (wholeText.isEmpty())
+            ; // an empty or blank text is no candidate
+        else if (wholeText.size() == collected.plain->size())
             candidates.append(*collected.plain);
-        else if (!wholeText.isEmpty())
+        else
             candidates.append(wholeText.toString());
         next = 1;
     }
@@ -214,17 +196,21 @@ std::optional<Enrichment::ListedLink> Enrichment::detectRefOnSites(Pasteboard& p
 {
     // The recognisers are pure functions of the candidate and the site, so a repeat cannot be recognised
     // where its first occurrence was not, and an empty candidate is recognised by none: walking every
-    // collected slice finds the same first hit as walking the distinct candidates. Each recogniser turns a
-    // candidate down at once unless its trimmed text passes a cheap test; making that same test here on
-    // the slice spares a string, a hash and two calls for each of the hundreds of thousands of links a
-    // copied web page can carry. Only candidates that pass are remembered, so that a link repeated all over
-    // the page is tried once.
+    // collected slice finds the same first hit as walking the distinct candidates. The sites are read once,
+    // and a link of another host, or a text that is no link, is turned down after a look at a few of its
+    // characters, without a copy, a hash or a URL parser: a copied web page carries hundreds of thousands
+    // of links, and this runs on the main thread.
     //
     // The HTML flavour is read only when no plain-text candidate is a Jira or Confluence link: those come
     // first and the first hit wins, and reading rich text from another program is the costliest step.
+    QList<std::pair<qsizetype, SiteHost::Site>> parsed;
+    for (qsizetype index = 0; index < sites.size(); ++index) {
+        if (std::optional<SiteHost::Site> site = SiteHost::parse(sites.at(index)))
+            parsed.append({index, std::move(*site)});
+    }
     CollectedCandidates collected(pasteboard, false);
-    QSet<QStringView> tried;
-    for (qsizetype i = 0;; ++i) {
+    RecentCandidates recent;
+    for (qsizetype i = 0; !parsed.isEmpty(); ++i) {
         if (i == collected.slices.size()) {
             if (collected.htmlAdded)
                 break;
@@ -232,34 +218,30 @@ std::optional<Enrichment::ListedLink> Enrichment::detectRefOnSites(Pasteboard& p
             if (i == collected.slices.size())
                 break;
         }
+        // Both recognisers want a link on a site. A copied page repeats its links to the site in every
+        // row (its navigation, its space): one just tried is not tried again. A set of all of them would
+        // cost more in hashing than the recognisers cost for the distinct ones.
         const QStringView candidate = collected.slices.at(i);
-        const RequiredSegments segments = requiredSegments(candidate.trimmed());
-        if ((!segments.jira && !segments.wiki) || !insertedNew(tried, candidate))
+        const QStringView trimmed = SiteHost::trimmed(candidate);
+        const auto onSite = [trimmed](const auto& site) {
+            return SiteHost::pathStart(trimmed, site.second, SiteHost::SchemeCase::any).has_value();
+        };
+        const auto site = std::find_if(parsed.cbegin(), parsed.cend(), onSite);
+        if (site == parsed.cend() || !recent.insertedNew(candidate))
             continue;
-        const QString text = candidate.toString();
-        for (qsizetype site = 0; site < sites.size(); ++site) {
-            if (segments.jira) {
-                if (std::optional<JiraRef> jira = JiraClient::extractRef(text, sites.at(site)))
-                    return ListedLink{DetectedRef{std::move(*jira)}, site};
-            }
-            if (segments.wiki) {
-                if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(text, sites.at(site)))
-                    return ListedLink{DetectedRef{std::move(*page)}, site};
-            }
-        }
+        // A host is one site's only; the first site with this host is the link's.
+        if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, site->second))
+            return ListedLink{DetectedRef{std::move(*jira)}, site->first};
+        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, site->second))
+            return ListedLink{DetectedRef{std::move(*page)}, site->first};
     }
 
     const QString base = AccountClient::normalizedBase(accountBaseURL);
     if (base.isEmpty())
         return std::nullopt;
-    // An id is either the whole trimmed candidate, 24 characters long, or follows the base inside it.
-    tried.clear();
-    for (const QStringView candidate : collected.slices) {
-        const QStringView trimmed = candidate.trimmed();
-        if ((trimmed.size() != accountIdLength && !LinkScanner::contains(trimmed, base)) ||
-            !insertedNew(tried, candidate))
-            continue;
-        if (std::optional<AccountRef> account = AccountClient::extractRef(candidate.toString(), base))
+    collected.addHtml();
+    for (const QStringView candidate : std::as_const(collected.slices)) {
+        if (std::optional<AccountRef> account = AccountClient::extractRef(candidate, base))
             return ListedLink{DetectedRef{std::move(*account)}, 0};
     }
     return std::nullopt;

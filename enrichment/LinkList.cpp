@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enrichment/LinkList.h"
 
+#include "atlassian/SiteHost.h"
+
 #include <QSet>
 
 namespace {
@@ -13,12 +15,17 @@ bool isSeparator(QChar c)
     return c.isSpace();
 }
 
-std::optional<Enrichment::ListedLink> recognise(const QString& piece, const QStringList& baseURLs)
+// The sites read once; an entry stays empty where the configured text is no site.
+using Sites = QList<std::optional<SiteHost::Site>>;
+
+std::optional<Enrichment::ListedLink> recognise(QStringView piece, const Sites& sites)
 {
-    for (qsizetype site = 0; site < baseURLs.size(); ++site) {
-        if (std::optional<JiraRef> jira = JiraClient::extractRef(piece, baseURLs.at(site)))
+    for (qsizetype site = 0; site < sites.size(); ++site) {
+        if (!sites.at(site))
+            continue;
+        if (std::optional<JiraRef> jira = JiraClient::extractRef(piece, *sites.at(site)))
             return Enrichment::ListedLink{Enrichment::DetectedRef{std::move(*jira)}, site};
-        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(piece, baseURLs.at(site)))
+        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(piece, *sites.at(site)))
             return Enrichment::ListedLink{Enrichment::DetectedRef{std::move(*page)}, site};
     }
     return std::nullopt;
@@ -39,6 +46,10 @@ std::optional<Enrichment::LinkList> Enrichment::linkList(QStringView text, const
 {
     // The pieces are taken one at a time, so that a text which is no list (prose, one long word) is
     // turned down at its first piece that is no link, or after one walk over it.
+    Sites sites;
+    sites.reserve(baseURLs.size());
+    for (const QString& baseURL : baseURLs)
+        sites.append(SiteHost::parse(baseURL));
     LinkList list;
     QSet<QString> seen;
     qsizetype pieces = 0;
@@ -55,7 +66,7 @@ std::optional<Enrichment::LinkList> Enrichment::linkList(QStringView text, const
         if (pieces == 0 && end == size)
             return std::nullopt; // one piece: a single link, read the usual way
         ++pieces;
-        std::optional<ListedLink> link = recognise(text.sliced(at, end - at).toString(), baseURLs);
+        std::optional<ListedLink> link = recognise(text.sliced(at, end - at), sites);
         if (!link)
             return std::nullopt;
         if (!seen.contains(identity(*link))) {

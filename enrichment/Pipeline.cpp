@@ -50,7 +50,7 @@ void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, 
             ConfluenceClient::fetchSpaceKey(
                 spaceContext, *result.spaceId, [context, ref, result, done](const std::optional<QString>& key) {
                     ConfluenceRef withSpace = ref;
-                    const std::optional<SiteHost::Origin> site = SiteHost::originOf(context.site);
+                    const std::optional<SiteHost::Site> site = SiteHost::parse(context.site);
                     if (key && site) {
                         withSpace.spaceKey = key->toUpper();
                         withSpace.url = PageLinkForms::canonicalURL(site->origin, *key, ref.pageId);
@@ -237,7 +237,7 @@ QString Pipeline::namingSite(const std::optional<QString>& error, const std::opt
 {
     if (!error || m_settings.otherSiteURLs().isEmpty() || (httpStatus != 401 && httpStatus != 403))
         return error.value_or(QString());
-    const std::optional<SiteHost::Origin> parsed = SiteHost::originOf(m_settings.siteURLs().value(site));
+    const std::optional<SiteHost::Site> parsed = SiteHost::parse(m_settings.siteURLs().value(site));
     return parsed ? *error + QStringLiteral(" for ") + parsed->host : *error;
 }
 

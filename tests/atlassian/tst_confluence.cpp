@@ -60,13 +60,25 @@ private Q_SLOTS:
         QCOMPARE(requests.first().header("Accept"), QByteArrayLiteral("application/json"));
     }
 
+    void removesControlCharactersFromTheTitle()
+    {
+        m_service->setPage(QStringLiteral("98765"),
+                           QStringLiteral("\u0000Release\u0007 notes\r \u202E\u2014 M\u00e4rz\u009B\tQ1\n"));
+        const auto [result, calls] = fetch(QStringLiteral("98765"), false);
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, (ConfluenceFetchResult{QStringLiteral("Release notes \u2014 M\u00e4rz\tQ1\n"), std::nullopt}));
+        QCOMPARE(logMessages().last(), QStringLiteral("fetchPage: parsed page/98765 title=24 chars"));
+    }
+
     void aBlogPostIsNotAPage()
     {
         // The pages collection does not know blog posts; asking it for one is what made blog links fail.
         m_service->setBlogPost(QStringLiteral("555"), QStringLiteral("News"));
         const auto [result, calls] = fetch(QStringLiteral("555"), false);
         QCOMPARE(calls, 1);
-        QCOMPARE(result, (ConfluenceFetchResult{std::nullopt, QStringLiteral("Confluence returned HTTP 404")}));
+        ConfluenceFetchResult expected{std::nullopt, QStringLiteral("Confluence returned HTTP 404")};
+        expected.httpStatus = 404;
+        QCOMPARE(result, expected);
     }
 
     void reportsFailures_data()
@@ -81,6 +93,14 @@ private Q_SLOTS:
                 << QStringLiteral("Confluence returned HTTP ") + QString::number(status)
                 << QStringList{QStringLiteral("fetchPage: HTTP ") + QString::number(status) +
                                QStringLiteral(" for page/98765")};
+        Response rateLimited = Response::json(429, QJsonObject{});
+        rateLimited.headers = {{QByteArrayLiteral("retry-after"), QByteArrayLiteral("120")}};
+        const QStringList http429{QStringLiteral("fetchPage: HTTP 429 for page/98765")};
+        QTest::newRow("429 with Retry-After in seconds")
+            << rateLimited << QStringLiteral("Confluence returned HTTP 429 (rate limited, retry in 120 s).") << http429;
+        rateLimited.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("Fri, 18 Dec 2026 21:00:00 GMT")}};
+        QTest::newRow("429 with Retry-After as a date")
+            << rateLimited << QStringLiteral("Confluence returned HTTP 429") << http429;
         const QStringList unparsable{http200, QStringLiteral("fetchPage: 200 but couldn't parse title")};
         const QString parseError = QStringLiteral("Unable to parse Confluence response");
         QTest::newRow("no title") << Response::json(200, QJsonObject{{QStringLiteral("id"), QStringLiteral("98765")}})
@@ -103,7 +123,11 @@ private Q_SLOTS:
         m_service->script(QStringLiteral("/ex/confluence/*"), response);
         const auto [result, calls] = fetch(QStringLiteral("98765"), false);
         QCOMPARE(calls, 1);
-        QCOMPARE(result, (ConfluenceFetchResult{std::nullopt, error}));
+        // An answer other than 200 says its status, for the caller to name the site of a rejection.
+        ConfluenceFetchResult expected{std::nullopt, error};
+        if (response.status != 200)
+            expected.httpStatus = response.status;
+        QCOMPARE(result, expected);
         QCOMPARE(logMessages(),
                  QStringList{QStringLiteral("fetchPage: GET confluence page/98765 via gateway")} + logTail);
     }
