@@ -3,6 +3,7 @@
 #include "app/LoginItemBridge.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
+#include "app/WaylandStartup.h"
 #include "core/AppInfo.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    WaylandStartup::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::displayName);
     QApplication::setOrganizationName(AppInfo::displayName);
@@ -35,6 +37,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    const auto wayland = WaylandStartup::install();
     TerminationSignals terminationSignals;
     AppDelegate delegate;
     LoginItemBridge loginItem;

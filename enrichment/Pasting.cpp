@@ -74,8 +74,13 @@ Pasting::Result Pasting::simulateCommandV(quint16 vKey)
         const bool terminal = isTerminalClass(keys.focusedWindowClass());
         if (keys.sendPasteShortcut(vKey, terminal))
             return {true, std::nullopt};
+        if (!keys.fallbackToolReachesFocusedWindow())
+            return {false, unreachableWindowError};
         return simulateCommandVViaXdotool(terminal);
     }
+    // xdotool types into X windows only; it would report success for keys that reached nobody.
+    if (!keys.fallbackToolReachesFocusedWindow())
+        return {false, unreachableWindowError};
     return simulateCommandVViaXdotool(isTerminalClass(keys.focusedWindowClass()));
 }
 

@@ -98,6 +98,19 @@ void deliverPaste(const QString& notifyText, bool pasteAfter)
                               "manager). The enriched link is on your clipboard \u2014 paste it with Ctrl+V."));
         return;
     }
+    if (!Platform::get<KeyInjector>().canReachFocusedWindow()) {
+        log(QStringLiteral("enrich: nothing can type into the focused window on this desktop \u2014 leaving enriched "
+                           "link for manual paste"));
+        ClipboardRestorer::abandon();
+        // Said once per run: on such a desktop every press would otherwise repeat the same banner.
+        static bool told = false;
+        if (!told) {
+            told = true;
+            notify(QStringLiteral("Couldn't paste on this desktop \u2014 the link is on your clipboard; paste it with "
+                                  "Ctrl+V."));
+        }
+        return;
+    }
     const qint64 expected = Platform::get<Pasteboard>().changeCount();
     ClipboardRestorer::markDelivering();
     const quint16 vKey = Pasting::resolveVKeyCode();
@@ -125,6 +138,13 @@ void deliver(const QString& displayText, const QString& url, PasteFormat format,
     if (pasteAfter && Settings::shared().restoreClipboardAfterPaste())
         ClipboardRestorer::arm();
     const QString plain = Clipboard::write(displayText, url, format);
+    if (!Platform::get<Pasteboard>().holdsWrittenContents()) {
+        // The desktop refused the write (a Wayland clipboard without focus): nothing to paste, nothing to restore.
+        log(QStringLiteral("enrich: clipboard write for ") + label + QStringLiteral(" did not take"));
+        ClipboardRestorer::abandon();
+        notify(QStringLiteral("Couldn't put the link on the clipboard on this desktop."));
+        return;
+    }
     log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +
         PasteFormats::rawValue(format) + QLatin1Char(')'));
     deliverPaste(plain, pasteAfter);

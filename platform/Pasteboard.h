@@ -52,4 +52,6 @@ public:
     virtual std::optional<QList<PasteboardItem>> items() = 0;
     /// Writes several items at once (after clearContents()), each with its flavours in order.
     virtual void writeItems(const QList<PasteboardItem>& items) = 0;
+    /// Whether what was written since the last clearContents() is what the desktop's clipboard now holds.
+    virtual bool holdsWrittenContents() = 0;
 };

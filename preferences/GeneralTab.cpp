@@ -24,6 +24,12 @@
 #include <QVBoxLayout>
 
 namespace {
+QString& desktopBindingCommand()
+{
+    static QString command;
+    return command;
+}
+
 const QString pressKeysTitle = QStringLiteral("Press keys\u2026");
 
 QPushButton* button(const QString& objectName, const QString& text, const QString& toolTip, QWidget* parent)
@@ -56,6 +62,11 @@ QList<PasteFormat> offeredFormats()
     return PasteFormats::linkFormats();
 }
 } // namespace
+
+void GeneralTab::setDesktopBindingCommand(const QString& command)
+{
+    desktopBindingCommand() = command;
+}
 
 GeneralTab::GeneralTab(QWidget* parent)
     : QWidget(parent), m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
@@ -156,6 +167,16 @@ QWidget* GeneralTab::buildHotkeySection()
         QStringLiteral("Both shortcuts fire the same Enrich action. Pick combos that nothing else on your desktop "
                        "uses \u2014 global hotkeys are exclusive."),
         body));
+    if (!desktopBindingCommand().isEmpty()) {
+        auto* binding = FieldStyles::caption(
+            QStringLiteral("This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
+                           "shortcut to the command ") +
+                desktopBindingCommand() + QLatin1Char('.'),
+            body);
+        binding->setObjectName(QStringLiteral("desktopBindingLabel"));
+        binding->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        rows->addWidget(binding);
+    }
 
     // Only one recording at a time; a second click on the same button cancels.
     connect(m_primaryButton, &QPushButton::clicked, this, [this] {

@@ -20,6 +20,10 @@ public:
 
     explicit GeneralTab(QWidget* parent = nullptr);
 
+    /// On a desktop that gives programs no global hotkeys, the command its own key binding must run; the tab
+    /// then says so under the shortcuts. Empty (the default) shows nothing. Set by the shell at start.
+    static void setDesktopBindingCommand(const QString& command);
+
     HotkeyRecorder* primaryRecorder() const { return m_primaryRecorder; }
     HotkeyRecorder* secondaryRecorder() const { return m_secondaryRecorder; }
     bool launchAtLogin() const { return m_launchAtLogin; }

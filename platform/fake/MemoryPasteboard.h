@@ -13,7 +13,10 @@ public:
     void setData(const QByteArray& data, const QString& type) override;
     std::optional<QList<PasteboardItem>> items() override { return m_items; }
     void writeItems(const QList<PasteboardItem>& items) override;
+    bool holdsWrittenContents() override { return m_writesTake; }
 
+    /// A desktop that refuses clipboard writes: holdsWrittenContents() answers false.
+    void setWritesTake(bool take) { m_writesTake = take; }
     /// What another program copying would do: replaces the contents and moves the counter.
     void simulateExternalCopy(const QList<PasteboardItem>& items);
     const QList<PasteboardItem>& contents() const { return m_items; }
@@ -24,4 +27,5 @@ private:
     QList<PasteboardItem> m_items;
     QStringList m_calls;
     qint64 m_changeCount = 0;
+    bool m_writesTake = true;
 };

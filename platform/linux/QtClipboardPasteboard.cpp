@@ -115,6 +115,12 @@ void QtClipboardPasteboard::writeItems(const QList<PasteboardItem>& items)
     markDirty();
 }
 
+bool QtClipboardPasteboard::holdsWrittenContents()
+{
+    flush();
+    return QGuiApplication::clipboard()->ownsClipboard();
+}
+
 void QtClipboardPasteboard::markDirty()
 {
     m_dirty = true;

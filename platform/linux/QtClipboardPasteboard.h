@@ -35,6 +35,7 @@ public:
     /// The one item with its text-like flavours only, in the owner's order (other data is never fetched).
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
+    bool holdsWrittenContents() override;
 
     /// A request slower than this counts as unanswered: the owner is not asked again until the clipboard changes.
     static constexpr int unresponsiveAfterMs = 2000;
