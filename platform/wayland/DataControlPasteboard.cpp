@@ -12,6 +12,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -157,7 +158,13 @@ void DataControlPasteboard::selectionChanged(zwlr_data_control_offer_v1* offer)
     m_decoded.clear();
     m_ownerUnresponsive = false;
     m_selectionIsOurs = m_source && m_offered.contains(ownerMarker);
-    if (m_selectionIsOurs)
+    if (m_selectionIsOurs) {
+        m_pendingEchoes = std::max(0, m_pendingEchoes - 1);
+        return;
+    }
+    // Announced before the compositor got to Orvalin's latest write (a previous owner that quit, say): that
+    // state is already gone, and counting it would look like a copy made after the write.
+    if (m_pendingEchoes > 0)
         return;
     // Another client took the selection; what we had not published yet is superseded.
     m_dirty = false;
@@ -182,6 +189,7 @@ void DataControlPasteboard::cancelled(void* data, zwlr_data_control_source_v1* s
     if (source == self->m_source) {
         self->m_source = nullptr;
         self->m_published = PasteboardItem{};
+        self->m_pendingEchoes = 0;
     }
     zwlr_data_control_source_v1_destroy(source);
 }
@@ -264,6 +272,8 @@ bool DataControlPasteboard::holdsWrittenContents()
     // The compositor announces a selection it accepted before it answers the round trip.
     if (!m_connection->roundtrip())
         return false;
+    // No announcement by now means the compositor did not take the write; none is coming.
+    m_pendingEchoes = 0;
     return m_source && m_selectionIsOurs;
 }
 
@@ -301,6 +311,7 @@ void DataControlPasteboard::flush()
     }
     zwlr_data_control_source_v1_offer(m_source, ownerMarker.toUtf8().constData());
     zwlr_data_control_device_v1_set_selection(m_device, m_source);
+    ++m_pendingEchoes;
     m_connection->flush();
 }
 

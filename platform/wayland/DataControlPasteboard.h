@@ -21,9 +21,10 @@ struct zwlr_data_control_source_v1;
 //
 // The compositor announces every selection, Orvalin's own included. Orvalin's offers carry one private
 // flavour, ownerMarker, so that its own writes do not count as a change by someone else; the counter moves on
-// each of Orvalin's writes and on every selection another client sets. As with the X clipboard, the offered
-// types are learnt once per change, what was fetched is kept until the next change, and an owner that did not
-// answer in time is not asked again until the clipboard changes.
+// each of Orvalin's writes and on every selection another client sets after them. Announcements that reach
+// Orvalin after its write but were made before the compositor took it describe a state the write replaced. As with the
+// X clipboard, the offered types are learnt once per change, what was fetched is kept until the next change, and an
+// owner that did not answer in time is not asked again until the clipboard changes.
 class DataControlPasteboard final : public QObject, public Pasteboard {
     Q_OBJECT
 public:
@@ -70,6 +71,8 @@ private:
     zwlr_data_control_offer_v1* m_selection = nullptr;
     QStringList m_offered;
     bool m_selectionIsOurs = false;
+    /// Orvalin's writes whose announcement has not come back yet.
+    int m_pendingEchoes = 0;
 
     zwlr_data_control_source_v1* m_source = nullptr;
     PasteboardItem m_published;

@@ -104,6 +104,9 @@ private Q_SLOTS:
     void secureKeyboardEntry();
     void pasteFailures_data();
     void pasteFailures();
+    void nothingReachesTheFocusedWindow();
+    void xdotoolNotTriedWhereItCannotReach();
+    void clipboardWriteThatDidNotTake();
     void fetchInFlightRefusesReTrigger();
     void pasteInFlightRefusesReTrigger();
     void settingsChangedDuringFetch();
@@ -590,6 +593,69 @@ void TestPipeline::pasteFailures()
     clearLogNow();
     Enrichment::run(false);
     QCOMPARE(pipelineLines().value(1), QStringLiteral("enrich: detected ID 5f1a2b\u2026"));
+}
+
+// A Wayland desktop with no route into the focused window: the link stays for the user to paste, and the
+// banner comes once per run, not on every press.
+void TestPipeline::nothingReachesTheFocusedWindow()
+{
+    m_keys->setCanReachFocusedWindow(false);
+    const QString noRoute = QStringLiteral("enrich: nothing can type into the focused window on this desktop \u2014 "
+                                           "leaving enriched link for manual paste");
+    const QString banner = QStringLiteral(
+        "notify: Couldn't paste on this desktop \u2014 the link is on your clipboard; paste it with Ctrl+V.");
+    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
+    Enrichment::run(true);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                          QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=urlOnly)"),
+                          noRoute, banner}));
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+
+    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
+    clearLogNow();
+    Enrichment::run(true);
+    QCOMPARE(pipelineLines().filter(QStringLiteral("notify: ")), QStringList{});
+    QVERIFY(pipelineLines().contains(noRoute));
+    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
+    QVERIFY(m_keys->sent().isEmpty());
+    QVERIFY(m_runner->calls().isEmpty());
+}
+
+// xdotool types into X windows only: where it cannot reach the focused window, a refused paste is reported as
+// such instead of as the tool's success.
+void TestPipeline::xdotoolNotTriedWhereItCannotReach()
+{
+    m_keys->setSendSucceeds(false);
+    m_keys->setFallbackToolReachesFocusedWindow(false);
+    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
+    Enrichment::run(true);
+    QTRY_VERIFY(
+        pipelineLines().contains(QStringLiteral("enrich: paste failed (could not type into the focused window)")));
+    QCOMPARE(
+        m_notifier->messages(),
+        QStringList{QStringLiteral("Clipboard updated but paste failed: could not type into the focused window.")});
+    QVERIFY(m_runner->calls().isEmpty());
+    QVERIFY(!ClipboardRestorer::isDelivering());
+}
+
+// A desktop that did not take the write (a Wayland clipboard without focus) gets no paste and no report of one.
+void TestPipeline::clipboardWriteThatDidNotTake()
+{
+    m_platform->pasteboard->setWritesTake(false);
+    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
+    Enrichment::run(true);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                          QStringLiteral("enrich: clipboard write for account 5f1a2b\u2026 did not take"),
+                          QStringLiteral("notify: Couldn't put the link on the clipboard on this desktop.")}));
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(m_keys->sent().isEmpty());
 }
 
 void TestPipeline::fetchInFlightRefusesReTrigger()

@@ -5,7 +5,8 @@
 //   orvalin-test-x11client target
 //       shows a focused rich-text field and prints one line per event: "ready" once it has the keyboard focus,
 //       "key <sequence>" for every key press with a letter, "html <base64>" and "plain <base64>" after each change.
-// Set RESOURCE_NAME to give the window another WM_CLASS instance name (for example "xterm").
+// Set RESOURCE_NAME to give the window another WM_CLASS instance name (for example "xterm"), OWNER_WINDOW to
+// give the clipboard owner a focused window of its own.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -42,7 +43,7 @@ protected:
     }
 };
 
-int own(QApplication& app, const QStringList& flavours)
+void takeClipboard(const QStringList& flavours)
 {
     auto* mime = new QMimeData;
     for (const QString& flavour : flavours) {
@@ -51,6 +52,26 @@ int own(QApplication& app, const QStringList& flavours)
     }
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
     say("ready");
+}
+
+int own(QApplication& app, const QStringList& flavours)
+{
+    // Under XWayland the compositor takes over only the X clipboard of the focused X program: a window then.
+    QTextEdit window;
+    QTimer poll;
+    if (qEnvironmentVariableIsSet("OWNER_WINDOW")) {
+        window.setWindowTitle(QStringLiteral("Orvalin test owner"));
+        window.show();
+        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+            if (window.isActiveWindow()) {
+                poll.stop();
+                takeClipboard(flavours);
+            }
+        });
+        poll.start(20);
+    } else {
+        takeClipboard(flavours);
+    }
     return app.exec();
 }
 

@@ -9,6 +9,7 @@
 #include "core/Keychain.h"
 #include "tests/support/AtlassianService.h"
 #include "tests/support/DesktopClients.h"
+#include "tests/support/LineProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,51 +60,6 @@ QString wlPaste(const QString& type = {})
     return run(QStringLiteral("wl-paste"), arguments);
 }
 
-// A program whose standard input stays open for commands and whose lines are collected as they come.
-class Talker final : public QObject {
-public:
-    Talker(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {})
-    {
-        if (!environment.isEmpty())
-            m_process.setProcessEnvironment(environment);
-        connect(&m_process, &QProcess::readyReadStandardOutput, this, [this] {
-            m_pending += m_process.readAllStandardOutput();
-            qsizetype newline;
-            while ((newline = m_pending.indexOf('\n')) >= 0) {
-                m_lines.append(QString::fromUtf8(m_pending.left(newline)));
-                m_pending.remove(0, newline + 1);
-            }
-        });
-        m_process.start(program, arguments);
-        m_process.waitForStarted(10000);
-    }
-    ~Talker() override
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-        }
-    }
-    void send(const QByteArray& line) { m_process.write(line + '\n'); }
-    QStringList lines() const { return m_lines; }
-    QStringList linesStartingWith(const QString& prefix) const
-    {
-        QStringList found;
-        for (const QString& line : m_lines) {
-            if (line.startsWith(prefix))
-                found.append(line);
-        }
-        return found;
-    }
-    QProcess& process() { return m_process; }
-
-private:
-    QProcess m_process;
-    QByteArray m_pending;
-    QStringList m_lines;
-};
-
 // The test keyboard that scripts/with-sway plugged in: commands through its FIFO, answers in a file.
 bool keyboard(const QByteArray& command)
 {
@@ -142,8 +98,8 @@ private:
 
     QTemporaryDir m_home;
     std::unique_ptr<AtlassianService> m_service;
-    std::unique_ptr<Talker> m_portal;
-    std::unique_ptr<Talker> m_orvalin;
+    std::unique_ptr<LineProcess> m_portal;
+    std::unique_ptr<LineProcess> m_orvalin;
     std::unique_ptr<DesktopClient> m_target;
 };
 
@@ -172,15 +128,16 @@ void TestWaylandPaste::initTestCase()
     QVERIFY(Keychain::saveToken(kToken, AppInfo::keychainAccount));
 
     // The desktop's portal offers global shortcuts, as KDE's does; sway's own offers none.
-    m_portal = std::make_unique<Talker>(QStringLiteral(ORVALIN_TEST_PORTAL),
-                                        QStringList{QStringLiteral("--offer"), QStringLiteral("global-shortcuts")});
+    m_portal =
+        std::make_unique<LineProcess>(QStringLiteral(ORVALIN_TEST_PORTAL),
+                                      QStringList{QStringLiteral("--offer"), QStringLiteral("global-shortcuts")});
     QTRY_VERIFY_WITH_TIMEOUT(m_portal->lines().contains(QStringLiteral("ready")), 10000);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     // Orvalin picks its own platform plugin in a Wayland session.
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    m_orvalin = std::make_unique<Talker>(QStringLiteral(ORVALIN_BINARY), QStringList{}, environment);
+    m_orvalin = std::make_unique<LineProcess>(QStringLiteral(ORVALIN_BINARY), QStringList{}, environment);
     QVERIFY(m_orvalin->process().waitForStarted(10000));
     // Ready once it has bound its shortcuts: the launch sequence has chosen every route by then.
     QTRY_VERIFY_WITH_TIMEOUT(!m_portal->linesStartingWith(QStringLiteral("BindShortcuts ")).isEmpty(), 20000);
