@@ -6,7 +6,7 @@
 //       shows a focused rich-text field and prints one line per event: "ready" once it has the keyboard focus,
 //       "key <sequence>" for every key press with a letter, "html <base64>" and "plain <base64>" after each change.
 // Set RESOURCE_NAME to give the window another WM_CLASS instance name (for example "xterm"), OWNER_WINDOW to
-// give the clipboard owner a focused window of its own.
+// give the clipboard owner a focused window of its own, APP_ID to give a native Wayland window another app id.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -109,6 +109,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvalin-test-x11client"));
+    // A native Wayland window's app id, as RESOURCE_NAME names an X window.
+    if (qEnvironmentVariableIsSet("APP_ID"))
+        QGuiApplication::setDesktopFileName(qEnvironmentVariable("APP_ID"));
     const QStringList args = QApplication::arguments().mid(1);
     if (args.value(0) == QStringLiteral("own"))
         return own(app, args.mid(1));

@@ -94,7 +94,7 @@ private Q_SLOTS:
     void heldModifiersDoNotReachTheWindow();
 
 private:
-    std::unique_ptr<DesktopClient> startTarget(bool native);
+    std::unique_ptr<DesktopClient> startTarget(bool native, const QString& name = {});
 
     QTemporaryDir m_home;
     std::unique_ptr<AtlassianService> m_service;
@@ -168,12 +168,14 @@ void TestWaylandPaste::cleanup()
     m_target.reset();
 }
 
-std::unique_ptr<DesktopClient> TestWaylandPaste::startTarget(bool native)
+std::unique_ptr<DesktopClient> TestWaylandPaste::startTarget(bool native, const QString& name)
 {
-    const QString platform = native ? QStringLiteral("wayland") : QStringLiteral("xcb");
-    auto target =
-        std::make_unique<DesktopClient>(DesktopClients::testClientPath(), QStringList{QStringLiteral("target")},
-                                        QByteArray(), QStringList{QStringLiteral("QT_QPA_PLATFORM=") + platform});
+    QStringList environment{QStringLiteral("QT_QPA_PLATFORM=") +
+                            (native ? QStringLiteral("wayland") : QStringLiteral("xcb"))};
+    if (!name.isEmpty())
+        environment.append((native ? QStringLiteral("APP_ID=") : QStringLiteral("RESOURCE_NAME=")) + name);
+    auto target = std::make_unique<DesktopClient>(DesktopClients::testClientPath(),
+                                                  QStringList{QStringLiteral("target")}, QByteArray(), environment);
     // sway focuses a new window; the client says "ready" once its field has the keyboard focus.
     if (!QTest::qWaitFor([&] { return target->hasLine(QStringLiteral("ready")); }, 15000))
         return nullptr;
@@ -183,14 +185,21 @@ std::unique_ptr<DesktopClient> TestWaylandPaste::startTarget(bool native)
 void TestWaylandPaste::triggerPastesTheTitledLink_data()
 {
     QTest::addColumn<bool>("native");
-    QTest::newRow("native Wayland window") << true;
-    QTest::newRow("XWayland window") << false;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("native Wayland window") << true << QString() << QStringLiteral("key Ctrl+V");
+    QTest::newRow("XWayland window") << false << QString() << QStringLiteral("key Ctrl+V");
+    // Terminals paste with Ctrl+Shift+V: known by their app id, or their WM_CLASS under XWayland.
+    QTest::newRow("native terminal") << true << QStringLiteral("foot") << QStringLiteral("key Ctrl+Shift+V");
+    QTest::newRow("XWayland terminal") << false << QStringLiteral("xterm") << QStringLiteral("key Ctrl+Shift+V");
 }
 
 void TestWaylandPaste::triggerPastesTheTitledLink()
 {
     QFETCH(bool, native);
-    m_target = startTarget(native);
+    QFETCH(QString, name);
+    QFETCH(QString, keys);
+    m_target = startTarget(native, name);
     QVERIFY(m_target);
     const QString tree = run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
     QVERIFY2(
@@ -203,13 +212,16 @@ void TestWaylandPaste::triggerPastesTheTitledLink()
 
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
                               15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_target->payloads(QStringLiteral("plain")).isEmpty() &&
-                                 m_target->payloads(QStringLiteral("plain")).constLast() == kTitled.toUtf8(),
-                             15000);
-    const QByteArray html = m_target->payloads(QStringLiteral("html")).constLast();
-    QVERIFY2(html.contains("href=\"https://acme.atlassian.net/browse/ABC-123\""), html.constData());
-    // Typed as Ctrl+V, nothing more.
-    QCOMPARE(m_target->lines().filter(QStringLiteral("key ")), QStringList{QStringLiteral("key Ctrl+V")});
+    // Typed as the one paste shortcut, nothing more.
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lines().filter(QStringLiteral("key ")), QStringList{keys}, 15000);
+    // The target is a plain text field, which pastes on Ctrl+V only; a terminal would on Ctrl+Shift+V.
+    if (keys == QStringLiteral("key Ctrl+V")) {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_target->payloads(QStringLiteral("plain")).isEmpty() &&
+                                     m_target->payloads(QStringLiteral("plain")).constLast() == kTitled.toUtf8(),
+                                 15000);
+        const QByteArray html = m_target->payloads(QStringLiteral("html")).constLast();
+        QVERIFY2(html.contains("href=\"https://acme.atlassian.net/browse/ABC-123\""), html.constData());
+    }
     // Half a second after the paste the user's own copy is back.
     QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
 }
