@@ -3,6 +3,7 @@
 
 #include "platform/KeyCodeMap.h"
 #include "platform/wayland/PortalRequest.h"
+#include "platform/wayland/ShortcutHold.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -52,6 +53,13 @@ public Q_SLOTS:
         m_registrar->activated(arguments.at(0).value<QDBusObjectPath>().path(), arguments.at(1).toString());
     }
 
+    void deactivated(const QDBusMessage& message)
+    {
+        const QVariantList arguments = message.arguments();
+        if (!arguments.isEmpty())
+            m_registrar->deactivated(arguments.at(0).value<QDBusObjectPath>().path());
+    }
+
 private:
     GlobalShortcutsRegistrar* m_registrar;
 };
@@ -87,21 +95,25 @@ QString reason(uint code, const QVariantMap& results)
 }
 } // namespace
 
-std::unique_ptr<GlobalShortcutsRegistrar> GlobalShortcutsRegistrar::create(Reporter report)
+std::unique_ptr<GlobalShortcutsRegistrar> GlobalShortcutsRegistrar::create(Reporter report,
+                                                                           std::shared_ptr<ShortcutHold> hold)
 {
     if (PortalRequest::interfaceVersion(interface) == 0)
         return nullptr;
     qDBusRegisterMetaType<Shortcut>();
     qDBusRegisterMetaType<QList<Shortcut>>();
-    return std::unique_ptr<GlobalShortcutsRegistrar>(new GlobalShortcutsRegistrar(std::move(report)));
+    return std::unique_ptr<GlobalShortcutsRegistrar>(new GlobalShortcutsRegistrar(std::move(report), std::move(hold)));
 }
 
-GlobalShortcutsRegistrar::GlobalShortcutsRegistrar(Reporter report) : m_report(std::move(report))
+GlobalShortcutsRegistrar::GlobalShortcutsRegistrar(Reporter report, std::shared_ptr<ShortcutHold> hold)
+    : m_report(std::move(report)), m_hold(std::move(hold))
 {
     m_listener = new GlobalShortcutsWire::ActivationListener(this);
     // WORKAROUND: QDBusConnection::connect takes bus signals only by slot name; there is no functor form.
     QDBusConnection::sessionBus().connect(PortalRequest::service, PortalRequest::path, interface,
                                           QStringLiteral("Activated"), m_listener, SLOT(activated(QDBusMessage)));
+    QDBusConnection::sessionBus().connect(PortalRequest::service, PortalRequest::path, interface,
+                                          QStringLiteral("Deactivated"), m_listener, SLOT(deactivated(QDBusMessage)));
 }
 
 GlobalShortcutsRegistrar::~GlobalShortcutsRegistrar()
@@ -212,12 +224,20 @@ void GlobalShortcutsRegistrar::activated(const QString& session, const QString& 
 {
     if (m_session.isEmpty() || session != m_session)
         return;
+    if (m_hold)
+        m_hold->pressed();
     if (shortcutId == enrichPasteId && m_pressHandler) {
         const HotkeyId id = m_ids.contains(1) ? m_ids.value(1) : (m_ids.isEmpty() ? HotkeyId{} : m_ids.first());
         m_pressHandler(id);
     } else if (shortcutId == enrichClipboardId && m_clipboardOnly) {
         m_clipboardOnly();
     }
+}
+
+void GlobalShortcutsRegistrar::deactivated(const QString& session)
+{
+    if (m_hold && !m_session.isEmpty() && session == m_session)
+        m_hold->released();
 }
 
 QString GlobalShortcutsRegistrar::triggerText(quint32 keyCode, quint32 modifiers)

@@ -15,6 +15,8 @@
 // later, Hyprland): no program may grab keys there, so Orvalin names its two actions, suggests the stored
 // combinations as their triggers, and the desktop (and the user, in its settings) decides the keys. A new
 // combination replaces the session, so the desktop is asked again with the new suggestion.
+class ShortcutHold;
+
 class GlobalShortcutsRegistrar final : public QObject, public HotkeyRegistrar {
     Q_OBJECT
 public:
@@ -24,8 +26,9 @@ public:
     inline static const QString enrichPasteId = QStringLiteral("enrich-paste");
     inline static const QString enrichClipboardId = QStringLiteral("enrich-clipboard");
 
-    /// Null when the portal offers no global shortcuts.
-    static std::unique_ptr<GlobalShortcutsRegistrar> create(Reporter report);
+    /// Null when the portal offers no global shortcuts. hold (may be null) learns when a shortcut is held.
+    static std::unique_ptr<GlobalShortcutsRegistrar> create(Reporter report,
+                                                            std::shared_ptr<ShortcutHold> hold = nullptr);
     ~GlobalShortcutsRegistrar() override;
 
     void installPressHandler(PressHandler handler) override;
@@ -41,14 +44,17 @@ public:
 
     /// The portal's Activated signal for one shortcut of a session.
     void activated(const QString& session, const QString& shortcutId);
+    /// The portal's Deactivated signal: the shortcut was let go.
+    void deactivated(const QString& session);
 
 private:
-    explicit GlobalShortcutsRegistrar(Reporter report);
+    GlobalShortcutsRegistrar(Reporter report, std::shared_ptr<ShortcutHold> hold);
     void scheduleBind();
     void rebind();
     void bind(const QString& session, quint64 generation);
 
     Reporter m_report;
+    std::shared_ptr<ShortcutHold> m_hold;
     QObject* m_listener = nullptr;
     PressHandler m_pressHandler;
     std::function<void()> m_clipboardOnly;

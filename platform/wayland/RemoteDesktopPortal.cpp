@@ -2,6 +2,7 @@
 #include "platform/wayland/RemoteDesktopPortal.h"
 
 #include "platform/wayland/PortalRequest.h"
+#include "platform/wayland/ShortcutHold.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -27,7 +28,8 @@ QString reason(uint code, const QVariantMap& results)
 }
 } // namespace
 
-std::unique_ptr<RemoteDesktopPortal> RemoteDesktopPortal::create(TokenStore tokens, Reporter report)
+std::unique_ptr<RemoteDesktopPortal> RemoteDesktopPortal::create(TokenStore tokens, Reporter report,
+                                                                 std::shared_ptr<ShortcutHold> hold)
 {
     const uint version = PortalRequest::interfaceVersion(interface);
     if (version == 0)
@@ -42,11 +44,13 @@ std::unique_ptr<RemoteDesktopPortal> RemoteDesktopPortal::create(TokenStore toke
         if ((types & keyboardDevice) == 0)
             return nullptr;
     }
-    return std::unique_ptr<RemoteDesktopPortal>(new RemoteDesktopPortal(version, std::move(tokens), std::move(report)));
+    return std::unique_ptr<RemoteDesktopPortal>(
+        new RemoteDesktopPortal(version, std::move(tokens), std::move(report), std::move(hold)));
 }
 
-RemoteDesktopPortal::RemoteDesktopPortal(uint version, TokenStore tokens, Reporter report)
-    : m_version(version), m_tokens(std::move(tokens)), m_report(std::move(report))
+RemoteDesktopPortal::RemoteDesktopPortal(uint version, TokenStore tokens, Reporter report,
+                                         std::shared_ptr<ShortcutHold> hold)
+    : m_version(version), m_tokens(std::move(tokens)), m_report(std::move(report)), m_hold(std::move(hold))
 {
 }
 
@@ -163,6 +167,10 @@ bool RemoteDesktopPortal::sendPasteShortcut(quint16 keyCode, bool withShift)
 {
     if (!m_ready || keyCode <= xKeyCodeOffset)
         return false;
+    // The user's own keys join these on the seat: let go of the shortcut first (whatever is still down after
+    // the wait goes along, as nothing here can lift another keyboard's keys).
+    if (m_hold)
+        m_hold->waitUntilReleased(releaseWaitMs);
     // The portal takes evdev codes on the desktop's own keymap, which XWayland's key codes follow (plus 8).
     const quint32 v = keyCode - xKeyCodeOffset;
     bool ok = notifyKey(leftControl, true);

@@ -15,6 +15,8 @@
 // desktop asks the user once whether Orvalin may control the keyboard; where the portal hands out a restore
 // token, the answer is kept for the next runs. The session is set up at start, so the question comes when
 // Orvalin starts, not in the middle of a paste.
+class ShortcutHold;
+
 class RemoteDesktopPortal final : public QObject, public PasteKeyRoute {
     Q_OBJECT
 public:
@@ -26,8 +28,13 @@ public:
     /// What happened, in a sentence for the activity log.
     using Reporter = std::function<void(const QString&)>;
 
-    /// Null when the portal has no remote-desktop interface that can drive a keyboard.
-    static std::unique_ptr<RemoteDesktopPortal> create(TokenStore tokens, Reporter report);
+    /// Null when the portal has no remote-desktop interface that can drive a keyboard. hold (may be null) says
+    /// when the user still holds the shortcut that triggered the run.
+    static std::unique_ptr<RemoteDesktopPortal> create(TokenStore tokens, Reporter report,
+                                                       std::shared_ptr<ShortcutHold> hold = nullptr);
+
+    /// How long a paste waits for the user to let go of the shortcut.
+    static constexpr int releaseWaitMs = 2000;
     ~RemoteDesktopPortal() override;
 
     bool isReady() override { return m_ready; }
@@ -37,7 +44,7 @@ public:
     void start();
 
 private:
-    RemoteDesktopPortal(uint version, TokenStore tokens, Reporter report);
+    RemoteDesktopPortal(uint version, TokenStore tokens, Reporter report, std::shared_ptr<ShortcutHold> hold);
     void selectDevices();
     void startSession();
     bool notifyKey(quint32 evdevCode, bool pressed);
@@ -45,6 +52,7 @@ private:
     uint m_version = 0;
     TokenStore m_tokens;
     Reporter m_report;
+    std::shared_ptr<ShortcutHold> m_hold;
     std::mutex m_sessionMutex;
     QString m_session;
     std::atomic<bool> m_ready = false;

@@ -4,6 +4,7 @@
 #include "platform/linux/X11KeyInjector.h"
 #include "platform/wayland/DataControlPasteboard.h"
 #include "platform/wayland/GlobalShortcutsRegistrar.h"
+#include "platform/wayland/ShortcutHold.h"
 #include "platform/wayland/ToplevelTracker.h"
 #include "platform/wayland/VirtualKeyboard.h"
 #include "platform/wayland/WaylandConnection.h"
@@ -46,12 +47,14 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
             "app: clipboard only while an Orvalin window has the focus (no data-control protocol, no XWayland)"));
     }
 
+    // A portal shortcut's release, which a paste through the portal's session waits for.
+    const auto hold = std::make_shared<ShortcutHold>();
     std::unique_ptr<PasteKeyRoute> native;
     QString nativeRoute;
     if (auto keyboard = VirtualKeyboard::create(services.connection)) {
         native = std::move(keyboard);
         nativeRoute = QStringLiteral("the virtual-keyboard protocol");
-    } else if (auto portal = RemoteDesktopPortal::create(std::move(tokens), report)) {
+    } else if (auto portal = RemoteDesktopPortal::create(std::move(tokens), report, hold)) {
         services.remoteDesktop = portal.get();
         native = std::move(portal);
         nativeRoute = QStringLiteral("the RemoteDesktop portal");
@@ -65,7 +68,7 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
         std::make_unique<WaylandKeyInjector>(onXWayland ? std::make_unique<X11KeyInjector>() : nullptr,
                                              std::move(native), ToplevelTracker::create(services.connection));
 
-    if (auto shortcuts = GlobalShortcutsRegistrar::create(report)) {
+    if (auto shortcuts = GlobalShortcutsRegistrar::create(report, hold)) {
         services.globalShortcuts = shortcuts.get();
         services.hotkeys = std::move(shortcuts);
         services.routes.append(QStringLiteral("hotkey: global shortcuts through the desktop portal"));

@@ -5,6 +5,7 @@
 #include "platform/HotkeyRegistrar.h"
 #include "platform/wayland/GlobalShortcutsRegistrar.h"
 #include "platform/wayland/RemoteDesktopPortal.h"
+#include "platform/wayland/ShortcutHold.h"
 #include "tests/support/LineProcess.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void globalShortcutsBindActivateAndRebind();
     void remoteDesktopSessionAndKeys();
     void remoteDesktopConsentKeptAcrossRuns();
+    void pasteWaitsForTheShortcutsRelease();
 };
 
 void TestPortals::triggerTexts_data()
@@ -196,6 +198,35 @@ void TestPortals::remoteDesktopConsentKeptAcrossRuns()
     QVERIFY2(selects.at(1).endsWith(QStringLiteral(" restore_token=consent-1")), qPrintable(selects.at(1)));
     QTRY_COMPARE(stored, QStringLiteral("consent-1"));
     QCOMPARE(reports.constFirst(), QStringLiteral("remote-desktop session started; consent kept for later runs"));
+}
+
+// The user's keys and the portal's join on the seat: typed while Ctrl+Alt+Super are still down, the paste would
+// arrive as Ctrl+Alt+Super+V. So it waits until the desktop reports the shortcut let go.
+void TestPortals::pasteWaitsForTheShortcutsRelease()
+{
+    const auto portal = startPortal({});
+    QVERIFY(portal);
+    const auto hold = std::make_shared<ShortcutHold>();
+    auto registrar = GlobalShortcutsRegistrar::create([](const QString&) {}, hold);
+    auto remote = RemoteDesktopPortal::create(
+        {}, [](const QString&) {}, hold);
+    QVERIFY(registrar && remote);
+    remote->start();
+    QTRY_VERIFY(remote->isReady());
+    std::atomic<int> sent = -1;
+    registrar->installPressHandler([&](HotkeyId) {
+        QThreadPool::globalInstance()->start([&] { sent = remote->sendPasteShortcut(55, false) ? 1 : 0; });
+    });
+    registrar->registerHotkey({signature, 1}, 9, 0x1900);
+    QTRY_VERIFY(!portal->linesStartingWith(QStringLiteral("BindShortcuts ")).isEmpty());
+
+    portal->send("activate enrich-paste");
+    QTRY_VERIFY(portal->lines().contains(QStringLiteral("Activated enrich-paste")));
+    QTest::qWait(300);
+    QCOMPARE(portal->linesStartingWith(QStringLiteral("NotifyKeyboardKeycode")), QStringList{});
+    portal->send("deactivate enrich-paste");
+    QTRY_COMPARE(sent.load(), 1);
+    QTRY_COMPARE(portal->linesStartingWith(QStringLiteral("NotifyKeyboardKeycode")).size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestPortals)

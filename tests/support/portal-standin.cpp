@@ -6,7 +6,8 @@
 //   CreateSession <interface> <session>          BindShortcuts <session> <id>=<preferred trigger> ...
 //   Close <session>                              SelectDevices <session> types=<n> persist_mode=<n> restore_token=<t>
 //   Start <session>                              NotifyKeyboardKeycode <session> <keycode> <state>
-// Reads commands from standard input: "activate <shortcut id>" emits Activated for the last bound session.
+// Reads commands from standard input: "activate <shortcut id>" and "deactivate <shortcut id>" emit Activated and
+// Deactivated for the last bound session, as a desktop does when the shortcut is pressed and let go.
 // Every request is granted; Start hands out TOKEN as the restore token when one is given.
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -147,12 +148,13 @@ public:
         return true;
     }
 
-    void activate(const QString& id)
+    void activate(const QString& id, bool pressed)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(portalPath, globalShortcuts, QStringLiteral("Activated"));
+        const QString name = pressed ? QStringLiteral("Activated") : QStringLiteral("Deactivated");
+        QDBusMessage signal = QDBusMessage::createSignal(portalPath, globalShortcuts, name);
         signal << QVariant::fromValue(QDBusObjectPath(m_boundSession)) << id << qulonglong(0) << QVariantMap();
         QDBusConnection::sessionBus().send(signal);
-        say(QStringLiteral("Activated ") + id);
+        say(name + QLatin1Char(' ') + id);
     }
 
 private:
@@ -227,7 +229,9 @@ int main(int argc, char** argv)
         }
         for (const QByteArray& line : QByteArray(buffer, n).split('\n')) {
             if (line.startsWith("activate "))
-                portal.activate(QString::fromUtf8(line.mid(9).trimmed()));
+                portal.activate(QString::fromUtf8(line.mid(9).trimmed()), true);
+            else if (line.startsWith("deactivate "))
+                portal.activate(QString::fromUtf8(line.mid(11).trimmed()), false);
         }
     });
     say(QStringLiteral("ready"));
