@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wayland/DataControlPasteboard.h"
 
+#include "platform/linux/ClipboardKeeper.h"
 #include "platform/wayland/WaylandConnection.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
@@ -170,6 +171,7 @@ void DataControlPasteboard::selectionChanged(zwlr_data_control_offer_v1* offer)
     m_dirty = false;
     m_flushTimer.stop();
     ++m_changeCount;
+    Q_EMIT changedElsewhere();
 }
 
 void DataControlPasteboard::send(void* data, zwlr_data_control_source_v1* source, const char* mimeType, int32_t fd)
@@ -275,6 +277,21 @@ bool DataControlPasteboard::holdsWrittenContents()
     // No announcement by now means the compositor did not take the write; none is coming.
     m_pendingEchoes = 0;
     return m_source && m_selectionIsOurs;
+}
+
+void DataControlPasteboard::forgetOwner()
+{
+    // The offered types come with every selection anyway; an owner that was slow once is asked again.
+    m_ownerUnresponsive = false;
+    m_fetched.clear();
+    m_decoded.clear();
+}
+
+void DataControlPasteboard::keepAfterExit()
+{
+    if (!holdsWrittenContents() || m_published.flavours.isEmpty())
+        return;
+    ClipboardKeeper::start(m_published.flavours, keeperReadyWithinMs);
 }
 
 void DataControlPasteboard::markDirty()

@@ -40,11 +40,20 @@ public:
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
     bool holdsWrittenContents() override;
+    void forgetOwner() override;
+    /// Hands what Orvalin owns to a keeper process that serves it until another program copies.
+    void keepAfterExit() override;
 
     /// A transfer slower than this counts as unanswered: the owner is not asked again until the clipboard changes.
     static constexpr int unresponsiveAfterMs = 2000;
     /// The private flavour in each of Orvalin's offers.
     static const QString ownerMarker;
+    /// How long the keeper may take to own the clipboard.
+    static constexpr int keeperReadyWithinMs = 1000;
+
+Q_SIGNALS:
+    /// Another program set the clipboard.
+    void changedElsewhere();
 
 private:
     DataControlPasteboard(std::shared_ptr<WaylandConnection> connection, zwlr_data_control_device_v1* device);

@@ -149,12 +149,16 @@ void TestWaylandPaste::cleanupTestCase()
 {
     if (!m_orvalin)
         return;
+    // The last run put the user's copy back, so Orvalin owns the clipboard as it quits: the copy outlives it.
+    QCOMPARE(wlPaste(), kLink);
     m_orvalin->process().terminate();
     QVERIFY(m_orvalin->process().waitForFinished(10000));
     QCOMPARE(m_orvalin->process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_orvalin->process().exitCode(), 0);
     const QString errors = QString::fromUtf8(m_orvalin->process().readAllStandardError());
     QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
+    QTest::qWait(500);
+    QCOMPARE(wlPaste(), kLink);
     Keychain::deleteToken(AppInfo::keychainAccount);
 }
 
