@@ -13,8 +13,8 @@ function(orvalin_add_test)
     if(T_WAYLAND)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
         set(labels wayland ${T_LABELS})
-        # A test that cannot start its desktop says so and skips.
-        set_tests_properties(${T_NAME} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP   : ")
+        # A test that cannot start its desktop says so in initTestCase() and skips as a whole.
+        set_tests_properties(${T_NAME} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP   : [A-Za-z]+::initTestCase\\(\\)")
     elseif(T_X11)
         list(APPEND env "QT_QPA_PLATFORM=xcb")
         set(labels x11 ${T_LABELS})

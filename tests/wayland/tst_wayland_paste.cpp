@@ -92,9 +92,16 @@ private Q_SLOTS:
     void triggerPastesTheTitledLink();
     void clipboardOnlyLeavesTheLinkForWlPaste();
     void heldModifiersDoNotReachTheWindow();
+    // sway as it comes: no global-shortcuts portal. These restart Orvalin without the stand-in.
+    void xGrabFiresInAnXWindowWithoutPortal();
+    void swayBindingPastesIntoANativeWindow();
 
 private:
     std::unique_ptr<DesktopClient> startTarget(bool native, const QString& name = {});
+    void startOrvalin();
+    /// Restarts Orvalin with the stand-in portal gone, as on a plain sway.
+    void restartWithoutPortal();
+    void expectTitledLinkIn(DesktopClient& target);
 
     QTemporaryDir m_home;
     std::unique_ptr<AtlassianService> m_service;
@@ -133,16 +140,87 @@ void TestWaylandPaste::initTestCase()
                                       QStringList{QStringLiteral("--offer"), QStringLiteral("global-shortcuts")});
     QTRY_VERIFY_WITH_TIMEOUT(m_portal->lines().contains(QStringLiteral("ready")), 10000);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    // Orvalin picks its own platform plugin in a Wayland session.
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    m_orvalin = std::make_unique<LineProcess>(QStringLiteral(ORVALIN_BINARY), QStringList{}, environment);
-    QVERIFY(m_orvalin->process().waitForStarted(10000));
+    startOrvalin();
     // Ready once it has bound its shortcuts: the launch sequence has chosen every route by then.
     QTRY_VERIFY_WITH_TIMEOUT(!m_portal->linesStartingWith(QStringLiteral("BindShortcuts ")).isEmpty(), 20000);
     const QString bound = m_portal->linesStartingWith(QStringLiteral("BindShortcuts ")).constLast();
     QVERIFY2(bound.endsWith(QStringLiteral(" enrich-paste=CTRL+ALT+LOGO+v enrich-clipboard=")), qPrintable(bound));
+}
+
+void TestWaylandPaste::startOrvalin()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+    // Orvalin picks its own platform plugin in a Wayland session.
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_orvalin = std::make_unique<LineProcess>(QStringLiteral(ORVALIN_BINARY), QStringList{}, environment);
+    QVERIFY(m_orvalin->process().waitForStarted(10000));
+}
+
+void TestWaylandPaste::restartWithoutPortal()
+{
+    if (!m_portal)
+        return;
+    m_orvalin->process().terminate();
+    QVERIFY(m_orvalin->process().waitForFinished(10000));
+    QCOMPARE(m_orvalin->process().exitCode(), 0);
+    const QString errors = QString::fromUtf8(m_orvalin->process().readAllStandardError());
+    QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
+    m_portal.reset();
+    startOrvalin();
+    // Ready once its tray icon is in swaybar: the launch sequence has registered the hotkeys by then.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(QStringLiteral("dbus-send"),
+            {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+             QStringLiteral("--dest=org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+             QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+             QStringLiteral("string:org.kde.StatusNotifierWatcher"),
+             QStringLiteral("string:RegisteredStatusNotifierItems")})
+            .contains(QStringLiteral("StatusNotifierItem")),
+        20000);
+}
+
+void TestWaylandPaste::expectTitledLinkIn(DesktopClient& target)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
+                              15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!target.payloads(QStringLiteral("plain")).isEmpty() &&
+                                 target.payloads(QStringLiteral("plain")).constLast() == kTitled.toUtf8(),
+                             15000);
+    QCOMPARE(target.lines().filter(QStringLiteral("key ")), QStringList{QStringLiteral("key Ctrl+V")});
+    QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
+}
+
+void TestWaylandPaste::xGrabFiresInAnXWindowWithoutPortal()
+{
+    restartWithoutPortal();
+    m_target = startTarget(false);
+    QVERIFY(m_target);
+    copyWithWlCopy(kLink);
+    QTRY_COMPARE(wlPaste(), kLink);
+    // The real hotkey on the keyboard: XWayland hands it to Orvalin's grab while an X window has the focus.
+    QVERIFY(keyboard("tap ctrl+alt+super+v"));
+    expectTitledLinkIn(*m_target);
+}
+
+void TestWaylandPaste::swayBindingPastesIntoANativeWindow()
+{
+#if __has_include("app/CommandLine.h")
+    restartWithoutPortal();
+    m_target = startTarget(true);
+    QVERIFY(m_target);
+    // What the user guide tells a sway user to add to the configuration.
+    const QString binding = QStringLiteral("bindsym Ctrl+Mod1+Mod4+v exec ") + QStringLiteral(ORVALIN_BINARY) +
+                            QStringLiteral(" --enrich-paste");
+    QVERIFY(run(QStringLiteral("swaymsg"), {binding}).contains(QStringLiteral("\"success\": true")));
+    copyWithWlCopy(kLink);
+    QTRY_COMPARE(wlPaste(), kLink);
+    QVERIFY(keyboard("tap ctrl+alt+super+v"));
+    expectTitledLinkIn(*m_target);
+    run(QStringLiteral("swaymsg"), {QStringLiteral("unbindsym Ctrl+Mod1+Mod4+v")});
+#else
+    QSKIP("orvalin --enrich-paste is not built yet");
+#endif
 }
 
 void TestWaylandPaste::cleanupTestCase()
