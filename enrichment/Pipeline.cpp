@@ -42,10 +42,12 @@ void setFetching(bool fetching)
         delegate->setFetching(fetching);
 }
 
-// Copy-only runs never type, so they need no permission to type into other windows.
+// Copy-only runs never type, so they need no permission to type into other windows. A desktop with no way
+// at all into the focused window is no missing permission either: the link is left there, as delivery says.
 bool passesAccessibilityGate(bool pasteAfter)
 {
-    if (!pasteAfter || Platform::get<KeyInjector>().canInjectKeys())
+    KeyInjector& keys = Platform::get<KeyInjector>();
+    if (!pasteAfter || keys.canInjectKeys() || !keys.canReachFocusedWindow())
         return true;
     log(QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation"));
     Enrichment::showAccessibilityAlert(accessibilityAllowlistDetail);

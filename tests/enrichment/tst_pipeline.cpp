@@ -600,6 +600,8 @@ void TestPipeline::pasteFailures()
 // banner comes once per run, not on every press.
 void TestPipeline::nothingReachesTheFocusedWindow()
 {
+    // Nothing to grant either: no Accessibility alert, the link is left for the user.
+    m_keys->setCanInject(false);
     m_keys->setCanReachFocusedWindow(false);
     const QString noRoute = QStringLiteral("enrich: nothing can type into the focused window on this desktop \u2014 "
                                            "leaving enriched link for manual paste");
@@ -624,6 +626,7 @@ void TestPipeline::nothingReachesTheFocusedWindow()
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
     QVERIFY(m_keys->sent().isEmpty());
     QVERIFY(m_runner->calls().isEmpty());
+    QVERIFY(!openAlert());
 }
 
 // xdotool types into X windows only: where it cannot reach the focused window, a refused paste is reported as
