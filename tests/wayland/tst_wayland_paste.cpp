@@ -12,6 +12,7 @@
 #include "tests/support/LineProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -290,12 +291,16 @@ void TestWaylandPaste::triggerPastesTheTitledLink()
     copyWithWlCopy(kLink);
     QTRY_COMPARE(wlPaste(), kLink);
 
+    QElapsedTimer clock;
+    clock.start();
     m_portal->send("activate enrich-paste");
 
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
                               15000);
     // Typed as the one paste shortcut, nothing more.
     QTRY_COMPARE_WITH_TIMEOUT(m_target->lines().filter(QStringLiteral("key ")), QStringList{keys}, 15000);
+    qInfo("%s: activation to the paste shortcut in the window %lld ms (polled every 50 ms)", QTest::currentDataTag(),
+          clock.elapsed());
     // The target is a plain text field, which pastes on Ctrl+V only; a terminal would on Ctrl+Shift+V.
     if (keys == QStringLiteral("key Ctrl+V")) {
         QTRY_VERIFY_WITH_TIMEOUT(!m_target->payloads(QStringLiteral("plain")).isEmpty() &&
