@@ -18,11 +18,6 @@ namespace {
 const QString restoreTokenAccount = QStringLiteral("remote-desktop-restore-token");
 }
 
-void WaylandStartup::prepare()
-{
-    WaylandSession::preferXWayland();
-}
-
 std::shared_ptr<WaylandConnection> WaylandStartup::install()
 {
     // The portal's consent token lets Orvalin type without asking again, so it is kept in the keyring.

@@ -7,8 +7,6 @@ class WaylandConnection;
 
 // Puts the Wayland session's routes in place of the X11 services at start, where the session offers them.
 namespace WaylandStartup {
-/// Before the application object exists: Orvalin's windows through XWayland where it runs.
-void prepare();
 /// Probes the session, installs what it offers and logs every route chosen. The result keeps the compositor
 /// connection for as long as the caller holds it; empty outside a Wayland session.
 std::shared_ptr<WaylandConnection> install();

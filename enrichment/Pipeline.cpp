@@ -140,11 +140,11 @@ void deliver(const QString& displayText, const QString& url, PasteFormat format,
     if (pasteAfter && Settings::shared().restoreClipboardAfterPaste())
         ClipboardRestorer::arm();
     const QString plain = Clipboard::write(displayText, url, format);
-    if (!Platform::get<Pasteboard>().holdsWrittenContents()) {
-        // The desktop refused the write (a Wayland clipboard without focus): nothing to paste, nothing to restore.
-        log(QStringLiteral("enrich: clipboard write for ") + label + QStringLiteral(" did not take"));
+    if (const auto refusal = Platform::get<Pasteboard>().confirmWrite()) {
+        // Nothing of Orvalin's is on the clipboard: no paste, no restore, and no word of success.
+        log(QStringLiteral("enrich: clipboard write failed (%1)").arg(*refusal));
         ClipboardRestorer::abandon();
-        notify(QStringLiteral("Couldn't put the link on the clipboard on this desktop."));
+        notify(QStringLiteral("Couldn't put the link on the clipboard: %1.").arg(*refusal));
         return;
     }
     log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +

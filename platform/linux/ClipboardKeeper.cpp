@@ -106,7 +106,7 @@ int ClipboardKeeper::run(int argc, char** argv)
         if (auto pasteboard = DataControlPasteboard::create(connection)) {
             pasteboard->clearContents();
             pasteboard->writeItems({PasteboardItem{flavours}});
-            if (!pasteboard->holdsWrittenContents())
+            if (pasteboard->confirmWrite())
                 return 1;
             [[maybe_unused]] const ssize_t said = ::send(STDIN_FILENO, kReady, sizeof kReady - 1, MSG_NOSIGNAL);
             ::close(STDIN_FILENO);

@@ -268,15 +268,17 @@ void DataControlPasteboard::writeItems(const QList<PasteboardItem>& items)
     markDirty();
 }
 
-bool DataControlPasteboard::holdsWrittenContents()
+std::optional<QString> DataControlPasteboard::confirmWrite()
 {
     flush();
     // The compositor announces a selection it accepted before it answers the round trip.
-    if (!m_connection->roundtrip())
-        return false;
+    if (!m_device || !m_connection->roundtrip())
+        return QStringLiteral("the Wayland compositor closed Orvalin's connection");
     // No announcement by now means the compositor did not take the write; none is coming.
     m_pendingEchoes = 0;
-    return m_source && m_selectionIsOurs;
+    if (!m_source || !m_selectionIsOurs)
+        return QStringLiteral("the desktop did not give Orvalin the clipboard");
+    return std::nullopt;
 }
 
 void DataControlPasteboard::forgetOwner()
@@ -289,7 +291,7 @@ void DataControlPasteboard::forgetOwner()
 
 void DataControlPasteboard::keepAfterExit()
 {
-    if (!holdsWrittenContents() || m_published.flavours.isEmpty())
+    if (confirmWrite() || m_published.flavours.isEmpty())
         return;
     ClipboardKeeper::start(m_published.flavours, keeperReadyWithinMs);
 }

@@ -39,7 +39,7 @@ public:
     void setData(const QByteArray& data, const QString& type) override;
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
-    bool holdsWrittenContents() override;
+    std::optional<QString> confirmWrite() override;
     void forgetOwner() override;
     /// Hands what Orvalin owns to a keeper process that serves it until another program copies.
     void keepAfterExit() override;

@@ -18,20 +18,15 @@ bool WaylandSession::isWaylandSession()
            qEnvironmentVariable("XDG_SESSION_TYPE").compare(QStringLiteral("wayland"), Qt::CaseInsensitive) == 0;
 }
 
-void WaylandSession::preferXWayland()
-{
-    if (isWaylandSession() && !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-}
-
 WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore tokens, Reporter report)
 {
     Services services;
     if (!isWaylandSession())
         return services;
     const bool onXWayland = qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    services.routes.append(onXWayland ? QStringLiteral("app: Wayland session; Orvalin's windows through XWayland")
-                                      : QStringLiteral("app: Wayland session without XWayland; X windows unreachable"));
+    // Under XWayland the shell has said so already (the display platform's choice).
+    if (!onXWayland)
+        services.routes.append(QStringLiteral("app: Wayland session without XWayland; X windows unreachable"));
     services.connection = WaylandConnection::open();
     if (!services.connection)
         services.routes.append(QStringLiteral("app: no connection to the Wayland compositor"));

@@ -42,9 +42,6 @@ struct Services {
 
 /// Whether Orvalin runs in a Wayland session (WAYLAND_DISPLAY, or XDG_SESSION_TYPE=wayland).
 bool isWaylandSession();
-/// Before the application object exists: Orvalin's windows go through XWayland (Qt's xcb plugin) when it runs,
-/// so that XTEST, the X grab and the X clipboard serve X windows as on X11. A platform the user chose stays.
-void preferXWayland();
 /// Probes the session and builds what it offers; outside a Wayland session everything stays empty.
 Services probe(RemoteDesktopPortal::TokenStore tokens, Reporter report);
 } // namespace WaylandSession

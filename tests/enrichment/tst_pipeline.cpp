@@ -102,11 +102,12 @@ private Q_SLOTS:
     void copyOnlyRunWithoutPermission();
     void copyOnlyDropsPendingSnapshot();
     void secureKeyboardEntry();
+    void clipboardThatRefusesTheLink_data();
+    void clipboardThatRefusesTheLink();
     void pasteFailures_data();
     void pasteFailures();
     void nothingReachesTheFocusedWindow();
     void xdotoolNotTriedWhereItCannotReach();
-    void clipboardWriteThatDidNotTake();
     void fetchInFlightRefusesReTrigger();
     void tricklingAnswerEndsTheFetch();
     void pasteInFlightRefusesReTrigger();
@@ -541,6 +542,35 @@ void TestPipeline::secureKeyboardEntry()
     QVERIFY(m_keys->sent().isEmpty());
 }
 
+void TestPipeline::clipboardThatRefusesTheLink_data()
+{
+    QTest::addColumn<bool>("pasteAfter");
+    QTest::newRow("enrich and paste") << true;
+    QTest::newRow("enrich clipboard only") << false;
+}
+
+void TestPipeline::clipboardThatRefusesTheLink()
+{
+    // A desktop that keeps the clipboard from Orvalin: no success is claimed, nothing is pasted, and the
+    // user's own copy is what stays.
+    QFETCH(bool, pasteAfter);
+    const QList<PasteboardItem> copy = userCopy(recordId);
+    m_platform->pasteboard->simulateExternalCopy(copy);
+    m_platform->pasteboard->refuseWrites(QStringLiteral("the desktop did not give Orvalin the clipboard"));
+    Enrichment::run(pasteAfter);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=%1)").arg(pasteAfter ? u"true" : u"false"),
+                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                          QStringLiteral("enrich: clipboard write failed (the desktop did not give Orvalin the "
+                                         "clipboard)"),
+                          QStringLiteral("notify: Couldn't put the link on the clipboard: the desktop did not give "
+                                         "Orvalin the clipboard.")}));
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(m_keys->sent().isEmpty());
+    QCOMPARE(m_platform->pasteboard->contents(), copy);
+}
+
 void TestPipeline::pasteFailures_data()
 {
     QTest::addColumn<QByteArray>("standardError");
@@ -644,22 +674,6 @@ void TestPipeline::xdotoolNotTriedWhereItCannotReach()
         QStringList{QStringLiteral("Clipboard updated but paste failed: could not type into the focused window.")});
     QVERIFY(m_runner->calls().isEmpty());
     QVERIFY(!ClipboardRestorer::isDelivering());
-}
-
-// A desktop that did not take the write (a Wayland clipboard without focus) gets no paste and no report of one.
-void TestPipeline::clipboardWriteThatDidNotTake()
-{
-    m_platform->pasteboard->setWritesTake(false);
-    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
-    Enrichment::run(true);
-    QCOMPARE(pipelineLines(),
-             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
-                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
-                          QStringLiteral("enrich: clipboard write for account 5f1a2b\u2026 did not take"),
-                          QStringLiteral("notify: Couldn't put the link on the clipboard on this desktop.")}));
-    QVERIFY(!ClipboardRestorer::isDelivering());
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
-    QVERIFY(m_keys->sent().isEmpty());
 }
 
 void TestPipeline::fetchInFlightRefusesReTrigger()

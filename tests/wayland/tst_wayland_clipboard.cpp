@@ -113,18 +113,18 @@ void TestWaylandClipboard::counterMovesForOthersAndWritesNotForTheEcho()
     const qint64 start = m_pasteboard->changeCount();
     m_pasteboard->clearContents();
     m_pasteboard->setString(QStringLiteral("ours"), PasteboardType::string);
-    QVERIFY(m_pasteboard->holdsWrittenContents());
+    QCOMPARE(m_pasteboard->confirmWrite(), std::nullopt);
     const qint64 afterOurs = m_pasteboard->changeCount();
     QCOMPARE(afterOurs, start + 1);
     QCOMPARE(wlPaste(), QByteArray("ours"));
     // The compositor announces Orvalin's own selection back to it; that is no change by someone else.
     QTest::qWait(300);
     QCOMPARE(m_pasteboard->changeCount(), afterOurs);
-    QVERIFY(m_pasteboard->holdsWrittenContents());
+    QCOMPARE(m_pasteboard->confirmWrite(), std::nullopt);
 
     auto theirs = wlCopy("theirs");
     waitForChange(afterOurs);
-    QVERIFY(!m_pasteboard->holdsWrittenContents());
+    QVERIFY(m_pasteboard->confirmWrite());
     QTRY_COMPARE_WITH_TIMEOUT(m_pasteboard->stringForType(PasteboardType::string), QStringLiteral("theirs"), 10000);
 }
 
@@ -136,7 +136,7 @@ void TestWaylandClipboard::writeOffersEveryFlavourAtOnce()
     m_pasteboard->setString(QStringLiteral("ABC-1 \u2014 Fix"), PasteboardType::string);
     m_pasteboard->setData(html, PasteboardType::html);
     m_pasteboard->setData(rtf, PasteboardType::rtf);
-    QVERIFY(m_pasteboard->holdsWrittenContents());
+    QCOMPARE(m_pasteboard->confirmWrite(), std::nullopt);
 
     const QList<QByteArray> types = output(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")}).split('\n');
     for (const QByteArray type : {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "text/html", "text/rtf"})
@@ -167,11 +167,11 @@ void TestWaylandClipboard::snapshotOfAnXProgramsCopyComesBackWhole()
     // Orvalin's link goes over it, then the snapshot is written back and the owner may quit.
     m_pasteboard->clearContents();
     m_pasteboard->setString(QStringLiteral("link"), PasteboardType::string);
-    QVERIFY(m_pasteboard->holdsWrittenContents());
+    QCOMPARE(m_pasteboard->confirmWrite(), std::nullopt);
     owner.reset();
     m_pasteboard->clearContents();
     m_pasteboard->writeItems(*items);
-    QVERIFY(m_pasteboard->holdsWrittenContents());
+    QCOMPARE(m_pasteboard->confirmWrite(), std::nullopt);
     QCOMPARE(wlPaste(QStringLiteral("text/html")), html);
     QCOMPARE(wlPaste(), plain);
 }

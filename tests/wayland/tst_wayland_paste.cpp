@@ -206,7 +206,6 @@ void TestWaylandPaste::xGrabFiresInAnXWindowWithoutPortal()
 
 void TestWaylandPaste::swayBindingPastesIntoANativeWindow()
 {
-#if __has_include("app/CommandLine.h")
     restartWithoutPortal();
     m_target = startTarget(true);
     QVERIFY(m_target);
@@ -219,9 +218,6 @@ void TestWaylandPaste::swayBindingPastesIntoANativeWindow()
     QVERIFY(keyboard("tap ctrl+alt+super+v"));
     expectTitledLinkIn(*m_target);
     run(QStringLiteral("swaymsg"), {QStringLiteral("unbindsym Ctrl+Mod1+Mod4+v")});
-#else
-    QSKIP("orvalin --enrich-paste is not built yet");
-#endif
 }
 
 void TestWaylandPaste::cleanupTestCase()
