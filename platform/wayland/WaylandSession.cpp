@@ -46,7 +46,9 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
     const auto hold = std::make_shared<ShortcutHold>();
     std::unique_ptr<PasteKeyRoute> native;
     QString nativeRoute;
-    if (auto keyboard = VirtualKeyboard::create(services.connection)) {
+    // A connection of its own: a compositor that lists virtual keyboards but refuses this client one ends the
+    // connection with a protocol error, which must not take the clipboard with it.
+    if (auto keyboard = VirtualKeyboard::create(services.connection ? WaylandConnection::open() : nullptr)) {
         native = std::move(keyboard);
         nativeRoute = QStringLiteral("the virtual-keyboard protocol");
     } else if (auto portal = RemoteDesktopPortal::create(std::move(tokens), report, hold)) {
