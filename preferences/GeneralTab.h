@@ -4,6 +4,11 @@
 #include <QWidget>
 
 class ExampleLabel;
+class JiraPreviewState;
+class LoginItemAccess;
+class PreferencesHost;
+class Settings;
+struct PreferencesContext;
 class HotkeyRecorder;
 class QCheckBox;
 class QPushButton;
@@ -18,11 +23,7 @@ public:
     /// How long after a login-item change the switch re-reads what the desktop really did.
     static constexpr int loginItemRecheckMs = 300;
 
-    explicit GeneralTab(QWidget* parent = nullptr);
-
-    /// On a desktop that gives programs no global hotkeys, the command its own key binding must run; the tab
-    /// then says so under the shortcuts. Empty (the default) shows nothing. Set by the shell at start.
-    static void setDesktopBindingCommand(const QString& command);
+    GeneralTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent = nullptr);
 
     HotkeyRecorder* primaryRecorder() const { return m_primaryRecorder; }
     HotkeyRecorder* secondaryRecorder() const { return m_secondaryRecorder; }
@@ -43,6 +44,11 @@ private:
     void setLaunchAtLogin(bool enabled);
     void recheckLoginItem();
 
+    Settings& m_settings;
+    PreferencesHost& m_host;
+    LoginItemAccess* m_loginItem;
+    JiraPreviewState& m_preview;
+    QString m_desktopBindingCommand;
     HotkeyRecorder* m_primaryRecorder;
     HotkeyRecorder* m_secondaryRecorder;
     QPushButton* m_primaryButton = nullptr;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 
-#include "platform/Platform.h"
-
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -326,9 +324,4 @@ std::shared_ptr<HttpRequestHandle> QtHttpClient::get(const HttpRequest& request,
     QMetaObject::invokeMethod(
         worker, [worker, exchange] { worker->start(exchange); }, Qt::QueuedConnection);
     return handle;
-}
-
-template <> std::unique_ptr<HttpClient> Platform::createNative<HttpClient>()
-{
-    return std::make_unique<QtHttpClient>();
 }

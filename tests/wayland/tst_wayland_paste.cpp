@@ -6,9 +6,11 @@
 // trigger arrives through a stand-in for the desktop portal's global shortcuts; the focused window must
 // receive the titled link and wl-paste must give the user's own copy back afterwards.
 #include "core/AppInfo.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
+#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
 #include "tests/support/DesktopClients.h"
+#include "tests/support/KeyringCalls.h"
 #include "tests/support/LineProcess.h"
 
 #include <QDir>
@@ -133,7 +135,12 @@ void TestWaylandPaste::initTestCase()
         settings.sync();
         QCOMPARE(settings.status(), QSettings::NoError);
     }
-    QVERIFY(Keychain::saveToken(kToken, AppInfo::keychainAccount));
+    // The token goes where Orvalin looks for it: the session's keyring.
+    {
+        KeychainSecretStore store;
+        KeyringQueue keyring(store);
+        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
+    }
 
     // The desktop's portal offers global shortcuts, as KDE's does; sway's own offers none.
     m_portal =
@@ -234,7 +241,9 @@ void TestWaylandPaste::cleanupTestCase()
     QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
     QTest::qWait(500);
     QCOMPARE(wlPaste(), kLink);
-    Keychain::deleteToken(AppInfo::keychainAccount);
+    KeychainSecretStore store;
+    KeyringQueue keyring(store);
+    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
 }
 
 void TestWaylandPaste::init()
