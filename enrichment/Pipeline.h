@@ -78,4 +78,5 @@ private:
     ClipboardRestorer m_restorer;
     RecentLinks m_recent;
     int m_listParallel = FetchQueue::defaultParallel;
+    bool m_toldNoPasteRoute = false;
 };
