@@ -132,6 +132,7 @@ private Q_SLOTS:
     void listWhoseEveryItemFails();
     void listNeedsEachProductsToken();
     void twoSitesWithTheirOwnCloudIds();
+    void eachSiteDiscoversItsOwnCloudId();
     void rejectionNamesTheSite();
     void shortLinkLooksUpTheSpace();
     void recentLinkPastedAgainWithoutFetch();
@@ -1040,6 +1041,48 @@ void TestPipeline::twoSitesWithTheirOwnCloudIds()
              QStringLiteral("Clipboard: XYZ-9 On the second (%1/browse/XYZ-9)").arg(beta));
     QCOMPARE(m_service->requestsTo(QStringLiteral("/ex/jira/beta-cloud/*")).size(), 1);
     QCOMPARE(m_platform->settings().cloudIdOfSite(0), m_service->cloudId());
+}
+
+void TestPipeline::eachSiteDiscoversItsOwnCloudId()
+{
+    // Two sites, neither with a cloud ID yet: each tenant endpoint is asked once, and each site keeps its own.
+    AtlassianService first;
+    AtlassianService second;
+    first.setTenantCloudId(QStringLiteral("alpha-cloud"));
+    second.setTenantCloudId(QStringLiteral("beta-cloud"));
+    const QJsonObject issue{
+        {QStringLiteral("fields"), QJsonObject{{QStringLiteral("summary"), QStringLiteral("Summary")}}}};
+    // The gateway is the local service of the fixture; it answers for both clouds.
+    m_service->script(QStringLiteral("/ex/jira/alpha-cloud/rest/api/3/issue/ABC-1"),
+                      AtlassianService::Response::json(200, issue));
+    m_service->script(QStringLiteral("/ex/jira/beta-cloud/rest/api/3/issue/XYZ-2"),
+                      AtlassianService::Response::json(200, issue));
+    Settings& settings = m_platform->settings();
+    settings.setBaseURL(first.baseURL());
+    settings.setOtherSiteURLs({second.baseURL()});
+    QCOMPARE(settings.cloudIdOfSite(0), QString());
+    settings.setDisplayTemplate(QStringLiteral("{key}"));
+    settings.setPasteFormat(PasteFormat::plainText);
+
+    m_platform->pasteboard->simulateExternalCopy({textItem(first.baseURL() + QStringLiteral("/browse/ABC-1 ") +
+                                                           second.baseURL() + QStringLiteral("/browse/XYZ-2"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string),
+             QStringLiteral("ABC-1 (%1/browse/ABC-1)\nXYZ-2 (%2/browse/XYZ-2)").arg(first.baseURL(), second.baseURL()));
+    QCOMPARE(first.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
+    QCOMPARE(second.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
+    QCOMPARE(settings.cloudIdOfSite(0), QStringLiteral("alpha-cloud"));
+    QCOMPARE(settings.cloudIdOfSite(1), QStringLiteral("beta-cloud"));
+
+    // The next list asks no tenant endpoint.
+    waitUntilIdle();
+    m_platform->pasteboard->simulateExternalCopy({textItem(first.baseURL() + QStringLiteral("/browse/ABC-1 ") +
+                                                           second.baseURL() + QStringLiteral("/browse/XYZ-2"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
+    QCOMPARE(first.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
+    QCOMPARE(second.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
 }
 
 void TestPipeline::rejectionNamesTheSite()
