@@ -140,6 +140,10 @@ std::optional<ConfluenceRef> ConfluenceClient::extractRef(QStringView candidate,
             found = blogForm(path, first);
         if (std::optional<ConfluenceRef> ref = refFrom(found, site, isBlog))
             return ref;
+        // Of the other forms only the editor lives under a space; any other page of a space (its overview,
+        // say) is turned down before its path is taken apart.
+        if (SiteHost::indexOf(path, u"/pages/edit-v2/", first) < 0)
+            return std::nullopt;
     } else if (!SiteHost::matchesAt(path, 0, u"/wiki/pages/") && !SiteHost::matchesAt(path, 0, u"/wiki/x/")) {
         return std::nullopt;
     }

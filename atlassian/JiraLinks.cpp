@@ -82,9 +82,11 @@ std::optional<JiraRef> JiraClient::extractRef(QStringView candidate, const SiteH
         // The other forms all live under one of two paths or carry the parameter; a link of the site that is
         // none of them (its wiki, say) is turned down before its path is taken apart.
         const QStringView afterHost = trimmed.sliced(*path);
-        if (!SiteHost::matchesAt(afterHost, 0, u"/jira/") && !SiteHost::matchesAt(afterHost, 0, u"/servicedesk/") &&
-            SiteHost::indexOf(afterHost, u"selectedIssue=") < 0)
-            return std::nullopt;
+        if (!SiteHost::matchesAt(afterHost, 0, u"/jira/") && !SiteHost::matchesAt(afterHost, 0, u"/servicedesk/")) {
+            const qsizetype query = afterHost.indexOf(u'?');
+            if (query < 0 || SiteHost::indexOf(afterHost, u"selectedIssue=", query) < 0)
+                return std::nullopt;
+        }
         const std::optional<QStringView> other = IssueLinkForms::issueKey(LinkPath::from(afterHost));
         if (!other)
             return std::nullopt;
