@@ -87,12 +87,12 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
             [this] { m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste()); });
 
     // Recording: each recorder hands its capture back here, and the button titles follow the flags.
-    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](quint32 keyCode, quint32 modifiers) {
-        m_settings.setHotkey({keyCode, modifiers});
+    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
+        m_settings.setHotkey(combo);
         m_host.reinstallHotkey();
     });
-    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [this](quint32 keyCode, quint32 modifiers) {
-        m_settings.setHotkey2({keyCode, modifiers});
+    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
+        m_settings.setHotkey2(combo);
         m_host.reinstallHotkey();
     });
     connect(m_primaryRecorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
