@@ -78,7 +78,7 @@ public:
     void setBaseURL(const QString& value);
     void setEmail(const QString& value);
     void setCloudId(const QString& value);
-    /// Key code and modifiers are stored together in one write, and hotkeyChanged fires once.
+    /// Key code and modifiers are stored together in one write; the combination's change signal fires once.
     void setHotkey(KeyCombo value);
     void setHotkey2(KeyCombo value);
     void setDisplayTemplate(const QString& value);
