@@ -94,8 +94,13 @@ Pasting::Result Pasting::sendPasteShortcut(KeyInjector& keys, ProcessRunner& pro
         const bool terminal = isTerminalClass(keys.focusedWindowClass());
         if (keys.sendPasteShortcut(vKey, terminal))
             return {true, std::nullopt};
+        if (!keys.fallbackToolReachesFocusedWindow())
+            return {false, unreachableWindowError};
         return sendPasteShortcutViaXdotool(processes, terminal);
     }
+    // xdotool types into X windows only; it would report success for keys that reached nobody.
+    if (!keys.fallbackToolReachesFocusedWindow())
+        return {false, unreachableWindowError};
     return sendPasteShortcutViaXdotool(processes, isTerminalClass(keys.focusedWindowClass()));
 }
 

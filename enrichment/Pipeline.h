@@ -52,4 +52,5 @@ private:
     KeyringQueue& m_keyring;
     PipelineHost& m_host;
     ClipboardRestorer m_restorer;
+    bool m_toldNoPasteRoute = false;
 };

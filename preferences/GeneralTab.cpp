@@ -61,7 +61,8 @@ QList<PasteFormat> offeredFormats()
 
 GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
     : QWidget(parent), m_settings(context.settings), m_host(context.host), m_loginItem(context.loginItem),
-      m_preview(preview), m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
+      m_preview(preview), m_desktopBindingCommand(context.desktopBindingCommand),
+      m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
 {
     setObjectName(QStringLiteral("generalSection"));
     if (LoginItemAccess* loginItem = m_loginItem)
@@ -156,6 +157,16 @@ QWidget* GeneralTab::buildHotkeySection()
         QStringLiteral("Both shortcuts fire the same Enrich action. Pick combos that nothing else on your desktop "
                        "uses \u2014 global hotkeys are exclusive."),
         body));
+    if (!m_desktopBindingCommand.isEmpty()) {
+        auto* binding = FieldStyles::caption(
+            QStringLiteral("This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
+                           "shortcut to the command ") +
+                m_desktopBindingCommand + QLatin1Char('.'),
+            body);
+        binding->setObjectName(QStringLiteral("desktopBindingLabel"));
+        binding->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        rows->addWidget(binding);
+    }
 
     // Only one recording at a time; a second click on the same button cancels.
     connect(m_primaryButton, &QPushButton::clicked, this, [this] {

@@ -14,4 +14,6 @@ public:
     bool keyboardGrabbedElsewhere() override;
     QStringList focusedWindowClass() override;
     bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
+    bool canReachFocusedWindow() override { return true; }
+    bool fallbackToolReachesFocusedWindow() override { return true; }
 };

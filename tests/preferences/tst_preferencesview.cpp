@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -215,6 +216,23 @@ private Q_SLOTS:
         QCOMPARE(primary->text(), u"⌥⌘J"_s);
         QVERIFY(!tab->primaryRecorder()->isActive());
         QVERIFY(!tab->primaryRecorder()->isMonitoring());
+    }
+
+    // A desktop that gives programs no global hotkeys: the tab names the command the desktop's binding runs.
+    void desktopBindingLineOnlyWhereNeeded()
+    {
+        open();
+        QVERIFY(!m_view->findChild<QLabel*>(u"desktopBindingLabel"_s));
+        m_view.reset();
+        PreferencesContext context = preferencesContext(*m_platform, m_delegate, &m_loginItem);
+        context.desktopBindingCommand = u"orvalin --enrich-paste"_s;
+        m_view = std::make_unique<PreferencesView>(context);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        auto* line = find<QLabel>(u"desktopBindingLabel"_s);
+        QCOMPARE(line->text(), u"This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
+                               u"shortcut to the command orvalin --enrich-paste."_s);
+        QVERIFY(line->isVisible());
     }
 
     void onlyOneRecordingAtATime()
