@@ -219,6 +219,8 @@ void Enrichment::run(bool pasteAfter)
         log(QStringLiteral("enrich: a paste is already in flight \u2014 ignoring re-trigger"));
         return;
     }
+    // Whatever an owner did on an earlier press (answered slowly, offered nothing), it is asked afresh now.
+    Platform::get<Pasteboard>().forgetOwner();
     const std::optional<QString> text = Platform::get<Pasteboard>().stringForType(PasteboardType::string);
     if (!text || text->trimmed().isEmpty()) {
         log(QStringLiteral("enrich: clipboard empty or not text"));
