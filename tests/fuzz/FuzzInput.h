@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 
 #include <cstdint>
@@ -14,12 +15,17 @@
 // and a check that stops the run with a readable reason when an invariant breaks.
 namespace FuzzInput {
 
-/// The application object the code under test expects; made once, before the first input.
-inline void startApplication(int* argc, char*** argv)
+/// The application object the code under test expects; made once, before the first input. With gui, a
+/// QGuiApplication on the offscreen platform, as Orvalin itself runs one: values that Qt loads from a file
+/// may be images, which need it.
+inline void startApplication(int* argc, char*** argv, bool gui = false)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
-    static QCoreApplication app(*argc, *argv);
+    if (gui)
+        static QGuiApplication app(*argc, *argv);
+    else
+        static QCoreApplication app(*argc, *argv);
 }
 
 /// Reads an input as a sequence of fields. Fields are separated by the byte 0x1F (the ASCII unit

@@ -18,7 +18,7 @@ QTemporaryDir* directory = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    FuzzInput::startApplication(argc, argv);
+    FuzzInput::startApplication(argc, argv, true);
     directory = new QTemporaryDir;
     return directory->isValid() ? 0 : 1;
 }
