@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
+
+struct ClientContext;
 
 // A recognised Confluence page or blog post.
 struct ConfluenceRef {
@@ -19,12 +22,18 @@ struct ConfluenceRef {
     bool operator==(const ConfluenceRef&) const = default;
 };
 
+namespace SiteHost {
+struct Site;
+}
+
 // Recognises Confluence links, fetches page and blog-post titles and probes a Confluence token.
 namespace ConfluenceClient {
 
 struct ConfluenceFetchResult {
     std::optional<QString> title;
     std::optional<QString> error;
+    /// The cloud ID found on the way when the context had none; for the main thread to store.
+    std::optional<QString> discoveredCloudId = std::nullopt;
 
     bool operator==(const ConfluenceFetchResult&) const = default;
 };
@@ -38,14 +47,17 @@ struct ProbeResult {
 
 using FetchCompletion = std::function<void(const ConfluenceFetchResult&)>;
 
-/// A Confluence page or blog-post link on the configured site, or nothing.
+/// A Confluence page or blog-post link on the configured site, or nothing. The link it carries is written
+/// from the site's origin and the page's own path, never from the copied text.
 std::optional<ConfluenceRef> extractRef(const QString& candidate, const QString& baseURL);
+/// The same against a site read once, for holding many candidates against it.
+std::optional<ConfluenceRef> extractRef(QStringView candidate, const SiteHost::Site& site);
 
 /// Fetches the title. Blog posts go through the blog-post endpoint. May block for discovery first, so call
 /// it from the background pool; completion runs exactly once.
-void fetchPage(const QString& pageId, bool isBlog, const QString& baseURL, const QString& email, const QString& token,
-               FetchCompletion completion);
-/// Checks a Confluence token. Blocks up to 15 s; never call on the main thread.
-ProbeResult probeToken(const QString& cloudId, const QString& email, const QString& token);
+void fetchPage(const ClientContext& context, const QString& pageId, bool isBlog, FetchCompletion completion);
+/// Checks context's Confluence token against its cloud ID. Blocks up to context's deadline; never call on the
+/// main thread.
+ProbeResult probeToken(const ClientContext& context);
 
 } // namespace ConfluenceClient

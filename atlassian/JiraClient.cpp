@@ -3,10 +3,10 @@
 
 #include "atlassian/AtlassianEndpoints.h"
 #include "atlassian/BlockingExchange.h"
-#include "atlassian/ClientSettings.h"
+#include "atlassian/ClientContext.h"
+#include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
-#include "platform/Platform.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,7 +44,7 @@ std::optional<QString> nameOf(const QJsonObject& fields, const QString& member)
     const QJsonValue name = value.toObject().value(QStringLiteral("name"));
     if (!name.isString())
         return std::nullopt;
-    return name.toString();
+    return ServerAnswer::cleanText(name.toString());
 }
 
 // The first whitespace-separated word of a display name, or nothing for a blank one.
@@ -61,16 +61,15 @@ std::optional<QString> firstName(const QString& displayName)
     return displayName.mid(start, end - start);
 }
 
-// The cloud ID to use: the cached one, or one discovered now (and then stored on the main queue).
-std::variant<QString, QString> cloudIdFor(const QString& cached, const QString& baseURL, const QString& token)
+// The cloud ID to use: the cached one, or one discovered now (which the result then carries back).
+std::variant<QString, QString> cloudIdFor(const ClientContext& context)
 {
-    if (!cached.isEmpty())
-        return std::variant<QString, QString>(std::in_place_index<0>, cached);
-    const JiraClient::DiscoverResult discovered = JiraClient::discoverResource(baseURL, token);
+    if (!context.cloudId.isEmpty())
+        return std::variant<QString, QString>(std::in_place_index<0>, context.cloudId);
+    const JiraClient::DiscoverResult discovered = JiraClient::discoverResource(context);
     if (!discovered.resource)
         return std::variant<QString, QString>(std::in_place_index<1>,
                                               discovered.error.value_or(QStringLiteral("Couldn't discover cloud ID")));
-    ClientSettings::storeCloudId(discovered.resource->cloudId);
     return std::variant<QString, QString>(std::in_place_index<0>, discovered.resource->cloudId);
 }
 } // namespace
@@ -81,9 +80,9 @@ QString JiraClient::basicAuthHeader(const QString& email, const QString& token)
     return QStringLiteral("Basic ") + QString::fromLatin1(credentials.toBase64());
 }
 
-JiraClient::DiscoverResult JiraClient::discoverResource(const QString& baseURL, const QString& /*token*/)
+JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& context)
 {
-    QString site = baseURL;
+    QString site = context.site;
     while (site.startsWith(QLatin1Char('/')))
         site.remove(0, 1);
     while (site.endsWith(QLatin1Char('/')))
@@ -98,9 +97,9 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const QString& baseURL, 
 
     // The tenant endpoint is public: the request carries no credentials, so it may follow the site's own
     // move from http to https.
-    HttpRequest request = AtlassianEndpoints::request(*url);
+    HttpRequest request = AtlassianEndpoints::request(*url, std::nullopt, context.requestTimeoutMs);
     request.followsRedirectToHttps = true;
-    const auto response = BlockingExchange::run(request);
+    const auto response = BlockingExchange::run(*context.http, request, context.deadline);
     if (!response) {
         log(QStringLiteral("discoverResource: timed out"));
         return {std::nullopt, QStringLiteral("Cloud ID lookup timed out"), std::nullopt};
@@ -130,15 +129,17 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const QString& baseURL, 
     return result;
 }
 
-JiraClient::DiscoverResult JiraClient::probeToken(const QString& cloudId, const QString& email, const QString& token)
+JiraClient::DiscoverResult JiraClient::probeToken(const ClientContext& context)
 {
-    const auto url = AtlassianEndpoints::jiraProbe(ClientSettings::current().gateway, cloudId);
+    const QString& cloudId = context.cloudId;
+    const auto url = AtlassianEndpoints::jiraProbe(context.gateway, cloudId);
     if (!url)
         return {std::nullopt, QStringLiteral("Couldn't build probe URL"), std::nullopt};
-    const HttpRequest request = AtlassianEndpoints::request(*url, basicAuthHeader(email, token));
+    const HttpRequest request =
+        AtlassianEndpoints::request(*url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
     log(QStringLiteral("probeToken: GET /project/search via gateway"));
 
-    const auto response = BlockingExchange::run(request);
+    const auto response = BlockingExchange::run(*context.http, request, context.deadline);
     if (!response)
         return {std::nullopt, QStringLiteral("Token probe timed out"), std::nullopt};
     if (response->transportError)
@@ -160,34 +161,43 @@ JiraClient::DiscoverResult JiraClient::probeToken(const QString& cloudId, const 
                     QStringLiteral("). Re-mint with that scope."),
                 status};
     default:
+        if (status == 429 && ServerAnswer::retryAfterSeconds(*response))
+            return {std::nullopt, ServerAnswer::httpStatusError(QStringLiteral("Jira"), *response), status};
         return {std::nullopt, QStringLiteral("Gateway returned HTTP ") + number(status) + QLatin1Char('.'), status};
     }
 }
 
-void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& commentId, const QString& baseURL,
-                              const QString& email, const QString& token, FetchCompletion completion)
+void JiraClient::fetchSummary(const ClientContext& context, const QString& key, const std::optional<QString>& commentId,
+                              FetchCompletion plainCompletion)
 {
-    const ClientSettings::Values settings = ClientSettings::current();
-    const auto cloud = cloudIdFor(settings.cloudId, baseURL, token);
+    const auto cloud = cloudIdFor(context);
     if (cloud.index() == 1) {
         FetchResult failed;
         failed.error = std::get<1>(cloud);
-        completion(failed);
+        plainCompletion(failed);
         return;
     }
     const QString cloudId = std::get<0>(cloud);
+    const std::optional<QString> discovered =
+        context.cloudId.isEmpty() ? std::optional<QString>(cloudId) : std::nullopt;
+    const FetchCompletion completion = [discovered, plainCompletion](const FetchResult& result) {
+        FetchResult withCloudId = result;
+        withCloudId.discoveredCloudId = discovered;
+        plainCompletion(withCloudId);
+    };
 
-    const auto url = AtlassianEndpoints::jiraIssue(settings.gateway, cloudId, key);
+    const auto url = AtlassianEndpoints::jiraIssue(context.gateway, cloudId, key);
     if (!url) {
         FetchResult failed;
         failed.error = QStringLiteral("Couldn't build API URL");
         completion(failed);
         return;
     }
-    const HttpRequest request = AtlassianEndpoints::request(*url, basicAuthHeader(email, token));
+    const HttpRequest request =
+        AtlassianEndpoints::request(*url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
     log(QStringLiteral("fetchSummary: GET issue/") + key + QStringLiteral(" via gateway"));
 
-    Platform::get<HttpClient>().get(request, [=](const HttpResponse& response) {
+    context.http->get(request, [=](const HttpResponse& response) {
         FetchResult failed;
         if (response.transportError) {
             log(QStringLiteral("fetchSummary: network error ") + *response.transportError);
@@ -204,7 +214,7 @@ void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& 
         const int status = *response.statusCode;
         log(QStringLiteral("fetchSummary: HTTP ") + number(status) + QStringLiteral(" for issue/") + key);
         if (status != 200) {
-            failed.error = QStringLiteral("Jira returned HTTP ") + number(status);
+            failed.error = ServerAnswer::httpStatusError(QStringLiteral("Jira"), response);
             completion(failed);
             return;
         }
@@ -220,7 +230,7 @@ void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& 
         }
 
         FetchResult result;
-        result.summary = summary.toString();
+        result.summary = ServerAnswer::cleanText(summary.toString());
         result.type = nameOf(fields, QStringLiteral("issuetype"));
         result.status = nameOf(fields, QStringLiteral("status"));
         log(QStringLiteral("fetchSummary: parsed key=") + key + QStringLiteral(" type=") + result.type.value_or(kNone) +
@@ -231,7 +241,7 @@ void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& 
             return;
         }
         fetchCommentText(
-            cloudId, key, *commentId, email, token,
+            context, cloudId, key, *commentId,
             [result, completion](const std::optional<QString>& text, const std::optional<QString>& author) {
                 FetchResult withComment = result;
                 withComment.commentText = text;
@@ -241,18 +251,19 @@ void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& 
     });
 }
 
-void JiraClient::fetchCommentText(const QString& cloudId, const QString& key, const QString& commentId,
-                                  const QString& email, const QString& token, CommentCompletion completion)
+void JiraClient::fetchCommentText(const ClientContext& context, const QString& cloudId, const QString& key,
+                                  const QString& commentId, CommentCompletion completion)
 {
-    const auto url = AtlassianEndpoints::jiraComment(ClientSettings::current().gateway, cloudId, key, commentId);
+    const auto url = AtlassianEndpoints::jiraComment(context.gateway, cloudId, key, commentId);
     if (!url) {
         completion(std::nullopt, std::nullopt);
         return;
     }
-    const HttpRequest request = AtlassianEndpoints::request(*url, basicAuthHeader(email, token));
+    const HttpRequest request =
+        AtlassianEndpoints::request(*url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
     log(QStringLiteral("fetchCommentText: GET comment/") + commentId + QStringLiteral(" via gateway"));
 
-    Platform::get<HttpClient>().get(request, [commentId, completion](const HttpResponse& response) {
+    context.http->get(request, [commentId, completion](const HttpResponse& response) {
         const auto object =
             !response.transportError && response.statusCode == 200 ? jsonObject(response) : std::nullopt;
         if (!object) {
@@ -260,13 +271,13 @@ void JiraClient::fetchCommentText(const QString& cloudId, const QString& key, co
             completion(std::nullopt, std::nullopt);
             return;
         }
-        const QString text = adfPlainText(object->value(QStringLiteral("body"))).trimmed();
+        const QString text = ServerAnswer::cleanText(adfPlainText(object->value(QStringLiteral("body")))).trimmed();
         std::optional<QString> author;
         const QJsonValue authorValue = object->value(QStringLiteral("author"));
         if (authorValue.isObject()) {
             const QJsonValue displayName = authorValue.toObject().value(QStringLiteral("displayName"));
             if (displayName.isString())
-                author = firstName(displayName.toString());
+                author = firstName(ServerAnswer::cleanText(displayName.toString()));
         }
         log(QStringLiteral("fetchCommentText: ") + number(AtlassianEndpoints::characterCount(text)) +
             QStringLiteral(" chars, author=") + author.value_or(kNone));

@@ -3,7 +3,6 @@
 
 #include "core/LogStore.h"
 #include "platform/DefaultsStore.h"
-#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -31,17 +30,17 @@ const QString kCommentEmoji = QStringLiteral("commentEmoji");
 const QString kTypeEmojiMappings = QStringLiteral("typeEmojiMappings");
 const QString kTokenSavedAt = QStringLiteral("tokenSavedAt");
 const QString kAPIGatewayURL = QStringLiteral("apiGatewayURL");
+const QString kUpdateFeedURL = QStringLiteral("updateFeedURL");
 
-std::mutex& instanceMutex()
+// Every key Orvalin reads: a store that holds none of them holds nothing of Orvalin's.
+QStringList allKeys()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<Settings>& instance()
-{
-    static std::unique_ptr<Settings> settings;
-    return settings;
+    return {kBaseURL,          kEmail,           kCloudId,
+            kHotkeyKeyCode,    kHotkeyModifiers, kHotkey2KeyCode,
+            kHotkey2Modifiers, kDisplayTemplate, kConfluenceTemplate,
+            kAccountBaseURL,   kPasteFormat,     kAccountPasteFormat,
+            kRestoreClipboard, kCommentEmoji,    kTypeEmojiMappings,
+            kTokenSavedAt,     kAPIGatewayURL,   kUpdateFeedURL};
 }
 
 bool isTextual(const QVariant& value)
@@ -135,27 +134,9 @@ const QList<TypeEmojiMapping>& Settings::defaultTypeEmojiMappings()
     return rows;
 }
 
-Settings& Settings::shared()
+Settings::Settings(DefaultsStore& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
 {
-    std::lock_guard lock(instanceMutex());
-    auto& settings = instance();
-    if (!settings) {
-        settings.reset(new Settings(Platform::get<DefaultsStore>()));
-        // The settings belong to the main thread even when a worker happens to touch them first.
-        if (auto* app = QCoreApplication::instance(); app && settings->thread() != app->thread())
-            settings->moveToThread(app->thread());
-    }
-    return *settings;
-}
-
-void Settings::resetForTesting()
-{
-    std::lock_guard lock(instanceMutex());
-    instance().reset();
-}
-
-Settings::Settings(DefaultsStore& defaults) : m_defaults(defaults)
-{
+    m_defaults.protectIfNoneOf(allKeys());
     load();
     if (const auto backup = m_defaults.backupOfUnreadableStore())
         log(QStringLiteral("app: settings file could not be read; a copy was kept at ") + *backup);

@@ -5,7 +5,6 @@
 #include "core/Dispatch.h"
 #include "core/LogStore.h"
 #include "platform/Notifier.h"
-#include "platform/Platform.h"
 
 namespace {
 // Banners show one paragraph; a line break in a summary or a message becomes a space.
@@ -13,25 +12,28 @@ QString singleLine(QString text)
 {
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // The Unicode line and paragraph separators break a banner's line as well.
+    text.replace(QChar(0x2028), QLatin1Char(' '));
+    text.replace(QChar(0x2029), QLatin1Char(' '));
     return text;
 }
 
-void post(const QString& title, const QString& message)
+void post(Notifier& notifier, const QString& title, const QString& message)
 {
     const NotificationRequest request{AppInfo::displayName, AppInfo::bundleIdentifier, singleLine(title),
                                       singleLine(message)};
-    Platform::get<Notifier>().notify(request, [](const std::optional<QString>& error) {
+    notifier.notify(request, [](const std::optional<QString>& error) {
         if (error)
             log(QStringLiteral("notify: notification service launch failed: ") + *error);
     });
 }
 } // namespace
 
-void Notify::show(const QString& title, const QString& message)
+void Notify::show(Notifier& notifier, const QString& title, const QString& message)
 {
     log(QStringLiteral("notify: ") + message);
     if (Dispatch::isMainThread())
-        post(title, message);
+        post(notifier, title, message);
     else
-        Dispatch::toMain([title, message] { post(title, message); });
+        Dispatch::toMain([&notifier, title, message] { post(notifier, title, message); });
 }

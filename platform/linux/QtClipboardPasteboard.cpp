@@ -2,7 +2,6 @@
 #include "platform/linux/QtClipboardPasteboard.h"
 
 #include "platform/linux/ClipboardKeeper.h"
-#include "platform/Platform.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -330,9 +329,4 @@ std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
     }
     m_fetched.insert(format, bytes);
     return bytes;
-}
-
-template <> std::unique_ptr<Pasteboard> Platform::createNative<Pasteboard>()
-{
-    return std::make_unique<QtClipboardPasteboard>();
 }

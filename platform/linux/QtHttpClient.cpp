@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 
-#include "platform/Platform.h"
-
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -109,13 +107,13 @@ bool isNetworkLayerError(QNetworkReply::NetworkError error)
 void Worker::start(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
 {
     if (exchange->cancelled) {
-        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false});
+        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false, {}});
         return;
     }
     const QUrl& url = exchange->request.url;
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || scheme.isEmpty() || url.isRelative()) {
-        complete(exchange, HttpResponse{kUnsupportedURL, std::nullopt, {}, false});
+        complete(exchange, HttpResponse{kUnsupportedURL, std::nullopt, {}, false, {}});
         return;
     }
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
@@ -189,6 +187,8 @@ void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
 
     HttpResponse response;
+    if (status.isValid())
+        response.headers = reply->rawHeaderPairs();
     if (exchange->cutOff) {
         if (status.isValid())
             response.statusCode = status.toInt();
@@ -264,7 +264,7 @@ void Worker::shutDown()
         exchange->cancelled = true;
         if (exchange->reply)
             exchange->reply->abort();
-        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false});
+        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false, {}});
     }
     delete m_manager;
     m_manager = nullptr;
@@ -318,15 +318,10 @@ std::shared_ptr<HttpRequestHandle> QtHttpClient::get(const HttpRequest& request,
         lock.unlock();
         auto late = std::move(exchange->completion);
         if (late)
-            late(HttpResponse{kCancelled, std::nullopt, {}, false});
+            late(HttpResponse{kCancelled, std::nullopt, {}, false, {}});
         return handle;
     }
     QMetaObject::invokeMethod(
         worker, [worker, exchange] { worker->start(exchange); }, Qt::QueuedConnection);
     return handle;
-}
-
-template <> std::unique_ptr<HttpClient> Platform::createNative<HttpClient>()
-{
-    return std::make_unique<QtHttpClient>();
 }

@@ -60,6 +60,16 @@ private Q_SLOTS:
         QCOMPARE(requests.first().header("Accept"), QByteArrayLiteral("application/json"));
     }
 
+    void removesControlCharactersFromTheTitle()
+    {
+        m_service->setPage(QStringLiteral("98765"),
+                           QStringLiteral("\u0000Release\u0007 notes\r \u202E\u2014 M\u00e4rz\u009B\tQ1\n"));
+        const auto [result, calls] = fetch(QStringLiteral("98765"), false);
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, (ConfluenceFetchResult{QStringLiteral("Release notes \u2014 M\u00e4rz\tQ1\n"), std::nullopt}));
+        QCOMPARE(logMessages().last(), QStringLiteral("fetchPage: parsed page/98765 title=24 chars"));
+    }
+
     void aBlogPostIsNotAPage()
     {
         // The pages collection does not know blog posts; asking it for one is what made blog links fail.
@@ -81,6 +91,14 @@ private Q_SLOTS:
                 << QStringLiteral("Confluence returned HTTP ") + QString::number(status)
                 << QStringList{QStringLiteral("fetchPage: HTTP ") + QString::number(status) +
                                QStringLiteral(" for page/98765")};
+        Response rateLimited = Response::json(429, QJsonObject{});
+        rateLimited.headers = {{QByteArrayLiteral("retry-after"), QByteArrayLiteral("120")}};
+        const QStringList http429{QStringLiteral("fetchPage: HTTP 429 for page/98765")};
+        QTest::newRow("429 with Retry-After in seconds")
+            << rateLimited << QStringLiteral("Confluence returned HTTP 429 (rate limited, retry in 120 s).") << http429;
+        rateLimited.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("Fri, 18 Dec 2026 21:00:00 GMT")}};
+        QTest::newRow("429 with Retry-After as a date")
+            << rateLimited << QStringLiteral("Confluence returned HTTP 429") << http429;
         const QStringList unparsable{http200, QStringLiteral("fetchPage: 200 but couldn't parse title")};
         const QString parseError = QStringLiteral("Unable to parse Confluence response");
         QTest::newRow("no title") << Response::json(200, QJsonObject{{QStringLiteral("id"), QStringLiteral("98765")}})
@@ -124,9 +142,9 @@ private Q_SLOTS:
 
     void noHttpResponseIsNotLogged()
     {
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), QStringLiteral("file:///tmp")},
-                                                       {QStringLiteral("jiraCloudId"), m_service->cloudId()}});
+        m_platform = std::make_unique<FakePlatform>();
+        m_gateway = QStringLiteral("file:///tmp");
+        m_storedCloudId = m_service->cloudId();
         const auto [result, calls] = fetch(QStringLiteral("98765"), false);
         QCOMPARE(calls, 1);
         QCOMPARE(result, (ConfluenceFetchResult{std::nullopt, QStringLiteral("No HTTP response")}));
@@ -148,11 +166,13 @@ private Q_SLOTS:
         m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("An issue"));
         const QString site = m_service->baseURL();
         const auto [issue, issueCalls] = awaitCompletion<JiraClient::FetchResult>([&](auto completion) {
-            JiraClient::fetchSummary(QStringLiteral("ABC-1"), std::nullopt, site, kEmail, QStringLiteral("jira-token"),
-                                     completion);
+            JiraClient::fetchSummary(clientContext(site, kEmail, QStringLiteral("jira-token")), QStringLiteral("ABC-1"),
+                                     std::nullopt, completion);
         });
         QCOMPARE(issue.summary, QStringLiteral("An issue"));
-        QCOMPARE(Settings::shared().cloudId(), m_service->cloudId());
+        QCOMPARE(issue.discoveredCloudId, m_service->cloudId());
+        // Stored by the caller, as the pipeline does; Confluence then asks the tenant no more.
+        m_storedCloudId = *issue.discoveredCloudId;
 
         m_service->setCredentials(kEmail, kToken);
         m_service->setPage(QStringLiteral("42"), QStringLiteral("Home"));
@@ -168,7 +188,7 @@ private Q_SLOTS:
         const auto [page, calls] = fetch(QStringLiteral("42"), false);
         QCOMPARE(calls, 1);
         QCOMPARE(page.title, QStringLiteral("Home"));
-        QCOMPARE(Settings::shared().cloudId(), m_service->cloudId());
+        QCOMPARE(page.discoveredCloudId, m_service->cloudId());
     }
 
     void failsWithTheDiscoveryError()
@@ -187,8 +207,9 @@ private:
     std::pair<ConfluenceFetchResult, int> fetch(const QString& id, bool isBlog)
     {
         const QString site = m_service->baseURL();
-        return awaitCompletion<ConfluenceFetchResult>(
-            [&](auto completion) { ConfluenceClient::fetchPage(id, isBlog, site, kEmail, kToken, completion); });
+        return awaitCompletion<ConfluenceFetchResult>([&](auto completion) {
+            ConfluenceClient::fetchPage(clientContext(site, kEmail, kToken), id, isBlog, completion);
+        });
     }
 };
 

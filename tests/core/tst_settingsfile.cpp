@@ -4,7 +4,6 @@
 #include "core/LogStore.h"
 #include "core/Settings.h"
 #include "platform/linux/IniDefaultsStore.h"
-#include "platform/Platform.h"
 #include "tests/core/SettingsSnapshot.h"
 #include "tests/support/FakePlatform.h"
 
@@ -42,22 +41,53 @@ const QByteArray kDamaged = "[General]\n"
                             "[Orvalin\n"
                             "displayTemplate={key}\n";
 
+// Bytes that are no settings file at all, the same in every run.
+QByteArray noiseBytes()
+{
+    QByteArray bytes;
+    quint32 state = 20261218;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes.append(char(state >> 24));
+    }
+    return bytes;
+}
+
+// A real settings file under a Settings, as main() makes them, with the fake platform's log for its lines.
+struct IniSettings {
+    FakePlatform platform;
+    std::unique_ptr<IniDefaultsStore> store;
+    std::unique_ptr<Settings> settings;
+};
+std::unique_ptr<IniSettings> g_ini;
+
+IniDefaultsStore* installIniStore(std::unique_ptr<IniDefaultsStore> store)
+{
+    g_ini.reset();
+    g_ini = std::make_unique<IniSettings>();
+    g_ini->store = std::move(store);
+    g_ini->settings = std::make_unique<Settings>(*g_ini->store);
+    return g_ini->store.get();
+}
+
 IniDefaultsStore* installIniStore(const QString& fileName)
 {
-    Settings::resetForTesting();
-    auto store = std::make_unique<IniDefaultsStore>(fileName);
-    IniDefaultsStore* raw = store.get();
-    Platform::install<DefaultsStore>(std::move(store));
-    clearLogNow();
-    return raw;
+    return installIniStore(std::make_unique<IniDefaultsStore>(fileName));
+}
+
+Settings& iniSettings()
+{
+    return *g_ini->settings;
 }
 
 // The child process: opens the settings the way the application does and prints what it loaded.
 int printSettings(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QJsonObject out = settingsSnapshot(Settings::shared());
-    out.insert(QStringLiteral("fileName"), static_cast<IniDefaultsStore&>(Platform::get<DefaultsStore>()).fileName());
+    IniDefaultsStore store;
+    Settings settings(store);
+    QJsonObject out = settingsSnapshot(settings);
+    out.insert(QStringLiteral("fileName"), store.fileName());
     const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Compact);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     return 0;
@@ -76,6 +106,10 @@ private Q_SLOTS:
     void unreadableFileIsCopiedAside_data();
     void unreadableFileIsCopiedAside();
     void unreadableFileThatCannotBeCopiedIsLeftAlone();
+    void fileWithNothingOfOrvalinsIsCopiedAside_data();
+    void fileWithNothingOfOrvalinsIsCopiedAside();
+    void fileWithNothingToLoseIsNotCopied_data();
+    void fileWithNothingToLoseIsNotCopied();
 
 private:
     QString m_configHome;
@@ -88,13 +122,12 @@ void TestSettingsFile::init()
 
 void TestSettingsFile::everyValueSurvivesInAFreshProcess()
 {
-    Settings::resetForTesting();
-    Platform::install<DefaultsStore>(Platform::createNative<DefaultsStore>());
+    IniDefaultsStore* store = installIniStore(std::make_unique<IniDefaultsStore>());
     const QString expectedFile = m_configHome + QStringLiteral("/Orvalin/Orvalin.conf");
-    QCOMPARE(static_cast<IniDefaultsStore&>(Platform::get<DefaultsStore>()).fileName(), expectedFile);
+    QCOMPARE(store->fileName(), expectedFile);
     QVERIFY(!QFile::exists(expectedFile));
 
-    Settings& s = Settings::shared();
+    Settings& s = iniSettings();
     s.setBaseURL(QStringLiteral("https://acme.atlassian.net"));
     s.setEmail(QStringLiteral("me@example.com"));
     s.setCloudId(QStringLiteral("3f2b-cloud"));
@@ -161,7 +194,7 @@ void TestSettingsFile::handWrittenFileLoads()
                                "typeEmojiMappings=@ByteArray([])\n";
     QVERIFY(writeFile(file, content));
     installIniStore(file);
-    const Settings& s = Settings::shared();
+    const Settings& s = iniSettings();
     QCOMPARE(s.hotkeyKeyCode(), 12u);
     QCOMPARE(s.hotkeyModifiers(), 0x1900u);
     QCOMPARE(s.hotkey2KeyCode(), 0u);
@@ -206,7 +239,7 @@ void TestSettingsFile::unreadableFileIsCopiedAside()
     QCOMPARE(store->unreadableStoreLeftUnchanged(), std::nullopt);
     QCOMPARE(readFile(copy), kDamaged);
 
-    Settings& s = Settings::shared();
+    Settings& s = iniSettings();
     QCOMPARE(logMessages(),
              QStringList{QStringLiteral("app: settings file could not be read; a copy was kept at ") + copy});
     // What could be read is used.
@@ -240,7 +273,7 @@ void TestSettingsFile::unreadableFileThatCannotBeCopiedIsLeftAlone()
     QCOMPARE(store->backupOfUnreadableStore(), std::nullopt);
     QCOMPARE(store->unreadableStoreLeftUnchanged(), std::optional(file));
 
-    Settings& s = Settings::shared();
+    Settings& s = iniSettings();
     QCOMPARE(logMessages(), QStringList{QStringLiteral("app: settings file could not be read or copied aside; it is "
                                                        "left unchanged and changes are not saved: ") +
                                         file});
@@ -258,9 +291,77 @@ void TestSettingsFile::unreadableFileThatCannotBeCopiedIsLeftAlone()
     QCOMPARE(readFile(file), kDamaged);
 
     // Nor when the store goes away (QSettings saves pending changes on destruction).
-    Settings::resetForTesting();
-    Platform::install<DefaultsStore>(nullptr);
+    g_ini.reset();
     QCOMPARE(readFile(file), kDamaged);
+}
+
+void TestSettingsFile::fileWithNothingOfOrvalinsIsCopiedAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("email");
+    QTest::newRow("random bytes") << noiseBytes() << QString();
+    QTest::newRow("keys of another program") << QByteArray("[General]\nfoo=bar\n[Window]\nwidth=3\n") << QString();
+    QTest::newRow("only comments") << QByteArray("; my notes\n# keep these\n") << QString();
+    // A stored value that Qt cannot load (here one cut short) would be written back as "@Invalid()".
+    QTest::newRow("a value that does not load")
+        << QByteArray("[General]\njiraEmail=me@example.com\ntypeEmojiMappings=@Variant(\\0\\0)\n")
+        << QStringLiteral("me@example.com");
+}
+
+void TestSettingsFile::fileWithNothingOfOrvalinsIsCopiedAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, email);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Orvalin.conf"));
+    QVERIFY(writeFile(file, content));
+
+    IniDefaultsStore* store = installIniStore(file);
+    Settings& s = iniSettings();
+    const QString copy = file + QStringLiteral(".unreadable");
+    QCOMPARE(store->backupOfUnreadableStore(), std::optional(copy));
+    QCOMPARE(readFile(copy), content);
+    QCOMPARE(logMessages(),
+             QStringList{QStringLiteral("app: settings file could not be read; a copy was kept at ") + copy});
+    QCOMPARE(s.email(), email);
+    QCOMPARE(s.typeEmojiMappings(), Settings::defaultTypeEmojiMappings());
+
+    // The first write leaves the copy as it was and writes no value Qt could not load.
+    s.setDisplayTemplate(QStringLiteral("{key}"));
+    QCOMPARE(readFile(copy), content);
+    const QByteArray written = readFile(file);
+    QVERIFY(written.contains("displayTemplate={key}"));
+    QVERIFY2(!written.contains("@Invalid"), written.constData());
+
+    // Once written by Orvalin, the file opens as readable.
+    installIniStore(file);
+    QCOMPARE(iniSettings().displayTemplate(), QStringLiteral("{key}"));
+    QCOMPARE(iniSettings().email(), email);
+    QCOMPARE(logMessages(), QStringList());
+    QVERIFY(!QFile::exists(file + QStringLiteral(".unreadable-1")));
+}
+
+void TestSettingsFile::fileWithNothingToLoseIsNotCopied_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blank lines") << QByteArray("\n \n\t\n");
+    QTest::newRow("Orvalin's keys among others")
+        << QByteArray("[General]\njiraEmail=me@example.com\nsomethingNewer=1\n");
+}
+
+void TestSettingsFile::fileWithNothingToLoseIsNotCopied()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Orvalin.conf"));
+    QVERIFY(writeFile(file, content));
+    IniDefaultsStore* store = installIniStore(file);
+    iniSettings().setCloudId(QStringLiteral("c"));
+    QCOMPARE(store->backupOfUnreadableStore(), std::nullopt);
+    QCOMPARE(store->unreadableStoreLeftUnchanged(), std::nullopt);
+    QCOMPARE(logMessages(), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Orvalin.conf")});
 }
 
 int main(int argc, char** argv)
@@ -277,8 +378,7 @@ int main(int argc, char** argv)
     TestSettingsFile test(configHome.path());
     QTEST_SET_MAIN_SOURCE_PATH
     const int result = QTest::qExec(&test, argc, argv);
-    Settings::resetForTesting();
-    Platform::install<DefaultsStore>(nullptr);
+    g_ini.reset();
     return result;
 }
 

@@ -35,16 +35,17 @@ QString describe(const std::optional<Enrichment::DetectedRef>& ref)
 
 // Detection as the rules state it, without any shortcut: every distinct candidate in order through the
 // Jira and then the Confluence recogniser, and only then every candidate through the ID-link one.
-std::optional<Enrichment::DetectedRef> detectByRecognisers(const QString& baseURL)
+std::optional<Enrichment::DetectedRef> detectByRecognisers(Pasteboard& pasteboard, const QString& baseURL,
+                                                           const QString& accountBaseURL)
 {
-    const QStringList candidates = Enrichment::clipboardURLCandidates();
+    const QStringList candidates = Enrichment::clipboardURLCandidates(pasteboard);
     for (const QString& candidate : candidates) {
         if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, baseURL))
             return Enrichment::DetectedRef{*jira};
         if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, baseURL))
             return Enrichment::DetectedRef{*page};
     }
-    const QString base = AccountClient::normalizedBase();
+    const QString base = AccountClient::normalizedBase(accountBaseURL);
     if (base.isEmpty())
         return std::nullopt;
     for (const QString& candidate : candidates) {
@@ -131,6 +132,9 @@ void TestDetection::candidates_data()
         << u"https://a.example/x"_s << u"<a href=\"https://a.example/x\">x</a>"_s
         << QStringList{u"https://a.example/x"_s};
     QTest::newRow("blank plain text") << u" \n\t "_s << QString() << QStringList{};
+    QTest::newRow("empty plain text") << u""_s << QString() << QStringList{};
+    QTest::newRow("empty plain text, link in the HTML")
+        << u""_s << u"<a href=\"https://a.example/x\">x</a>"_s << QStringList{u"https://a.example/x"_s};
     QTest::newRow("nothing copied") << QString() << QString() << QStringList{};
 }
 
@@ -140,7 +144,7 @@ void TestDetection::candidates()
     QFETCH(QString, html);
     QFETCH(QStringList, expected);
     copy(plain, html);
-    QCOMPARE(Enrichment::clipboardURLCandidates(), expected);
+    QCOMPARE(Enrichment::clipboardURLCandidates(*m_platform->pasteboard), expected);
 }
 
 void TestDetection::detect_data()
@@ -201,17 +205,19 @@ void TestDetection::detect()
     QFETCH(QString, baseURL);
     QFETCH(QString, accountBase);
     QFETCH(QString, expected);
-    Settings::shared().setAccountBaseURL(accountBase);
+    m_platform->settings().setAccountBaseURL(accountBase);
     copy(plain, html);
-    QCOMPARE(describe(Enrichment::detectRef(baseURL)), expected);
+    QCOMPARE(describe(Enrichment::detectRef(*m_platform->pasteboard, baseURL, m_platform->settings().accountBaseURL())),
+             expected);
 }
 
 void TestDetection::imageOnlyClipboard()
 {
-    Settings::shared().setAccountBaseURL(crmBase);
+    m_platform->settings().setAccountBaseURL(crmBase);
     copy(QString(), QString(), u"image/png"_s);
-    QCOMPARE(Enrichment::clipboardURLCandidates(), QStringList{});
-    QCOMPARE(describe(Enrichment::detectRef(site)), u"none"_s);
+    QCOMPARE(Enrichment::clipboardURLCandidates(*m_platform->pasteboard), QStringList{});
+    QCOMPARE(describe(Enrichment::detectRef(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL())),
+             u"none"_s);
 }
 
 void TestDetection::loneSurrogateInHtml()
@@ -351,6 +357,19 @@ void TestDetection::detectionAgreesWithRecognisers_data()
     QTest::newRow("Jira link only in the plain text's whole")
         << u"\t"_s + jiraLink + u"\n"_s << u"<a href='"_s + jiraLink + u"'>"_s << u"jira"_s;
     QTest::newRow("blank clipboard") << u" \n "_s << u" "_s << u"none"_s;
+    QTest::newRow("other-host links, then a Jira link in the HTML")
+        << u"https://a.example/browse/ABC-1 https://b.example/wiki/spaces/E/pages/5 "
+           "https://acme.atlassian.net.example/browse/ABC-1"_s
+        << u"<a href='"_s + jiraLink + u"'>x</a>"_s << u"jira"_s;
+    QTest::newRow("user information and port in the host part")
+        << u"https://x@acme.atlassian.net/browse/ABC-1 https://acme.atlassian.net:1/wiki/spaces/E/pages/5"_s
+        << QString() << u"none"_s;
+    QTest::newRow("page id of 21 digits, then one of 20")
+        << u"https://acme.atlassian.net/wiki/spaces/E/pages/123456789012345678901 "
+           "https://acme.atlassian.net/wiki/spaces/E/pages/12345678901234567890"_s
+        << QString() << u"confluence"_s;
+    QTest::newRow("id after the base, then a combining mark after the next digit")
+        << crmBase + id24 + u"a\u0301"_s << QString() << u"account"_s;
 }
 
 void TestDetection::detectionAgreesWithRecognisers()
@@ -358,10 +377,12 @@ void TestDetection::detectionAgreesWithRecognisers()
     QFETCH(QString, plain);
     QFETCH(QString, html);
     QFETCH(QString, kind);
-    Settings::shared().setAccountBaseURL(crmBase);
+    m_platform->settings().setAccountBaseURL(crmBase);
     copy(plain, html);
-    const QString expected = describe(detectByRecognisers(site));
-    QCOMPARE(describe(Enrichment::detectRef(site)), expected);
+    const QString expected =
+        describe(detectByRecognisers(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL()));
+    QCOMPARE(describe(Enrichment::detectRef(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL())),
+             expected);
     QCOMPARE(expected.section(u' ', 0, 0), kind);
 }
 

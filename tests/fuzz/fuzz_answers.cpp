@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Jira and Confluence clients read any answer a server gives: each call completes exactly once, with a
 // value or an error, never both and never neither.
+#include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
-#include "platform/Platform.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tests/support/FakePlatform.h"
 #include "tests/support/ScriptedHttpClient.h"
 
 #include <QJsonArray>
@@ -34,13 +33,27 @@ HttpResponse response(FuzzInput::Fields& fields)
     return out;
 }
 
-void installAnswers(QList<HttpResponse> responses)
+// Text from a server reaches the clipboard and notifications: no control characters but tab and line feed,
+// and nothing that reorders the rest of the line.
+void checkClean(const std::optional<QString>& text, const char* what)
 {
-    Platform::install<HttpClient>(std::make_unique<ScriptedHttpClient>(std::move(responses)));
+    if (!text)
+        return;
+    for (const QChar c : *text) {
+        const char16_t u = c.unicode();
+        const bool control = (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7F && u <= 0x9F);
+        const bool reordering = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        FuzzInput::check(!control && !reordering, what, QString::number(u, 16));
+    }
 }
 
 void checkJira(const JiraClient::FetchResult& result)
 {
+    checkClean(result.summary, "a summary is clean text");
+    checkClean(result.type, "a type is clean text");
+    checkClean(result.status, "a status is clean text");
+    checkClean(result.commentText, "a comment is clean text");
+    checkClean(result.commentAuthor, "a comment author is clean text");
     FuzzInput::check(result.summary.has_value() != result.error.has_value(), "a fetch gives a summary or an error",
                      result.error.value_or(u"(no error)"_s));
     if (result.error)
@@ -73,44 +86,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput::Fields fields(data, size);
     const std::uint8_t choice = fields.byte();
     const bool cloudIdKnown = !(choice & 0x80);
-    QVariantMap stored{{u"jiraBaseURL"_s, site}, {u"apiGatewayURL"_s, u"https://api.example.com"_s}};
-    if (cloudIdKnown)
-        stored.insert(u"jiraCloudId"_s, u"11111111-2222-3333-4444-555555555555"_s);
-    FakePlatform platform(stored);
 
     QList<HttpResponse> answers;
     while (!fields.atEnd() && answers.size() < 3)
         answers.append(response(fields));
-    installAnswers(answers);
+    ScriptedHttpClient http(answers);
+    ClientContext context;
+    context.http = &http;
+    context.gateway = u"https://api.example.com"_s;
+    context.site = site;
+    context.email = u"a@example.com"_s;
+    context.token = u"token"_s;
+    if (cloudIdKnown)
+        context.cloudId = u"11111111-2222-3333-4444-555555555555"_s;
 
     int completions = 0;
     switch (choice % 6) {
     case 0:
-        checkDiscovery(JiraClient::discoverResource(site, u"token"_s));
+        checkDiscovery(JiraClient::discoverResource(context));
         ++completions;
         break;
     case 1:
     case 2: {
         const std::optional<QString> commentId = choice % 6 == 2 ? std::optional<QString>(u"10001"_s) : std::nullopt;
-        JiraClient::fetchSummary(u"ABC-1"_s, commentId, site, u"a@example.com"_s, u"token"_s,
-                                 [&completions](const JiraClient::FetchResult& result) {
-                                     ++completions;
-                                     checkJira(result);
-                                 });
+        JiraClient::fetchSummary(context, u"ABC-1"_s, commentId, [&completions](const JiraClient::FetchResult& result) {
+            ++completions;
+            checkJira(result);
+        });
         break;
     }
     case 3:
-        ConfluenceClient::fetchPage(u"12345"_s, choice & 0x40, site, u"a@example.com"_s, u"token"_s,
+        ConfluenceClient::fetchPage(context, u"12345"_s, choice & 0x40,
                                     [&completions](const ConfluenceClient::ConfluenceFetchResult& result) {
                                         ++completions;
                                         FuzzInput::check(result.title.has_value() != result.error.has_value(),
                                                          "a page fetch gives a title or an error");
+                                        checkClean(result.title, "a page title is clean text");
                                     });
         break;
     case 4: {
-        checkDiscovery(JiraClient::probeToken(u"cloud"_s, u"a@example.com"_s, u"token"_s));
-        const ConfluenceClient::ProbeResult probe =
-            ConfluenceClient::probeToken(u"cloud"_s, u"a@example.com"_s, u"token"_s);
+        context.cloudId = u"cloud"_s;
+        checkDiscovery(JiraClient::probeToken(context));
+        const ConfluenceClient::ProbeResult probe = ConfluenceClient::probeToken(context);
         FuzzInput::check(probe.ok != probe.error.has_value(), "a probe passes or says why not");
         ++completions;
         break;
@@ -126,6 +143,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FuzzInput::check(completions == 1, "each call completes exactly once", QString::number(completions));
     QCoreApplication::sendPostedEvents();
-    Platform::install<HttpClient>(nullptr);
     return 0;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Detection over any clipboard finds what the recognisers find when every candidate is tried in order.
 #include "enrichment/Detection.h"
+#include "platform/fake/MemoryPasteboard.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tests/support/FakePlatform.h"
 
 #include <optional>
 
@@ -35,16 +35,17 @@ QString describe(const std::optional<Enrichment::DetectedRef>& ref)
 
 // Detection without any shortcut: every distinct candidate in order through the Jira and then the
 // Confluence recogniser, and only then every candidate through the ID-link one.
-std::optional<Enrichment::DetectedRef> detectByRecognisers(const QString& baseURL)
+std::optional<Enrichment::DetectedRef> detectByRecognisers(Pasteboard& pasteboard, const QString& baseURL,
+                                                           const QString& accountBaseURL)
 {
-    const QStringList candidates = Enrichment::clipboardURLCandidates();
+    const QStringList candidates = Enrichment::clipboardURLCandidates(pasteboard);
     for (const QString& candidate : candidates) {
         if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, baseURL))
             return Enrichment::DetectedRef{*jira};
         if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, baseURL))
             return Enrichment::DetectedRef{*page};
     }
-    const QString base = AccountClient::normalizedBase();
+    const QString base = AccountClient::normalizedBase(accountBaseURL);
     if (base.isEmpty())
         return std::nullopt;
     for (const QString& candidate : candidates) {
@@ -75,16 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray plain = fields.bytes();
     const QByteArray html = fields.bytes();
 
-    FakePlatform platform({{u"accountBaseURL"_s, idBase}});
+    MemoryPasteboard pasteboard;
     PasteboardItem item;
     if (withPlain)
         item.setData(plain, PasteboardType::string);
     if (withHtml)
         item.setData(html, PasteboardType::html);
-    platform.pasteboard->simulateExternalCopy({item});
+    pasteboard.simulateExternalCopy({item});
 
-    const QString found = describe(Enrichment::detectRef(site));
-    const QString expected = describe(detectByRecognisers(site));
+    const QString found = describe(Enrichment::detectRef(pasteboard, site, idBase));
+    const QString expected = describe(detectByRecognisers(pasteboard, site, idBase));
     FuzzInput::check(found == expected, "detection finds what the recognisers find",
                      u"site "_s + site + u"\nfound    "_s + found + u"\nexpected "_s + expected);
     return 0;

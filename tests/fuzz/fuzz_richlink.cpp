@@ -3,8 +3,8 @@
 // balanced groups and at most one field, the HTML text cannot be read as markup, and both links lead to the URL.
 #include "enrichment/Clipboard.h"
 #include "enrichment/StyleMarkers.h"
+#include "platform/fake/MemoryPasteboard.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tests/support/FakePlatform.h"
 
 #include <QUrl>
 
@@ -124,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // character keeps a byte order mark at the start from being read as one.)
     const auto asOnClipboard = [](const QString& text) { return QString::fromUtf8("." + text.toUtf8()).sliced(1); };
 
-    FakePlatform platform;
-    Clipboard::write(displayText, url, PasteFormat::richLink);
-    const QList<PasteboardItem>& contents = platform.pasteboard->contents();
+    MemoryPasteboard pasteboard;
+    Clipboard::write(pasteboard, displayText, url, PasteFormat::richLink);
+    const QList<PasteboardItem>& contents = pasteboard.contents();
     FuzzInput::check(contents.size() == 1, "a rich link is one clipboard item");
     const std::optional<QByteArray> html = contents.front().dataForType(PasteboardType::html);
     const std::optional<QByteArray> rtf = contents.front().dataForType(PasteboardType::rtf);

@@ -3,7 +3,6 @@
 #include "core/PasteFormat.h"
 #include "core/Settings.h"
 #include "platform/linux/IniDefaultsStore.h"
-#include "platform/Platform.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <QDir>
@@ -35,26 +34,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
 
-    Settings::resetForTesting();
-    Platform::install<DefaultsStore>(std::make_unique<IniDefaultsStore>(fileName));
-    const Settings& settings = Settings::shared();
-    FuzzInput::check(settings.hotkeyKeyCode() != 0 && settings.hotkeyModifiers() != 0,
-                     "the primary hotkey is always a combination");
-    FuzzInput::check(!settings.displayTemplate().isEmpty() && !settings.confluenceTemplate().isEmpty(),
-                     "both templates always have text");
-    FuzzInput::check(settings.pasteFormat() != PasteFormat::urlOnly,
-                     "Jira and Confluence links never load as bare URLs");
-    FuzzInput::check(!settings.hotkeyDisplay().isEmpty() && !settings.hotkey2Display().isEmpty(),
-                     "both hotkeys read as text");
-    if (const auto days = settings.daysSinceTokenSaved())
-        FuzzInput::check(*days >= 0, "a token is never saved in the future", QString::number(*days));
-    for (const TypeEmojiMapping& row : settings.typeEmojiMappings())
-        FuzzInput::check(!row.id.isNull(), "every emoji row has an id");
-    (void)settings.updateFeedURL();
-    (void)settings.tokenIsAging();
+    {
+        IniDefaultsStore store(fileName);
+        const Settings settings(store);
+        FuzzInput::check(settings.hotkeyKeyCode() != 0 && settings.hotkeyModifiers() != 0,
+                         "the primary hotkey is always a combination");
+        FuzzInput::check(!settings.displayTemplate().isEmpty() && !settings.confluenceTemplate().isEmpty(),
+                         "both templates always have text");
+        FuzzInput::check(settings.pasteFormat() != PasteFormat::urlOnly,
+                         "Jira and Confluence links never load as bare URLs");
+        FuzzInput::check(!settings.hotkeyDisplay().isEmpty() && !settings.hotkey2Display().isEmpty(),
+                         "both hotkeys read as text");
+        if (const auto days = settings.daysSinceTokenSaved())
+            FuzzInput::check(*days >= 0, "a token is never saved in the future", QString::number(*days));
+        for (const TypeEmojiMapping& row : settings.typeEmojiMappings())
+            FuzzInput::check(!row.id.isNull(), "every emoji row has an id");
+        (void)settings.updateFeedURL();
+        (void)settings.tokenIsAging();
+    }
 
-    Settings::resetForTesting();
-    Platform::install<DefaultsStore>(nullptr);
     QCoreApplication::sendPostedEvents();
     for (const QString& name : QDir(directory->path()).entryList(QDir::Files))
         QFile::remove(directory->filePath(name));

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rendering any template with any field values: style tags all become markers and the spacing is tidy.
+#include "core/Settings.h"
 #include "enrichment/StyleMarkers.h"
 #include "enrichment/Templates.h"
+#include "platform/fake/MemoryDefaultsStore.h"
 #include "tests/fuzz/FuzzInput.h"
-#include "tests/support/FakePlatform.h"
 
 #include <optional>
 
@@ -42,7 +43,6 @@ std::optional<QString> maybe(bool present, const QString& text)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     FuzzInput::startApplication(argc, argv);
-    static FakePlatform platform;
     return 0;
 }
 
@@ -62,9 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString commentText = fields.text(utf16);
     const QString commentAuthor = fields.text(utf16);
 
-    const QString jira =
-        Enrichment::renderTemplate(templ, key, maybe(flags & 0x04, type), summary, maybe(flags & 0x08, status),
-                                   isComment, maybe(flags & 0x10, commentText), maybe(flags & 0x20, commentAuthor));
+    // The default emoji table, from a store with nothing in it.
+    static MemoryDefaultsStore store;
+    static const Settings settings(store);
+    const QString jira = Enrichment::renderTemplate(
+        settings, templ, key, maybe(flags & 0x04, type), summary, maybe(flags & 0x08, status), isComment,
+        maybe(flags & 0x10, commentText), maybe(flags & 0x20, commentAuthor));
     checkRendered(jira, "jira");
     const QString page = Enrichment::renderConfluenceTemplate(templ, summary, key, type, status);
     checkRendered(page, "confluence");
