@@ -76,8 +76,7 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
     layout->addWidget(buildOutputSection());
 
     Settings& settings = m_settings;
-    for (auto signal : {&Settings::hotkeyKeyCodeChanged, &Settings::hotkeyModifiersChanged,
-                        &Settings::hotkey2KeyCodeChanged, &Settings::hotkey2ModifiersChanged})
+    for (auto signal : {&Settings::hotkeyChanged, &Settings::hotkey2Changed})
         connect(&settings, signal, this, &GeneralTab::refreshHotkeyButtons);
     for (auto signal : {&Settings::pasteFormatChanged, &Settings::displayTemplateChanged, &Settings::baseURLChanged,
                         &Settings::typeEmojiMappingsChanged, &Settings::commentEmojiChanged})
@@ -89,14 +88,12 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
             [this] { m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste()); });
 
     // Recording: each recorder hands its capture back here, and the button titles follow the flags.
-    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](quint32 keyCode, quint32 modifiers) {
-        m_settings.setHotkeyKeyCode(keyCode);
-        m_settings.setHotkeyModifiers(modifiers);
+    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
+        m_settings.setHotkey(combo);
         m_host.reinstallHotkey();
     });
-    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [this](quint32 keyCode, quint32 modifiers) {
-        m_settings.setHotkey2KeyCode(keyCode);
-        m_settings.setHotkey2Modifiers(modifiers);
+    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
+        m_settings.setHotkey2(combo);
         m_host.reinstallHotkey();
     });
     connect(m_primaryRecorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
@@ -120,7 +117,7 @@ QWidget* GeneralTab::buildHotkeySection()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(FieldStyles::sectionSpacing);
 
-    auto makeRow = [body](QLabel* label) {
+    auto makeRow = [](QLabel* label) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         label->setMinimumWidth(76);
@@ -181,14 +178,12 @@ QWidget* GeneralTab::buildHotkeySection()
         m_secondaryRecorder->setActive(!m_secondaryRecorder->isActive());
     });
     connect(reset, &QPushButton::clicked, this, [this] {
-        m_settings.setHotkeyKeyCode(Settings::defaultHotkeyKeyCode);
-        m_settings.setHotkeyModifiers(Settings::defaultHotkeyModifiers);
+        m_settings.setHotkey(Settings::defaultHotkey);
         m_host.reinstallHotkey();
         m_primaryRecorder->setActive(false);
     });
     connect(m_clearButton, &QPushButton::clicked, this, [this] {
-        m_settings.setHotkey2KeyCode(0);
-        m_settings.setHotkey2Modifiers(0);
+        m_settings.setHotkey2({});
         m_host.reinstallHotkey();
         m_secondaryRecorder->setActive(false);
     });
@@ -266,9 +261,8 @@ QWidget* GeneralTab::buildOutputSection()
 void GeneralTab::refreshHotkeyButtons()
 {
     const Settings& settings = m_settings;
-    m_primaryButton->setText(m_primaryRecorder->isActive()
-                                 ? pressKeysTitle
-                                 : HotkeyFormat::describe(settings.hotkeyKeyCode(), settings.hotkeyModifiers()));
+    m_primaryButton->setText(m_primaryRecorder->isActive() ? pressKeysTitle
+                                                           : HotkeyFormat::describe(settings.hotkey()));
     m_secondaryButton->setText(m_secondaryRecorder->isActive() ? pressKeysTitle : settings.hotkey2Display());
     // Read out with the row's label: the combination alone does not say which shortcut it is.
     m_primaryButton->setAccessibleName(QStringLiteral("Shortcut ") + m_primaryButton->text());

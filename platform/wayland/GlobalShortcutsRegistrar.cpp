@@ -2,6 +2,7 @@
 #include "platform/wayland/GlobalShortcutsRegistrar.h"
 
 #include "platform/KeyCodeMap.h"
+#include "platform/KeyCombo.h"
 #include "platform/wayland/PortalRequest.h"
 #include "platform/wayland/ShortcutHold.h"
 
@@ -70,12 +71,6 @@ using GlobalShortcutsWire::Shortcut;
 
 namespace {
 const QString interface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-
-// Carbon modifier bits, as Orvalin stores them.
-constexpr quint32 controlBit = 0x1000;
-constexpr quint32 optionBit = 0x800;
-constexpr quint32 shiftBit = 0x200;
-constexpr quint32 commandBit = 0x100;
 
 void closeSession(const QString& session)
 {
@@ -262,13 +257,13 @@ QString GlobalShortcutsRegistrar::triggerText(quint32 keyCode, quint32 modifiers
     if (xkb_keysym_get_name(syms[0], name, sizeof name) <= 0)
         return {};
     QStringList parts;
-    if (modifiers & controlBit)
+    if (modifiers & ModifierMask::control)
         parts.append(QStringLiteral("CTRL"));
-    if (modifiers & optionBit)
+    if (modifiers & ModifierMask::option)
         parts.append(QStringLiteral("ALT"));
-    if (modifiers & shiftBit)
+    if (modifiers & ModifierMask::shift)
         parts.append(QStringLiteral("SHIFT"));
-    if (modifiers & commandBit)
+    if (modifiers & ModifierMask::command)
         parts.append(QStringLiteral("LOGO"));
     parts.append(QString::fromLatin1(name));
     return parts.join(QLatin1Char('+'));
