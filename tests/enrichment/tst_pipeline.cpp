@@ -130,6 +130,7 @@ private Q_SLOTS:
     void listCopyOnly();
     void listPasteRestoresUserCopy();
     void listWhoseEveryItemFails();
+    void listOfMoreThanTwentyFive();
     void listNeedsEachProductsToken();
     void twoSitesWithTheirOwnCloudIds();
     void eachSiteDiscoversItsOwnCloudId();
@@ -985,6 +986,28 @@ void TestPipeline::listWhoseEveryItemFails()
     QCOMPARE(m_platform->pasteboard->contents(), copy);
     QVERIFY(m_keys->sent().isEmpty());
     QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+}
+
+void TestPipeline::listOfMoreThanTwentyFive()
+{
+    QStringList links;
+    for (int n = 1; n <= 27; ++n) {
+        m_service->setIssue(QStringLiteral("CAP-%1").arg(n), QStringLiteral("Item %1").arg(n));
+        links.append(jiraLink(QStringLiteral("CAP-%1").arg(n)));
+    }
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{summary}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    m_platform->pasteboard->simulateExternalCopy({textItem(links.join(QLatin1Char('\n')))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    const QStringList lines =
+        m_platform->pasteboard->stringForType(PasteboardType::string).value_or(QString()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 25);
+    QCOMPARE(lines.front(), QStringLiteral("Item 1 (%1)").arg(links.front()));
+    QCOMPARE(lines.back(), QStringLiteral("Item 25 (%1)").arg(links.at(24)));
+    QVERIFY(pipelineLines().contains(
+        QStringLiteral("enrich: only the first 25 links of the list are enriched; 2 more left out")));
+    QVERIFY(m_service->requestsTo(QStringLiteral("*/issue/CAP-26")).isEmpty());
 }
 
 void TestPipeline::listNeedsEachProductsToken()
