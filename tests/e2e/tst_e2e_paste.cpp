@@ -287,13 +287,14 @@ void TestEndToEndPaste::recentLinkPastedAgainFromTheTrayMenu()
         {QStringLiteral("mousemove"), QStringLiteral("--window"), trayWindows.last(), QStringLiteral("4"),
          QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("1")});
     QTest::qWait(500);
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                   artifactsDir() + QStringLiteral("/e2e-paste-recent-menu.png")});
     // Enrich & Paste, Enrich Clipboard Only, Recent; into the submenu, its first (newest) link.
-    for (const char* key : {"Down", "Down", "Down", "Right", "Return"}) {
+    for (const char* key : {"Down", "Down", "Down", "Right"}) {
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(key)});
         QTest::qWait(150);
     }
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                   artifactsDir() + QStringLiteral("/e2e-paste-recent-menu.png")});
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
 
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
     QVERIFY2(m_editor->toHtml().contains(QStringLiteral("href=\"https://acme.atlassian.net/browse/ABC-123\"")),
