@@ -81,6 +81,8 @@ void AppDelegate::applicationDidFinishLaunching()
     showStatusItemWhenTrayExists();
 
     installHotkey();
+    // Once the icon is up: the first press then finds the gateway's connection open.
+    Dispatch::toMain(this, [] { Enrichment::openGatewayAhead(); });
 
     const bool missingEmail = Settings::shared().email().isEmpty();
     if (missingEmail || !Keychain::loadToken(AppInfo::keychainAccount)) {

@@ -17,6 +17,7 @@
 #include "enrichment/Notify.h"
 #include "enrichment/Pasting.h"
 #include "enrichment/Templates.h"
+#include "platform/HttpClient.h"
 #include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
 #include "platform/Platform.h"
@@ -207,6 +208,16 @@ void runAccount(const AccountRef& ref, bool pasteAfter)
 
 } // namespace
 
+void Enrichment::openGatewayAhead()
+{
+    Settings& settings = Settings::shared();
+    if (settings.email().isEmpty())
+        return;
+    const QUrl gateway(settings.apiGatewayURL());
+    if (gateway.isValid())
+        Platform::get<HttpClient>().preconnect(gateway);
+}
+
 void Enrichment::run(bool pasteAfter)
 {
     log(QStringLiteral("enrich: triggered (pasteAfter=") +
@@ -219,6 +230,9 @@ void Enrichment::run(bool pasteAfter)
         log(QStringLiteral("enrich: a paste is already in flight \u2014 ignoring re-trigger"));
         return;
     }
+    // The connection may have been closed while Orvalin sat idle: have it set up again while the clipboard is
+    // read and the reference found, not after.
+    openGatewayAhead();
     const std::optional<QString> text = Platform::get<Pasteboard>().stringForType(PasteboardType::string);
     if (!text || text->trimmed().isEmpty()) {
         log(QStringLiteral("enrich: clipboard empty or not text"));

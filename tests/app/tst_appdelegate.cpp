@@ -54,7 +54,9 @@ private:
 
 void TestAppDelegate::init()
 {
-    m_platform = std::make_unique<FakePlatform>();
+    // Launching opens the gateway's connection ahead: nothing listens on this port, so that stays on this machine.
+    m_platform = std::make_unique<FakePlatform>(
+        QVariantMap{{QStringLiteral("apiGatewayURL"), QStringLiteral("http://127.0.0.1:9")}});
     m_notifier = Platform::installFake<Notifier, FakeNotifier>();
     m_hotkeys = Platform::installFake<HotkeyRegistrar, FakeHotkeyRegistrar>();
     Platform::installFake<SecretStore, MemorySecretStore>();
