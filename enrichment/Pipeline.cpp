@@ -6,6 +6,7 @@
 #include "atlassian/JiraClient.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
+#include "core/FreedMemory.h"
 #include "core/Keychain.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
@@ -21,6 +22,9 @@
 #include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
 #include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -76,6 +80,31 @@ std::optional<QString> beginFetch(const QString& email, const QString& keychainA
         return std::nullopt;
     setFetching(true);
     return token;
+}
+
+bool pipelineBusy()
+{
+    const AppDelegateAccess* delegate = AppDelegateAccess::shared();
+    return (delegate && delegate->isFetching()) || ClipboardRestorer::isDelivering();
+}
+
+// A run frees what it read and built as it ends; a second after the pipeline has gone quiet, the memory is handed
+// back to the system as well. The timer runs only after a trigger, never while Orvalin sits idle.
+void giveBackMemoryOnceQuiet()
+{
+    static QTimer* timer = [] {
+        auto* quiet = new QTimer(QCoreApplication::instance());
+        quiet->setSingleShot(true);
+        quiet->setInterval(1000);
+        QObject::connect(quiet, &QTimer::timeout, quiet, [quiet] {
+            if (pipelineBusy())
+                quiet->start();
+            else
+                FreedMemory::giveBack();
+        });
+        return quiet;
+    }();
+    timer->start();
 }
 
 bool isPermissionError(const QString& error)
@@ -222,6 +251,7 @@ void Enrichment::run(bool pasteAfter)
 {
     log(QStringLiteral("enrich: triggered (pasteAfter=") +
         (pasteAfter ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(')'));
+    giveBackMemoryOnceQuiet();
     if (AppDelegateAccess* delegate = AppDelegateAccess::shared(); delegate && delegate->isFetching()) {
         log(QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger"));
         return;

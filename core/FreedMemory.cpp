@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/FreedMemory.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void FreedMemory::giveBack()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
