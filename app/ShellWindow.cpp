@@ -1,14 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ShellWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+void ShellWindow::useApplicationIcon()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")));
+}
+
 ShellWindow::ShellWindow(QWidget* content, QMenuBar* menuBar, bool resizable) : m_content(content)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")));
+    useApplicationIcon();
+    setWindowIcon(QApplication::windowIcon());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -6,7 +6,6 @@
 #include "core/AppInfo.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 
@@ -17,7 +16,6 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(AppInfo::displayName);
     QApplication::setApplicationVersion(AppInfo::version);
     QApplication::setDesktopFileName(AppInfo::bundleIdentifier);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")));
     // Orvalin lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
