@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QStringDecoder>
 #include <QThread>
@@ -70,8 +71,11 @@ Pasting::Result Pasting::simulateCommandV(quint16 vKey)
 {
     KeyInjector& keys = Platform::get<KeyInjector>();
     if (keys.canInjectKeys()) {
-        QThread::msleep(pasteDelayMs);
+        // The focused window's class is looked up within the fixed wait, not after it.
+        const QDeadlineTimer wait(pasteDelayMs, Qt::PreciseTimer);
         const bool terminal = isTerminalClass(keys.focusedWindowClass());
+        if (const qint64 left = wait.remainingTimeNSecs(); left > 0)
+            QThread::usleep(quint64((left + 999) / 1000));
         if (keys.sendPasteShortcut(vKey, terminal))
             return {true, std::nullopt};
         return simulateCommandVViaXdotool(terminal);

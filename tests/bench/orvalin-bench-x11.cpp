@@ -49,8 +49,8 @@ double msSince(Clock::time_point start)
 
 bool hasClass(xcb_connection_t* c, xcb_window_t window, const std::string& wanted)
 {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
     bool found = false;
     if (r && r->format == 8) {
         const char* value = static_cast<const char*>(xcb_get_property_value(r));
@@ -214,8 +214,8 @@ public:
         range.device_events.first = XCB_KEY_PRESS;
         range.device_events.last = XCB_KEY_RELEASE;
         const xcb_record_client_spec_t clients = XCB_RECORD_CS_ALL_CLIENTS;
-        xcb_generic_error_t* error =
-            xcb_request_check(m_control, xcb_record_create_context_checked(m_control, context, 0, 1, 1, &clients, &range));
+        xcb_generic_error_t* error = xcb_request_check(
+            m_control, xcb_record_create_context_checked(m_control, context, 0, 1, 1, &clients, &range));
         if (error) {
             std::free(error);
             return false;
