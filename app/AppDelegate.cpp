@@ -312,7 +312,9 @@ void AppDelegate::showAbout()
     alert->setWindowTitle(QStringLiteral("About Orvalin"));
     alert->setIconPixmap(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")).pixmap(64, 64));
     alert->setText(QStringLiteral("Orvalin for Jira"));
-    alert->setInformativeText(QStringLiteral("Turn copied Jira URLs into rich hyperlinks.\n\nHotkey: ") +
+    const QString version = AppInfo::version.isEmpty() ? QStringLiteral("unknown") : AppInfo::version;
+    alert->setInformativeText(QStringLiteral("Version ") + version +
+                              QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: ") +
                               Settings::shared().hotkeyDisplay());
     alert->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     m_aboutAlert = alert;

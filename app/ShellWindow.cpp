@@ -1,11 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ShellWindow.h"
 
+#include "preferences/WindowStyle.h"
+
+#include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenuBar>
 #include <QVBoxLayout>
+
+namespace {
+// A plain top-level QWidget reaches screen readers as an anonymous filler; Orvalin's windows are windows,
+// named by their titles.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ShellWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(qobject_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+} // namespace
 
 void ShellWindow::useApplicationIcon()
 {
@@ -18,8 +33,15 @@ void ShellWindow::useApplicationIcon()
 
 ShellWindow::ShellWindow(QWidget* content, QMenuBar* menuBar, bool resizable) : m_content(content)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(windowAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
     useApplicationIcon();
     setWindowIcon(QApplication::windowIcon());
+    WindowStyle::install(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -31,6 +53,14 @@ ShellWindow::ShellWindow(QWidget* content, QMenuBar* menuBar, bool resizable) : 
         layout->setSizeConstraint(QLayout::SetFixedSize);
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     }
+
+    // Ctrl+W closes the window, as in every other desktop window.
+    auto* closeAction = new QAction(QStringLiteral("Close Window"), this);
+    closeAction->setObjectName(QStringLiteral("closeWindowAction"));
+    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
 }
 
 void ShellWindow::closeEvent(QCloseEvent* event)

@@ -88,9 +88,12 @@ void UpdateController::showAnswer(const UpdateCheck::Result& result)
     case Kind::noFeed:
         alert->setIcon(QMessageBox::Information);
         alert->setText(QStringLiteral("No update feed is configured"));
-        alert->setInformativeText(QStringLiteral(
-            "Orvalin looks for new versions in a release feed. Set updateFeedURL in ~/.config/Orvalin/Orvalin.conf "
-            "to the feed's address; the user guide describes the feed."));
+        // The file's path gets a line of its own that never wraps: broken at a "/" it no longer reads as a path.
+        alert->setTextFormat(Qt::RichText);
+        alert->setInformativeText(
+            QStringLiteral("<p>Orvalin looks for new versions in a release feed. Set <code>updateFeedURL</code> to "
+                           "the feed's address in this file; the user guide describes the feed.</p>"
+                           "<p style=\"white-space:pre\"><code>~/.config/Orvalin/Orvalin.conf</code></p>"));
         alert->addButton(QMessageBox::Ok);
         break;
     case Kind::failed:

@@ -4,13 +4,22 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "core/AppInfo.h"
+#include "enrichment/ClipboardRestorer.h"
+#include "platform/linux/ClipboardKeeper.h"
+#include "platform/linux/CoreDumps.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Before any token is read: a crash must not write one to disk.
+    CoreDumps::disable();
+    // Started by an Orvalin that quit owning the clipboard: keep serving its contents, nothing else.
+    if (ClipboardKeeper::isRequested(argc, argv))
+        return ClipboardKeeper::run(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::displayName);
     QApplication::setOrganizationName(AppInfo::displayName);
@@ -39,8 +48,13 @@ int main(int argc, char* argv[])
     LoginItemAccess::setShared(&loginItem);
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::openPreferences);
 
+    // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.
+    // Either way the user's copy is put back and outlives Orvalin.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [](QSessionManager&) { ClipboardRestorer::finishBeforeExit(); });
     delegate.applicationDidFinishLaunching();
     const int status = app.exec();
+    ClipboardRestorer::finishBeforeExit();
     LoginItemAccess::setShared(nullptr);
     return status;
 }

@@ -154,8 +154,11 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const QString& baseURL, 
     if (!url)
         return {std::nullopt, QStringLiteral("Invalid tenant URL"), std::nullopt};
 
-    // The tenant endpoint is public: the request carries no credentials.
-    const auto response = BlockingExchange::run(AtlassianEndpoints::request(*url));
+    // The tenant endpoint is public: the request carries no credentials, so it may follow the site's own
+    // move from http to https.
+    HttpRequest request = AtlassianEndpoints::request(*url);
+    request.followsRedirectToHttps = true;
+    const auto response = BlockingExchange::run(request);
     if (!response) {
         log(QStringLiteral("discoverResource: timed out"));
         return {std::nullopt, QStringLiteral("Cloud ID lookup timed out"), std::nullopt};

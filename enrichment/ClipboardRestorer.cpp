@@ -15,6 +15,8 @@
 namespace {
 struct State {
     bool isDelivering = false;
+    /// The counter right after Orvalin's own write, as the paste and the restore expect it.
+    qint64 expectedChangeCount = 0;
     std::optional<ClipboardSnapshot> pendingOriginal;
     QPointer<QTimer> pendingWork;
 };
@@ -63,12 +65,15 @@ void ClipboardRestorer::arm()
 
 void ClipboardRestorer::markDelivering()
 {
-    state().isDelivering = true;
+    State& s = state();
+    s.isDelivering = true;
+    s.expectedChangeCount = Platform::get<Pasteboard>().changeCount();
 }
 
 void ClipboardRestorer::commit(qint64 expectedChangeCount)
 {
     State& s = state();
+    s.expectedChangeCount = expectedChangeCount;
     // The main thread's timer is the cancellable work item; it deletes itself once it has run.
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setSingleShot(true);
@@ -92,6 +97,18 @@ void ClipboardRestorer::abandon()
 bool ClipboardRestorer::isDelivering()
 {
     return state().isDelivering;
+}
+
+void ClipboardRestorer::finishBeforeExit()
+{
+    State& s = state();
+    // A paste in flight or a restore waiting for its half second: the user's copy goes back now.
+    if (s.isDelivering && s.pendingOriginal) {
+        cancelPendingWork();
+        log(QStringLiteral("enrich: quitting \u2014 restoring the original clipboard now"));
+        runRestoreStep(s.pendingOriginal, s.expectedChangeCount);
+    }
+    Platform::get<Pasteboard>().keepAfterExit();
 }
 
 void ClipboardRestorer::resetForTesting()

@@ -19,6 +19,9 @@ void commit(qint64 expectedChangeCount);
 void abandon();
 /// True from markDelivering() until the restore step has run or abandon() was called.
 bool isDelivering();
+/// Orvalin is quitting (or the session ends): a pending restore is carried out now, and whatever Orvalin
+/// then still owns on the clipboard is handed on so that it outlives the program.
+void finishBeforeExit();
 
 /// Tests only: forgets everything pending.
 void resetForTesting();

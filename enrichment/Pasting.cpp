@@ -10,6 +10,28 @@
 #include <QStringDecoder>
 #include <QThread>
 
+#include <csignal>
+
+namespace {
+// How xdotool ended when a signal ended it: a crash of its own, or a kill from outside.
+QString signalDescription(int signal)
+{
+    const QString number = QString::number(signal);
+    switch (signal) {
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGFPE:
+    case SIGABRT:
+    case SIGTRAP:
+    case SIGSYS:
+        return QStringLiteral("xdotool crashed (signal ") + number + QLatin1Char(')');
+    default:
+        return QStringLiteral("xdotool was killed by signal ") + number;
+    }
+}
+} // namespace
+
 quint16 Pasting::resolveVKeyCode()
 {
     return currentLayoutKeyCode(QLatin1Char('v')).value_or(fallbackVKeyCode);
@@ -93,11 +115,16 @@ Pasting::Result Pasting::simulateCommandVViaXdotool(bool terminal)
         return {false, QStringLiteral("Failed to launch xdotool: ") + result.launchError};
     if (result.finished && result.exitCode == 0)
         return {true, std::nullopt};
+    // A signal says more than whatever the program had written before it died.
+    if (result.signal != 0)
+        return {false, signalDescription(result.signal)};
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = QString(decoder.decode(result.standardError)).trimmed();
     if (!decoder.hasError() && !text.isEmpty())
         return {false, text};
-    if (!result.finished)
+    if (result.timedOut)
         return {false, QStringLiteral("xdotool did not finish")};
+    if (!result.finished)
+        return {false, QStringLiteral("xdotool ended without an exit status")};
     return {false, QStringLiteral("xdotool exited ") + QString::number(result.exitCode)};
 }

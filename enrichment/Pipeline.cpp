@@ -88,8 +88,8 @@ bool pipelineBusy()
     return (delegate && delegate->isFetching()) || ClipboardRestorer::isDelivering();
 }
 
-// A run frees what it read and built as it ends; a second after the pipeline has gone quiet, the memory is handed
-// back to the system as well. The timer runs only after a trigger, never while Orvalin sits idle.
+// A second after the pipeline has gone quiet, what the trigger read from the clipboard is dropped and the freed
+// memory handed back to the system. The timer runs only after a trigger, never while Orvalin sits idle.
 void giveBackMemoryOnceQuiet()
 {
     static QTimer* timer = [] {
@@ -97,10 +97,12 @@ void giveBackMemoryOnceQuiet()
         quiet->setSingleShot(true);
         quiet->setInterval(1000);
         QObject::connect(quiet, &QTimer::timeout, quiet, [quiet] {
-            if (pipelineBusy())
+            if (pipelineBusy()) {
                 quiet->start();
-            else
-                FreedMemory::giveBack();
+                return;
+            }
+            Platform::get<Pasteboard>().forgetOwner();
+            FreedMemory::giveBack();
         });
         return quiet;
     }();
@@ -263,6 +265,8 @@ void Enrichment::run(bool pasteAfter)
     // The connection may have been closed while Orvalin sat idle: have it set up again while the clipboard is
     // read and the reference found, not after.
     openGatewayAhead();
+    // Whatever an owner did on an earlier press (answered slowly, offered nothing), it is asked afresh now.
+    Platform::get<Pasteboard>().forgetOwner();
     const std::optional<QString> text = Platform::get<Pasteboard>().stringForType(PasteboardType::string);
     if (!text || text->trimmed().isEmpty()) {
         log(QStringLiteral("enrich: clipboard empty or not text"));

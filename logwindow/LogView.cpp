@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTextFrame>
 #include <QTimer>
@@ -32,42 +33,14 @@ QFont smallFont(QFont font)
     return font;
 }
 
-// The desktop style draws a light handle over a darker groove, so a handle that fills most of the track
-// reads as a dark thumb at the bottom. The log's bar shows a clear track and one darker, rounded handle,
-// the same as the Preferences window's.
-void styleScrollBar(QScrollBar* bar, const QPalette& palette)
-{
-    const QColor text = palette.color(QPalette::WindowText);
-    auto rgba = [&text](qreal alpha) {
-        return QStringLiteral("rgba(%1, %2, %3, %4)")
-            .arg(text.red())
-            .arg(text.green())
-            .arg(text.blue())
-            .arg(static_cast<int>(alpha * 255));
-    };
-    bar->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: 12px; margin: 0; border: none; }"
-                       "QScrollBar::handle:vertical { background: %1; min-height: 32px; border-radius: 3px;"
-                       " margin: 3px 3px 3px 3px; }"
-                       "QScrollBar::handle:vertical:hover { background: %2; }"
-                       "QScrollBar::handle:vertical:pressed { background: %3; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-            .arg(rgba(0.32), rgba(0.48), rgba(0.6)));
-}
-
-void useSecondaryColour(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-    widget->setPalette(palette);
-}
 } // namespace
 
 LogView::LogView(LogStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("logView"));
-    resize(680, 460);
+    // The log's frame: the window can grow, never shrink below it.
+    setMinimumSize(minimumWidth, minimumHeight);
+    resize(minimumWidth, minimumHeight);
 
     auto* title = new QLabel(tr("Activity Log"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
@@ -78,7 +51,7 @@ LogView::LogView(LogStore& store, QWidget* parent) : QWidget(parent), m_store(st
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
     m_countLabel->setFont(smallFont(m_countLabel->font()));
-    useSecondaryColour(m_countLabel);
+    m_countLabel->setForegroundRole(QPalette::PlaceholderText);
 
     m_copyAllButton = new QPushButton(tr("Copy All"), this);
     m_copyAllButton->setObjectName(QStringLiteral("copyAllButton"));
@@ -101,10 +74,18 @@ LogView::LogView(LogStore& store, QWidget* parent) : QWidget(parent), m_store(st
     m_emptyStateLabel->setObjectName(QStringLiteral("emptyStateLabel"));
     m_emptyStateLabel->setWordWrap(true);
     m_emptyStateLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_emptyStateLabel->setContentsMargins(16 + 8, 12 + 8, 16 + 8, 12 + 8);
-    m_emptyStateLabel->setBackgroundRole(QPalette::Base);
-    m_emptyStateLabel->setAutoFillBackground(true);
-    useSecondaryColour(m_emptyStateLabel);
+    m_emptyStateLabel->setContentsMargins(0, 0, 0, 0);
+    m_emptyStateLabel->setForegroundRole(QPalette::PlaceholderText);
+    // The list's own margins (16 at the sides, 12 above) plus the default margin around the text.
+    auto* emptyState = new QWidget(this);
+    emptyState->setObjectName(QStringLiteral("emptyState"));
+    emptyState->setBackgroundRole(QPalette::Base);
+    emptyState->setAutoFillBackground(true);
+    auto* emptyLayout = new QVBoxLayout(emptyState);
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    emptyLayout->setContentsMargins(16 + margin, 12 + margin, 16 + margin, 12 + margin);
+    emptyLayout->addWidget(m_emptyStateLabel);
+    emptyLayout->addStretch(1);
 
     // One read-only rich-text document rather than a widget per row: 200 rows stay cheap to rebuild, and
     // the user can select across lines to quote them.
@@ -112,19 +93,19 @@ LogView::LogView(LogStore& store, QWidget* parent) : QWidget(parent), m_store(st
     m_list->setObjectName(QStringLiteral("logTextBrowser"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setOpenLinks(false);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setFont(smallFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)));
     m_list->viewport()->setAutoFillBackground(true);
-    styleScrollBar(m_list->verticalScrollBar(), palette());
+    m_list->setAccessibleName(tr("Activity log"));
 
     m_stack = new QStackedWidget(this);
-    m_stack->addWidget(m_emptyStateLabel);
+    m_stack->addWidget(emptyState);
     m_stack->addWidget(m_list);
 
     auto* footerText = new QLabel(tr("Tokens are never logged. Safe to share when reporting a bug."), this);
     footerText->setObjectName(QStringLiteral("footerLabel"));
     footerText->setFont(smallFont(footerText->font()));
-    useSecondaryColour(footerText);
+    footerText->setForegroundRole(QPalette::PlaceholderText);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 8, 16, 8);
     footer->addWidget(footerText);
@@ -182,11 +163,14 @@ void LogView::rebuildList()
     if (entries.isEmpty()) {
         m_list->clear();
         m_lastEntryId = QUuid();
-        m_stack->setCurrentWidget(m_emptyStateLabel);
+        m_stack->setCurrentIndex(0);
         return;
     }
 
-    const QString secondary = palette().color(QPalette::PlaceholderText).name();
+    // The secondary colour is the text colour at partial opacity; the alpha is what makes it grey.
+    const QColor grey = palette().color(QPalette::PlaceholderText);
+    const QString secondary =
+        QStringLiteral("rgba(%1, %2, %3, %4)").arg(grey.red()).arg(grey.green()).arg(grey.blue()).arg(grey.alpha());
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\" width=\"100%\">");
     for (const LogStore::Entry& entry : entries) {
         html += QStringLiteral("<tr><td valign=\"top\" style=\"color:%1; padding-right:10px; white-space:pre\">")

@@ -17,6 +17,9 @@ class LogView final : public QWidget {
 public:
     /// How long "Copy All" reads "Copied ✓" after a press.
     static constexpr int copiedResetMs = 1400;
+    /// The smallest the log's frame gets.
+    static constexpr int minimumWidth = 680;
+    static constexpr int minimumHeight = 460;
 
     explicit LogView(LogStore& store, QWidget* parent = nullptr);
 

@@ -14,7 +14,12 @@
 struct HttpRequest {
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers;
+    /// The whole exchange ends by then, however the server answers (silent, trickling, endless): it then
+    /// fails as timed out.
     int timeoutMs = 10000;
+    /// Follow one redirect when it leads to https on the same host (a site typed with http://). Only for
+    /// requests without an Authorization header; every other redirect is answered as it came.
+    bool followsRedirectToHttps = false;
 };
 
 struct HttpResponse {
@@ -55,7 +60,8 @@ public:
     /// The largest body a response may have; a longer one is cut off and counts as unreadable.
     static constexpr qint64 maxBodyBytes = 4 * 1024 * 1024;
 
-    /// Starts a GET; redirects are not followed and bodies over maxBodyBytes count as unreadable.
+    /// Starts a GET; redirects are not followed (but see followsRedirectToHttps) and bodies over maxBodyBytes
+    /// count as unreadable. Every request says "User-Agent: Orvalin/<version>" and names no language.
     virtual std::shared_ptr<HttpRequestHandle> get(const HttpRequest& request, Completion completion) = 0;
     /// Opens a connection to url's host (TLS and HTTP/2 negotiated for https) for the requests that follow;
     /// a connection that is already open is kept as it is. Sends no request and reports nothing.

@@ -10,10 +10,14 @@ struct ProcessResult {
     /// False when the program could not be started; launchError then says why.
     bool started = false;
     QString launchError;
-    /// False when it was still running at the deadline and was killed.
+    /// True when it exited on its own; exitCode is then its exit status.
     bool finished = false;
     int exitCode = -1;
     QByteArray standardError;
+    /// True when it was still running at the deadline and was killed.
+    bool timedOut = false;
+    /// The signal that ended it, when one did (a crash, or a kill from outside); 0 otherwise.
+    int signal = 0;
 };
 
 // Runs helper programs directly (arguments as a list, never through a shell).

@@ -5,7 +5,6 @@
 #include "core/PasteFormat.h"
 #include "core/Settings.h"
 #include "enrichment/Clipboard.h"
-#include "preferences/BorderedField.h"
 #include "preferences/ExampleLabel.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/SegmentedControl.h"
@@ -66,7 +65,9 @@ AccountTab::AccountTab(QWidget* parent) : QWidget(parent)
     m_baseURL->setObjectName(QStringLiteral("accountBaseURLLineEdit"));
     m_baseURL->setPlaceholderText(exampleBaseURL);
     m_baseURL->setText(Settings::shared().accountBaseURL());
-    linksBody->addWidget(new BorderedField(m_baseURL, this));
+    m_baseURL->setAccessibleName(QStringLiteral("Base URL"));
+    m_baseURL->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
+    linksBody->addWidget(m_baseURL);
     linksBody->addWidget(FieldStyles::caption(
         QStringLiteral("Copy a 24-character hex id (e.g. a MongoDB ObjectId), hit your hotkey, and it pastes a link "
                        "to this URL + the id \u2014 no API call or token needed. A trailing slash is added "

@@ -1,46 +1,138 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/AutocompleteList.h"
 
-#include "preferences/AutocompleteRow.h"
+#include "preferences/FieldStyles.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+// Room a cell needs around its text: the style's 12 px padding on either side and the focus margins.
+constexpr int cellExtra = 2 * 12 + 8;
+} // namespace
 
 AutocompleteList::AutocompleteList(const QList<TemplatePlaceholder>& placeholders, QWidget* keyTarget, QWidget* parent)
     : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), m_placeholders(placeholders),
-      m_keyTarget(keyTarget)
+      m_keyTarget(keyTarget), m_list(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("templateAutocompleteList"));
+    setAccessibleName(QStringLiteral("Template fields"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, verticalPadding + 2, 0, verticalPadding + 2);
     layout->setSpacing(0);
+
+    m_list->setObjectName(QStringLiteral("autocompleteTree"));
+    m_list->setAccessibleName(QStringLiteral("Template fields"));
+    m_list->setColumnCount(2);
+    m_list->setHeaderHidden(true);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setIndentation(0);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setMouseTracking(true);
+    const QFont tokenFont = FieldStyles::monospaceFont(FieldStyles::captionScale);
+    const QFont labelFont = FieldStyles::uiFont(FieldStyles::captionScale);
     for (const TemplatePlaceholder& placeholder : m_placeholders) {
-        auto* row = new AutocompleteRow(placeholder, this);
-        row->setObjectName(QStringLiteral("autocompleteRow_") + placeholder.token);
-        layout->addWidget(row);
-        connect(row, &AutocompleteRow::clicked, this, [this, placeholder] { Q_EMIT selected(placeholder); });
+        auto* item = new QTreeWidgetItem(m_list, QStringList{placeholder.token, placeholder.label});
+        item->setFont(0, tokenFont);
+        item->setFont(1, labelFont);
+        item->setForeground(1, palette().brush(QPalette::PlaceholderText));
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setSizeHint(0,
+                          QSize(QFontMetrics(tokenFont).horizontalAdvance(placeholder.token) + cellExtra, rowHeight));
+        item->setData(0, Qt::AccessibleTextRole, placeholder.token + QStringLiteral(" \u2014 ") + placeholder.label);
     }
+    m_list->header()->setStretchLastSection(true);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    layout->addWidget(m_list);
+    m_list->installEventFilter(this);
+    setFocusProxy(m_list);
+
+    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        m_list->setCurrentItem(item);
+        chooseCurrent();
+    });
+    if (m_list->topLevelItemCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
     setFixedSize(sizeHint());
 }
 
 QSize AutocompleteList::sizeHint() const
 {
-    return {listWidth, static_cast<int>(m_placeholders.size()) * rowHeight + 16};
+    const QFontMetrics tokenMetrics(FieldStyles::monospaceFont(FieldStyles::captionScale));
+    const QFontMetrics labelMetrics(FieldStyles::uiFont(FieldStyles::captionScale));
+    int tokens = 0;
+    int labels = 0;
+    for (const TemplatePlaceholder& placeholder : m_placeholders) {
+        tokens = std::max(tokens, tokenMetrics.horizontalAdvance(placeholder.token));
+        labels = std::max(labels, labelMetrics.horizontalAdvance(placeholder.label));
+    }
+    return {std::max(listWidth, tokens + labels + 2 * cellExtra + 2),
+            static_cast<int>(m_placeholders.size()) * rowHeight + 16};
+}
+
+int AutocompleteList::currentRow() const
+{
+    QTreeWidgetItem* item = m_list->currentItem();
+    return item ? m_list->indexOfTopLevelItem(item) : -1;
+}
+
+void AutocompleteList::chooseCurrent()
+{
+    const int row = currentRow();
+    if (row >= 0 && row < m_placeholders.size())
+        Q_EMIT selected(m_placeholders.at(row));
+}
+
+bool AutocompleteList::handleKey(QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return false; // the list moves its highlight
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        chooseCurrent();
+        return true;
+    case Qt::Key_Escape:
+        hide();
+        return true;
+    default:
+        // Everything else is typing: it belongs to the editor (which closes the list when the brace goes).
+        if (m_keyTarget)
+            QCoreApplication::sendEvent(m_keyTarget, key);
+        return true;
+    }
+}
+
+bool AutocompleteList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list) {
+        if (event->type() == QEvent::KeyPress)
+            return handleKey(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::KeyRelease && m_keyTarget) {
+            QCoreApplication::sendEvent(m_keyTarget, event);
+            return true;
+        }
+        if (event->type() == QEvent::InputMethod && m_keyTarget) {
+            QCoreApplication::sendEvent(m_keyTarget, event);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void AutocompleteList::keyPressEvent(QKeyEvent* event)
 {
-    // The popup holds the keyboard while open; the editor is where the user is typing.
-    if (m_keyTarget)
-        QCoreApplication::sendEvent(m_keyTarget, event);
-}
-
-void AutocompleteList::keyReleaseEvent(QKeyEvent* event)
-{
-    if (m_keyTarget)
-        QCoreApplication::sendEvent(m_keyTarget, event);
+    if (!handleKey(event))
+        QCoreApplication::sendEvent(m_list, event);
 }
 
 void AutocompleteList::inputMethodEvent(QInputMethodEvent* event)
@@ -49,19 +141,14 @@ void AutocompleteList::inputMethodEvent(QInputMethodEvent* event)
         QCoreApplication::sendEvent(m_keyTarget, event);
 }
 
+void AutocompleteList::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    m_list->setFocus(Qt::PopupFocusReason);
+}
+
 void AutocompleteList::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
     Q_EMIT closed();
-}
-
-void AutocompleteList::paintEvent(QPaintEvent*)
-{
-    // A square panel: popups are not composited on every X11 desktop, so rounded corners would show black.
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
-    QColor border = palette().color(QPalette::WindowText);
-    border.setAlphaF(0.22);
-    painter.setPen(QPen(border, 1));
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

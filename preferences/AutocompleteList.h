@@ -6,9 +6,12 @@
 #include <QFrame>
 #include <QList>
 
-// The pop-up list of template tokens that opens under a typed "{". It is a transient popup: a click
-// elsewhere closes it. Keys typed while it is open are handed back to the editor, so typing goes on
-// in the field as if the list were not there.
+class QTreeWidget;
+
+// The pop-up list of template tokens that opens under a typed "{": each token beside its description, in
+// two columns so a long token never runs into its label. It is a transient popup: a click elsewhere closes
+// it. Up and Down move the highlight, Return chooses, Escape closes; every other key goes back to the
+// editor, so typing goes on in the field as if the list were not there.
 class AutocompleteList final : public QFrame {
     Q_OBJECT
 public:
@@ -19,7 +22,11 @@ public:
     AutocompleteList(const QList<TemplatePlaceholder>& placeholders, QWidget* keyTarget, QWidget* parent = nullptr);
 
     const QList<TemplatePlaceholder>& placeholders() const { return m_placeholders; }
-    /// 260 × (rows × 28 + 16).
+    /// The rows, one per token.
+    QTreeWidget* list() const { return m_list; }
+    /// The highlighted row (Return chooses it), or -1.
+    int currentRow() const;
+    /// At least 260 wide (wider when a token and its label need it) × (rows × 28 + 16).
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -28,13 +35,18 @@ Q_SIGNALS:
     void closed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    /// True when the list itself handles key (moving, choosing, closing).
+    bool handleKey(QKeyEvent* key);
+    void chooseCurrent();
+
     QList<TemplatePlaceholder> m_placeholders;
     QWidget* m_keyTarget;
+    QTreeWidget* m_list;
 };

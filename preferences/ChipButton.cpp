@@ -9,7 +9,7 @@
 ChipButton::ChipButton(const QString& text, QWidget* parent) : QAbstractButton(parent)
 {
     setText(text);
-    setFont(FieldStyles::monospaceFont(12));
+    setFont(FieldStyles::monospaceFont(FieldStyles::codeScale));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);

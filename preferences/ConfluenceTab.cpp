@@ -7,10 +7,8 @@
 #include "core/Keychain.h"
 #include "core/Settings.h"
 #include "enrichment/Templates.h"
-#include "preferences/BorderedField.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/PreviewBox.h"
-#include "preferences/PushButton.h"
 #include "preferences/TemplateCatalog.h"
 #include "preferences/TemplateField.h"
 #include "preferences/TemplateTabParts.h"
@@ -83,7 +81,7 @@ ConfluenceTab::ConfluenceTab(Settings& settings, QWidget* parent) : QWidget(pare
                                        .fetchName = QStringLiteral("fetchConfluencePreviewButton"),
                                        .clearName = QStringLiteral("clearConfluencePreviewButton")},
                                       this);
-    fetch.inputFrame->setMaximumWidth(maximumInputWidth);
+    fetch.input->setMaximumWidth(maximumInputWidth);
     // The field takes the room first (up to its maximum); the spacer only gets what is left over.
     fetch.row->addStretch(0);
     m_input = fetch.input;

@@ -2,15 +2,10 @@
 #include "preferences/ConnectionResultLine.h"
 
 #include "preferences/FieldStyles.h"
-#include "preferences/Symbols.h"
+#include "preferences/Icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-
-namespace {
-// Callout text is a step below the body size.
-constexpr int calloutPixelSize = 12;
-} // namespace
 
 ConnectionResultLine::ConnectionResultLine(QWidget* parent)
     : QWidget(parent), m_icon(new QLabel(this)), m_text(new QLabel(this))
@@ -18,7 +13,8 @@ ConnectionResultLine::ConnectionResultLine(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    m_text->setFont(FieldStyles::uiFont(calloutPixelSize));
+    // Callout text is a step below the body size.
+    m_text->setFont(FieldStyles::uiFont(FieldStyles::codeScale));
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -35,9 +31,9 @@ void ConnectionResultLine::setResult(const QString& message, bool isError)
 {
     m_isError = isError;
     m_text->setText(message);
-    const auto symbol = isError ? Symbols::Symbol::warningTriangle : Symbols::Symbol::checkCircle;
+    const QString symbol = isError ? QStringLiteral("warning") : QStringLiteral("check-circle");
     const QColor color = isError ? FieldStyles::warningColor(palette()) : FieldStyles::successColor(palette());
-    m_icon->setPixmap(Symbols::icon(symbol, color, 14).pixmap(14, 14));
+    m_icon->setPixmap(Icons::symbol(symbol, color, 14).pixmap(14, 14));
     m_icon->setAccessibleName(isError ? QStringLiteral("Warning") : QStringLiteral("Success"));
     setVisible(!message.isEmpty());
     Q_EMIT resultShown(message, isError);

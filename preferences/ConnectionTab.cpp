@@ -10,11 +10,9 @@
 #include "enrichment/AppDelegateAccess.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
-#include "preferences/BorderedField.h"
 #include "preferences/ConnectionResultLine.h"
 #include "preferences/FieldStyles.h"
-#include "preferences/PushButton.h"
-#include "preferences/Symbols.h"
+#include "preferences/Icons.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -45,6 +43,7 @@ QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, QWidg
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
     edit->setPlaceholderText(placeholder);
+    edit->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
     return edit;
 }
 
@@ -154,13 +153,15 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
     auto* site = group(stack);
     site->addWidget(FieldStyles::fieldLabel(QStringLiteral("Base URL"), this));
     m_baseUrl = lineEdit(QStringLiteral("baseUrlLineEdit"), QStringLiteral("https://your-team.atlassian.net"), this);
-    site->addWidget(new BorderedField(m_baseUrl, this));
+    m_baseUrl->setAccessibleName(QStringLiteral("Base URL"));
+    site->addWidget(m_baseUrl);
     bindText(m_baseUrl, m_settings, &Settings::baseURL, &Settings::setBaseURL, &Settings::baseURLChanged);
 
     auto* account = group(stack);
     account->addWidget(FieldStyles::fieldLabel(QStringLiteral("Atlassian Email"), this));
     m_email = lineEdit(QStringLiteral("emailLineEdit"), QStringLiteral("you@example.com"), this);
-    account->addWidget(new BorderedField(m_email, this));
+    m_email->setAccessibleName(QStringLiteral("Atlassian Email"));
+    account->addWidget(m_email);
     bindText(m_email, m_settings, &Settings::email, &Settings::setEmail, &Settings::emailChanged);
 
     const QUrl tokensPage = apiTokensPageUrl();
@@ -172,14 +173,9 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
         link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         link->setAutoRaise(true);
         link->setCursor(Qt::PointingHandCursor);
-        link->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
-        // The accent colour, like the other links of the window (the General tab's example); the style's
-        // own link colour is a saturated pure blue that stood out from everything around it.
-        QPalette palette = link->palette();
-        const QColor linkColor = FieldStyles::accentColor(palette);
-        palette.setColor(QPalette::ButtonText, linkColor);
-        link->setPalette(palette);
-        link->setIcon(Symbols::icon(Symbols::Symbol::arrowUpRight, linkColor, 14));
+        link->setFont(FieldStyles::uiFont(FieldStyles::captionScale));
+        // The accent colour (the window style gives the text the same), like the General tab's example.
+        link->setIcon(Icons::symbol(QStringLiteral("arrow-up-right"), FieldStyles::accentColor(palette()), 14));
         link->setIconSize(QSize(14, 14));
         connect(link, &QToolButton::clicked, this, [tokensPage] { Platform::get<UrlOpener>().open(tokensPage); });
         stack->addWidget(link, 0, Qt::AlignLeft);
@@ -214,7 +210,8 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     token->setText(storedToken(accountFor(jira)).value_or(QString()));
     const auto saveSlot = jira ? &ConnectionTab::saveToken : &ConnectionTab::saveConfluenceToken;
     connect(token, &QLineEdit::returnPressed, this, saveSlot);
-    section->addWidget(new BorderedField(token, this));
+    token->setAccessibleName(jira ? QStringLiteral("Jira API token") : QStringLiteral("Confluence API token"));
+    section->addWidget(token);
     section->addWidget(FieldStyles::caption(
         jira ? QStringLiteral("Scoped token with the read:jira-work scope. Hover the field for instructions.")
              : QStringLiteral("A separate scoped token with the read:page:confluence scope. Leave blank to skip "
@@ -223,7 +220,7 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     if (jira) {
         m_tokenAge = new QLabel(this);
         m_tokenAge->setObjectName(QStringLiteral("tokenAgeLabel"));
-        m_tokenAge->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+        m_tokenAge->setFont(FieldStyles::uiFont(FieldStyles::captionScale));
         m_tokenAge->setTextFormat(Qt::PlainText);
         m_tokenAge->setWordWrap(true);
         section->addWidget(m_tokenAge);
@@ -231,12 +228,14 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     auto* saveButton =
-        new PushButton(jira ? QStringLiteral("saveJiraTokenButton") : QStringLiteral("saveConfluenceTokenButton"),
-                       QStringLiteral("Save Token"), this);
-    saveButton->setProminent(true);
-    auto* testButton = new PushButton(jira ? QStringLiteral("testJiraConnectionButton")
-                                           : QStringLiteral("testConfluenceConnectionButton"),
-                                      QStringLiteral("Test Connection"), this);
+        FieldStyles::button(jira ? QStringLiteral("saveJiraTokenButton") : QStringLiteral("saveConfluenceTokenButton"),
+                            QStringLiteral("Save Token"), this, true);
+    auto* testButton = FieldStyles::button(jira ? QStringLiteral("testJiraConnectionButton")
+                                                : QStringLiteral("testConfluenceConnectionButton"),
+                                           QStringLiteral("Test Connection"), this);
+    saveButton->setAccessibleName(jira ? QStringLiteral("Save Jira token") : QStringLiteral("Save Confluence token"));
+    testButton->setAccessibleName(jira ? QStringLiteral("Test Jira connection")
+                                       : QStringLiteral("Test Confluence connection"));
     connect(saveButton, &QPushButton::clicked, this, saveSlot);
     connect(testButton, &QPushButton::clicked, this,
             jira ? &ConnectionTab::testConnection : &ConnectionTab::testConfluenceConnection);
@@ -341,12 +340,12 @@ void ConnectionTab::applySave(Product product, bool cleared, bool saved)
     if (cleared) {
         line->setResult(jira ? QStringLiteral("Token cleared.") : QStringLiteral("Confluence token cleared."), false);
     } else if (saved) {
-        line->setResult(jira ? QStringLiteral("Token saved to Keychain.")
-                             : QStringLiteral("Confluence token saved to Keychain."),
+        line->setResult(jira ? QStringLiteral("Token saved to keyring.")
+                             : QStringLiteral("Confluence token saved to keyring."),
                         false);
     } else {
-        line->setResult(jira ? QStringLiteral("Failed to save token to Keychain.")
-                             : QStringLiteral("Failed to save Confluence token to Keychain."),
+        line->setResult(jira ? QStringLiteral("Failed to save token to keyring.")
+                             : QStringLiteral("Failed to save Confluence token to keyring."),
                         true);
     }
     if (!jira)

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/EmojiTable.h"
 
-#include "core/Dispatch.h"
 #include "core/Settings.h"
-#include "preferences/BorderedField.h"
+#include "preferences/EmojiPicker.h"
 #include "preferences/FieldStyles.h"
-#include "preferences/Symbols.h"
+#include "preferences/Icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,22 +17,13 @@ constexpr int emojiFieldWidth = 64;
 constexpr int rowSpacing = 8;
 constexpr int symbolSize = 16;
 
-QToolButton* borderlessButton(const QString& objectName, QWidget* parent)
+QLineEdit* field(QLineEdit* edit, const QString& accessibleName, int fixedWidth = 0)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(symbolSize, symbolSize));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QWidget* bordered(QLineEdit* edit, QWidget* parent, int fixedWidth = 0)
-{
-    auto* field = new BorderedField(edit, parent);
+    edit->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
+    edit->setAccessibleName(accessibleName);
     if (fixedWidth > 0)
-        field->setFixedWidth(fixedWidth);
-    return field;
+        edit->setFixedWidth(fixedWidth);
+    return edit;
 }
 } // namespace
 
@@ -53,7 +42,7 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     auto* commentRow = new QHBoxLayout;
     commentRow->setSpacing(rowSpacing);
     auto* commentLabel = new QLabel(QStringLiteral("Comment"), this);
-    commentLabel->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    commentLabel->setFont(FieldStyles::uiFont(FieldStyles::captionScale));
     commentLabel->setForegroundRole(QPalette::PlaceholderText);
     commentRow->addWidget(commentLabel, 1);
     m_commentEmoji = new QLineEdit(this);
@@ -65,14 +54,17 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
         if (m_commentEmoji->text() != m_settings.commentEmoji())
             m_commentEmoji->setText(m_settings.commentEmoji());
     });
-    commentRow->addWidget(bordered(m_commentEmoji, this, emojiFieldWidth));
+    commentRow->addWidget(field(m_commentEmoji, QStringLiteral("Comment emoji"), emojiFieldWidth));
+    m_commentEmoji->setFont(FieldStyles::emojiFont(FieldStyles::fieldScale));
+    commentLabel->setBuddy(m_commentEmoji);
     auto* commentPicker = pickerButton(this);
+    m_commentPicker = commentPicker;
     commentPicker->setObjectName(QStringLiteral("commentEmojiPickerButton"));
     connect(commentPicker, &QToolButton::clicked, this, [this] { openEmojiPicker(QUuid()); });
     commentRow->addWidget(commentPicker);
     // Keeps the comment row's columns in line with the rows below, which end in a remove button.
-    auto* alignment = borderlessButton(QStringLiteral("commentRowSpacer"), this);
-    alignment->setIcon(Symbols::icon(Symbols::Symbol::minusCircle, Qt::transparent, symbolSize));
+    auto* alignment = FieldStyles::borderlessButton(QStringLiteral("commentRowSpacer"), QString(), this);
+    alignment->setIcon(Icons::symbol(QStringLiteral("minus-circle"), Qt::transparent, symbolSize));
     alignment->setEnabled(false);
     alignment->setFocusPolicy(Qt::NoFocus);
     alignment->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -91,14 +83,16 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     stack->addLayout(m_rowsLayout);
 
     auto* bottom = new QHBoxLayout;
-    auto* add = borderlessButton(QStringLiteral("addEmojiTypeButton"), this);
+    auto* add = FieldStyles::borderlessButton(QStringLiteral("addEmojiTypeButton"), QStringLiteral("Add type"), this);
+    m_addButton = add;
     add->setText(QStringLiteral("Add type"));
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    add->setIcon(Symbols::icon(Symbols::Symbol::plusCircle, palette().color(QPalette::ButtonText), symbolSize));
+    add->setIcon(Icons::symbol(QStringLiteral("plus-circle"), palette().color(QPalette::ButtonText), symbolSize));
     connect(add, &QToolButton::clicked, this, &EmojiTable::addRow);
     bottom->addWidget(add);
     bottom->addStretch(1);
-    auto* reset = borderlessButton(QStringLiteral("resetEmojiMappingsButton"), this);
+    auto* reset = m_resetButton = FieldStyles::borderlessButton(QStringLiteral("resetEmojiMappingsButton"),
+                                                                QStringLiteral("Reset to defaults"), this);
     reset->setText(QStringLiteral("Reset to defaults"));
     reset->setToolTip(QStringLiteral("Restore the default Bug / Story / Task / Epic / Sub-task mapping."));
     connect(reset, &QToolButton::clicked, this, &EmojiTable::resetToDefaults);
@@ -111,11 +105,10 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
 
 QToolButton* EmojiTable::pickerButton(QWidget* parent)
 {
-    auto* button = borderlessButton(QStringLiteral("emojiPickerButton"), parent);
-    button->setIcon(Symbols::icon(Symbols::Symbol::faceSmiling, FieldStyles::secondaryColor(palette()), symbolSize));
-    // There is no desktop-wide character palette on Linux; the input method's emoji shortcut is the nearest.
+    auto* button =
+        FieldStyles::borderlessButton(QStringLiteral("emojiPickerButton"), QStringLiteral("Emoji picker"), parent);
+    button->setIcon(Icons::symbol(QStringLiteral("face-smiling"), FieldStyles::secondaryColor(palette()), symbolSize));
     button->setToolTip(QStringLiteral("Open the emoji picker. Ctrl+. also works when the field is focused."));
-    button->setAccessibleName(QStringLiteral("Emoji picker"));
     return button;
 }
 
@@ -132,21 +125,23 @@ EmojiTable::Row EmojiTable::makeRow(const QUuid& id)
     row.type = new QLineEdit(row.widget);
     row.type->setObjectName(QStringLiteral("emojiTypeLineEdit"));
     row.type->setPlaceholderText(QStringLiteral("Issue type (e.g., Bug)"));
-    layout->addWidget(bordered(row.type, row.widget), 1);
+    layout->addWidget(field(row.type, QStringLiteral("Issue type")), 1);
 
     row.emoji = new QLineEdit(row.widget);
     row.emoji->setObjectName(QStringLiteral("emojiLineEdit"));
     row.emoji->setPlaceholderText(QStringLiteral("\U0001F41B"));
-    layout->addWidget(bordered(row.emoji, row.widget, emojiFieldWidth));
+    layout->addWidget(field(row.emoji, QStringLiteral("Emoji"), emojiFieldWidth));
+    row.emoji->setFont(FieldStyles::emojiFont(FieldStyles::fieldScale));
 
     auto* picker = pickerButton(row.widget);
+    row.picker = picker;
     connect(picker, &QToolButton::clicked, this, [this, id] { openEmojiPicker(id); });
     layout->addWidget(picker);
 
-    auto* remove = borderlessButton(QStringLiteral("removeEmojiTypeButton"), row.widget);
-    remove->setIcon(Symbols::icon(Symbols::Symbol::minusCircle, FieldStyles::secondaryColor(palette()), symbolSize));
+    auto* remove =
+        FieldStyles::borderlessButton(QStringLiteral("removeEmojiTypeButton"), QStringLiteral("Remove"), row.widget);
+    remove->setIcon(Icons::symbol(QStringLiteral("minus-circle"), FieldStyles::secondaryColor(palette()), symbolSize));
     remove->setToolTip(QStringLiteral("Remove this mapping."));
-    remove->setAccessibleName(QStringLiteral("Remove"));
     connect(remove, &QToolButton::clicked, this, [this, id] { removeRow(id); });
     layout->addWidget(remove);
 
@@ -206,6 +201,18 @@ void EmojiTable::rebuildRows()
         m_rowsLayout->addWidget(row.widget);
         m_rows.append(row);
     }
+    // Rows come after the buttons below them in creation order; Tab goes through them in reading order.
+    QWidget* previous = m_commentPicker;
+    for (const Row& row : std::as_const(m_rows)) {
+        for (QWidget* next : row.widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (next->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(previous, next);
+                previous = next;
+            }
+        }
+    }
+    QWidget::setTabOrder(previous, m_addButton);
+    QWidget::setTabOrder(m_addButton, m_resetButton);
 }
 
 void EmojiTable::addRow()
@@ -228,21 +235,25 @@ void EmojiTable::resetToDefaults()
     m_settings.setTypeEmojiMappings(Settings::defaultTypeEmojiMappings());
 }
 
-void EmojiTable::openEmojiPicker(const QUuid& id)
+EmojiPicker* EmojiTable::openEmojiPicker(const QUuid& id)
 {
-    QLineEdit* field = m_commentEmoji;
+    QLineEdit* target = m_commentEmoji;
+    QWidget* anchor = m_commentPicker;
     if (!id.isNull()) {
-        field = nullptr;
+        target = nullptr;
         for (const Row& row : std::as_const(m_rows)) {
-            if (row.id == id)
-                field = row.emoji;
+            if (row.id == id) {
+                target = row.emoji;
+                anchor = row.picker;
+            }
         }
     }
-    if (!field)
-        return;
-    field->setFocus(Qt::OtherFocusReason);
-    // Linux has no desktop-wide character palette that types into the focused field: the pickers that exist
-    // (IBus's, GNOME Characters, Plasma's) hand the emoji over through the clipboard, which would overwrite
-    // the very clipboard Orvalin works with. So the field gets the focus, where the input method's own
-    // emoji shortcut types straight into it, and nothing else is opened.
+    if (!target)
+        return nullptr;
+    target->setFocus(Qt::OtherFocusReason);
+    auto* picker = new EmojiPicker(target, this);
+    // The emoji arrives like typing: the same path as a keystroke in the field writes it to the settings.
+    connect(picker, &EmojiPicker::chosen, target, [target] { Q_EMIT target->textEdited(target->text()); });
+    picker->popUp(anchor->mapToGlobal(QPoint(0, anchor->height() + 2)));
+    return picker;
 }

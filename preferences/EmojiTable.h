@@ -5,6 +5,7 @@
 #include <QUuid>
 #include <QWidget>
 
+class EmojiPicker;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
@@ -22,8 +23,8 @@ public:
     void resetToDefaults();
 
     /// Moves the keyboard focus to a row's emoji field (or the comment emoji field for a null id), then
-    /// asks for the desktop's emoji picker.
-    void openEmojiPicker(const QUuid& id);
+    /// opens the emoji picker for it under the row's emoji button.
+    EmojiPicker* openEmojiPicker(const QUuid& id);
 
 private:
     struct Row {
@@ -31,6 +32,7 @@ private:
         QWidget* widget = nullptr;
         QLineEdit* type = nullptr;
         QLineEdit* emoji = nullptr;
+        QToolButton* picker = nullptr;
     };
 
     void syncFromSettings();
@@ -41,6 +43,9 @@ private:
 
     Settings& m_settings;
     QLineEdit* m_commentEmoji = nullptr;
+    QToolButton* m_commentPicker = nullptr;
+    QToolButton* m_addButton = nullptr;
+    QToolButton* m_resetButton = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QList<Row> m_rows;
 };

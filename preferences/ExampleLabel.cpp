@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/ExampleLabel.h"
 
+#include "preferences/AccessibleRoles.h"
 #include "preferences/FieldStyles.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -61,8 +62,9 @@ QList<StyledRun> tail(const QList<StyledRun>& runs, qsizetype n)
 
 ExampleLabel::ExampleLabel(QWidget* parent) : QWidget(parent)
 {
+    AccessibleRoles::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    setFont(FieldStyles::uiFont(FieldStyles::captionScale));
 }
 
 void ExampleLabel::setMaximumLines(int lines)
@@ -81,7 +83,8 @@ void ExampleLabel::setContent(const QList<StyledRun>& runs, Look look)
 {
     m_runs = runs;
     m_look = look;
-    setFont(look == Look::code ? FieldStyles::monospaceFont(12) : FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    setFont(look == Look::code ? FieldStyles::monospaceFont(FieldStyles::codeScale)
+                               : FieldStyles::uiFont(FieldStyles::captionScale));
     refresh();
 }
 

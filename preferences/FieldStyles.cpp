@@ -1,26 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/FieldStyles.h"
 
+#include "preferences/AccessibleRoles.h"
+
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace FieldStyles {
 
-QFont uiFont(int pixelSize, int weight)
+namespace {
+QFont scaled(QFont font, qreal scale)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(pixelSize);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * scale));
+    return font;
+}
+} // namespace
+
+QFont uiFont(qreal scale, int weight)
+{
+    QFont font = scaled(QApplication::font(), scale);
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
 }
 
-QFont monospaceFont(int pixelSize)
+QFont monospaceFont(qreal scale)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(pixelSize);
+    const QFont ui = QApplication::font();
+    if (ui.pointSizeF() > 0)
+        font.setPointSizeF(ui.pointSizeF() * scale);
+    else
+        font = scaled(font, scale);
+    return font;
+}
+
+QFont emojiFont(qreal scale)
+{
+    QFont font = uiFont(scale);
+    font.setFamilies({QStringLiteral("Noto Color Emoji"), font.family()});
     return font;
 }
 
@@ -36,37 +62,31 @@ QColor accentColor(const QPalette& palette)
 
 QColor warningColor(const QPalette& palette)
 {
-    return palette.color(QPalette::Window).lightnessF() < 0.5 ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xD9, 0x6C, 0x00);
+    return palette.color(QPalette::Window).lightnessF() < 0.5 ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xB8, 0x5C, 0x00);
 }
 
 QColor successColor(const QPalette& palette)
 {
-    return palette.color(QPalette::Window).lightnessF() < 0.5 ? QColor(0x32, 0xD7, 0x4B) : QColor(0x1E, 0x9E, 0x3A);
+    return palette.color(QPalette::Window).lightnessF() < 0.5 ? QColor(0x32, 0xD7, 0x4B) : QColor(0x1E, 0x8E, 0x3A);
 }
-
-namespace {
-void useSecondaryText(QLabel* label)
-{
-    // The placeholder role is the palette's own secondary text; it follows light/dark switches.
-    label->setForegroundRole(QPalette::PlaceholderText);
-}
-} // namespace
 
 QLabel* sectionHeader(const QString& title, QWidget* parent)
 {
     auto* label = new QLabel(title.toUpper(), parent);
-    QFont font = uiFont(headerPixelSize, QFont::DemiBold);
+    QFont font = uiFont(headerScale, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
-    useSecondaryText(label);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    // Read as a heading, in the words shown before upper-casing.
+    label->setAccessibleName(title);
     return label;
 }
 
 QLabel* fieldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setFont(uiFont(labelPixelSize, QFont::Medium));
+    label->setFont(uiFont(labelScale, QFont::Medium));
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -75,12 +95,12 @@ QString captionHtml(const QString& text)
 {
     QString html;
     const QStringList parts = text.split(QLatin1Char('`'));
+    const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped();
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString escaped = parts.at(i).toHtmlEscaped();
         // Odd pieces sat between backticks; an unmatched final backtick leaves its tail as plain text.
         if (i % 2 == 1 && i + 1 < parts.size()) {
-            html += QStringLiteral("<code style=\"font-family: '%1'; font-size: 12px;\">%2</code>")
-                        .arg(QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped(), escaped);
+            html += QStringLiteral("<code style=\"font-family: '%1';\">%2</code>").arg(family, escaped);
         } else {
             if (i % 2 == 1)
                 html += QStringLiteral("`");
@@ -93,7 +113,7 @@ QString captionHtml(const QString& text)
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setFont(uiFont(captionPixelSize));
+    label->setFont(uiFont(captionScale));
     if (text.contains(QLatin1Char('`'))) {
         label->setTextFormat(Qt::RichText);
         label->setText(captionHtml(text));
@@ -103,22 +123,39 @@ QLabel* caption(const QString& text, QWidget* parent)
     }
     label->setWordWrap(true);
     label->setAccessibleName(QString(text).remove(QLatin1Char('`')));
-    useSecondaryText(label);
+    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 
 QFrame* divider(QWidget* parent)
 {
+    AccessibleRoles::install();
     auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    line->setObjectName(QStringLiteral("divider"));
+    line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlphaF(0.5 * 0.25);
-    palette.setColor(QPalette::WindowText, color);
-    line->setPalette(palette);
     return line;
+}
+
+QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool prominent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    b->setProperty("prominent", prominent);
+    return b;
+}
+
+QToolButton* borderlessButton(const QString& objectName, const QString& accessibleName, QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(16, 16));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setAccessibleName(accessibleName);
+    return b;
 }
 
 } // namespace FieldStyles

@@ -8,10 +8,13 @@ class QFont;
 class QFrame;
 class QLabel;
 class QPalette;
+class QPushButton;
+class QToolButton;
 class QWidget;
 
 // The few text styles and distances every Preferences tab shares, so the five tabs read as one window.
-// Sizes are in device-independent pixels: the window is laid out to a fixed 720 × 520 frame.
+// Distances are in device-independent pixels (the window is laid out to a fixed 720 × 520 frame); text
+// sizes are relative to the desktop's own font, so a user who sets a larger font gets larger text.
 namespace FieldStyles {
 /// Outer margin of every tab's content inside the detail pane.
 inline constexpr int contentMargin = 28;
@@ -25,20 +28,22 @@ inline constexpr int connectionSpacing = 16;
 inline constexpr int sectionSpacing = 12;
 /// A label, its control and the caption under it.
 inline constexpr int groupSpacing = 6;
-/// Minimum height of push buttons and segmented controls (the desktop's "large" control size).
-inline constexpr int controlHeight = 28;
 
-/// Pixel sizes of the text styles.
-inline constexpr int headerPixelSize = 12;
-inline constexpr int labelPixelSize = 14;
-inline constexpr int fieldPixelSize = 14;
-inline constexpr int captionPixelSize = 13;
-inline constexpr int smallPixelSize = 11;
+/// Text sizes relative to the desktop font, which plays the part of the 13-point body text.
+inline constexpr qreal headerScale = 12.0 / 13.0;
+inline constexpr qreal labelScale = 14.0 / 13.0;
+inline constexpr qreal fieldScale = 14.0 / 13.0;
+inline constexpr qreal captionScale = 1.0;
+inline constexpr qreal smallScale = 11.0 / 13.0;
+inline constexpr qreal codeScale = 12.0 / 13.0;
 
-/// The desktop's UI font at the given pixel size and weight.
-QFont uiFont(int pixelSize, int weight = 400);
-/// The desktop's fixed-pitch font at the given pixel size.
-QFont monospaceFont(int pixelSize);
+/// The desktop's UI font scaled by scale, at the given weight.
+QFont uiFont(qreal scale, int weight = 400);
+/// The desktop's fixed-pitch font at the size of the UI font scaled by scale.
+QFont monospaceFont(qreal scale);
+/// For emoji: the colour emoji font first, so a pictograph that the UI font also draws in outline (many
+/// faces do) shows in colour.
+QFont emojiFont(qreal scale);
 
 /// Secondary text: the palette's placeholder-text colour, so it follows light and dark palettes.
 QColor secondaryColor(const QPalette& palette);
@@ -49,15 +54,20 @@ QColor warningColor(const QPalette& palette);
 /// Success marks.
 QColor successColor(const QPalette& palette);
 
-/// Section title: upper case, 12 px semibold, secondary colour, letter spacing 0.8.
+/// Section title: upper case, small semibold, secondary colour, letter spacing 0.8.
 QLabel* sectionHeader(const QString& title, QWidget* parent = nullptr);
-/// Field label: 14 px medium, primary colour.
+/// Field label: medium weight, primary colour.
 QLabel* fieldLabel(const QString& text, QWidget* parent = nullptr);
-/// Caption under a control: 13 px, secondary colour, wrapping. Spans between backticks show in a
-/// monospaced code style without the backticks.
+/// Caption under a control: secondary colour, wrapping. Spans between backticks show in a monospaced code
+/// style without the backticks.
 QLabel* caption(const QString& text, QWidget* parent = nullptr);
 /// The caption text as rich text (HTML-escaped, backtick spans as code).
 QString captionHtml(const QString& text);
-/// A one-pixel hairline between sections: the text colour at an eighth of its strength.
+/// A one-pixel hairline between sections.
 QFrame* divider(QWidget* parent);
+/// A push button of the window's style; a prominent one is filled with the accent colour. Return in a
+/// field of the same tab belongs to that field, so no button is an automatic default.
+QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool prominent = false);
+/// A borderless tool button showing one symbol (or a symbol and text), named for screen readers.
+QToolButton* borderlessButton(const QString& objectName, const QString& accessibleName, QWidget* parent);
 } // namespace FieldStyles

@@ -12,10 +12,9 @@
 #include "preferences/HotkeyRecorder.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/LoginItemAccess.h"
-#include "preferences/PushButton.h"
 #include "preferences/SegmentedControl.h"
-#include "preferences/ToggleSwitch.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,9 +27,18 @@ const QString pressKeysTitle = QStringLiteral("Press keys\u2026");
 
 QPushButton* button(const QString& objectName, const QString& text, const QString& toolTip, QWidget* parent)
 {
-    auto* b = new PushButton(objectName, text, parent);
+    auto* b = FieldStyles::button(objectName, text, parent);
     b->setToolTip(toolTip);
     return b;
+}
+
+// An on/off switch: a check box (so it is checkable for the keyboard and for screen readers) whose
+// indicator the window style draws as a track and knob.
+QCheckBox* makeSwitch(const QString& text, QWidget* parent = nullptr)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setFont(FieldStyles::uiFont(FieldStyles::labelScale));
+    return box;
 }
 
 QWidget* section(const QString& title, QWidget* body, QWidget* parent)
@@ -133,6 +141,7 @@ QWidget* GeneralTab::buildHotkeySection()
     m_primaryButton->setMinimumWidth(120);
     auto* reset = button(QStringLiteral("resetHotkeyButton"), QStringLiteral("Reset"),
                          QStringLiteral("Reset to \u2303\u2325\u2318V (the default hotkey)."), body);
+    reset->setAccessibleName(QStringLiteral("Reset shortcut"));
     primaryRow->addWidget(m_primaryButton);
     primaryRow->addWidget(reset);
     primaryRow->addStretch(1);
@@ -147,6 +156,7 @@ QWidget* GeneralTab::buildHotkeySection()
     m_secondaryButton->setMinimumWidth(120);
     m_clearButton = button(QStringLiteral("clearHotkeyButton"), QStringLiteral("Clear"),
                            QStringLiteral("Remove the alternate shortcut."), body);
+    m_clearButton->setAccessibleName(QStringLiteral("Clear alternate shortcut"));
     secondaryRow->addWidget(m_secondaryButton);
     secondaryRow->addWidget(m_clearButton);
     secondaryRow->addStretch(1);
@@ -183,10 +193,10 @@ QWidget* GeneralTab::buildHotkeySection()
 
 QWidget* GeneralTab::buildStartupSection()
 {
-    m_launchSwitch = new ToggleSwitch(QStringLiteral("Launch at login"));
+    m_launchSwitch = makeSwitch(QStringLiteral("Launch at login"));
     m_launchSwitch->setObjectName(QStringLiteral("launchAtLoginSwitch"));
     m_launchSwitch->setChecked(m_launchAtLogin);
-    connect(m_launchSwitch, &ToggleSwitch::toggled, this, &GeneralTab::setLaunchAtLogin);
+    connect(m_launchSwitch, &QCheckBox::toggled, this, &GeneralTab::setLaunchAtLogin);
     auto* body = new QWidget;
     auto* layout = new QHBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -234,10 +244,10 @@ QWidget* GeneralTab::buildOutputSection()
     layout->addLayout(exampleRow);
 
     layout->addSpacing(8);
-    m_restoreSwitch = new ToggleSwitch(QStringLiteral("Restore original clipboard after paste"), body);
+    m_restoreSwitch = makeSwitch(QStringLiteral("Restore original clipboard after paste"), body);
     m_restoreSwitch->setObjectName(QStringLiteral("restoreClipboardSwitch"));
     m_restoreSwitch->setChecked(Settings::shared().restoreClipboardAfterPaste());
-    connect(m_restoreSwitch, &ToggleSwitch::toggled, this,
+    connect(m_restoreSwitch, &QCheckBox::toggled, this,
             [](bool on) { Settings::shared().setRestoreClipboardAfterPaste(on); });
     layout->addWidget(m_restoreSwitch, 0, Qt::AlignLeft);
     layout->addWidget(FieldStyles::caption(
@@ -256,6 +266,9 @@ void GeneralTab::refreshHotkeyButtons()
                                  ? pressKeysTitle
                                  : HotkeyFormat::describe(settings.hotkeyKeyCode(), settings.hotkeyModifiers()));
     m_secondaryButton->setText(m_secondaryRecorder->isActive() ? pressKeysTitle : settings.hotkey2Display());
+    // Read out with the row's label: the combination alone does not say which shortcut it is.
+    m_primaryButton->setAccessibleName(QStringLiteral("Shortcut ") + m_primaryButton->text());
+    m_secondaryButton->setAccessibleName(QStringLiteral("Alternate shortcut ") + m_secondaryButton->text());
     m_clearButton->setVisible(settings.hotkey2IsSet());
 }
 

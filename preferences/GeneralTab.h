@@ -5,9 +5,9 @@
 
 class ExampleLabel;
 class HotkeyRecorder;
+class QCheckBox;
 class QPushButton;
 class SegmentedControl;
-class ToggleSwitch;
 
 // Settings that apply to every kind of link: the two global hotkeys (recorded by pressing them), launch
 // at login, the output format with a live example, and whether the user's clipboard comes back after a
@@ -44,9 +44,9 @@ private:
     QPushButton* m_primaryButton = nullptr;
     QPushButton* m_secondaryButton = nullptr;
     QPushButton* m_clearButton = nullptr;
-    ToggleSwitch* m_launchSwitch = nullptr;
+    QCheckBox* m_launchSwitch = nullptr;
     SegmentedControl* m_formatPicker = nullptr;
     ExampleLabel* m_example = nullptr;
-    ToggleSwitch* m_restoreSwitch = nullptr;
+    QCheckBox* m_restoreSwitch = nullptr;
     bool m_launchAtLogin = false;
 };

@@ -11,7 +11,6 @@
 #include "preferences/FieldStyles.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/PreviewBox.h"
-#include "preferences/PushButton.h"
 #include "preferences/ResizeGrip.h"
 #include "preferences/SegmentedControl.h"
 #include "preferences/TemplateCatalog.h"
@@ -107,7 +106,7 @@ void JiraTab::buildPreviewGroup(QLayout* stack)
                                        .fetchName = QStringLiteral("fetchPreviewButton"),
                                        .clearName = QStringLiteral("clearPreviewButton")},
                                       this);
-    fetch.inputFrame->setFixedWidth(previewKeyFieldWidth);
+    fetch.input->setFixedWidth(previewKeyFieldWidth);
     fetch.row->addStretch(1);
     m_previewKey = fetch.input;
     m_fetchButton = fetch.fetchButton;

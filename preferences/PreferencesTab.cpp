@@ -46,40 +46,6 @@ QString identifier(PreferencesTab tab)
     return {};
 }
 
-QColor iconTileColor(PreferencesTab tab)
-{
-    switch (tab) {
-    case PreferencesTab::general:
-        return QColor::fromRgbF(0.52f, 0.74f, 0.96f);
-    case PreferencesTab::jira:
-        return QColor::fromRgbF(0.96f, 0.81f, 0.49f);
-    case PreferencesTab::confluence:
-        return QColor::fromRgbF(0.55f, 0.80f, 0.78f);
-    case PreferencesTab::account:
-        return QColor::fromRgbF(0.78f, 0.70f, 0.94f);
-    case PreferencesTab::connection:
-        return QColor::fromRgbF(0.94f, 0.73f, 0.84f);
-    }
-    return {};
-}
-
-QColor iconGlyphColor(PreferencesTab tab)
-{
-    switch (tab) {
-    case PreferencesTab::general:
-        return QColor::fromRgbF(0.17f, 0.36f, 0.64f);
-    case PreferencesTab::jira:
-        return QColor::fromRgbF(0.70f, 0.46f, 0.12f);
-    case PreferencesTab::confluence:
-        return QColor::fromRgbF(0.10f, 0.42f, 0.40f);
-    case PreferencesTab::account:
-        return QColor::fromRgbF(0.42f, 0.28f, 0.66f);
-    case PreferencesTab::connection:
-        return QColor::fromRgbF(0.60f, 0.17f, 0.38f);
-    }
-    return {};
-}
-
 int stackSpacing(PreferencesTab tab)
 {
     switch (tab) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -13,12 +12,9 @@ namespace PreferencesTabs {
 const QList<PreferencesTab>& allCases();
 /// The title shown in the sidebar ("General", "Jira", "Confluence", "ID Links", "Connection").
 QString title(PreferencesTab tab);
-/// A short lower-case name for object names and file names ("general", ..., "account", "connection").
+/// A short lower-case name for object names and file names ("general", ..., "account", "connection"); the
+/// sidebar tile is the resource icon "tab-" + identifier, a light tile with a darker glyph of the same hue.
 QString identifier(PreferencesTab tab);
-/// The light tile behind the sidebar glyph.
-QColor iconTileColor(PreferencesTab tab);
-/// The darker glyph of the same hue.
-QColor iconGlyphColor(PreferencesTab tab);
 /// Spacing of the tab's top-level stack.
 int stackSpacing(PreferencesTab tab);
 } // namespace PreferencesTabs

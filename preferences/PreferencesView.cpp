@@ -2,43 +2,47 @@
 #include "preferences/PreferencesView.h"
 
 #include "preferences/FieldStyles.h"
+#include "preferences/Icons.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/PreferencesTabFactory.h"
-#include "preferences/SidebarRow.h"
+#include "preferences/SidebarDelegate.h"
+#include "preferences/WindowStyle.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPreview(new JiraPreviewState(this))
 {
     setObjectName(QStringLiteral("preferencesView"));
     setFixedSize(fixedWidth, fixedHeight);
+    WindowStyle::install(this);
 
     auto* split = new QHBoxLayout(this);
     split->setContentsMargins(0, 0, 0, 0);
     split->setSpacing(0);
 
-    auto* sidebar = new QWidget(this);
-    sidebar->setObjectName(QStringLiteral("sidebar"));
-    sidebar->setFixedWidth(sidebarWidth);
-    auto* rows = new QVBoxLayout(sidebar);
-    rows->setContentsMargins(9, 10, 9, 0);
-    rows->setSpacing(2);
+    m_sidebar = new QListWidget(this);
+    m_sidebar->setObjectName(QStringLiteral("sidebarList"));
+    m_sidebar->setAccessibleName(QStringLiteral("Settings sections"));
+    m_sidebar->setFixedWidth(sidebarWidth);
+    m_sidebar->setItemDelegate(new SidebarDelegate(m_sidebar));
+    m_sidebar->setIconSize(QSize(32, 32));
+    m_sidebar->setFont(FieldStyles::uiFont(FieldStyles::labelScale));
+    m_sidebar->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sidebar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sidebar->setMouseTracking(true);
     for (PreferencesTab tab : PreferencesTabs::allCases()) {
-        auto* row = new SidebarRow(tab, sidebar);
-        m_rows.insert(tab, row);
-        rows->addWidget(row);
-        connect(row, &SidebarRow::clicked, this, [this, tab] { setSelectedTab(tab); });
-        connect(row, &SidebarRow::entered, this, &PreferencesView::rowEntered);
-        connect(row, &SidebarRow::left, this, &PreferencesView::rowLeft);
+        auto* item = new QListWidgetItem(Icons::artwork(QStringLiteral("tab-") + PreferencesTabs::identifier(tab)),
+                                         PreferencesTabs::title(tab), m_sidebar);
+        item->setData(Qt::AccessibleTextRole, PreferencesTabs::title(tab));
     }
-    rows->addStretch(1);
-    split->addWidget(sidebar);
+    split->addWidget(m_sidebar);
 
     m_detailPane = new QStackedWidget(this);
     m_detailPane->setObjectName(QStringLiteral("detailPane"));
@@ -53,7 +57,9 @@ PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPrevi
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        m_scrollBars.append(scroll->verticalScrollBar());
+        // The pane scrolls to the focused control by itself; it is no Tab stop of its own.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->verticalScrollBar()->setAccessibleName(PreferencesTabs::title(tab));
 
         auto* page = new QWidget(scroll);
         page->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Page"));
@@ -64,6 +70,7 @@ PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPrevi
         QWidget* content = PreferencesTabFactory::create(tab, page);
         if (content->objectName().isEmpty())
             content->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Section"));
+        content->setAccessibleName(PreferencesTabs::title(tab));
         pageLayout->addWidget(content);
         pageLayout->addStretch(1);
         scroll->setWidget(page);
@@ -75,32 +82,47 @@ PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPrevi
         m_detailPane->addWidget(scroll);
     }
 
-    styleScrollBars();
-    m_rows.value(m_selectedTab)->setSelected(true);
-    m_detailPane->setCurrentIndex(static_cast<int>(PreferencesTabs::allCases().indexOf(m_selectedTab)));
+    m_sidebar->setCurrentRow(static_cast<int>(PreferencesTabs::allCases().indexOf(m_selectedTab)));
+    m_detailPane->setCurrentIndex(m_sidebar->currentRow());
+    // The selected row is the selected tab, however it was selected: a click, an arrow key, or a screen
+    // reader's toggle action (which selects without moving the current row). A row is never left unselected.
+    // An accessibility select may first clear the selection and then add its row, so an empty selection is
+    // only put right once the event is over.
+    connect(m_sidebar, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = m_sidebar->selectedItems();
+        for (QListWidgetItem* item : selected) {
+            const PreferencesTab tab = PreferencesTabs::allCases().at(m_sidebar->row(item));
+            if (tab != m_selectedTab) {
+                setSelectedTab(tab);
+                return;
+            }
+        }
+        if (selected.isEmpty()) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_sidebar->selectedItems().isEmpty())
+                    setSelectedTab(m_selectedTab);
+            });
+        }
+    });
 }
 
 PreferencesView::~PreferencesView() = default;
 
 void PreferencesView::setSelectedTab(PreferencesTab tab)
 {
+    const int row = static_cast<int>(PreferencesTabs::allCases().indexOf(tab));
+    if (m_sidebar->currentRow() != row || !m_sidebar->item(row)->isSelected())
+        m_sidebar->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     if (tab == m_selectedTab)
         return;
-    m_rows.value(m_selectedTab)->setSelected(false);
     m_selectedTab = tab;
-    m_rows.value(tab)->setSelected(true);
-    m_detailPane->setCurrentIndex(static_cast<int>(PreferencesTabs::allCases().indexOf(tab)));
+    m_detailPane->setCurrentIndex(row);
     Q_EMIT selectedTabChanged(tab);
 }
 
 QWidget* PreferencesView::tabWidget(PreferencesTab tab) const
 {
     return m_tabs.value(tab);
-}
-
-SidebarRow* PreferencesView::sidebarRow(PreferencesTab tab) const
-{
-    return m_rows.value(tab);
 }
 
 PreferencesView* PreferencesView::enclosing(const QWidget* widget)
@@ -110,80 +132,4 @@ PreferencesView* PreferencesView::enclosing(const QWidget* widget)
             return view;
     }
     return nullptr;
-}
-
-void PreferencesView::rowEntered(PreferencesTab tab)
-{
-    setHoveredTab(tab);
-}
-
-void PreferencesView::rowLeft(PreferencesTab tab)
-{
-    // Enter and leave of neighbouring rows can arrive in either order: a leave only clears its own hover.
-    if (m_hoveredTab == tab)
-        setHoveredTab(std::nullopt);
-}
-
-void PreferencesView::setHoveredTab(std::optional<PreferencesTab> tab)
-{
-    if (m_hoveredTab == tab)
-        return;
-    if (m_hoveredTab)
-        m_rows.value(*m_hoveredTab)->setHovered(false);
-    m_hoveredTab = tab;
-    if (tab)
-        m_rows.value(*tab)->setHovered(true);
-    Q_EMIT hoveredTabChanged();
-}
-
-void PreferencesView::styleScrollBars()
-{
-    // The desktop style draws the scroll bar's handle in the light button colour over a darker groove. A
-    // tab only a little taller than the pane gets a handle that fills almost the whole track, so the one
-    // dark thing left, the groove's last strip at the bottom, read as a thumb parked at the end while the
-    // page showed its top. Here the track is left clear and the handle is the one drawn, darker shape.
-    const QColor text = palette().color(QPalette::WindowText);
-    auto rgba = [&text](qreal alpha) {
-        return QStringLiteral("rgba(%1, %2, %3, %4)")
-            .arg(text.red())
-            .arg(text.green())
-            .arg(text.blue())
-            .arg(static_cast<int>(alpha * 255));
-    };
-    const QString sheet =
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: %1px; margin: 0; border: none; }"
-                       "QScrollBar::handle:vertical { background: %2; min-height: 32px; border-radius: 3px;"
-                       " margin: 3px 3px 3px 3px; }"
-                       "QScrollBar::handle:vertical:hover { background: %3; }"
-                       "QScrollBar::handle:vertical:pressed { background: %4; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-            .arg(scrollBarWidth)
-            .arg(rgba(0.32), rgba(0.48), rgba(0.6));
-    for (QScrollBar* bar : std::as_const(m_scrollBars))
-        bar->setStyleSheet(sheet);
-}
-
-void PreferencesView::changeEvent(QEvent* event)
-{
-    // The handle is tinted from the text colour, so a switch between light and dark palettes re-tints it.
-    if (event->type() == QEvent::PaletteChange)
-        styleScrollBars();
-    QWidget::changeEvent(event);
-}
-
-void PreferencesView::paintEvent(QPaintEvent*)
-{
-    // The sidebar sits on a faintly tinted panel with a hairline towards the detail pane.
-    QPainter painter(this);
-    const QColor window = palette().color(QPalette::Window);
-    const QColor text = palette().color(QPalette::WindowText);
-    const qreal k = window.lightnessF() < 0.5 ? 0.05 : 0.035;
-    const QColor tint =
-        QColor::fromRgbF(window.redF() * (1 - k) + text.redF() * k, window.greenF() * (1 - k) + text.greenF() * k,
-                         window.blueF() * (1 - k) + text.blueF() * k);
-    painter.fillRect(QRect(0, 0, sidebarWidth, height()), tint);
-    QColor line = text;
-    line.setAlphaF(0.12);
-    painter.fillRect(QRect(sidebarWidth - 1, 0, 1, height()), line);
 }

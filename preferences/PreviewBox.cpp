@@ -6,19 +6,16 @@
 #include "preferences/StyledMarked.h"
 
 #include <QFontMetrics>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTextDocument>
 #include <QtMath>
 
 PreviewBox::PreviewBox(QWidget* parent) : QLabel(parent)
 {
-    setFont(FieldStyles::uiFont(FieldStyles::fieldPixelSize));
+    setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
     setTextFormat(Qt::RichText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setContentsMargins(padding, padding, padding, padding);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -34,15 +31,21 @@ void PreviewBox::setMarkedText(const QString& marked)
 
 int PreviewBox::heightForWidth(int width) const
 {
-    const int textWidth = qMax(1, width - 2 * padding);
+    // The label measures its text inside the style's 12 px inner margin; at most four lines show.
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
+    const int natural = QLabel::heightForWidth(width);
+    const int fourLines = maximumLines * lineHeight + (natural - textHeight(width));
+    return std::clamp(natural, minimumBoxHeight, std::max(minimumBoxHeight, fourLines));
+}
+
+int PreviewBox::textHeight(int width) const
+{
     QTextDocument document;
     document.setDefaultFont(font());
     document.setDocumentMargin(0);
     document.setHtml(text());
-    document.setTextWidth(textWidth);
-    const int lineHeight = QFontMetrics(font()).lineSpacing();
-    const int textHeight = qMin(qCeil(document.size().height()), maximumLines * lineHeight);
-    return qMax(minimumBoxHeight, textHeight + 2 * padding);
+    document.setTextWidth(qMax(1, width - 2 * padding));
+    return qCeil(document.size().height());
 }
 
 QSize PreviewBox::sizeHint() const
@@ -54,22 +57,4 @@ QSize PreviewBox::sizeHint() const
 QSize PreviewBox::minimumSizeHint() const
 {
     return {2 * padding + 20, minimumBoxHeight};
-}
-
-void PreviewBox::paintEvent(QPaintEvent* event)
-{
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(frame, 8, 8);
-        painter.fillPath(shape, palette().color(QPalette::Base));
-        QColor border = palette().color(QPalette::WindowText);
-        border.setAlphaF(0.12);
-        painter.setPen(QPen(border, 1));
-        painter.drawPath(shape);
-    }
-    // The text beyond the fourth line is cut off by the box's height; clip so it never overlaps the frame.
-    QLabel::paintEvent(event);
 }

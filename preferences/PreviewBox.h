@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-// The framed box that shows a rendered template: selectable 14 px text on the text background, wrapped over
+// The framed box that shows a rendered template: selectable text on the text background, wrapped over
 // at most four lines and always as tall as the lines it shows.
 class PreviewBox final : public QLabel {
     Q_OBJECT
@@ -24,9 +24,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
+    int textHeight(int width) const;
+
     QString m_plain;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/ResizeGrip.h"
 
+#include "preferences/AccessibleRoles.h"
 #include "preferences/FieldStyles.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 
 ResizeGrip::ResizeGrip(QWidget* parent) : QWidget(parent)
 {
+    AccessibleRoles::install();
     setObjectName(QStringLiteral("templateResizeGrip"));
     setAccessibleName(QStringLiteral("Resize"));
     setFixedSize(gripSize + 2 * margin, gripSize + 2 * margin);

@@ -4,12 +4,14 @@
 #include "preferences/AutocompleteList.h"
 #include "preferences/FieldStyles.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -19,7 +21,7 @@ TemplateField::TemplateField(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("templateField"));
     setProperty("orvalinKeepsFont", true);
-    setFont(FieldStyles::monospaceFont(FieldStyles::captionPixelSize));
+    setFont(FieldStyles::monospaceFont(FieldStyles::captionScale));
     setPlaceholderText(hintText);
     setUndoRedoEnabled(true);
     setTabChangesFocus(true);
@@ -91,6 +93,11 @@ void TemplateField::keyPressEvent(QKeyEvent* event)
     if (key == Qt::Key_Escape && m_popup) {
         closePopup();
         event->accept();
+        return;
+    }
+    // While the list is open, the keys that work it reach it from the field too.
+    if (m_popup && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        QCoreApplication::sendEvent(m_popup->list(), event);
         return;
     }
     // A template is one line: Return never adds a break (pasted text may still bring one).
@@ -193,6 +200,11 @@ void TemplateField::reportHeight()
 
 void TemplateField::resizeEvent(QResizeEvent* event)
 {
+    // A field only a line or two high has no room for a scroll bar beside the resize grip in its corner;
+    // there the text scrolls with the caret and the wheel.
+    const auto policy = height() < minimumScrollBarHeight ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
     QPlainTextEdit::resizeEvent(event);
     // A narrower field wraps into more lines.
     QTimer::singleShot(0, this, &TemplateField::reportHeight);

@@ -20,6 +20,8 @@ public:
     static constexpr int horizontalInset = 2;
     static constexpr int verticalInset = 3;
     static constexpr int minimumContentHeight = 18;
+    /// Below this height the field shows no scroll bar.
+    static constexpr int minimumScrollBarHeight = 56;
 
     explicit TemplateField(QWidget* parent = nullptr);
     ~TemplateField() override;

@@ -3,7 +3,6 @@
 
 #include "preferences/BorderedField.h"
 #include "preferences/FieldStyles.h"
-#include "preferences/PushButton.h"
 #include "preferences/TemplateChips.h"
 #include "preferences/TemplateField.h"
 #include "preferences/TemplateFieldController.h"
@@ -11,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace TemplateTabParts {
@@ -29,11 +29,12 @@ Editor editor(const EditorOptions& options, QWidget* parent)
     editor.field->setPlaceholders(options.placeholders);
     editor.field->setTemplateText(options.text);
     editor.field->setFixedHeight(options.height);
+    editor.field->setAccessibleName(QStringLiteral("Display format"));
     editor.controller = new TemplateFieldController(parent);
     editor.controller->setField(editor.field);
     editor.frame = new BorderedField(editor.field, parent);
     row->addWidget(editor.frame, 1);
-    editor.resetButton = new PushButton(options.resetName, QStringLiteral("Reset"), parent);
+    editor.resetButton = FieldStyles::button(options.resetName, QStringLiteral("Reset"), parent);
     editor.resetButton->setToolTip(QStringLiteral("Restore the default template."));
     row->addWidget(editor.resetButton);
     editor.group->addLayout(row);
@@ -51,7 +52,7 @@ QLabel* addPreviewHeader(QVBoxLayout* group, const QString& sourceName, QWidget*
     header->addStretch(1);
     auto* source = new QLabel(parent);
     source->setObjectName(sourceName);
-    source->setFont(FieldStyles::uiFont(FieldStyles::smallPixelSize, QFont::Medium));
+    source->setFont(FieldStyles::uiFont(FieldStyles::smallScale, QFont::Medium));
     source->setForegroundRole(QPalette::PlaceholderText);
     source->setTextFormat(Qt::PlainText);
     header->addWidget(source);
@@ -70,11 +71,15 @@ FetchRow addFetchRow(QVBoxLayout* group, const FetchRowOptions& options, QWidget
     fetch.input = new QLineEdit(parent);
     fetch.input->setObjectName(options.inputName);
     fetch.input->setPlaceholderText(options.inputPlaceholder);
-    fetch.inputFrame = new BorderedField(fetch.input, parent);
-    fetch.row->addWidget(fetch.inputFrame, options.inputStretch);
-    fetch.fetchButton = new PushButton(options.fetchName, QStringLiteral("Fetch"), parent);
+    fetch.input->setAccessibleName(options.caption.chopped(1));
+    fetch.input->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
+    fetch.row->addWidget(fetch.input, options.inputStretch);
+    fetch.fetchButton = FieldStyles::button(options.fetchName, QStringLiteral("Fetch"), parent);
     fetch.row->addWidget(fetch.fetchButton);
-    fetch.clearButton = new PushButton(options.clearName, QStringLiteral("Clear"), parent);
+    fetch.clearButton = FieldStyles::button(options.clearName, QStringLiteral("Clear"), parent);
+    QSizePolicy keepRoom = fetch.clearButton->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    fetch.clearButton->setSizePolicy(keepRoom);
     fetch.row->addWidget(fetch.clearButton);
     group->addLayout(fetch.row);
     return fetch;
@@ -84,7 +89,7 @@ QLabel* errorLine(const QString& objectName, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
-    label->setFont(FieldStyles::uiFont(FieldStyles::captionPixelSize));
+    label->setFont(FieldStyles::uiFont(FieldStyles::captionScale));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QPalette palette = label->palette();

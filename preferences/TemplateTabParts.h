@@ -7,7 +7,7 @@
 #include <QString>
 
 class BorderedField;
-class PushButton;
+class QPushButton;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -35,7 +35,7 @@ struct Editor {
     TemplateField* field = nullptr;
     TemplateFieldController* controller = nullptr;
     BorderedField* frame = nullptr;
-    PushButton* resetButton = nullptr;
+    QPushButton* resetButton = nullptr;
 };
 
 /// "Display format", the template field beside its Reset button, the chips and the caption, in a new group.
@@ -56,13 +56,12 @@ struct FetchRowOptions {
 struct FetchRow {
     QHBoxLayout* row = nullptr;
     QLineEdit* input = nullptr;
-    BorderedField* inputFrame = nullptr;
-    PushButton* fetchButton = nullptr;
-    PushButton* clearButton = nullptr;
+    QPushButton* fetchButton = nullptr;
+    QPushButton* clearButton = nullptr;
 };
 
 /// Adds the caption, the input and the Fetch and Clear buttons to group as one row; the caller sizes the
-/// input's frame and ends the row.
+/// input and ends the row. Clear keeps its room while hidden, so the input does not jump when it appears.
 FetchRow addFetchRow(QVBoxLayout* group, const FetchRowOptions& options, QWidget* parent);
 
 /// The warning-coloured, wrapping error line under a fetch row; hidden until it has something to say.

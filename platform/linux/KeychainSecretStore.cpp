@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QObject>
 #include <QSemaphore>
+#include <QStringDecoder>
 
 #include <qt6keychain/keychain.h>
 
@@ -86,7 +87,14 @@ bool KeychainSecretStore::write(const QString& service, const QString& account, 
 {
     const auto outcome = run([service, account, secret](const std::shared_ptr<Outcome>& out) {
         auto* job = makeJob<QKeychain::WritePasswordJob>(service, account);
-        job->setBinaryData(secret);
+        // Stored as text, so that the desktop's keyring manager shows the token itself. Reading takes either
+        // form: items written as base64 data before stay readable.
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder.decode(secret);
+        if (decoder.hasError())
+            job->setBinaryData(secret);
+        else
+            job->setTextData(text);
         QObject::connect(job, &QKeychain::Job::finished, job,
                          [out](QKeychain::Job* finished) { out->report(finished->error() == QKeychain::NoError); });
         job->start();

@@ -22,11 +22,17 @@ ProcessResult QProcessRunner::run(const QString& program, const QStringList& arg
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(1000);
+        result.timedOut = true;
         result.standardError = process.readAllStandardError();
         return result;
     }
-    result.finished = process.exitStatus() == QProcess::NormalExit;
-    result.exitCode = process.exitCode();
+    // For a child ended by a signal, QProcess reports the signal's number as the exit code.
+    if (process.exitStatus() == QProcess::NormalExit) {
+        result.finished = true;
+        result.exitCode = process.exitCode();
+    } else {
+        result.signal = process.exitCode();
+    }
     result.standardError = process.readAllStandardError();
     return result;
 }

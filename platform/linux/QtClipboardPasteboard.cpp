@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtClipboardPasteboard.h"
 
+#include "platform/linux/ClipboardKeeper.h"
 #include "platform/Platform.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QtGui/qguiapplication_platform.h>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 // The flavours worth reading on X11: every text-like type Orvalin writes or keeps in a snapshot.
@@ -18,6 +29,45 @@ const QStringList& textLikeTypes()
 }
 
 const QString utf8PlainText = QStringLiteral("text/plain;charset=utf-8");
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Sees the clipboard manager's answer to the save request while Qt's event loop keeps serving the manager's
+// requests for the contents.
+class SaveAnswerFilter final : public QAbstractNativeEventFilter {
+public:
+    SaveAnswerFilter(xcb_window_t requestor, QEventLoop& loop) : m_requestor(requestor), m_loop(loop) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
+            return false;
+        const auto* notify = static_cast<const xcb_selection_notify_event_t*>(message);
+        if (notify->requestor != m_requestor)
+            return false;
+        answered = true;
+        saved = notify->property != XCB_ATOM_NONE;
+        m_loop.quit();
+        return true;
+    }
+
+    bool answered = false;
+    bool saved = false;
+
+private:
+    xcb_window_t m_requestor;
+    QEventLoop& m_loop;
+};
 } // namespace
 
 QtClipboardPasteboard::QtClipboardPasteboard()
@@ -115,6 +165,76 @@ void QtClipboardPasteboard::writeItems(const QList<PasteboardItem>& items)
     markDirty();
 }
 
+void QtClipboardPasteboard::forgetOwner()
+{
+    // The next read asks the owner for its types again; what this use fetched is dropped now, so a large
+    // clipboard's bytes and text are not kept after the trigger that read them.
+    m_offeredGeneration = -1;
+    m_offered.clear();
+    m_fetched.clear();
+    m_decoded.clear();
+}
+
+void QtClipboardPasteboard::keepAfterExit()
+{
+    flush();
+    if (m_keptGeneration == m_changeCount || !QGuiApplication::clipboard()->ownsClipboard() ||
+        m_pending.flavours.isEmpty())
+        return;
+    m_keptGeneration = m_changeCount;
+    if (handToClipboardManager())
+        return;
+    ClipboardKeeper::start(m_pending.flavours, keeperReadyWithinMs);
+}
+
+bool QtClipboardPasteboard::handToClipboardManager()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const xcb_atom_t manager = internAtom(connection, "CLIPBOARD_MANAGER");
+    const xcb_atom_t saveTargets = internAtom(connection, "SAVE_TARGETS");
+    const xcb_atom_t property = internAtom(connection, "ORVALIN_SAVE_TARGETS");
+    if (manager == XCB_ATOM_NONE || saveTargets == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, manager), nullptr);
+    const bool hasManager = owner && owner->owner != XCB_NONE;
+    std::free(owner);
+    if (!hasManager)
+        return false;
+
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t requestor = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, requestor, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    // No list of targets: the manager saves every target the clipboard offers.
+    xcb_convert_selection(connection, requestor, manager, saveTargets, property, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+
+    QEventLoop loop;
+    SaveAnswerFilter filter(requestor, loop);
+    QAbstractEventDispatcher::instance()->installNativeEventFilter(&filter);
+    QTimer::singleShot(managerSavesWithinMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QAbstractEventDispatcher::instance()->removeNativeEventFilter(&filter);
+    xcb_destroy_window(connection, requestor);
+    xcb_flush(connection);
+    if (!filter.saved)
+        return false;
+    // A manager that takes the clipboard over at once: once Qt has seen that, it does not ask the manager to
+    // save the same contents again as it shuts down.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard()) {
+        QEventLoop takenOver;
+        connect(clipboard, &QClipboard::changed, &takenOver, &QEventLoop::quit);
+        QTimer::singleShot(managerTakesOverWithinMs, &takenOver, &QEventLoop::quit);
+        takenOver.exec();
+    }
+    return true;
+}
+
 void QtClipboardPasteboard::markDirty()
 {
     m_dirty = true;
@@ -144,6 +264,7 @@ const QStringList& QtClipboardPasteboard::offeredTypes()
         return m_offered;
     m_offeredGeneration = m_changeCount;
     m_ownerUnresponsive = false;
+    m_ownerTimeMs = 0;
     m_offered.clear();
     m_fetched.clear();
     m_decoded.clear();
@@ -153,7 +274,8 @@ const QStringList& QtClipboardPasteboard::offeredTypes()
     QElapsedTimer timer;
     timer.start();
     m_offered = data->formats();
-    if (timer.elapsed() >= unresponsiveAfterMs)
+    m_ownerTimeMs = timer.elapsed();
+    if (m_ownerTimeMs >= unresponsiveAfterMs)
         m_ownerUnresponsive = true;
     return m_offered;
 }
@@ -174,7 +296,7 @@ std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
     if (format.isEmpty())
         return std::nullopt;
     // An X client changes the clipboard only by taking the selection anew, so what was fetched stays valid
-    // until the counter moves: one trigger reads the text three times (the check, detection, the snapshot).
+    // for the rest of the use: one trigger reads the text three times (the check, detection, the snapshot).
     if (const auto cached = m_fetched.constFind(format); cached != m_fetched.cend())
         return *cached;
     if (m_ownerUnresponsive)
@@ -185,7 +307,9 @@ std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
     QElapsedTimer timer;
     timer.start();
     QByteArray bytes = data->data(format);
-    if (timer.elapsed() >= unresponsiveAfterMs) {
+    // An owner that answers each request just in time must not add up to several timeouts either.
+    m_ownerTimeMs += timer.elapsed();
+    if (m_ownerTimeMs >= unresponsiveAfterMs) {
         m_ownerUnresponsive = true;
         if (bytes.isEmpty())
             return std::nullopt;

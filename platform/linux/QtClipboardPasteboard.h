@@ -16,9 +16,10 @@ class QMimeData;
 //
 // Reading another program's selection blocks the main thread for up to Qt's selection timeout per request,
 // and Qt asks the owner for its type list again after every unanswered attempt. So the offered types are
-// asked once per clipboard change, only offered types are requested, and an owner that did not answer in
-// time is not asked again until the clipboard changes: a frozen program costs one timeout, not one per flavour.
-// What was fetched is kept until the clipboard changes, so each flavour crosses to this process once.
+// asked once per use (a trigger, begun by forgetOwner()) or clipboard change, only offered types are
+// requested, and an owner that did not answer in time is not asked again during that use: a frozen program
+// costs one timeout per trigger, not one per flavour, and it is asked afresh on the next trigger. What was
+// fetched is kept for the use, so each flavour crosses to this process once per trigger.
 // Writes are collected and published once (on the next read or the next turn of the event loop), so that
 // writing three flavours takes the selection once instead of three times.
 class QtClipboardPasteboard final : public QObject, public Pasteboard {
@@ -35,9 +36,19 @@ public:
     /// The one item with its text-like flavours only, in the owner's order (other data is never fetched).
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
+    void forgetOwner() override;
+    /// Hands the contents Orvalin owns to the clipboard manager (the freedesktop SAVE_TARGETS handshake) or,
+    /// where none takes them, to a keeper process that serves them until another program copies.
+    void keepAfterExit() override;
 
-    /// A request slower than this counts as unanswered: the owner is not asked again until the clipboard changes.
+    /// An owner that keeps Orvalin waiting this long during one use (one slow request or several) counts as
+    /// unresponsive: it is not asked again during this use.
     static constexpr int unresponsiveAfterMs = 2000;
+    /// How long quitting waits for a clipboard manager to save the contents, and for a keeper to own them.
+    static constexpr int managerSavesWithinMs = 1000;
+    static constexpr int keeperReadyWithinMs = 1000;
+    /// How long quitting waits, after the manager has saved, for it to take the clipboard over.
+    static constexpr int managerTakesOverWithinMs = 100;
 
 private:
     void markDirty();
@@ -48,6 +59,8 @@ private:
     /// The offered type that serves one of Orvalin's flavour types, or empty.
     QString offeredFormatFor(const QString& type);
     std::optional<QByteArray> request(const QString& type);
+    /// True when a clipboard manager answered that it has saved the contents.
+    bool handToClipboardManager();
 
     PasteboardItem m_pending;
     bool m_dirty = false;
@@ -60,4 +73,8 @@ private:
     QHash<QString, QByteArray> m_fetched;
     QHash<QString, QString> m_decoded;
     bool m_ownerUnresponsive = false;
+    /// How long the owner has kept Orvalin waiting during this use.
+    qint64 m_ownerTimeMs = 0;
+    /// The counter value whose contents were last handed on, so that they are handed on once.
+    qint64 m_keptGeneration = -1;
 };

@@ -12,14 +12,33 @@
 #include <QObject>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <set>
 
 namespace {
 const QString kTimedOut = QStringLiteral("The request timed out.");
 const QString kCancelled = QStringLiteral("cancelled");
 const QString kUnsupportedURL = QStringLiteral("unsupported URL");
+const QByteArray kUserAgent = QByteArrayLiteral("Orvalin/" ORVALIN_VERSION);
+// Qt's HTTP stack adds the system locale as Accept-Language to every request that has none; "any language"
+// is the nearest it lets a client come to naming none.
+const QByteArray kAnyLanguage = QByteArrayLiteral("*");
+
+bool carriesAuthorization(const HttpRequest& request)
+{
+    return std::any_of(request.headers.cbegin(), request.headers.cend(), [](const auto& header) {
+        return header.first.compare(QByteArrayLiteral("authorization"), Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 // The benchmark talks to a local TLS gateway whose certificate comes from an authority made for that one run.
 // Only when this variable names that authority's file is it trusted, in addition to the system's authorities:
@@ -44,8 +63,10 @@ struct QtHttpClient::Exchange {
     std::atomic<bool> cancelled{false};
     // Touched only on the HTTP thread.
     QNetworkReply* reply = nullptr;
+    QTimer* deadline = nullptr;
     bool done = false;
     bool cutOff = false;
+    bool redirected = false;
 };
 
 namespace {
@@ -58,6 +79,9 @@ public:
     void shutDown();
 
 private:
+    void send(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const QUrl& url);
+    /// The https address on the same host that a redirect answer leads to, when the request may follow it.
+    std::optional<QUrl> upgradeTarget(const QtHttpClient::Exchange& exchange, int status) const;
     void finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
     void complete(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const HttpResponse& response);
     void cutOff(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
@@ -121,17 +145,33 @@ void Worker::start(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
         return;
     }
     manager();
+    m_live.insert(exchange);
+    // Qt's transfer timeout starts again with every byte, so a server that trickles would hold the exchange
+    // for ever: this deadline holds for the exchange as a whole, redirect included.
+    exchange->deadline = new QTimer(this);
+    exchange->deadline->setSingleShot(true);
+    exchange->deadline->setTimerType(Qt::PreciseTimer);
+    connect(exchange->deadline, &QTimer::timeout, this, [exchange] {
+        if (exchange->reply && !exchange->done)
+            exchange->reply->abort();
+    });
+    exchange->deadline->start(exchange->request.timeoutMs);
+    send(exchange, url);
+}
 
+void Worker::send(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const QUrl& url)
+{
     QNetworkRequest request(url);
     // An Authorization header must never travel to a host the caller did not name.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(exchange->request.timeoutMs);
+    request.setRawHeader(QByteArrayLiteral("User-Agent"), kUserAgent);
+    request.setRawHeader(QByteArrayLiteral("Accept-Language"), kAnyLanguage);
     for (const auto& [name, value] : exchange->request.headers)
         request.setRawHeader(name, value);
 
     QNetworkReply* reply = m_manager->get(request);
     exchange->reply = reply;
-    m_live.insert(exchange);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, exchange] {
         const QVariant length = exchange->reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > HttpClient::maxBodyBytes)
@@ -203,6 +243,13 @@ void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
         response.transportError = exchange->cancelled ? kCancelled : kTimedOut;
     } else if (isNetworkLayerError(error)) {
         response.transportError = reply->errorString();
+    } else if (const auto target = status.isValid() ? upgradeTarget(*exchange, status.toInt()) : std::nullopt) {
+        reply->disconnect(this);
+        reply->deleteLater();
+        exchange->reply = nullptr;
+        exchange->redirected = true;
+        send(exchange, *target);
+        return;
     } else if (status.isValid()) {
         response.statusCode = status.toInt();
         response.body = reply->read(HttpClient::maxBodyBytes + 1);
@@ -219,11 +266,32 @@ void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
     complete(exchange, response);
 }
 
+std::optional<QUrl> Worker::upgradeTarget(const QtHttpClient::Exchange& exchange, int status) const
+{
+    if (!exchange.request.followsRedirectToHttps || exchange.redirected || !isRedirect(status) ||
+        carriesAuthorization(exchange.request) || !exchange.reply)
+        return std::nullopt;
+    const QUrl& from = exchange.reply->url();
+    const QUrl location = QUrl::fromEncoded(exchange.reply->rawHeader(QByteArrayLiteral("Location")), QUrl::StrictMode);
+    if (!location.isValid() || location.isEmpty())
+        return std::nullopt;
+    const QUrl to = from.resolved(location);
+    if (to.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 || !to.userInfo().isEmpty() ||
+        to.host().compare(from.host(), Qt::CaseInsensitive) != 0 || to.host().isEmpty())
+        return std::nullopt;
+    return to;
+}
+
 void Worker::complete(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const HttpResponse& response)
 {
     if (exchange->done)
         return;
     exchange->done = true;
+    if (exchange->deadline) {
+        exchange->deadline->stop();
+        exchange->deadline->deleteLater();
+        exchange->deadline = nullptr;
+    }
     m_live.erase(exchange);
     auto completion = std::move(exchange->completion);
     exchange->completion = nullptr;

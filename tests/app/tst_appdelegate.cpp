@@ -12,7 +12,9 @@
 #include "tests/support/FakePlatform.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void windowMenuBarHasTheApplicationAndEditMenus();
     void preferencesWindowIsFixedAndKeepsItsWholeContent();
     void logWindowOpensCentredOnTheScreen();
+    void windowsAreWindowsAndCtrlWClosesThem();
 
 private:
     void configure(bool email, bool token);
@@ -198,7 +201,8 @@ void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
     QVERIFY(about);
     QCOMPARE(about->text(), QStringLiteral("Orvalin for Jira"));
     QCOMPARE(about->informativeText(),
-             QStringLiteral("Turn copied Jira URLs into rich hyperlinks.\n\nHotkey: \u21e7\u2318\u21a9"));
+             QStringLiteral("Version ") + AppInfo::version +
+                 QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: \u21e7\u2318\u21a9"));
     QCOMPARE(about->buttons().size(), 1);
     QCOMPARE(about->buttons().constFirst()->text(), QStringLiteral("OK"));
 }
@@ -274,6 +278,33 @@ void TestAppDelegate::windowMenuBarHasTheApplicationAndEditMenus()
     // "Hide Orvalin" hides every window of Orvalin.
     m_delegate->openPreferences();
     app->actions().at(2)->trigger();
+    QVERIFY(!m_delegate->isRegular());
+}
+
+// Screen readers hear both windows as windows named by their titles; Ctrl+W closes either; the log window
+// never gets smaller than its frame.
+void TestAppDelegate::windowsAreWindowsAndCtrlWClosesThem()
+{
+    configure(true, true);
+    m_delegate->openLogs();
+    ShellWindow* logs = m_delegate->logsWindow();
+    const int bar = logs->findChild<QMenuBar*>(QStringLiteral("mainMenuBar"))->sizeHint().height();
+    logs->resize(300, 200);
+    QVERIFY(logs->width() >= 680);
+    QVERIFY(logs->height() >= 460 + bar);
+    m_delegate->openPreferences();
+    for (ShellWindow* window : {m_delegate->preferencesWindow(), logs}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Window);
+        QCOMPARE(accessible->text(QAccessible::Name), window->windowTitle());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(window->isVisible());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_W,
+                        Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+    }
     QVERIFY(!m_delegate->isRegular());
 }
 

@@ -2,6 +2,7 @@
 #include "atlassian/JiraClient.h"
 #include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/OffMainThread.h"
+#include "tests/support/TlsService.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -92,6 +93,27 @@ private Q_SLOTS:
         QCOMPARE(logMessages(), (QStringList{QStringLiteral("discoverResource: looking up cloud ID for 127.0.0.1"),
                                              QStringLiteral("discoverResource: failed (") + error + u')'}));
         QCOMPARE(m_service->requests().size(), 1);
+    }
+
+    void followsTheSitesMoveToHttps()
+    {
+        // A site typed with http:// answers with a redirect to its https address; the lookup carries no
+        // credentials, so it may follow that one step.
+        TlsService secure(200, QByteArrayLiteral("{\"cloudId\":\"c0ffee00-0000-4abc-9def-00000000a11a\"}"));
+        QVERIFY(secure.isListening());
+        secure.trustInThisProcess();
+        Response moved;
+        moved.status = 301;
+        moved.headers = {{QByteArrayLiteral("Location"), (secure.baseURL() + u"/_edge/tenant_info"_qs).toUtf8()}};
+        m_service->script(QStringLiteral("/_edge/tenant_info"), moved);
+        const QString site = m_service->baseURL();
+        const auto result = runOffMainThread([&] { return JiraClient::discoverResource(site, QString()); });
+        const JiraClient::AccessibleResource expected{QStringLiteral("c0ffee00-0000-4abc-9def-00000000a11a"), site,
+                                                      QStringLiteral("127.0.0.1")};
+        QCOMPARE(result, (JiraClient::DiscoverResult{expected, std::nullopt, 200}));
+        QCOMPARE(secure.requests().size(), 1);
+        QVERIFY(secure.requests().first().startsWith("GET /_edge/tenant_info HTTP/1.1\r\n"));
+        QVERIFY(!secure.requests().first().toLower().contains("authorization"));
     }
 
     void reportsAnUnreachableSite()

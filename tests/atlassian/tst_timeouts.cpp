@@ -12,10 +12,9 @@
 
 using Response = AtlassianService::Response;
 
-// Every deadline at once, so the suite waits about fifteen seconds for all of them, not for each in turn.
-// A server that trickles a byte now and then keeps the 10-second request timeout from firing, so only the
-// 15-second wait of the blocking calls ends those; a server that stays silent is ended by the request
-// timeout.
+// Every deadline at once, so the suite waits about ten seconds for all of them, not for each in turn.
+// The 10-second request deadline holds for the exchange as a whole: a server that trickles a byte now and
+// then is ended by it just as one that stays silent, before the 15-second wait of the blocking calls.
 class TestTimeouts final : public QObject {
     Q_OBJECT
 
@@ -67,13 +66,10 @@ private Q_SLOTS:
                                  40000);
         QTest::qWait(50);
 
-        QCOMPARE(discovery.get(),
-                 (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("Cloud ID lookup timed out"), std::nullopt}));
-        QCOMPARE(jiraProbe.get(),
-                 (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("Token probe timed out"), std::nullopt}));
-        QCOMPARE(confluenceProbe.get(),
-                 (ConfluenceClient::ProbeResult{false, QStringLiteral("Confluence probe timed out")}));
         const QString requestTimeout = QStringLiteral("Network error: The request timed out.");
+        QCOMPARE(discovery.get(), (JiraClient::DiscoverResult{std::nullopt, requestTimeout, std::nullopt}));
+        QCOMPARE(jiraProbe.get(), (JiraClient::DiscoverResult{std::nullopt, requestTimeout, std::nullopt}));
+        QCOMPARE(confluenceProbe.get(), (ConfluenceClient::ProbeResult{false, requestTimeout}));
         QCOMPARE(silentDiscovery.get(), (JiraClient::DiscoverResult{std::nullopt, requestTimeout, std::nullopt}));
         QCOMPARE(issue.calls->load(), 1);
         QCOMPARE(page.calls->load(), 1);
@@ -82,9 +78,8 @@ private Q_SLOTS:
 
         const QStringList lines = logMessages();
         QCOMPARE(lines.count(QStringLiteral("discoverResource: looking up cloud ID for 127.0.0.1")), 2);
-        QCOMPARE(lines.count(QStringLiteral("discoverResource: timed out")), 1);
-        QCOMPARE(lines.count(QStringLiteral("discoverResource: failed (Network error: The request timed out.)")), 1);
-        // The timed-out probe logs its request and nothing after it.
+        QCOMPARE(lines.count(QStringLiteral("discoverResource: failed (Network error: The request timed out.)")), 2);
+        // The timed-out probe logs its request and no status.
         QCOMPARE(lines.count(QStringLiteral("probeToken: GET /project/search via gateway")), 1);
         QVERIFY(lines.filter(QStringLiteral("probeToken: HTTP")).isEmpty());
         QCOMPARE(lines.count(QStringLiteral("fetchSummary: network error The request timed out.")), 1);

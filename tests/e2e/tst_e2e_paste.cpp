@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void init();
     void hotkeyPastesTheTitledLink_data();
     void hotkeyPastesTheTitledLink();
+    void ownerStalledOnceIsReadOnTheNextPress();
 
 private:
     bool numLockIsOn();
@@ -223,6 +225,35 @@ void TestEndToEndPaste::hotkeyPastesTheTitledLink()
                          QStringLiteral(".png");
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
     QVERIFY(QFile::exists(shot));
+}
+
+void TestEndToEndPaste::ownerStalledOnceIsReadOnTheNextPress()
+{
+    // The program that copied the link stops answering for a while (stopped), then goes on.
+    QProcess xclip;
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.setStandardErrorFile(QProcess::nullDevice());
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-i")});
+    QVERIFY(xclip.waitForStarted(5000));
+    // Another address of the same issue, so that the copy is told apart from the one Orvalin put back before.
+    const QString link = kLink + QStringLiteral("?from=stalled");
+    xclip.write(link.toUtf8());
+    xclip.closeWriteChannel();
+    QTRY_COMPARE(clipboardText(), link);
+    ::kill(pid_t(xclip.processId()), SIGSTOP);
+
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    // That press waits for the stalled owner once (the selection timeout, 5 s) and gives up.
+    QTest::qWait(6500);
+    QCOMPARE(m_editor->toPlainText(), QString());
+
+    ::kill(pid_t(xclip.processId()), SIGCONT);
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), link, 10000);
+    xclip.kill();
+    xclip.waitForFinished(5000);
 }
 
 QTEST_MAIN(TestEndToEndPaste)

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <csignal>
+
 Q_DECLARE_METATYPE(ProcessResult)
 
 class TestPasting final : public QObject {
@@ -158,8 +160,14 @@ void TestPasting::xdotoolOutcome_data()
                                         << Pasting::Result{false, QStringLiteral("Can't open display: :99")};
     QTest::newRow("undecodable error stream") << ProcessResult{true, {}, true, 3, "\xff\xfe\xfd"}
                                               << Pasting::Result{false, QStringLiteral("xdotool exited 3")};
-    QTest::newRow("killed at the deadline")
-        << ProcessResult{true, {}, false, -1, {}} << Pasting::Result{false, QStringLiteral("xdotool did not finish")};
+    QTest::newRow("killed at the deadline") << ProcessResult{true, {}, false, -1, {}, true, 0}
+                                            << Pasting::Result{false, QStringLiteral("xdotool did not finish")};
+    QTest::newRow("crashed") << ProcessResult{true, {}, false, -1, "partial output", false, SIGSEGV}
+                             << Pasting::Result{false, QStringLiteral("xdotool crashed (signal 11)")};
+    QTest::newRow("aborted") << ProcessResult{true, {}, false, -1, {}, false, SIGABRT}
+                             << Pasting::Result{false, QStringLiteral("xdotool crashed (signal 6)")};
+    QTest::newRow("killed from outside") << ProcessResult{true, {}, false, -1, {}, false, SIGKILL}
+                                         << Pasting::Result{false, QStringLiteral("xdotool was killed by signal 9")};
 }
 
 void TestPasting::xdotoolOutcome()

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void pasteFailures_data();
     void pasteFailures();
     void fetchInFlightRefusesReTrigger();
+    void tricklingAnswerEndsTheFetch();
     void pasteInFlightRefusesReTrigger();
     void settingsChangedDuringFetch();
     void restoreSwitchedOffDuringFetch();
@@ -612,6 +613,31 @@ void TestPipeline::fetchInFlightRefusesReTrigger()
              QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger"));
     QCOMPARE(m_keys->sent().size(), 1);
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/ABC-5")).size(), 1);
+}
+
+void TestPipeline::tricklingAnswerEndsTheFetch()
+{
+    // One byte every half second, for ever: the fetch still ends, at the request deadline, and the hotkey works.
+    AtlassianService::Response trickle;
+    trickle.trickle = true;
+    m_service->script(QStringLiteral("*/issue/ABC-9"), trickle);
+    m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("ABC-9"))));
+    QElapsedTimer timer;
+    timer.start();
+    Enrichment::run(true);
+    QVERIFY(m_delegate.isFetching());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate.isFetching(), 30000);
+    qInfo("a trickling issue answer ended the fetch after %lld ms", timer.elapsed());
+    QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Network error: The request timed out.")});
+    QTRY_VERIFY(m_service->requestsTo(QStringLiteral("*/issue/ABC-9")).first().closedByClient);
+
+    m_service->clearScripts();
+    m_service->setIssue(QStringLiteral("ABC-9"), QStringLiteral("Answered now"), QStringLiteral("Task"));
+    Enrichment::run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
+    QVERIFY(
+        !pipelineLines().contains(QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger")));
+    QCOMPARE(m_keys->sent().size(), 1);
 }
 
 void TestPipeline::pasteInFlightRefusesReTrigger()

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void failedPasteFreesNextTriggerAtOnce();
     void restoreOffOnlyHoldsTheFlagForTheWindow();
     void armCancelsAScheduledRestoreButKeepsSnapshot();
+    void quittingRestoresAtOnce_data();
+    void quittingRestoresAtOnce();
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
@@ -237,6 +239,46 @@ void TestRestorer::armCancelsAScheduledRestoreButKeepsSnapshot()
     QVERIFY(logMessages().isEmpty());
     QVERIFY(ClipboardRestorer::hasPendingOriginal());
     QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
+}
+
+void TestRestorer::quittingRestoresAtOnce_data()
+{
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<bool>("copiedMeanwhile");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("inside the restore window") << true << false << true;
+    QTest::newRow("while the paste is typed") << false << false << true;
+    QTest::newRow("another copy meanwhile") << true << true << false;
+}
+
+void TestRestorer::quittingRestoresAtOnce()
+{
+    QFETCH(bool, committed);
+    QFETCH(bool, copiedMeanwhile);
+    QFETCH(bool, restored);
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    pasteboard->simulateExternalCopy(userCopy);
+    ClipboardRestorer::arm();
+    writeLink(pasteboard, "link");
+    ClipboardRestorer::markDelivering();
+    if (committed)
+        ClipboardRestorer::commit(pasteboard->changeCount());
+    const QList<PasteboardItem> newer{item({{PasteboardType::string, "copied meanwhile"}})};
+    if (copiedMeanwhile)
+        pasteboard->simulateExternalCopy(newer);
+
+    ClipboardRestorer::finishBeforeExit();
+    // At once, not half a second later.
+    QCOMPARE(pasteboard->contents(), restored ? userCopy : newer);
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    const QString outcome = restored ? QStringLiteral("enrich: original clipboard restored")
+                                     : QStringLiteral("enrich: clipboard changed since paste \u2014 skipping restore");
+    const QStringList expected{QStringLiteral("enrich: quitting \u2014 restoring the original clipboard now"), outcome};
+    QCOMPARE(logMessages(), expected);
+    // And the scheduled restore does not run again afterwards.
+    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QCOMPARE(logMessages(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestRestorer)

@@ -255,11 +255,20 @@ void TestX11Delivery::frozenOwnerCostsOneTimeoutPerTrigger()
     Enrichment::run(true);
     const qint64 second = timer.elapsed();
     qInfo("frozen owner: first trigger blocked %lld ms, the next %lld ms", first, second);
+    // Each trigger asks the owner afresh and gives up after one selection timeout (Qt's is 5 s).
     QVERIFY2(first < 2 * 5000, QByteArray::number(first).constData());
-    QVERIFY2(second < 1000, QByteArray::number(second).constData());
+    QVERIFY2(second < 2 * 5000, QByteArray::number(second).constData());
     QCOMPARE(logMessages().count(QStringLiteral("enrich: clipboard empty or not text")), 2);
     QVERIFY(!ClipboardRestorer::isDelivering());
+
+    // Once it goes on, the next trigger reads its copy, although nobody copied anything meanwhile.
     frozen->resume();
+    // It first answers the requests it had queued while stopped; answers that late are no one's any more.
+    QTest::qWait(300);
+    m_service->setIssue(QStringLiteral("ABC-13"), QStringLiteral("Thawed"), QStringLiteral("Task"));
+    Enrichment::run(true);
+    QVERIFY2(logHas(QStringLiteral("enrich: detected Jira key ABC-13")), qPrintable(logMessages().join(u'\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
 }
 
 void TestX11Delivery::benchTriggerToPasteKey()

@@ -28,6 +28,9 @@ private Q_SLOTS:
     void newEntryScrollsToTheBottom();
     void openingOnAnExistingLogKeepsTheTop();
     void longMessagesWrapInsteadOfScrollingSideways();
+    void emptyStateIsSecondaryAndInset();
+    void timeColumnIsGrey();
+    void neverSmallerThanItsFrame();
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
@@ -196,6 +199,38 @@ void TestLogView::longMessagesWrapInsteadOfScrollingSideways()
     auto* list = child<QTextBrowser>("logTextBrowser");
     list->document()->size();
     QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestLogView::emptyStateIsSecondaryAndInset()
+{
+    makeView().show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    auto* empty = child<QLabel>("emptyStateLabel");
+    QCOMPARE(empty->foregroundRole(), QPalette::PlaceholderText);
+    // Inside the list's margins (16 at the sides, 12 above) and the default margin around the text.
+    const QPoint corner = empty->mapTo(child<QWidget>("emptyState"), QPoint(0, 0));
+    QVERIFY2(corner.x() > 16 && corner.y() > 12, qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+}
+
+// The secondary colour is the text colour at partial opacity: the time column keeps that opacity.
+void TestLogView::timeColumnIsGrey()
+{
+    makeView().show();
+    log(QStringLiteral("enrich: triggered (pasteAfter=true)"));
+    const QColor secondary = m_view->palette().color(QPalette::PlaceholderText);
+    auto* list = child<QTextBrowser>("logTextBrowser");
+    QTextCursor cursor(list->document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    const QColor shown = cursor.charFormat().foreground().color();
+    QCOMPARE(shown.rgba(), secondary.rgba());
+}
+
+void TestLogView::neverSmallerThanItsFrame()
+{
+    makeView().show();
+    m_view->resize(300, 200);
+    QCOMPARE(m_view->size(), QSize(680, 460));
+    QCOMPARE(m_view->minimumSize(), QSize(680, 460));
 }
 
 QTEST_MAIN(TestLogView)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 #include "tests/support/AtlassianService.h"
+#include "tests/support/TlsService.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -126,6 +128,111 @@ private Q_SLOTS:
         QCOMPARE(outcome->response.statusCode, 302);
         QTest::qWait(100);
         QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    void identifiesItselfAndNamesNoLanguage()
+    {
+        auto outcome = std::make_shared<Outcome>();
+        m_client->get(get(m_service->baseURL() + u"/_edge/tenant_info"_qs), recordInto(outcome));
+        QTRY_COMPARE(callsOf(outcome), 1);
+        const AtlassianService::Request request = m_service->requests().first();
+        QCOMPARE(request.header("User-Agent"), QByteArrayLiteral("Orvalin/" ORVALIN_VERSION));
+        // Qt would name the system locale; a request from Orvalin says nothing about the user's languages.
+        QCOMPARE(request.header("Accept-Language"), QByteArrayLiteral("*"));
+        const auto named = [&request](const QByteArray& name) {
+            return std::count_if(request.headers.cbegin(), request.headers.cend(), [&name](const auto& header) {
+                return header.first.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        };
+        QCOMPARE(named("Accept-Language"), 1);
+        QCOMPARE(named("User-Agent"), 1);
+    }
+
+    void followsOnlyARedirectToHttpsOnTheSameHost_data()
+    {
+        QTest::addColumn<bool>("follows");
+        QTest::addColumn<bool>("authorization");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("secureRequests");
+        QTest::newRow("to https, same host")
+            << true << false << u"https://127.0.0.1:%1/_edge/tenant_info"_qs << 200 << 1;
+        QTest::newRow("307 to https") << true << false << u"https://127.0.0.1:%1/x"_qs << 200 << 1;
+        QTest::newRow("not asked to follow")
+            << false << false << u"https://127.0.0.1:%1/_edge/tenant_info"_qs << 301 << 0;
+        QTest::newRow("carries Authorization")
+            << true << true << u"https://127.0.0.1:%1/_edge/tenant_info"_qs << 301 << 0;
+        QTest::newRow("to another host") << true << false << u"https://localhost:%1/_edge/tenant_info"_qs << 301 << 0;
+        QTest::newRow("with user info") << true << false << u"https://evil@127.0.0.1:%1/_edge/tenant_info"_qs << 301
+                                        << 0;
+        QTest::newRow("to http") << true << false << u"http://127.0.0.1:%1/_edge/tenant_info"_qs << 301 << 0;
+    }
+    void followsOnlyARedirectToHttpsOnTheSameHost()
+    {
+        QFETCH(bool, follows);
+        QFETCH(bool, authorization);
+        QFETCH(QString, location);
+        QFETCH(int, status);
+        QFETCH(int, secureRequests);
+        // The secure side itself answers with another redirect once: it is not followed again.
+        TlsService secure(200, QByteArrayLiteral("{\"cloudId\":\"over-tls\"}"));
+        QVERIFY(secure.isListening());
+        secure.trustInThisProcess();
+        m_client = std::make_unique<QtHttpClient>();
+        Response redirect;
+        redirect.status = QByteArray(QTest::currentDataTag()).startsWith("307") ? 307 : 301;
+        redirect.headers = {{QByteArrayLiteral("Location"), location.arg(secure.port()).toUtf8()}};
+        m_service->script(u"/_edge/tenant_info"_qs, redirect);
+
+        HttpRequest request = get(m_service->baseURL() + u"/_edge/tenant_info"_qs);
+        request.followsRedirectToHttps = follows;
+        if (authorization)
+            request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Basic c2VjcmV0")});
+        auto outcome = std::make_shared<Outcome>();
+        m_client->get(request, recordInto(outcome));
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(outcome), 1, 10000);
+        QCOMPARE(outcome->response.transportError, std::nullopt);
+        QCOMPARE(outcome->response.statusCode, status);
+        if (status == 200)
+            QCOMPARE(outcome->response.body, QByteArrayLiteral("{\"cloudId\":\"over-tls\"}"));
+        QTest::qWait(50);
+        QCOMPARE(secure.requests().size(), secureRequests);
+    }
+
+    void followsNoSecondRedirect()
+    {
+        TlsService secure(302, {}, {"Location: https://127.0.0.1:1/again"});
+        QVERIFY(secure.isListening());
+        secure.trustInThisProcess();
+        m_client = std::make_unique<QtHttpClient>();
+        Response redirect;
+        redirect.status = 301;
+        redirect.headers = {{QByteArrayLiteral("Location"), (secure.baseURL() + u"/_edge/tenant_info"_qs).toUtf8()}};
+        m_service->script(u"/_edge/tenant_info"_qs, redirect);
+        HttpRequest request = get(m_service->baseURL() + u"/_edge/tenant_info"_qs);
+        request.followsRedirectToHttps = true;
+        auto outcome = std::make_shared<Outcome>();
+        m_client->get(request, recordInto(outcome));
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(outcome), 1, 10000);
+        QCOMPARE(outcome->response.statusCode, 302);
+        QCOMPARE(secure.requests().size(), 1);
+    }
+
+    void endsATricklingExchangeAtItsDeadline()
+    {
+        // One byte every half second: Qt's own transfer timeout never fires on this.
+        Response trickle;
+        trickle.trickle = true;
+        m_service->script(u"/trickle"_qs, trickle);
+        auto outcome = std::make_shared<Outcome>();
+        QElapsedTimer timer;
+        timer.start();
+        m_client->get(get(m_service->baseURL() + u"/trickle"_qs, 1500), recordInto(outcome));
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(outcome), 1, 20000);
+        qInfo("a trickling answer ended after %lld ms (deadline 1500 ms)", timer.elapsed());
+        QCOMPARE(outcome->response.transportError, u"The request timed out."_qs);
+        QCOMPARE(outcome->response.statusCode, std::nullopt);
+        QTRY_VERIFY(m_service->requests().first().closedByClient);
     }
 
     void endsASilentExchangeAfterItsTimeout()

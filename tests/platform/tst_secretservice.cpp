@@ -63,6 +63,25 @@ int itemsFor(const QString& account)
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     return int(out.count(QRegularExpression(QStringLiteral("^\\[/"), QRegularExpression::MultilineOption)));
 }
+// What another program (the desktop's keyring manager, secret-tool) reads for one of Orvalin's items: the
+// secret as stored and the item's "type" attribute.
+QPair<QByteArray, QString> storedFor(const QString& account)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"),
+               {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--unlock"), QStringLiteral("user"),
+                account, QStringLiteral("server"), AppInfo::keychainService});
+    if (!tool.waitForFinished(10000))
+        return {};
+    // secret-tool prints the attributes on standard error and the secret line on standard output.
+    const QString listing = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    const auto type =
+        QRegularExpression(QStringLiteral("^attribute\\.type = (.*)$"), QRegularExpression::MultilineOption)
+            .match(listing);
+    const auto secret =
+        QRegularExpression(QStringLiteral("^secret = (.*)$"), QRegularExpression::MultilineOption).match(listing);
+    return {secret.captured(1).toUtf8(), type.captured(1)};
+}
 } // namespace
 
 class TestSecretService final : public QObject {
@@ -97,6 +116,40 @@ private Q_SLOTS:
         QCOMPARE(Keychain::loadToken(AppInfo::keychainAccount), QString());
         Keychain::deleteToken(AppInfo::keychainAccount);
         Keychain::deleteToken(AppInfo::keychainAccountConfluence);
+    }
+
+    void storesTheTokenAsText()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+            QSKIP("child run");
+        const QString token = u"ATATT3x-t\u00f6ken=="_qs;
+        QVERIFY(Keychain::saveToken(token, AppInfo::keychainAccount));
+        QCOMPARE(storedFor(AppInfo::keychainAccount), (QPair<QByteArray, QString>{token.toUtf8(), u"plaintext"_qs}));
+        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccount), token);
+        Keychain::deleteToken(AppInfo::keychainAccount);
+    }
+
+    void readsATokenStoredAsData()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+            QSKIP("child run");
+        // How earlier versions stored it: base64 data, marked as such.
+        const QByteArray token = QByteArrayLiteral("older-t\xc3\xb6ken-0042");
+        QProcess tool;
+        tool.start(QStringLiteral("secret-tool"),
+                   {QStringLiteral("store"), QStringLiteral("--label=Orvalin"), QStringLiteral("user"),
+                    AppInfo::keychainAccountConfluence, QStringLiteral("server"), AppInfo::keychainService,
+                    QStringLiteral("type"), QStringLiteral("base64")});
+        QVERIFY(tool.waitForStarted(5000));
+        tool.write(token.toBase64());
+        tool.closeWriteChannel();
+        QVERIFY(tool.waitForFinished(10000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(storedFor(AppInfo::keychainAccountConfluence),
+                 (QPair<QByteArray, QString>{token.toBase64(), u"base64"_qs}));
+        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccountConfluence), QString::fromUtf8(token));
+        Keychain::deleteToken(AppInfo::keychainAccountConfluence);
+        QCOMPARE(itemsFor(AppInfo::keychainAccountConfluence), 0);
     }
 
     void worksFromABackgroundThread()

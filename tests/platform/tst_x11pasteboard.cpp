@@ -20,6 +20,9 @@ private Q_SLOTS:
     void writtenFlavoursReachOtherClients();
     void restoredFlavoursAreTheOriginalBytes();
     void frozenOwnerCostsOneTimeout();
+    void ownerSlowOnceIsAskedAgainNextUse_data();
+    void ownerSlowOnceIsAskedAgainNextUse();
+    void slowAnswersShareOneBudgetPerUse();
 
 private:
     /// Waits until Qt has seen the new owner, i.e. the counter moved past before.
@@ -174,6 +177,83 @@ void TestX11Pasteboard::frozenOwnerCostsOneTimeout()
     xclip.reset();
     auto fresh = DesktopClient::xclip("thawed", QStringLiteral("UTF8_STRING"));
     QTRY_COMPARE_WITH_TIMEOUT(m_pasteboard->stringForType(PasteboardType::string), QStringLiteral("thawed"), 10000);
+}
+
+void TestX11Pasteboard::ownerSlowOnceIsAskedAgainNextUse_data()
+{
+    // Stalled before it answered the type list, or after it (the text request then goes unanswered).
+    QTest::addColumn<bool>("typesKnown");
+    QTest::newRow("stalled before the type list") << false;
+    QTest::newRow("stalled after the type list") << true;
+}
+
+void TestX11Pasteboard::ownerSlowOnceIsAskedAgainNextUse()
+{
+    QFETCH(bool, typesKnown);
+    const qint64 before = m_pasteboard->changeCount();
+    auto owner = DesktopClient::owner({{PasteboardType::html, "<b>https://acme.atlassian.net/browse/ABC-1</b>"},
+                                       {PasteboardType::string, "https://acme.atlassian.net/browse/ABC-1"}});
+    QTRY_VERIFY_WITH_TIMEOUT(owner->hasLine(QStringLiteral("ready")), 10000);
+    waitForChange(before);
+    m_pasteboard->forgetOwner();
+    // In the second case the use has begun: the owner answered with its types and its HTML.
+    if (typesKnown)
+        QVERIFY(m_pasteboard->stringForType(PasteboardType::html));
+    owner->stop();
+
+    // While the owner is stalled: nothing readable, one selection timeout for all of it.
+    QElapsedTimer timer;
+    timer.start();
+    const auto stalled = m_pasteboard->stringForType(PasteboardType::string);
+    const auto stalledItems = m_pasteboard->items();
+    const qint64 stalledUse = timer.elapsed();
+    qInfo("owner stalled: text and snapshot read in %lld ms", stalledUse);
+    QCOMPARE(stalled, std::nullopt);
+    QVERIFY(stalledItems);
+    QVERIFY2(stalledUse < 2 * 5000, QByteArray::number(stalledUse).constData());
+
+    // It goes on; the next use reads it, although nobody copied anything meanwhile.
+    owner->resume();
+    QTest::qWait(200);
+    const qint64 counter = m_pasteboard->changeCount();
+    m_pasteboard->forgetOwner();
+    timer.restart();
+    QCOMPARE(m_pasteboard->stringForType(PasteboardType::string),
+             QStringLiteral("https://acme.atlassian.net/browse/ABC-1"));
+    qInfo("owner resumed: text read in %lld ms", timer.elapsed());
+    const auto items = m_pasteboard->items();
+    QVERIFY(items);
+    QCOMPARE(items->constFirst().flavours.size(), 2);
+    QCOMPARE(m_pasteboard->changeCount(), counter);
+}
+
+void TestX11Pasteboard::slowAnswersShareOneBudgetPerUse()
+{
+    // Each answer comes 0.9 s late: never late enough to count as unanswered on its own.
+    const qint64 before = m_pasteboard->changeCount();
+    auto owner = DesktopClient::owner({{PasteboardType::html, "<b>x</b>"},
+                                       {PasteboardType::rtf, "{\\rtf1 x}"},
+                                       {PasteboardType::tabularText, "x\ty"},
+                                       {PasteboardType::string, "x"}},
+                                      900);
+    QTRY_VERIFY_WITH_TIMEOUT(owner->hasLine(QStringLiteral("ready")), 10000);
+    waitForChange(before);
+    m_pasteboard->forgetOwner();
+    QCOMPARE(m_pasteboard->stringForType(PasteboardType::string), QStringLiteral("x"));
+    const auto items = m_pasteboard->items();
+    QVERIFY(items);
+    QTest::qWait(100);
+    // The type list, the text and one more flavour use the budget up; the other flavours are not asked for.
+    const QStringList requests = owner->lines().filter(QStringLiteral("request "));
+    QCOMPARE(requests.size(), 3);
+    QCOMPARE(requests.first(), QStringLiteral("request TARGETS"));
+    QCOMPARE(items->constFirst().flavours.size(), 2);
+
+    // The next use has a budget of its own (Qt keeps the type list this owner gave, so only the text is asked for).
+    m_pasteboard->forgetOwner();
+    QCOMPARE(m_pasteboard->stringForType(PasteboardType::string), QStringLiteral("x"));
+    QTRY_COMPARE(owner->lines().filter(QStringLiteral("request ")).size(), 4);
+    QCOMPARE(owner->lines().filter(QStringLiteral("request ")).last(), QStringLiteral("request UTF8_STRING"));
 }
 
 QTEST_MAIN(TestX11Pasteboard)

@@ -12,6 +12,7 @@
 #include "tests/support/NamedChild.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -119,6 +120,22 @@ private Q_SLOTS:
         QCOMPARE(source(), QStringLiteral("Sample page"));
         QCOMPARE(shown(), QStringLiteral("Q3 Planning Notes | ENG | Page | 4587213"));
         QVERIFY(clear->isHidden());
+    }
+
+    // "Clear" keeps its room while hidden, so the field beside it keeps its width when it appears.
+    void theFetchFieldDoesNotJumpWhenClearAppears()
+    {
+        m_service->setPage(QStringLiteral("12345"), QStringLiteral("Numbered"));
+        m_tab->resize(444, 600);
+        m_tab->layout()->activate();
+        const int before = input()->width();
+        QVERIFY(before > 100);
+        input()->setText(QStringLiteral("12345"));
+        fetchButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(source(), QStringLiteral("Page 12345"), 20000);
+        QVERIFY(!child<QPushButton>(QStringLiteral("clearConfluencePreviewButton"))->isHidden());
+        m_tab->layout()->activate();
+        QCOMPARE(input()->width(), before);
     }
 
     void aFailedFetchKeepsThePage()

@@ -177,17 +177,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isError");
 
         QTest::newRow("jira save trims") << Side::jira << QStringLiteral("  \tabc123 \n") << false
-                                         << QByteArray("abc123") << QStringLiteral("Token saved to Keychain.") << false;
+                                         << QByteArray("abc123") << QStringLiteral("Token saved to keyring.") << false;
         QTest::newRow("jira keyring refuses") << Side::jira << QStringLiteral("abc123") << true << QByteArray()
-                                              << QStringLiteral("Failed to save token to Keychain.") << true;
+                                              << QStringLiteral("Failed to save token to keyring.") << true;
         QTest::newRow("jira blank clears") << Side::jira << QStringLiteral("   ") << false << QByteArray()
                                            << QStringLiteral("Token cleared.") << false;
         QTest::newRow("confluence save trims")
             << Side::confluence << QStringLiteral(" xyz ") << false << QByteArray("xyz")
-            << QStringLiteral("Confluence token saved to Keychain.") << false;
+            << QStringLiteral("Confluence token saved to keyring.") << false;
         QTest::newRow("confluence keyring refuses")
             << Side::confluence << QStringLiteral("xyz") << true << QByteArray()
-            << QStringLiteral("Failed to save Confluence token to Keychain.") << true;
+            << QStringLiteral("Failed to save Confluence token to keyring.") << true;
         QTest::newRow("confluence blank clears") << Side::confluence << QString() << false << QByteArray()
                                                  << QStringLiteral("Confluence token cleared.") << false;
     }
@@ -381,8 +381,8 @@ private Q_SLOTS:
             expected.append(
                 {jira ? QStringLiteral("Token cleared.") : QStringLiteral("Confluence token cleared."), false});
         else
-            expected.append({jira ? QStringLiteral("Token saved to Keychain.")
-                                  : QStringLiteral("Confluence token saved to Keychain."),
+            expected.append({jira ? QStringLiteral("Token saved to keyring.")
+                                  : QStringLiteral("Confluence token saved to keyring."),
                              false});
         if (reachesNetwork)
             expected.append({QStringLiteral("Testing\u2026"), false});

@@ -7,6 +7,8 @@
 #include "enrichment/StyleMarkers.h"
 #include "platform/fake/MemorySecretStore.h"
 #include "platform/Platform.h"
+#include "preferences/EmojiCatalog.h"
+#include "preferences/EmojiPicker.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/JiraTab.h"
 #include "preferences/PreviewBox.h"
@@ -18,10 +20,13 @@
 #include "tests/support/NamedChild.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -147,9 +152,9 @@ private Q_SLOTS:
         QCOMPARE(kind->segmentText(1), QStringLiteral("Issue link"));
         QCOMPARE(kind->currentIndex(), 0);
         // Away and back, so both directions of the switch are exercised.
-        QTest::mouseClick(kind, Qt::LeftButton, {}, kind->segmentRect(comment ? 1 : 0).center());
+        QTest::mouseClick(kind->segment(comment ? 1 : 0), Qt::LeftButton);
         QCOMPARE(m_preview->sampleShowsComment(), !comment);
-        QTest::mouseClick(kind, Qt::LeftButton, {}, kind->segmentRect(comment ? 0 : 1).center());
+        QTest::mouseClick(kind->segment(comment ? 0 : 1), Qt::LeftButton);
         QCOMPARE(m_preview->sampleShowsComment(), comment);
         QCOMPARE(kind->currentIndex(), comment ? 0 : 1);
         QCOMPARE(preview()->plainText(), shown);
@@ -359,22 +364,79 @@ private Q_SLOTS:
         QCOMPARE(Settings::shared().commentEmoji(), QStringLiteral("C"));
     }
 
-    void pickerButtonFocusesItsField()
+    // Tab goes through the emoji rows in reading order, then to the buttons under them, also after a row is added.
+    void emojiTableTabOrderFollowsTheRows()
     {
-        // The offscreen platform says so for every shown window with size constraints.
+        child<QToolButton>(QStringLiteral("addEmojiTypeButton"))->click();
+        QStringList order;
+        QWidget* widget = child<QLineEdit>(QStringLiteral("commentEmojiLineEdit"));
+        while (widget && order.size() < 30) {
+            if ((widget->focusPolicy() & Qt::TabFocus) && m_tab->isAncestorOf(widget) && !widget->isHidden())
+                order.append(widget->objectName());
+            if (widget->objectName() == QStringLiteral("resetEmojiMappingsButton"))
+                break;
+            widget = widget->nextInFocusChain();
+        }
+        QStringList expected{QStringLiteral("commentEmojiLineEdit"), QStringLiteral("commentEmojiPickerButton")};
+        for (int row = 0; row < 6; ++row)
+            expected << QStringLiteral("emojiTypeLineEdit") << QStringLiteral("emojiLineEdit")
+                     << QStringLiteral("emojiPickerButton") << QStringLiteral("removeEmojiTypeButton");
+        expected << QStringLiteral("addEmojiTypeButton") << QStringLiteral("resetEmojiMappingsButton");
+        QCOMPARE(order, expected);
+    }
+
+    void pickerButtonOpensOrvalinsOwnPicker()
+    {
+        // The offscreen platform says so for every shown window with size constraints and every popup.
         QTest::ignoreMessage(QtWarningMsg, "This plugin does not support propagateSizeHints()");
         m_tab->show();
         QVERIFY(QTest::qWaitForWindowActive(m_tab.get()));
+        QGuiApplication::clipboard()->setText(QStringLiteral("the user's own copy"));
         QList<QToolButton*> pickers;
         for (auto* row : m_tab->findChildren<QWidget*>(QStringLiteral("emojiRow")))
             pickers.append(row->findChild<QToolButton*>(QStringLiteral("emojiPickerButton")));
         QCOMPARE(pickers.size(), 5);
         QCOMPARE(pickers.first()->toolTip(),
                  QStringLiteral("Open the emoji picker. Ctrl+. also works when the field is focused."));
+        QCOMPARE(pickers.first()->accessibleName(), QStringLiteral("Emoji picker"));
+
+        // The Task row: its field takes the focus, then the picker opens with its search field focused.
+        QLineEdit* task = rowFields(QStringLiteral("emojiLineEdit")).at(2);
+        QSignalSpy focusChanges(qApp, &QApplication::focusChanged);
         pickers.at(2)->click();
-        QCOMPARE(QApplication::focusWidget(), rowFields(QStringLiteral("emojiLineEdit")).at(2));
+        QVERIFY(!focusChanges.isEmpty());
+        QCOMPARE(focusChanges.first().at(1).value<QWidget*>(), task);
+        auto* picker = m_tab->findChild<EmojiPicker*>();
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->isVisible());
+        QCOMPARE(picker->searchField()->placeholderText(), QStringLiteral("Search by name"));
+        QCOMPARE(picker->grid()->count(), EmojiCatalog::entries().size());
+
+        // Found by name; Return takes the first match and types it at the field's caret.
+        QTest::keyClicks(picker->searchField(), QStringLiteral("heart"));
+        QCOMPARE(picker->grid()->count(), 4);
+        picker->searchField()->clear();
+        QTest::keyClicks(picker->searchField(), QStringLiteral("BUG"));
+        QCOMPARE(picker->grid()->count(), 1);
+        QCOMPARE(picker->grid()->item(0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("bug"));
+        task->setCursorPosition(0);
+        QTest::keyClick(picker->searchField(), Qt::Key_Return);
+        QCOMPARE(task->text(), QStringLiteral("\U0001F41B\u2705"));
+        QCOMPARE(Settings::shared().typeEmojiMappings().at(2).emoji, QStringLiteral("\U0001F41B\u2705"));
+        QTRY_VERIFY(!m_tab->findChild<EmojiPicker*>());
+
+        // The comment emoji's picker, by keyboard only: Down into the grid, Right, Return.
+        auto* comment = child<QLineEdit>(QStringLiteral("commentEmojiLineEdit"));
+        comment->clear();
         child<QToolButton>(QStringLiteral("commentEmojiPickerButton"))->click();
-        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(QStringLiteral("commentEmojiLineEdit")));
+        picker = m_tab->findChild<EmojiPicker*>();
+        QVERIFY(picker);
+        QTest::keyClick(picker->searchField(), Qt::Key_Down);
+        QTest::keyClick(picker->grid(), Qt::Key_Right);
+        QTest::keyClick(picker->grid(), Qt::Key_Return);
+        QCOMPARE(comment->text(), EmojiCatalog::entries().at(1).emoji);
+        QCOMPARE(Settings::shared().commentEmoji(), EmojiCatalog::entries().at(1).emoji);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own copy"));
     }
 
 private:

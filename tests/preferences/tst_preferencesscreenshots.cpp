@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders every Preferences tab on the real X server in a light and a dark palette and saves the images
-// for review, so a layout or contrast fault shows up in the artefacts of every run.
+// Renders every Preferences tab, the token list, the emoji picker and the log window on the real X server in
+// a light and a dark palette and saves the images for review, so a layout or contrast fault shows up in the
+// artefacts of every run. Run once more with QT_SCALE_FACTOR=2 for the doubled-scale images.
+#include "core/LogStore.h"
 #include "core/Settings.h"
+#include "logwindow/LogView.h"
+#include "preferences/AutocompleteList.h"
+#include "preferences/EmojiPicker.h"
+#include "preferences/EmojiTable.h"
 #include "preferences/PreferencesView.h"
+#include "preferences/TemplateField.h"
+#include "preferences/WindowStyle.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QApplication>
@@ -12,6 +20,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -67,6 +76,7 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(u".*"_s));
         QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
         m_dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", u"/work/main/artifacts"_s);
+        m_scale = qEnvironmentVariable("QT_SCALE_FACTOR") == u"2"_s ? u"-2x"_s : QString();
         QVERIFY(QDir().mkpath(m_dir));
     }
 
@@ -97,16 +107,64 @@ private Q_SLOTS:
         for (PreferencesTab tab : PreferencesTabs::allCases()) {
             view->setSelectedTab(tab);
             QTest::qWait(50); // one round of layout and the deferred height reports
-            const QString file = u"%1/preferences-%2-%3.png"_s.arg(m_dir, PreferencesTabs::identifier(tab),
-                                                                   dark ? u"dark"_s : u"light"_s);
             const QImage shot = view->grab().toImage();
             QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(720, 520));
-            QVERIFY2(shot.save(file), qPrintable(file));
+            save(shot, u"preferences-"_s + PreferencesTabs::identifier(tab), dark);
         }
+
+        // The pop-ups of the Jira tab: the token list under a typed brace, and the emoji picker.
+        view->setSelectedTab(PreferencesTab::jira);
+        auto* field = view->findChild<TemplateField*>(u"displayTemplateField"_s);
+        field->setFocus();
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClick(field, '{');
+        QVERIFY(field->popup());
+        QTRY_VERIFY(field->popup()->isVisible());
+        QTest::keyClick(field, Qt::Key_Down);
+        save(field->popup()->grab().toImage(), u"preferences-token-list"_s, dark);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTest::keyClick(field, Qt::Key_Backspace);
+
+        view->findChild<QToolButton*>(u"commentEmojiPickerButton"_s)->click();
+        auto* picker = view->findChild<EmojiPicker*>();
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->isVisible());
+        save(picker->grab().toImage(), u"preferences-emoji-picker"_s, dark);
+        picker->close();
+    }
+
+    void renderTheLogWindow_data() { renderEveryTab_data(); }
+
+    void renderTheLogWindow()
+    {
+        QFETCH(bool, dark);
+        FakePlatform platform;
+        QApplication::setPalette(dark ? darkPalette() : lightPalette());
+        LogView view(LogStore::shared());
+        WindowStyle::install(&view);
+        view.setWindowTitle(u"Orvalin Logs"_s);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        save(view.grab().toImage(), u"log-empty"_s, dark);
+        for (const QString& line : {u"app: launched (version 0.1.0)"_s, u"hotkey: registered \u2303\u2325\u2318V"_s,
+                                    u"enrich: triggered (pasteAfter=true)"_s,
+                                    u"enrich: detected jira AB-12 \u2014 a long line that wraps onto a second line "
+                                    "because it goes on and on about what the pipeline did and why it did it"_s})
+            log(line);
+        QTRY_COMPARE(LogStore::shared().entries().size(), 4);
+        QTest::qWait(50);
+        save(view.grab().toImage(), u"log-entries"_s, dark);
     }
 
 private:
+    void save(const QImage& shot, const QString& name, bool dark)
+    {
+        const QString file = u"%1/%2-%3%4.png"_s.arg(m_dir, name, dark ? u"dark"_s : u"light"_s, m_scale);
+        QVERIFY2(shot.save(file), qPrintable(file));
+    }
+
     QString m_dir;
+    QString m_scale;
 };
 
 QTEST_MAIN(PreferencesScreenshots)

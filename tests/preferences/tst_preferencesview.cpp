@@ -9,13 +9,14 @@
 #include "preferences/LoginItemAccess.h"
 #include "preferences/PreferencesView.h"
 #include "preferences/SegmentedControl.h"
-#include "preferences/SidebarRow.h"
-#include "preferences/ToggleSwitch.h"
 #include "tests/support/FakePlatform.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -78,7 +79,7 @@ private:
 
     void clickSegment(SegmentedControl* control, int index)
     {
-        QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(index).center());
+        QTest::mouseClick(control->segment(index), Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -108,16 +109,23 @@ private Q_SLOTS:
         open();
         QCOMPARE(m_view->size(), QSize(720, 520));
         QCOMPARE(m_view->selectedTab(), PreferencesTab::general);
-        QVERIFY(m_view->sidebarRow(PreferencesTab::general)->isSelected());
-        for (PreferencesTab tab :
-             {PreferencesTab::jira, PreferencesTab::confluence, PreferencesTab::account, PreferencesTab::connection})
-            QVERIFY(!m_view->sidebarRow(tab)->isSelected());
         QVERIFY(m_view->tabWidget(PreferencesTab::general)->isVisible());
         QVERIFY(!m_view->tabWidget(PreferencesTab::account)->isVisible());
+        // What a screen reader is told: a named list of the five tabs, General marked selected.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_view->sidebar());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), u"Settings sections"_s);
+        QCOMPARE(list->childCount(), 5);
         QStringList titles;
-        for (PreferencesTab tab : PreferencesTabs::allCases())
-            titles.append(m_view->sidebarRow(tab)->text());
+        QList<bool> selected;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* row = list->child(i);
+            QCOMPARE(row->role(), QAccessible::ListItem);
+            titles.append(row->text(QAccessible::Name));
+            selected.append(row->state().selected);
+        }
         QCOMPARE(titles, (QStringList{u"General"_s, u"Jira"_s, u"Confluence"_s, u"ID Links"_s, u"Connection"_s}));
+        QCOMPARE(selected, (QList<bool>{true, false, false, false, false}));
     }
 
     // The detail pane opens at the top of every tab, and its scroll bar says so: the drawn handle starts at the
@@ -153,35 +161,34 @@ private Q_SLOTS:
     void wholeRowSelects()
     {
         open();
-        SidebarRow* row = find<SidebarRow>(u"accountSidebarRow"_s);
-        QVERIFY(row);
+        QListWidget* sidebar = m_view->sidebar();
+        const QRect row = sidebar->visualItemRect(sidebar->item(3));
         // Far right of the row, away from the icon and the title.
-        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 4, row->height() / 2));
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 3, row.center().y()));
         QCOMPARE(m_view->selectedTab(), PreferencesTab::account);
-        QVERIFY(row->isSelected());
-        QVERIFY(!m_view->sidebarRow(PreferencesTab::general)->isSelected());
+        QVERIFY(sidebar->item(3)->isSelected());
+        QVERIFY(!sidebar->item(0)->isSelected());
         QVERIFY(m_view->tabWidget(PreferencesTab::account)->isVisible());
         QVERIFY(!m_view->tabWidget(PreferencesTab::general)->isVisible());
     }
 
-    void hoverFollowsThePointerWhateverTheEventOrder()
+    void arrowKeysInTheSidebarChangeTheTab()
     {
         open();
-        SidebarRow* jira = m_view->sidebarRow(PreferencesTab::jira);
-        SidebarRow* confluence = m_view->sidebarRow(PreferencesTab::confluence);
-        // Enter the next row before the previous one's leave arrives.
-        Q_EMIT jira->entered(PreferencesTab::jira);
-        Q_EMIT confluence->entered(PreferencesTab::confluence);
-        Q_EMIT jira->left(PreferencesTab::jira);
-        QCOMPARE(m_view->hoveredTab(), PreferencesTab::confluence);
-        QVERIFY(confluence->isHovered());
-        QVERIFY(!jira->isHovered());
-        // And the usual order.
-        Q_EMIT confluence->left(PreferencesTab::confluence);
-        Q_EMIT jira->entered(PreferencesTab::jira);
-        QCOMPARE(m_view->hoveredTab(), PreferencesTab::jira);
-        Q_EMIT jira->left(PreferencesTab::jira);
-        QCOMPARE(m_view->hoveredTab(), std::nullopt);
+        QListWidget* sidebar = m_view->sidebar();
+        sidebar->setFocus(Qt::TabFocusReason);
+        QSignalSpy changes(m_view.get(), &PreferencesView::selectedTabChanged);
+        QTest::keyClick(sidebar, Qt::Key_Down);
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::jira);
+        QTest::keyClick(sidebar, Qt::Key_End);
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::connection);
+        QVERIFY(m_view->tabWidget(PreferencesTab::connection)->isVisible());
+        QTest::keyClick(sidebar, Qt::Key_Up);
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::account);
+        QCOMPARE(changes.count(), 3);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(sidebar);
+        QVERIFY(list->child(3)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
     }
 
     void viewStateSurvivesTabSwitchesAndClosing()
@@ -357,7 +364,7 @@ private Q_SLOTS:
     void restoreSwitchEditsTheSetting()
     {
         open();
-        auto* restore = find<ToggleSwitch>(u"restoreClipboardSwitch"_s);
+        auto* restore = find<QCheckBox>(u"restoreClipboardSwitch"_s);
         QVERIFY(restore->isChecked());
         QCOMPARE(restore->text(), u"Restore original clipboard after paste"_s);
         QTest::mouseClick(restore, Qt::LeftButton);
@@ -370,7 +377,7 @@ private Q_SLOTS:
     {
         m_loginItem.enabled = true;
         open();
-        auto* launch = find<ToggleSwitch>(u"launchAtLoginSwitch"_s);
+        auto* launch = find<QCheckBox>(u"launchAtLoginSwitch"_s);
         QVERIFY(launch->isChecked()); // read when the window was built
         QTest::mouseClick(launch, Qt::LeftButton);
         QCOMPARE(m_loginItem.requests, QList<bool>{false});
@@ -384,7 +391,7 @@ private Q_SLOTS:
     {
         m_loginItem.refuses = true;
         open();
-        auto* launch = find<ToggleSwitch>(u"launchAtLoginSwitch"_s);
+        auto* launch = find<QCheckBox>(u"launchAtLoginSwitch"_s);
         QVERIFY(!launch->isChecked());
         QTest::mouseClick(launch, Qt::LeftButton);
         QVERIFY(launch->isChecked());
@@ -392,6 +399,218 @@ private Q_SLOTS:
         // About 0.3 s later the switch shows what really happened; the correction is applied as a change.
         QTRY_VERIFY_WITH_TIMEOUT(!launch->isChecked(), 2000);
         QCOMPARE(m_loginItem.requests, (QList<bool>{true, false}));
+    }
+
+    // --- accessibility and keyboard ---
+
+    // Every control of the General tab reaches a screen reader with a name, a role and its state.
+    void generalTabControlsAreNamed()
+    {
+        open();
+        struct Expected {
+            QString object;
+            QAccessible::Role role;
+            QString name;
+            bool checkable;
+            bool checked;
+        };
+        const QList<Expected> controls{
+            {u"primaryHotkeyButton"_s, QAccessible::Button, u"Shortcut ⌃⌥⌘V"_s, false, false},
+            {u"resetHotkeyButton"_s, QAccessible::Button, u"Reset shortcut"_s, false, false},
+            {u"secondaryHotkeyButton"_s, QAccessible::Button, u"Alternate shortcut Not set"_s, false, false},
+            {u"launchAtLoginSwitch"_s, QAccessible::CheckBox, u"Launch at login"_s, true, false},
+            {u"restoreClipboardSwitch"_s, QAccessible::CheckBox, u"Restore original clipboard after paste"_s, true,
+             true},
+        };
+        for (const Expected& expected : controls) {
+            auto* widget = find<QWidget>(expected.object);
+            QVERIFY2(widget, qPrintable(expected.object));
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QCOMPARE(accessible->role(), expected.role);
+            QCOMPARE(accessible->text(QAccessible::Name), expected.name);
+            QCOMPARE(bool(accessible->state().checkable), expected.checkable);
+            QCOMPARE(bool(accessible->state().checked), expected.checked);
+        }
+        // The format picker: a named group of exclusive buttons, the current format checked.
+        auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(picker);
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->text(QAccessible::Name), u"Paste format"_s);
+        QStringList names;
+        QList<bool> checked;
+        for (int i = 0; i < picker->count(); ++i) {
+            QAccessibleInterface* segment = QAccessible::queryAccessibleInterface(picker->segment(i));
+            QCOMPARE(segment->role(), QAccessible::RadioButton);
+            QVERIFY(segment->state().checkable);
+            names.append(segment->text(QAccessible::Name));
+            checked.append(segment->state().checked);
+        }
+        QCOMPARE(names, (QStringList{u"Rich Link"_s, u"Markdown"_s, u"Plain Text"_s}));
+        QCOMPARE(checked, (QList<bool>{true, false, false}));
+        QAccessibleInterface* example =
+            QAccessible::queryAccessibleInterface(find<ExampleLabel>(u"pasteFormatExampleLabel"_s));
+        QCOMPARE(example->role(), QAccessible::StaticText);
+        QCOMPARE(example->text(QAccessible::Name), u"AB-12 - BUG - Fix login crash"_s);
+    }
+
+    // A screen reader's toggle or press does what a click does, setting included.
+    void accessibilityActionsActLikeClicks()
+    {
+        Settings::shared().setHotkeyKeyCode(40);
+        open();
+        auto act = [](QWidget* widget, const QString& action) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible && accessible->actionInterface());
+            QVERIFY(accessible->actionInterface()->actionNames().contains(action));
+            accessible->actionInterface()->doAction(action);
+        };
+        auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
+        act(picker->segment(1), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QVERIFY(QAccessible::queryAccessibleInterface(picker->segment(1))->state().checked);
+        QVERIFY(!QAccessible::queryAccessibleInterface(picker->segment(0))->state().checked);
+        QCOMPARE(find<ExampleLabel>(u"pasteFormatExampleLabel"_s)->look(), ExampleLabel::Look::code);
+        // Toggling the checked segment cannot leave the picker without a choice.
+        act(picker->segment(1), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+
+        act(find<QCheckBox>(u"restoreClipboardSwitch"_s), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Settings::shared().restoreClipboardAfterPaste(), false);
+        act(find<QCheckBox>(u"launchAtLoginSwitch"_s), QAccessibleActionInterface::toggleAction());
+        QCOMPARE(m_loginItem.requests, QList<bool>{true});
+
+        act(find<QPushButton>(u"resetHotkeyButton"_s), QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(Settings::shared().hotkeyKeyCode(), 9u);
+        QCOMPARE(m_delegate.reinstalls, 1);
+
+        // A sidebar row's toggle selects its tab.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_view->sidebar());
+        list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::confluence);
+        QVERIFY(list->child(2)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
+        // Toggling the selected row off leaves the tab selected.
+        list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(m_view->selectedTab(), PreferencesTab::confluence);
+        QTRY_VERIFY(list->child(2)->state().selected);
+    }
+
+    // Tab goes through the General tab in reading order, each stop named, and comes back round to the sidebar.
+    void tabOrderFollowsTheLayout()
+    {
+        open();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        m_view->sidebar()->setFocus(Qt::TabFocusReason);
+        QStringList stops;
+        for (int i = 0; i < 8; ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            const QString name = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(focused->objectName()));
+            stops.append(focused->objectName());
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(stops, (QStringList{u"sidebarList"_s, u"primaryHotkeyButton"_s, u"resetHotkeyButton"_s,
+                                     u"secondaryHotkeyButton"_s, u"launchAtLoginSwitch"_s, u"segmentButton"_s,
+                                     u"restoreClipboardSwitch"_s, u"sidebarList"_s}));
+        // Only the checked segment is a Tab stop.
+        auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
+        QVERIFY(picker->segment(0)->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!(picker->segment(1)->focusPolicy() & Qt::TabFocus));
+    }
+
+    void arrowKeysMoveBetweenSegments()
+    {
+        open();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
+        picker->segment(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker->segment(0), Qt::Key_Right);
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QCOMPARE(QApplication::focusWidget(), picker->segment(1));
+        QTest::keyClick(picker->segment(1), Qt::Key_Right);
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::plainText);
+        QTest::keyClick(picker->segment(2), Qt::Key_Left);
+        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QCOMPARE(picker->currentIndex(), 1);
+    }
+
+    // Whatever has the keyboard looks different from the same control without it.
+    void focusIsVisible_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::newRow("sidebar") << u"sidebarList"_s;
+        QTest::newRow("push button") << u"primaryHotkeyButton"_s;
+        QTest::newRow("switch") << u"launchAtLoginSwitch"_s;
+        QTest::newRow("segment") << u"segmentButton"_s;
+    }
+
+    void focusIsVisible()
+    {
+        QFETCH(QString, object);
+        open();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        auto* widget = find<QWidget>(object);
+        find<QPushButton>(object == u"resetHotkeyButton"_s ? u"primaryHotkeyButton"_s : u"resetHotkeyButton"_s)
+            ->setFocus(Qt::TabFocusReason);
+        const QImage without = widget->grab().toImage();
+        widget->setFocus(Qt::TabFocusReason);
+        QVERIFY(widget->hasFocus());
+        const QImage with = widget->grab().toImage();
+        QVERIFY(without != with);
+    }
+
+    // A button beside a field is as tall as the field, in every tab that puts them in one row.
+    void buttonsAreAsTallAsTheFieldsBesideThem_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("jira fetch") << int(PreferencesTab::jira) << u"previewKeyLineEdit"_s << u"fetchPreviewButton"_s;
+        QTest::newRow("confluence fetch")
+            << int(PreferencesTab::confluence) << u"confluencePreviewLineEdit"_s << u"fetchConfluencePreviewButton"_s;
+        QTest::newRow("token and save") << int(PreferencesTab::connection) << u"jiraTokenLineEdit"_s
+                                        << u"saveJiraTokenButton"_s;
+        QTest::newRow("token and test") << int(PreferencesTab::connection) << u"confluenceTokenLineEdit"_s
+                                        << u"testConfluenceConnectionButton"_s;
+    }
+
+    void buttonsAreAsTallAsTheFieldsBesideThem()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, field);
+        QFETCH(QString, button);
+        open();
+        m_view->setSelectedTab(PreferencesTab(tab));
+        QTRY_VERIFY(find<QWidget>(button)->isVisible());
+        QCOMPARE(find<QWidget>(button)->height(), find<QWidget>(field)->height());
+        QVERIFY(find<QWidget>(field)->height() >= 36);
+    }
+
+    // The window's style is built from the desktop's palette and font, and built again when either changes.
+    void styleFollowsThePaletteAndTheFont()
+    {
+        open();
+        const QPalette palette = QApplication::palette();
+        const QFont font = QApplication::font();
+        auto* field = find<QLineEdit>(u"accountBaseURLLineEdit"_s);
+        const int height = field->sizeHint().height();
+        QPalette dark = palette;
+        dark.setColor(QPalette::Window, QColor(0x26, 0x27, 0x2b));
+        dark.setColor(QPalette::Base, QColor(0x1c, 0x1d, 0x21));
+        dark.setColor(QPalette::WindowText, QColor(0xec, 0xec, 0xee));
+        QApplication::setPalette(dark);
+        QTRY_VERIFY(m_view->styleSheet().contains(u"background: #ff1c1d21"_s));
+        QFont large = font;
+        large.setPointSizeF(font.pointSizeF() * 2);
+        QApplication::setFont(large);
+        QTRY_VERIFY(field->sizeHint().height() > height);
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
+        QTRY_COMPARE(field->sizeHint().height(), height);
     }
 
     // --- ID Links tab ---

@@ -8,8 +8,10 @@
 
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -112,7 +114,20 @@ private Q_SLOTS:
         QVERIFY(m_field->popup());
         AutocompleteList* list = m_field->popup();
         QTRY_VERIFY(list->isVisible());
-        QCOMPARE(list->size(), QSize(260, 16 * 28 + 16));
+        QCOMPARE(list->height(), 16 * 28 + 16);
+        QVERIFY(list->width() >= 260);
+        // Every token and its label fit side by side: the label never runs over the token.
+        QTreeWidget* rows = list->list();
+        QCOMPARE(rows->topLevelItemCount(), 16);
+        for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = rows->topLevelItem(i);
+            const QRect token = rows->visualRect(rows->indexFromItem(item, 0));
+            const QRect label = rows->visualRect(rows->indexFromItem(item, 1));
+            QVERIFY(QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)) <= token.width());
+            QVERIFY2(QFontMetrics(item->font(1)).horizontalAdvance(item->text(1)) <= label.width(),
+                     qPrintable(item->text(1)));
+            QVERIFY(token.right() < label.left());
+        }
         QCOMPARE(list->placeholders(), TemplateCatalog::placeholders());
 
         // Anchored under the brace.
@@ -123,9 +138,8 @@ private Q_SLOTS:
         QVERIFY2(list->geometry().top() >= braceBottom.y(), "list opens below the brace");
         QVERIFY(qAbs(list->geometry().left() - braceBottom.x()) <= 20);
 
-        auto* row = list->findChild<QAbstractButton*>(u"autocompleteRow_{summary}"_s);
-        QVERIFY(row);
-        QTest::mouseClick(row, Qt::LeftButton);
+        const QRect summary = rows->visualItemRect(rows->topLevelItem(3));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, summary.center());
         QCOMPARE(m_field->toPlainText(), u"Bug {summary}"_s);
         QCOMPARE(m_field->lastCursorPosition(), 13);
         QVERIFY(!m_field->popup());
@@ -151,6 +165,30 @@ private Q_SLOTS:
         // Without a list Escape is an ordinary key: nothing breaks, nothing is inserted.
         QTest::keyClick(m_field, Qt::Key_Escape);
         QCOMPARE(m_field->toPlainText(), u"{"_s);
+    }
+
+    void arrowsAndReturnChooseFromTheList()
+    {
+        m_field->setFocus();
+        QTest::keyClick(m_field, '{');
+        AutocompleteList* list = m_field->popup();
+        QVERIFY(list);
+        QCOMPARE(list->currentRow(), 0);
+        // The keys work the list whether they reach the list or the field.
+        QTest::keyClick(list->list(), Qt::Key_Down);
+        QTest::keyClick(m_field, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 2);
+        QTest::keyClick(list->list(), Qt::Key_Up);
+        QCOMPARE(list->currentRow(), 1);
+        QTest::keyClick(list->list(), Qt::Key_Return);
+        QCOMPARE(m_field->toPlainText(), u"{type}"_s);
+        QVERIFY(!m_field->popup());
+        // Escape from inside the list closes it and leaves the brace.
+        QTest::keyClick(m_field, '{');
+        QVERIFY(m_field->popup());
+        QTest::keyClick(m_field->popup()->list(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_field->popup());
+        QCOMPARE(m_field->toPlainText(), u"{type}{"_s);
     }
 
     void keysTypedIntoTheListReachTheField()
@@ -183,6 +221,17 @@ private Q_SLOTS:
         QTest::keyClick(m_field, Qt::Key_Enter);
         QCOMPARE(m_field->toPlainText(), u"{key}"_s);
         QCOMPARE(edits.size(), 0);
+    }
+
+    // A field a line high leaves its corner to the resize grip: no scroll bar, however long the template.
+    void noScrollBarInAOneLineField()
+    {
+        m_field->setTemplateText(QString(400, u'x'));
+        m_field->setFixedHeight(22);
+        QTRY_COMPARE(m_field->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!m_field->verticalScrollBar()->isVisible());
+        m_field->setFixedHeight(120);
+        QTRY_VERIFY(m_field->verticalScrollBar()->isVisible());
     }
 
     void outsideTextMovesTheCaretToTheEnd()

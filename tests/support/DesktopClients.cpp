@@ -52,12 +52,23 @@ std::unique_ptr<DesktopClient> DesktopClient::xclip(const QByteArray& data, cons
                                            data);
 }
 
-std::unique_ptr<DesktopClient> DesktopClient::owner(const QList<QPair<QString, QByteArray>>& flavours)
+std::unique_ptr<DesktopClient> DesktopClient::owner(const QList<QPair<QString, QByteArray>>& flavours,
+                                                    int answerDelayMs)
 {
     QStringList arguments{QStringLiteral("own")};
     for (const auto& [type, data] : flavours)
         arguments.append(type + u'=' + QString::fromLatin1(data.toBase64()));
-    return std::make_unique<DesktopClient>(DesktopClients::testClientPath(), arguments);
+    QStringList environment;
+    if (answerDelayMs > 0)
+        environment.append(QStringLiteral("ANSWER_DELAY_MS=") + QString::number(answerDelayMs));
+    return std::make_unique<DesktopClient>(DesktopClients::testClientPath(), arguments, QByteArray(), environment);
+}
+
+std::unique_ptr<DesktopClient> DesktopClient::clipboardManager(bool saves)
+{
+    return std::make_unique<DesktopClient>(
+        DesktopClients::testClientPath(),
+        QStringList{QStringLiteral("manager"), saves ? QStringLiteral("save") : QStringLiteral("refuse")});
 }
 
 std::unique_ptr<DesktopClient> DesktopClient::target(const QString& resourceName)

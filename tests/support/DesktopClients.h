@@ -21,8 +21,12 @@ public:
 
     /// xclip owning the CLIPBOARD with one flavour; it stays in the foreground, so it can be stopped.
     static std::unique_ptr<DesktopClient> xclip(const QByteArray& data, const QString& target);
-    /// The test client owning the CLIPBOARD with these flavours in this order.
-    static std::unique_ptr<DesktopClient> owner(const QList<QPair<QString, QByteArray>>& flavours);
+    /// The test client owning the CLIPBOARD with these flavours in this order; with answerDelayMs it waits that
+    /// long before each answer and prints "request <target>" for each request.
+    static std::unique_ptr<DesktopClient> owner(const QList<QPair<QString, QByteArray>>& flavours,
+                                                int answerDelayMs = 0);
+    /// The test client as the desktop's clipboard manager, saving what it is asked to save or refusing.
+    static std::unique_ptr<DesktopClient> clipboardManager(bool saves);
     /// The test client's focused rich-text window.
     static std::unique_ptr<DesktopClient> target(const QString& resourceName = {});
 

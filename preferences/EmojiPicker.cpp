@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "preferences/EmojiPicker.h"
+
+#include "preferences/EmojiCatalog.h"
+#include "preferences/FieldStyles.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QVBoxLayout>
+
+EmojiPicker::EmojiPicker(QLineEdit* target, QWidget* parent)
+    : QFrame(parent, Qt::Popup), m_target(target), m_search(new QLineEdit(this)), m_grid(new QListWidget(this))
+{
+    setObjectName(QStringLiteral("emojiPicker"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAccessibleName(QStringLiteral("Emoji picker"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+
+    m_search->setObjectName(QStringLiteral("emojiSearchLineEdit"));
+    m_search->setPlaceholderText(QStringLiteral("Search by name"));
+    m_search->setAccessibleName(QStringLiteral("Search emoji"));
+    m_search->setClearButtonEnabled(true);
+    layout->addWidget(m_search);
+
+    m_grid->setObjectName(QStringLiteral("emojiGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Emoji"));
+    m_grid->setViewMode(QListView::IconMode);
+    m_grid->setMovement(QListView::Static);
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setUniformItemSizes(true);
+    m_grid->setGridSize(QSize(cellSize, cellSize));
+    m_grid->setSpacing(0);
+    m_grid->setWrapping(true);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setFont(FieldStyles::emojiFont(20.0 / 13.0));
+    m_grid->setFixedSize(columns * cellSize + 14, 5 * cellSize + 2);
+    layout->addWidget(m_grid);
+
+    connect(m_search, &QLineEdit::textChanged, this, &EmojiPicker::filter);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        QListWidgetItem* item = m_grid->currentItem() ? m_grid->currentItem() : m_grid->item(0);
+        if (item)
+            choose(item->text());
+    });
+    connect(m_grid, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { choose(item->text()); });
+    connect(m_grid, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(item->text()); });
+    m_search->installEventFilter(this);
+    filter(QString());
+}
+
+void EmojiPicker::filter(const QString& query)
+{
+    m_grid->clear();
+    for (const EmojiCatalog::Entry& entry : EmojiCatalog::matching(query)) {
+        auto* item = new QListWidgetItem(entry.emoji, m_grid);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setToolTip(entry.name);
+        item->setData(Qt::AccessibleTextRole, entry.name);
+        item->setSizeHint(QSize(cellSize, cellSize));
+    }
+    if (m_grid->count() > 0)
+        m_grid->setCurrentRow(0);
+}
+
+bool EmojiPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // Down from the search field goes into the grid, where the arrow keys move and Return picks.
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && m_grid->count() > 0) {
+            m_grid->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void EmojiPicker::popUp(const QPoint& globalPos)
+{
+    adjustSize();
+    QPoint topLeft = globalPos;
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    }
+    move(topLeft);
+    show();
+    m_search->setFocus(Qt::PopupFocusReason);
+}
+
+void EmojiPicker::choose(const QString& emoji)
+{
+    if (QLineEdit* target = m_target) {
+        // Typed in like a key press: it replaces a selection and lands at the caret.
+        target->insert(emoji);
+        target->setFocus(Qt::PopupFocusReason);
+        Q_EMIT chosen(emoji);
+    }
+    close();
+}
