@@ -189,6 +189,12 @@ QNetworkAccessManager* Worker::manager()
     if (!m_manager) {
         m_manager = new QNetworkAccessManager(this);
         m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        // connectToHost() and connectToHostEncrypted() keep the reply of the request they make to themselves,
+        // and it would live as long as the manager: it is deleted once that connection is set up.
+        connect(m_manager, &QNetworkAccessManager::finished, this, [](QNetworkReply* reply) {
+            if (reply->url().scheme().startsWith(QLatin1String("preconnect")))
+                reply->deleteLater();
+        });
     }
     return m_manager;
 }
