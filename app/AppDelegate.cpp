@@ -283,7 +283,9 @@ void AppDelegate::centreOnScreen(ShellWindow* window)
 
 void AppDelegate::present(ShellWindow* window)
 {
-    // Linux has no separate accessory mode: an open window is what puts Orvalin in the taskbar.
+    // Linux has no separate accessory mode: an open window is what puts Orvalin in the taskbar. A window the
+    // user minimised comes back too: show() alone leaves it in the taskbar.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

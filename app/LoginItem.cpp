@@ -136,7 +136,24 @@ bool LoginItem::setEnabled(bool enabled)
     const QString now = describe(int(status()));
     log(enabled ? QStringLiteral("LoginItem.setEnabled(true): registered, status now ") + now
                 : QStringLiteral("LoginItem.setEnabled(false): unregistered, status now ") + now);
+    if (enabled) {
+        const QString warning =
+            buildTreeWarning(QCoreApplication::applicationFilePath(), QStringLiteral(ORVALIN_BUILD_TREE));
+        if (!warning.isEmpty())
+            log(warning);
+    }
     return true;
+}
+
+QString LoginItem::buildTreeWarning(const QString& program, const QString& buildTree)
+{
+    const QString tree = QDir::cleanPath(buildTree);
+    if (tree.isEmpty() || !QDir::cleanPath(program).startsWith(tree + QLatin1Char('/')))
+        return {};
+    return QStringLiteral("LoginItem: the autostart entry starts %1 in the build tree; it stops working when the "
+                          "build moves or is removed. Install Orvalin (scripts/run or the package) for an entry "
+                          "that stays.")
+        .arg(program);
 }
 
 QString LoginItem::execValue(const QString& program)

@@ -25,6 +25,9 @@ Status status();
 QString describe(int rawStatus);
 /// Where the entry lives.
 QString entryPath();
+/// The log line for an entry that starts program from within buildTree (where Orvalin's build puts its
+/// program), or empty when program lies elsewhere, as an installed Orvalin does.
+QString buildTreeWarning(const QString& program, const QString& buildTree);
 /// The Exec value that starts program: quoted and escaped so that any path survives the desktop's parsing.
 QString execValue(const QString& program);
 } // namespace LoginItem

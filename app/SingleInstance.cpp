@@ -4,30 +4,15 @@
 #include "core/AppInfo.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QThread>
 
-namespace {
-// The one request a later launch may send; anything else on the socket is ignored.
-const QByteArray kActivate = QByteArrayLiteral("activate\n");
-constexpr int kConnectAttempts = 20;
-constexpr int kAttemptMs = 100;
-} // namespace
-
-SingleInstance::SingleInstance(QString directory, QString name, QObject* parent)
-    : QObject(parent), m_directory(std::move(directory)), m_name(std::move(name))
+SingleInstance::SingleInstance(InstanceBus& bus, QString lockDirectory, QString lockName, QObject* parent)
+    : QObject(parent), m_bus(bus), m_directory(std::move(lockDirectory)), m_name(std::move(lockName))
 {
 }
 
-SingleInstance::~SingleInstance()
-{
-    if (m_server)
-        m_server->close();
-}
+SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultDirectory()
 {
@@ -41,63 +26,58 @@ QString SingleInstance::defaultName()
     return AppInfo::bundleIdentifier;
 }
 
-SingleInstance::Role SingleInstance::claim()
+std::optional<SingleInstance::Role> SingleInstance::handToRunning(InstanceBus& probe, RemoteRequest request,
+                                                                  QString* error)
 {
+    if (probe.ownerExists() != true)
+        return std::nullopt;
+    if (const auto failure = probe.send(request)) {
+        // It may have quit between the question and the request; then this process takes over.
+        if (probe.ownerExists() == false)
+            return std::nullopt;
+        if (error)
+            *error = *failure;
+        return Role::Unreachable;
+    }
+    return Role::HandedOver;
+}
+
+SingleInstance::Role SingleInstance::claim(RemoteRequest request)
+{
+    // Two launches at once race for the name; the bus daemon gives it to one, and the other hands over. The
+    // loser may also find the winner gone again by the time it asks: then it tries once more for the name.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        switch (m_bus.claim([this](RemoteRequest incoming) { Q_EMIT requested(incoming); })) {
+        case InstanceBus::Claim::Owned:
+            m_reachable = true;
+            m_error.clear();
+            return Role::Primary;
+        case InstanceBus::Claim::Unavailable:
+            return claimWithoutBus();
+        case InstanceBus::Claim::OwnedByAnother:
+            break;
+        }
+        const auto failure = m_bus.send(request);
+        if (!failure)
+            return Role::HandedOver;
+        m_error = *failure;
+        if (m_bus.ownerExists() != false)
+            return Role::Unreachable;
+    }
+    return Role::Unreachable;
+}
+
+SingleInstance::Role SingleInstance::claimWithoutBus()
+{
+    const QString busError = m_bus.lastError();
     QDir().mkpath(m_directory);
     m_lock = std::make_unique<QLockFile>(QDir(m_directory).filePath(m_name + QStringLiteral(".lock")));
     // A lock left by a process that died is taken over (QLockFile checks that its owner still runs).
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
-        if (listen())
-            return Role::Primary;
-        // Without the socket a later launch could not reach us, but this is still the one Orvalin.
+        m_error = busError;
         return Role::Primary;
     }
-    return handOver() ? Role::HandedOver : Role::Unreachable;
-}
-
-bool SingleInstance::listen()
-{
-    const QString path = QDir(m_directory).filePath(m_name + QStringLiteral(".socket"));
-    // Holding the lock means a socket file left here belongs to a process that is gone.
-    QLocalServer::removeServer(path);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path))
-        return false;
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->bytesAvailable() < kActivate.size())
-                    return;
-                const bool activate = socket->read(kActivate.size()) == kActivate;
-                socket->disconnectFromServer();
-                if (activate)
-                    Q_EMIT activationRequested();
-            });
-        }
-    });
-    return true;
-}
-
-bool SingleInstance::handOver()
-{
-    // The running process may be starting up and not listen yet: try for up to two seconds. This runs
-    // before the event loop of a process that is about to exit, so waiting here blocks nothing else.
-    const QString path = QDir(m_directory).filePath(m_name + QStringLiteral(".socket"));
-    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(path);
-        if (socket.waitForConnected(kAttemptMs)) {
-            socket.write(kActivate);
-            const bool sent = socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-            if (sent)
-                return true;
-        } else {
-            QThread::msleep(kAttemptMs);
-        }
-    }
-    return false;
+    m_error = QStringLiteral("there is no session bus to reach it (") + busError + QLatin1Char(')');
+    return Role::Unreachable;
 }

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "app/DisplayPlatform.h"
 #include "app/LoginItemBridge.h"
+#include "app/RemoteControl.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "core/AppInfo.h"
+#include "core/LogStore.h"
 #include "enrichment/ClipboardRestorer.h"
 #include "platform/linux/ClipboardKeeper.h"
 #include "platform/linux/CoreDumps.h"
+#include "platform/linux/DBusInstanceBus.h"
 
 #include <QApplication>
 #include <QSessionManager>
-
-#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -20,6 +23,19 @@ int main(int argc, char* argv[])
     // Started by an Orvalin that quit owning the clipboard: keep serving its contents, nothing else.
     if (ClipboardKeeper::isRequested(argc, argv))
         return ClipboardKeeper::run(argc, argv);
+    // The command line is read before any application object: --version and --help need no display, and a
+    // request for the Orvalin already running is handed over without opening one.
+    const CommandLine::Parsed command = CommandLine::parse(argc, argv);
+    if (const auto status = CommandLine::answerAlone(command))
+        return *status;
+    {
+        QCoreApplication probeApp(argc, argv);
+        DBusInstanceBus probe(DBusInstanceBus::Connection::Private);
+        if (const auto status = CommandLine::handToRunning(command, probe))
+            return *status;
+    }
+    const QString platformNote = DisplayPlatform::applyToEnvironment();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::displayName);
     QApplication::setOrganizationName(AppInfo::displayName);
@@ -28,31 +44,26 @@ int main(int argc, char* argv[])
     // Orvalin lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Before anything grabs hotkeys or the clipboard: a second Orvalin only brings up the first one's
-    // Preferences window and leaves.
-    SingleInstance instance;
-    switch (instance.claim()) {
-    case SingleInstance::Role::Primary:
-        break;
-    case SingleInstance::Role::HandedOver:
-        std::fputs("Orvalin is already running; its Preferences window has been brought up.\n", stdout);
-        return 0;
-    case SingleInstance::Role::Unreachable:
-        std::fputs("Orvalin is already running but does not answer.\n", stderr);
-        return 1;
-    }
+    // Before anything grabs hotkeys or the clipboard: a second Orvalin only hands its request to the first
+    // one and leaves.
+    DBusInstanceBus bus;
+    SingleInstance instance(bus);
+    if (const auto status = CommandLine::claimOrHandOver(command, instance))
+        return *status;
 
     TerminationSignals terminationSignals;
     AppDelegate delegate;
     LoginItemBridge loginItem;
     LoginItemAccess::setShared(&loginItem);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::openPreferences);
 
     // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.
     // Either way the user's copy is put back and outlives Orvalin.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { ClipboardRestorer::finishBeforeExit(); });
     delegate.applicationDidFinishLaunching();
+    if (!platformNote.isEmpty())
+        log(platformNote);
+    RemoteControl::attach(instance, delegate, CommandLine::startupRequest(command.action));
     const int status = app.exec();
     ClipboardRestorer::finishBeforeExit();
     LoginItemAccess::setShared(nullptr);

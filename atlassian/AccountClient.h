@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -17,10 +18,13 @@ struct AccountRef {
 namespace AccountClient {
 /// Exactly 24 ASCII hexadecimal digits.
 bool isAccountId(const QString& text);
-/// The ID-link base from the settings, normalised to end in "/", or empty when ID links are off.
+/// The ID-link base from the settings (an http or https URL with a host), normalised to end in "/", or
+/// empty when ID links are off.
 QString normalizedBase();
 /// A bare id, or a URL under the base carrying one; nothing otherwise (or when base is empty).
 std::optional<AccountRef> extractRef(const QString& candidate, const QString& base);
+std::optional<AccountRef> extractRef(QStringView candidate, const QString& base);
 /// The id in lower case from a URL under the base, or nothing.
 std::optional<QString> idFromURL(const QString& candidate, const QString& base);
+std::optional<QString> idFromURL(QStringView candidate, const QString& base);
 } // namespace AccountClient

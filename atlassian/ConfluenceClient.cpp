@@ -5,6 +5,7 @@
 #include "atlassian/BlockingExchange.h"
 #include "atlassian/ClientSettings.h"
 #include "atlassian/JiraClient.h"
+#include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
@@ -51,7 +52,7 @@ void ConfluenceClient::fetchPage(const QString& pageId, bool isBlog, const QStri
         const int status = *response.statusCode;
         log(QStringLiteral("fetchPage: HTTP ") + QString::number(status) + QStringLiteral(" for page/") + pageId);
         if (status != 200) {
-            completion({std::nullopt, QStringLiteral("Confluence returned HTTP ") + QString::number(status)});
+            completion({std::nullopt, ServerAnswer::httpStatusError(QStringLiteral("Confluence"), response)});
             return;
         }
         QJsonParseError error;
@@ -64,9 +65,10 @@ void ConfluenceClient::fetchPage(const QString& pageId, bool isBlog, const QStri
             completion({std::nullopt, QStringLiteral("Unable to parse Confluence response")});
             return;
         }
+        const QString cleanTitle = ServerAnswer::cleanText(title.toString());
         log(QStringLiteral("fetchPage: parsed page/") + pageId + QStringLiteral(" title=") +
-            QString::number(AtlassianEndpoints::characterCount(title.toString())) + QStringLiteral(" chars"));
-        completion({title.toString(), std::nullopt});
+            QString::number(AtlassianEndpoints::characterCount(cleanTitle)) + QStringLiteral(" chars"));
+        completion({cleanTitle, std::nullopt});
     });
 }
 
@@ -86,6 +88,8 @@ ConfluenceClient::ProbeResult ConfluenceClient::probeToken(const QString& cloudI
         return {false, QStringLiteral("No HTTP response")};
     if (*response->statusCode == 200)
         return {true, std::nullopt};
+    if (*response->statusCode == 429 && ServerAnswer::retryAfterSeconds(*response))
+        return {false, ServerAnswer::httpStatusError(QStringLiteral("Confluence"), *response)};
     return {false, QStringLiteral("Confluence token rejected (HTTP ") + QString::number(*response->statusCode) +
                        QStringLiteral("). Check the scope is read:page:confluence.")};
 }

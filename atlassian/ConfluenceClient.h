@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -18,6 +19,10 @@ struct ConfluenceRef {
 
     bool operator==(const ConfluenceRef&) const = default;
 };
+
+namespace SiteHost {
+struct Site;
+}
 
 // Recognises Confluence links, fetches page and blog-post titles and probes a Confluence token.
 namespace ConfluenceClient {
@@ -38,8 +43,11 @@ struct ProbeResult {
 
 using FetchCompletion = std::function<void(const ConfluenceFetchResult&)>;
 
-/// A Confluence page or blog-post link on the configured site, or nothing.
+/// A Confluence page or blog-post link on the configured site, or nothing. The link it carries is written
+/// from the site's origin and the page's own path, never from the copied text.
 std::optional<ConfluenceRef> extractRef(const QString& candidate, const QString& baseURL);
+/// The same against a site read once, for holding many candidates against it.
+std::optional<ConfluenceRef> extractRef(QStringView candidate, const SiteHost::Site& site);
 
 /// Fetches the title. Blog posts go through the blog-post endpoint. May block for discovery first, so call
 /// it from the background pool; completion runs exactly once.

@@ -4,6 +4,7 @@
 #include "atlassian/AtlassianEndpoints.h"
 #include "atlassian/BlockingExchange.h"
 #include "atlassian/ClientSettings.h"
+#include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
 #include "platform/Platform.h"
@@ -48,7 +49,7 @@ std::optional<QString> nameOf(const QJsonObject& fields, const QString& member)
     const QJsonValue name = value.toObject().value(QStringLiteral("name"));
     if (!name.isString())
         return std::nullopt;
-    return name.toString();
+    return ServerAnswer::cleanText(name.toString());
 }
 
 // The first whitespace-separated word of a display name, or nothing for a blank one.
@@ -75,13 +76,14 @@ CommentOutcome commentOutcome(const HttpResponse& response, const QString& comme
         log(QStringLiteral("fetchCommentText: failed to load comment ") + commentId);
         return {std::nullopt, std::nullopt};
     }
-    const QString text = JiraClient::adfPlainText(object->value(QStringLiteral("body"))).trimmed();
+    const QString text =
+        ServerAnswer::cleanText(JiraClient::adfPlainText(object->value(QStringLiteral("body")))).trimmed();
     std::optional<QString> author;
     const QJsonValue authorValue = object->value(QStringLiteral("author"));
     if (authorValue.isObject()) {
         const QJsonValue displayName = authorValue.toObject().value(QStringLiteral("displayName"));
         if (displayName.isString())
-            author = firstName(displayName.toString());
+            author = firstName(ServerAnswer::cleanText(displayName.toString()));
     }
     log(QStringLiteral("fetchCommentText: ") + number(AtlassianEndpoints::characterCount(text)) +
         QStringLiteral(" chars, author=") + author.value_or(kNone));
@@ -218,6 +220,8 @@ JiraClient::DiscoverResult JiraClient::probeToken(const QString& cloudId, const 
                     QStringLiteral("). Re-mint with that scope."),
                 status};
     default:
+        if (status == 429 && ServerAnswer::retryAfterSeconds(*response))
+            return {std::nullopt, ServerAnswer::httpStatusError(QStringLiteral("Jira"), *response), status};
         return {std::nullopt, QStringLiteral("Gateway returned HTTP ") + number(status) + QLatin1Char('.'), status};
     }
 }
@@ -290,7 +294,7 @@ void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& 
         const int status = *response.statusCode;
         log(QStringLiteral("fetchSummary: HTTP ") + number(status) + QStringLiteral(" for issue/") + key);
         if (status != 200) {
-            failed.error = QStringLiteral("Jira returned HTTP ") + number(status);
+            failed.error = ServerAnswer::httpStatusError(QStringLiteral("Jira"), response);
             fail(failed);
             return;
         }
@@ -306,7 +310,7 @@ void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& 
         }
 
         FetchResult result;
-        result.summary = summary.toString();
+        result.summary = ServerAnswer::cleanText(summary.toString());
         result.type = nameOf(fields, QStringLiteral("issuetype"));
         result.status = nameOf(fields, QStringLiteral("status"));
         log(QStringLiteral("fetchSummary: parsed key=") + key + QStringLiteral(" type=") + result.type.value_or(kNone) +

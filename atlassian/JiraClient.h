@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 class QJsonValue;
+namespace SiteHost {
+struct Site;
+}
 
 #include <functional>
 #include <optional>
@@ -49,8 +53,13 @@ struct FetchResult {
 
 using FetchCompletion = std::function<void(const FetchResult&)>;
 
+/// The most digits a comment or page id has; a longer number in a link is no id.
+inline constexpr qsizetype maxIdDigits = 20;
+
 /// A Jira issue link on the configured site, or nothing.
 std::optional<JiraRef> extractRef(const QString& candidate, const QString& baseURL);
+/// The same against a site read once, for holding many candidates against it.
+std::optional<JiraRef> extractRef(QStringView candidate, const SiteHost::Site& site);
 
 /// The site's cloud ID from its public tenant endpoint. Blocks up to 15 s; never call on the main thread.
 DiscoverResult discoverResource(const QString& baseURL, const QString& token);

@@ -1,44 +1,89 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Recognising Jira issue links. Pure string work, kept apart from the network half of the client.
+//
+// A link is "http://" or "https://", the site's host, "/browse/", an issue key (a letter, letters or digits,
+// "-", digits), then the end or "/", "?" or "#" and anything but whitespace. It is read by hand, not by a
+// pattern: detection holds every link of a copied page against it on the main thread.
 #include "atlassian/JiraClient.h"
 
 #include "atlassian/SiteHost.h"
 
-#include <QRegularExpression>
-
-std::optional<JiraRef> JiraClient::extractRef(const QString& candidate, const QString& baseURL)
+namespace {
+bool isAsciiLetter(QChar c)
 {
-    // \s is Unicode-aware, as in the engines these patterns come from, so a no-break space ends a link.
-    static const QRegularExpression linkPattern(
-        QStringLiteral(R"re(^https?://([^/\s]+)/browse/([A-Za-z][A-Za-z0-9]*-[0-9]+)(?:[/?#][^\s]*)?$)re"),
-        QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression commentPattern(QStringLiteral(R"re(focusedCommentId=(\d+))re"),
-                                                   QRegularExpression::UseUnicodePropertiesOption);
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
-    const QString trimmed = candidate.trimmed();
-    // Only a whole link of one word can match. Checking that first keeps a long clipboard text, which is a
-    // candidate too, from being handed to the pattern.
-    if (!trimmed.startsWith(QStringLiteral("http")) || !trimmed.contains(QStringLiteral("/browse/")) ||
-        SiteHost::containsWhitespace(trimmed))
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The length of the issue key at the start of text, or 0 when none stands there, followed by the end or by
+// "/", "?" or "#".
+qsizetype keyLength(QStringView text)
+{
+    qsizetype i = 0;
+    if (text.isEmpty() || !isAsciiLetter(text.front()))
+        return 0;
+    while (i < text.size() && (isAsciiLetter(text.at(i)) || isAsciiDigit(text.at(i))))
+        ++i;
+    if (i == text.size() || text.at(i) != u'-')
+        return 0;
+    const qsizetype digitsStart = ++i;
+    while (i < text.size() && isAsciiDigit(text.at(i)))
+        ++i;
+    if (i == digitsStart)
+        return 0;
+    if (i < text.size() && text.at(i) != u'/' && text.at(i) != u'?' && text.at(i) != u'#')
+        return 0;
+    return i;
+}
+
+// The digits after the first "focusedCommentId=" that has any, in the query or the fragment alike; an id
+// longer than the longest a comment has is no comment id.
+std::optional<QString> commentIdIn(QStringView text)
+{
+    static constexpr QStringView parameter = u"focusedCommentId=";
+    for (qsizetype at = text.indexOf(parameter); at >= 0; at = text.indexOf(parameter, at + 1)) {
+        const qsizetype start = at + parameter.size();
+        qsizetype end = start;
+        while (end < text.size() && text.at(end).isDigit())
+            ++end;
+        if (end == start)
+            continue;
+        if (end - start > JiraClient::maxIdDigits)
+            return std::nullopt;
+        return text.sliced(start, end - start).toString();
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<JiraRef> JiraClient::extractRef(QStringView candidate, const SiteHost::Site& site)
+{
+    static constexpr QStringView browse = u"/browse/";
+    const QStringView trimmed = SiteHost::trimmed(candidate);
+    const std::optional<qsizetype> path = SiteHost::pathStart(trimmed, site, SiteHost::SchemeCase::asWritten);
+    if (!path || !SiteHost::matchesAt(trimmed, *path, browse))
         return std::nullopt;
-    const QRegularExpressionMatch link = linkPattern.match(trimmed);
-    if (!link.hasMatch() || link.lastCapturedIndex() < 2 || !link.hasCaptured(1) || !link.hasCaptured(2))
-        return std::nullopt;
-    const QString host = link.captured(1).toLower();
-    const QString key = link.captured(2).toUpper();
-
-    const QString site = SiteHost::strippedSite(baseURL);
-    const std::optional<QString> siteHost = SiteHost::hostOf(site);
-    if (!siteHost || *siteHost != host)
+    const QStringView rest = trimmed.sliced(*path + browse.size());
+    const qsizetype length = keyLength(rest);
+    if (length == 0 || SiteHost::containsWhitespace(trimmed))
         return std::nullopt;
 
-    std::optional<QString> commentId;
-    const QRegularExpressionMatch comment = commentPattern.match(trimmed);
-    if (comment.hasMatch() && comment.hasCaptured(1))
-        commentId = comment.captured(1);
-
-    QString url = site + QStringLiteral("/browse/") + key;
+    const QString key = rest.first(length).toString().toUpper();
+    const std::optional<QString> commentId = commentIdIn(trimmed);
+    QString url = site.origin + QStringLiteral("/browse/") + key;
     if (commentId)
         url += QStringLiteral("?focusedCommentId=") + *commentId;
     return JiraRef{key, url, commentId};
+}
+
+std::optional<JiraRef> JiraClient::extractRef(const QString& candidate, const QString& baseURL)
+{
+    const std::optional<SiteHost::Site> site = SiteHost::parse(baseURL);
+    if (!site)
+        return std::nullopt;
+    return extractRef(QStringView(candidate), *site);
 }

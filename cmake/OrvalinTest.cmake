@@ -1,12 +1,18 @@
-# orvalin_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>] [X11])
+# orvalin_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>] [X11] [PRIVATE_BUS])
 #
 # Unit tests run on the offscreen platform. Tests marked X11 need the real X server, session bus and keyring
 # that scripts/test starts; they share that desktop, so they never run at the same time as each other.
+# Tests marked PRIVATE_BUS get a session bus of their own, for stand-ins of desktop services that would
+# otherwise answer every other test's calls too.
 function(orvalin_add_test)
-    cmake_parse_arguments(T "X11" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "X11;PRIVATE_BUS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE orvalin_options Qt6::Test ${T_LIBS})
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(T_PRIVATE_BUS)
+        add_test(NAME ${T_NAME} COMMAND dbus-run-session -- $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_FORCE_STDERR_LOGGING=1" ${T_ENVIRONMENT})
     if(T_X11)
         list(APPEND env "QT_QPA_PLATFORM=xcb")

@@ -31,6 +31,18 @@ const QString kCommentEmoji = QStringLiteral("commentEmoji");
 const QString kTypeEmojiMappings = QStringLiteral("typeEmojiMappings");
 const QString kTokenSavedAt = QStringLiteral("tokenSavedAt");
 const QString kAPIGatewayURL = QStringLiteral("apiGatewayURL");
+const QString kUpdateFeedURL = QStringLiteral("updateFeedURL");
+
+// Every key Orvalin reads: a store that holds none of them holds nothing of Orvalin's.
+QStringList allKeys()
+{
+    return {kBaseURL,          kEmail,           kCloudId,
+            kHotkeyKeyCode,    kHotkeyModifiers, kHotkey2KeyCode,
+            kHotkey2Modifiers, kDisplayTemplate, kConfluenceTemplate,
+            kAccountBaseURL,   kPasteFormat,     kAccountPasteFormat,
+            kRestoreClipboard, kCommentEmoji,    kTypeEmojiMappings,
+            kTokenSavedAt,     kAPIGatewayURL,   kUpdateFeedURL};
+}
 
 std::mutex& instanceMutex()
 {
@@ -156,6 +168,7 @@ void Settings::resetForTesting()
 
 Settings::Settings(DefaultsStore& defaults) : m_defaults(defaults)
 {
+    m_defaults.protectIfNoneOf(allKeys());
     load();
     if (const auto backup = m_defaults.backupOfUnreadableStore())
         log(QStringLiteral("app: settings file could not be read; a copy was kept at ") + *backup);

@@ -3,6 +3,8 @@
 
 #include "enrichment/LinkScanner.h"
 
+#include "atlassian/SiteHost.h"
+
 #include "platform/Pasteboard.h"
 #include "platform/Platform.h"
 
@@ -10,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -122,38 +125,25 @@ bool insertedNew(QSet<QStringView>& set, QStringView candidate)
     return set.size() != before;
 }
 
-// Which of the path segments that the Jira and the Confluence recogniser each insist on before anything
-// else the trimmed candidate holds. Jira also insists on a lower-case scheme at the start, so "/browse/"
-// is only looked for behind one. One walk over the slashes of a link answers both; a long text is left to
-// Qt's skipping search instead.
-struct RequiredSegments final {
-    bool browse = false;
-    bool wikiSpaces = false;
-};
-
-RequiredSegments requiredSegments(QStringView trimmed)
-{
-    static constexpr QStringView browse = u"/browse/";
-    static constexpr QStringView wikiSpaces = u"/wiki/spaces/";
-    const bool wantBrowse = LinkScanner::matchesAt(trimmed, 0, u"http");
-    if (trimmed.size() > 500)
-        return {wantBrowse && trimmed.contains(browse), trimmed.contains(wikiSpaces)};
-    RequiredSegments found;
-    const QChar* const chars = trimmed.data();
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        if (chars[i] != u'/')
-            continue;
-        found.browse = found.browse || (wantBrowse && LinkScanner::matchesAt(trimmed, i, browse));
-        found.wikiSpaces = found.wikiSpaces || LinkScanner::matchesAt(trimmed, i, wikiSpaces);
-        if (found.browse && found.wikiSpaces)
-            break;
+// The last few candidates tried, to skip a repeat of one of them at the cost of a few comparisons.
+class RecentCandidates final {
+public:
+    /// Remembers the candidate and tells whether it was not among the recent ones.
+    bool insertedNew(QStringView candidate)
+    {
+        for (const QStringView seen : m_seen) {
+            if (seen.size() == candidate.size() && seen == candidate)
+                return false;
+        }
+        m_seen[m_next] = candidate;
+        m_next = (m_next + 1) % m_seen.size();
+        return true;
     }
-    return found;
-}
 
-// The length of a bare record id.
-constexpr qsizetype accountIdLength = 24;
-
+private:
+    std::array<QStringView, 8> m_seen{};
+    std::size_t m_next = 0;
+};
 } // namespace
 
 QStringList Enrichment::scanMatches(const QString& pattern, const QString& text, int group)
@@ -172,9 +162,11 @@ QStringList Enrichment::clipboardURLCandidates()
     if (collected.plain) {
         // The whole text is shared with the clipboard's text rather than copied when nothing was trimmed.
         const QStringView wholeText = collected.slices.front();
-        if (wholeText.size() == collected.plain->size())
+        if (wholeText.isEmpty())
+            ; // an empty or blank text is no candidate
+        else if (wholeText.size() == collected.plain->size())
             candidates.append(*collected.plain);
-        else if (!wholeText.isEmpty())
+        else
             candidates.append(wholeText.toString());
         next = 1;
     }
@@ -194,17 +186,17 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& base
 {
     // The recognisers are pure functions of the candidate and the site, so a repeat cannot be recognised
     // where its first occurrence was not, and an empty candidate is recognised by none: walking every
-    // collected slice finds the same first hit as walking the distinct candidates. Each recogniser turns a
-    // candidate down at once unless its trimmed text passes a cheap test; making that same test here on
-    // the slice spares a string, a hash and two calls for each of the hundreds of thousands of links a
-    // copied web page can carry. Only candidates that pass are remembered, so that a link repeated all over
-    // the page is tried once.
+    // collected slice finds the same first hit as walking the distinct candidates. The site is read once,
+    // and a link of another host, or a text that is no link, is turned down after a look at a few of its
+    // characters, without a copy, a hash or a URL parser: a copied web page carries hundreds of thousands
+    // of links, and this runs on the main thread.
     //
     // The HTML flavour is read only when no plain-text candidate is a Jira or Confluence link: those come
     // first and the first hit wins, and reading rich text from another program is the costliest step.
+    const std::optional<SiteHost::Site> site = SiteHost::parse(baseURL);
     CollectedCandidates collected(false);
-    QSet<QStringView> tried;
-    for (qsizetype i = 0;; ++i) {
+    RecentCandidates recent;
+    for (qsizetype i = 0; site; ++i) {
         if (i == collected.slices.size()) {
             if (collected.htmlAdded)
                 break;
@@ -212,32 +204,25 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& base
             if (i == collected.slices.size())
                 break;
         }
+        // Both recognisers want a link on the site. A copied page repeats its links to the site in every
+        // row (its navigation, its space): one just tried is not tried again. A set of all of them would
+        // cost more in hashing than the recognisers cost for the distinct ones.
         const QStringView candidate = collected.slices.at(i);
-        const RequiredSegments segments = requiredSegments(candidate.trimmed());
-        if ((!segments.browse && !segments.wikiSpaces) || !insertedNew(tried, candidate))
+        if (!SiteHost::pathStart(SiteHost::trimmed(candidate), *site, SiteHost::SchemeCase::any) ||
+            !recent.insertedNew(candidate))
             continue;
-        const QString text = candidate.toString();
-        if (segments.browse) {
-            if (std::optional<JiraRef> jira = JiraClient::extractRef(text, baseURL))
-                return DetectedRef{std::move(*jira)};
-        }
-        if (segments.wikiSpaces) {
-            if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(text, baseURL))
-                return DetectedRef{std::move(*page)};
-        }
+        if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, *site))
+            return DetectedRef{std::move(*jira)};
+        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, *site))
+            return DetectedRef{std::move(*page)};
     }
 
     const QString base = AccountClient::normalizedBase();
     if (base.isEmpty())
         return std::nullopt;
-    // An id is either the whole trimmed candidate, 24 characters long, or follows the base inside it.
-    tried.clear();
-    for (const QStringView candidate : collected.slices) {
-        const QStringView trimmed = candidate.trimmed();
-        if ((trimmed.size() != accountIdLength && !LinkScanner::contains(trimmed, base)) ||
-            !insertedNew(tried, candidate))
-            continue;
-        if (std::optional<AccountRef> account = AccountClient::extractRef(candidate.toString(), base))
+    collected.addHtml();
+    for (const QStringView candidate : std::as_const(collected.slices)) {
+        if (std::optional<AccountRef> account = AccountClient::extractRef(candidate, base))
             return DetectedRef{std::move(*account)};
     }
     return std::nullopt;

@@ -190,18 +190,3 @@ void LinkScanner::appendHrefs(QStringList& out, QStringView text)
     appendHrefs(slices, text);
     out += toStrings(slices);
 }
-
-bool LinkScanner::contains(QStringView text, QStringView needle)
-{
-    if (needle.isEmpty())
-        return true;
-    // Over a long text Qt's skipping search wins; over a link, looking for the first character by hand does.
-    if (text.size() > 500)
-        return text.contains(needle);
-    const QChar first = needle.front();
-    for (qsizetype at = 0; (at = findChar(text, first, at)) >= 0; ++at) {
-        if (LinkScanner::matchesAt(text, at, needle))
-            return true;
-    }
-    return false;
-}

@@ -27,6 +27,4 @@ inline bool matchesAt(QStringView text, qsizetype at, QStringView needle)
 {
     return text.size() - at >= needle.size() && std::equal(needle.begin(), needle.end(), text.begin() + at);
 }
-/// Whether needle occurs in text; quicker than QStringView::contains() for the many short candidates.
-bool contains(QStringView text, QStringView needle);
 } // namespace LinkScanner

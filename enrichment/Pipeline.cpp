@@ -157,6 +157,13 @@ void deliver(const QString& displayText, const QString& url, PasteFormat format,
     if (pasteAfter && Settings::shared().restoreClipboardAfterPaste())
         ClipboardRestorer::arm();
     const QString plain = Clipboard::write(displayText, url, format);
+    if (const auto refusal = Platform::get<Pasteboard>().confirmWrite()) {
+        // Nothing of Orvalin's is on the clipboard: no paste, no restore, and no word of success.
+        log(QStringLiteral("enrich: clipboard write failed (%1)").arg(*refusal));
+        ClipboardRestorer::abandon();
+        notify(QStringLiteral("Couldn't put the link on the clipboard: %1.").arg(*refusal));
+        return;
+    }
     log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +
         PasteFormats::rawValue(format) + QLatin1Char(')'));
     deliverPaste(plain, pasteAfter);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -23,6 +24,9 @@ public:
     virtual void setValue(const QString& key, const QVariant& value) = 0;
     /// Removes the key and writes that through to disk at once.
     virtual void remove(const QString& key) = 0;
+    /// Takes a store that holds something but none of these keys (random bytes, a file of another program)
+    /// for unreadable as well: it is copied aside like one that does not parse. Call once, before any write.
+    virtual void protectIfNoneOf(const QStringList& keys) = 0;
     /// Where a store that did not parse was copied aside when it was opened, before anything was written.
     virtual std::optional<QString> backupOfUnreadableStore() const = 0;
     /// A store that did not parse and could not be copied aside: it is left as it is, changes stay in memory.

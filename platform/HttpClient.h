@@ -31,6 +31,8 @@ struct HttpResponse {
     QByteArray body;
     /// True when the body grew past the size limit and was dropped: the response counts as unreadable.
     bool bodyCutOff = false;
+    /// The response's headers as they arrived, when a response arrived.
+    QList<QPair<QByteArray, QByteArray>> headers;
 };
 
 // A request in flight. cancel() ends it; its completion then runs with a transport error, or not at all

@@ -52,6 +52,9 @@ public:
     virtual std::optional<QList<PasteboardItem>> items() = 0;
     /// Writes several items at once (after clearContents()), each with its flavours in order.
     virtual void writeItems(const QList<PasteboardItem>& items) = 0;
+    /// Publishes what was written since clearContents() and checks that the clipboard now holds it; the
+    /// reason when it does not (the desktop refused Orvalin the clipboard).
+    virtual std::optional<QString> confirmWrite() = 0;
     /// Begins a new use of the clipboard (one trigger): what was learnt about the current owner during the
     /// last one (the types it offers, that it did not answer in time) is forgotten, so an owner that was
     /// slow once is asked again. Also called once a trigger is over, to drop what it read.

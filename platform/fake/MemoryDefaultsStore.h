@@ -25,6 +25,8 @@ public:
         m_removedKeys.append(key);
         m_writtenKeys.append(key);
     }
+    /// Nothing is on disk to keep safe.
+    void protectIfNoneOf(const QStringList&) override {}
     std::optional<QString> backupOfUnreadableStore() const override { return std::nullopt; }
     std::optional<QString> unreadableStoreLeftUnchanged() const override { return std::nullopt; }
 

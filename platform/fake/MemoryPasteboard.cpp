@@ -14,6 +14,7 @@ std::optional<QString> MemoryPasteboard::stringForType(const QString& type)
 void MemoryPasteboard::clearContents()
 {
     m_calls.append(QStringLiteral("clear"));
+    m_itemsBeforeWrite = m_items;
     m_items.clear();
     ++m_changeCount;
 }
@@ -45,4 +46,11 @@ void MemoryPasteboard::simulateExternalCopy(const QList<PasteboardItem>& items)
 {
     m_items = items;
     ++m_changeCount;
+}
+
+std::optional<QString> MemoryPasteboard::confirmWrite()
+{
+    if (m_refusal)
+        m_items = m_itemsBeforeWrite;
+    return m_refusal;
 }

@@ -13,7 +13,11 @@ public:
     void setData(const QByteArray& data, const QString& type) override;
     std::optional<QList<PasteboardItem>> items() override { return m_items; }
     void writeItems(const QList<PasteboardItem>& items) override;
+    std::optional<QString> confirmWrite() override;
 
+    /// From now on writes do not take, as on a desktop that refuses the clipboard: the contents stay what they
+    /// were before the last clearContents() and confirmWrite() gives reason. Nothing lets writes take again.
+    void refuseWrites(const QString& reason) { m_refusal = reason; }
     /// What another program copying would do: replaces the contents and moves the counter.
     void simulateExternalCopy(const QList<PasteboardItem>& items);
     const QList<PasteboardItem>& contents() const { return m_items; }
@@ -22,6 +26,8 @@ public:
 
 private:
     QList<PasteboardItem> m_items;
+    QList<PasteboardItem> m_itemsBeforeWrite;
+    std::optional<QString> m_refusal;
     QStringList m_calls;
     qint64 m_changeCount = 0;
 };

@@ -39,20 +39,30 @@ void DBusNotifier::notify(const NotificationRequest& request, Completion complet
         });
         return;
     }
+    m_queue.append({request, std::move(completion)});
+    if (!m_busy)
+        sendNext();
+}
+
+void DBusNotifier::sendNext()
+{
+    if (m_queue.isEmpty())
+        return;
+    m_busy = true;
+    auto [request, completion] = m_queue.takeFirst();
     if (m_bodyMarkup) {
         send(request, completion);
         return;
     }
-    auto* watcher = new QDBusPendingCallWatcher(
-        bus.asyncCall(QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"))),
-        &m_context);
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+                                                    service, path, interface, QStringLiteral("GetCapabilities"))),
+                                                &m_context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
                      [this, request, completion](QDBusPendingCallWatcher* call) {
                          call->deleteLater();
                          QDBusPendingReply<QStringList> reply = *call;
                          if (reply.isError()) {
-                             if (completion)
-                                 completion(reply.error().message());
+                             finish(completion, reply.error().message());
                              return;
                          }
                          m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
@@ -66,16 +76,28 @@ void DBusNotifier::send(const NotificationRequest& request, const Completion& co
     QVariantMap hints;
     if (!request.desktopEntry.isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), request.desktopEntry);
-    call << request.appName << uint(0) << request.desktopEntry << request.summary
+    call << request.appName << m_lastId << request.desktopEntry << request.summary
          << (*m_bodyMarkup ? escapeMarkup(request.body) : request.body) << QStringList() << hints << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), &m_context);
-    QObject::connect(
-        watcher, &QDBusPendingCallWatcher::finished, &m_context, [completion](QDBusPendingCallWatcher* pending) {
-            pending->deleteLater();
-            const QDBusPendingReply<uint> reply = *pending;
-            if (completion)
-                completion(reply.isError() ? std::optional<QString>(reply.error().message()) : std::nullopt);
-        });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
+                     [this, completion](QDBusPendingCallWatcher* pending) {
+                         pending->deleteLater();
+                         const QDBusPendingReply<uint> reply = *pending;
+                         if (reply.isError()) {
+                             finish(completion, reply.error().message());
+                             return;
+                         }
+                         m_lastId = reply.value();
+                         finish(completion, std::nullopt);
+                     });
+}
+
+void DBusNotifier::finish(const Completion& completion, const std::optional<QString>& error)
+{
+    m_busy = false;
+    if (completion)
+        completion(error);
+    sendNext();
 }
 
 template <> std::unique_ptr<Notifier> Platform::createNative<Notifier>()

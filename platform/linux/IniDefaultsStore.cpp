@@ -27,7 +27,43 @@ QString IniDefaultsStore::defaultFileName()
 
 IniDefaultsStore::IniDefaultsStore(const QString& fileName) : m_settings(fileName, QSettings::IniFormat)
 {
-    protectUnreadableFile();
+    const QStringList unloadable = keysThatDoNotLoad();
+    if (m_settings.status() != QSettings::FormatError && unloadable.isEmpty())
+        return;
+    // The copy keeps those values as they were; the file goes on without them rather than with "@Invalid()",
+    // which would make it unreadable again at every start.
+    if (protectUnreadableFile()) {
+        for (const QString& key : unloadable)
+            m_settings.remove(key);
+    }
+}
+
+QStringList IniDefaultsStore::keysThatDoNotLoad() const
+{
+    QStringList keys;
+    const QStringList all = m_settings.allKeys();
+    for (const QString& key : all) {
+        if (!m_settings.value(key).isValid())
+            keys.append(key);
+    }
+    return keys;
+}
+
+void IniDefaultsStore::protectIfNoneOf(const QStringList& keys)
+{
+    if (m_backup || m_memoryOnly)
+        return;
+    for (const QString& key : keys) {
+        if (m_settings.contains(key))
+            return;
+    }
+    // No file, an empty one or one of blanks holds nothing to lose.
+    const std::optional<QByteArray> content = readAll(m_settings.fileName());
+    if (!content || content->trimmed().isEmpty())
+        return;
+    // Nothing in the file is Orvalin's: it starts over empty, its bytes kept in the copy.
+    if (protectUnreadableFile())
+        m_settings.clear();
 }
 
 QString IniDefaultsStore::backupName(const QString& fileName, int attempt)
@@ -38,10 +74,8 @@ QString IniDefaultsStore::backupName(const QString& fileName, int attempt)
     return name;
 }
 
-void IniDefaultsStore::protectUnreadableFile()
+bool IniDefaultsStore::protectUnreadableFile()
 {
-    if (m_settings.status() != QSettings::FormatError)
-        return;
     const QString original = m_settings.fileName();
     const std::optional<QByteArray> content = readAll(original);
     if (content) {
@@ -52,7 +86,7 @@ void IniDefaultsStore::protectUnreadableFile()
                 continue;
             if (readAll(target) == content) {
                 m_backup = target;
-                return;
+                return true;
             }
             // A copy that does not hold the same bytes protects nothing.
             QFile::remove(target);
@@ -60,6 +94,7 @@ void IniDefaultsStore::protectUnreadableFile()
         }
     }
     m_memoryOnly = true;
+    return false;
 }
 
 std::optional<QString> IniDefaultsStore::unreadableStoreLeftUnchanged() const

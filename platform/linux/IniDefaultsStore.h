@@ -9,8 +9,9 @@
 
 // $XDG_CONFIG_HOME/Orvalin/Orvalin.conf in INI format through QSettings, synced on every write. QSettings keeps the
 // lines of a damaged file that it can parse and, on the next write, saves only those: the rest of the user's file would
-// be gone. So a file that does not parse is copied aside as soon as it is opened; when no verified copy can be made,
-// the file is never written and changes live only in memory for this run.
+// be gone. A value it cannot load (an "@Variant(...)" of an unknown type) it saves as "@Invalid()". So a file that does
+// not parse, holds such a value, or holds bytes but none of Orvalin's keys is copied aside before anything is written;
+// when no verified copy can be made, the file is never written and changes live only in memory for this run.
 class IniDefaultsStore final : public DefaultsStore {
 public:
     IniDefaultsStore();
@@ -21,6 +22,7 @@ public:
     QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
+    void protectIfNoneOf(const QStringList& keys) override;
     std::optional<QString> backupOfUnreadableStore() const override { return m_backup; }
     std::optional<QString> unreadableStoreLeftUnchanged() const override;
 
@@ -34,7 +36,10 @@ public:
     static QString backupName(const QString& fileName, int attempt);
 
 private:
-    void protectUnreadableFile();
+    /// The keys whose values do not load.
+    QStringList keysThatDoNotLoad() const;
+    /// Copies the file aside; true when a verified copy was made.
+    bool protectUnreadableFile();
 
     QSettings m_settings;
     std::optional<QString> m_backup;

@@ -165,6 +165,23 @@ void QtClipboardPasteboard::writeItems(const QList<PasteboardItem>& items)
     markDirty();
 }
 
+std::optional<QString> QtClipboardPasteboard::confirmWrite()
+{
+    flush();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // A native Wayland client may set the clipboard only while one of its windows has the keyboard focus;
+    // otherwise the compositor drops the offer without telling, while Qt still reports it as set.
+    if (QGuiApplication::platformName() == QStringLiteral("wayland") && !QGuiApplication::focusWindow())
+        return QStringLiteral("this Wayland desktop lets Orvalin set the clipboard only while one of its windows "
+                              "has focus");
+    // On X11 Qt asks the server for the selection's owner here and hands back the data it was given only
+    // while Orvalin is that owner. (Qt's own ownership flag is set before the server has agreed, so it would
+    // not show a refusal.) The pointer is compared, never followed.
+    if (clipboard->mimeData(QClipboard::Clipboard) != m_published)
+        return QStringLiteral("the desktop did not give Orvalin the clipboard");
+    return std::nullopt;
+}
+
 void QtClipboardPasteboard::forgetOwner()
 {
     // The next read asks the owner for its types again; what this use fetched is dropped now, so a large
@@ -254,6 +271,7 @@ void QtClipboardPasteboard::flush()
     for (const auto& [type, bytes] : std::as_const(m_pending.flavours))
         mime->setData(type, bytes);
     m_writing = true;
+    m_published = mime;
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
     m_writing = false;
 }

@@ -36,6 +36,8 @@ public:
     /// The one item with its text-like flavours only, in the owner's order (other data is never fetched).
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
+    /// Whether the X server made Orvalin the owner of the CLIPBOARD selection with every flavour written.
+    std::optional<QString> confirmWrite() override;
     void forgetOwner() override;
     /// Hands the contents Orvalin owns to the clipboard manager (the freedesktop SAVE_TARGETS handshake) or,
     /// where none takes them, to a keeper process that serves them until another program copies.
@@ -63,6 +65,8 @@ private:
     bool handToClipboardManager();
 
     PasteboardItem m_pending;
+    /// What the last flush handed to Qt (owned by Qt), to tell whether the clipboard still holds it.
+    const QMimeData* m_published = nullptr;
     bool m_dirty = false;
     bool m_writing = false;
     qint64 m_changeCount = 0;

@@ -130,13 +130,13 @@ bool isNetworkLayerError(QNetworkReply::NetworkError error)
 void Worker::start(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
 {
     if (exchange->cancelled) {
-        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false});
+        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false, {}});
         return;
     }
     const QUrl& url = exchange->request.url;
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || scheme.isEmpty() || url.isRelative()) {
-        complete(exchange, HttpResponse{kUnsupportedURL, std::nullopt, {}, false});
+        complete(exchange, HttpResponse{kUnsupportedURL, std::nullopt, {}, false, {}});
         return;
     }
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
@@ -238,6 +238,8 @@ void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
 
     HttpResponse response;
+    if (status.isValid())
+        response.headers = reply->rawHeaderPairs();
     if (exchange->cutOff) {
         if (status.isValid())
             response.statusCode = status.toInt();
@@ -313,7 +315,7 @@ void Worker::shutDown()
         exchange->cancelled = true;
         if (exchange->reply)
             exchange->reply->abort();
-        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false});
+        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false, {}});
     }
     delete m_manager;
     m_manager = nullptr;
@@ -368,7 +370,7 @@ std::shared_ptr<HttpRequestHandle> QtHttpClient::get(const HttpRequest& request,
         lock.unlock();
         auto late = std::move(exchange->completion);
         if (late)
-            late(HttpResponse{kCancelled, std::nullopt, {}, false});
+            late(HttpResponse{kCancelled, std::nullopt, {}, false, {}});
         return handle;
     }
     QMetaObject::invokeMethod(

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void describe();
     void execValue_data();
     void execValue();
+    void buildTreeWarning_data();
+    void buildTreeWarning();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -265,6 +267,36 @@ void TestLoginItem::execValue()
     QFETCH(QString, value);
     QCOMPARE(LoginItem::execValue(program), value);
     QCOMPARE(parseExec(value), program);
+}
+
+void TestLoginItem::buildTreeWarning_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("buildTree");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("built program") << u"/home/ann/orvalin/build/release/app/orvalin"_s
+                                   << u"/home/ann/orvalin/build/release/app"_s << true;
+    QTest::newRow("tree given with a trailing slash") << u"/src/build/app/orvalin"_s << u"/src/build/app/"_s << true;
+    QTest::newRow("installed in the home folder")
+        << u"/home/ann/.local/bin/orvalin"_s << u"/home/ann/orvalin/build/release/app"_s << false;
+    QTest::newRow("installed by the package") << u"/usr/bin/orvalin"_s << u"/build/orvalin/app"_s << false;
+    QTest::newRow("a sibling whose name begins alike")
+        << u"/src/build/application/orvalin"_s << u"/src/build/app"_s << false;
+}
+
+void TestLoginItem::buildTreeWarning()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, buildTree);
+    QFETCH(bool, warns);
+    const QString warning = LoginItem::buildTreeWarning(program, buildTree);
+    if (!warns) {
+        QCOMPARE(warning, QString());
+        return;
+    }
+    QCOMPARE(warning, u"LoginItem: the autostart entry starts "_s + program +
+                          u" in the build tree; it stops working when the build moves or is removed. Install "
+                          u"Orvalin (scripts/run or the package) for an entry that stays."_s);
 }
 
 QTEST_GUILESS_MAIN(TestLoginItem)

@@ -60,6 +60,16 @@ private Q_SLOTS:
         QCOMPARE(requests.first().header("Accept"), QByteArrayLiteral("application/json"));
     }
 
+    void removesControlCharactersFromTheTitle()
+    {
+        m_service->setPage(QStringLiteral("98765"),
+                           QStringLiteral("\u0000Release\u0007 notes\r \u202E\u2014 M\u00e4rz\u009B\tQ1\n"));
+        const auto [result, calls] = fetch(QStringLiteral("98765"), false);
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, (ConfluenceFetchResult{QStringLiteral("Release notes \u2014 M\u00e4rz\tQ1\n"), std::nullopt}));
+        QCOMPARE(logMessages().last(), QStringLiteral("fetchPage: parsed page/98765 title=24 chars"));
+    }
+
     void aBlogPostIsNotAPage()
     {
         // The pages collection does not know blog posts; asking it for one is what made blog links fail.
@@ -81,6 +91,14 @@ private Q_SLOTS:
                 << QStringLiteral("Confluence returned HTTP ") + QString::number(status)
                 << QStringList{QStringLiteral("fetchPage: HTTP ") + QString::number(status) +
                                QStringLiteral(" for page/98765")};
+        Response rateLimited = Response::json(429, QJsonObject{});
+        rateLimited.headers = {{QByteArrayLiteral("retry-after"), QByteArrayLiteral("120")}};
+        const QStringList http429{QStringLiteral("fetchPage: HTTP 429 for page/98765")};
+        QTest::newRow("429 with Retry-After in seconds")
+            << rateLimited << QStringLiteral("Confluence returned HTTP 429 (rate limited, retry in 120 s).") << http429;
+        rateLimited.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("Fri, 18 Dec 2026 21:00:00 GMT")}};
+        QTest::newRow("429 with Retry-After as a date")
+            << rateLimited << QStringLiteral("Confluence returned HTTP 429") << http429;
         const QStringList unparsable{http200, QStringLiteral("fetchPage: 200 but couldn't parse title")};
         const QString parseError = QStringLiteral("Unable to parse Confluence response");
         QTest::newRow("no title") << Response::json(200, QJsonObject{{QStringLiteral("id"), QStringLiteral("98765")}})

@@ -130,6 +130,27 @@ private Q_SLOTS:
                 << QStringLiteral("Jira returned HTTP ") + QString::number(status)
                 << QStringList{QStringLiteral("fetchSummary: HTTP ") + QString::number(status) +
                                QStringLiteral(" for issue/ABC-12")};
+        const auto rateLimited = [](const QByteArray& retryAfter) {
+            Response response = Response::json(429, QJsonObject{});
+            if (!retryAfter.isNull())
+                response.headers = {{QByteArrayLiteral("Retry-After"), retryAfter}};
+            return response;
+        };
+        const QStringList http429{QStringLiteral("fetchSummary: HTTP 429 for issue/ABC-12")};
+        QTest::newRow("429 with Retry-After in seconds")
+            << rateLimited("30") << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 30 s).") << http429;
+        QTest::newRow("429 with Retry-After 0")
+            << rateLimited(" 0 ") << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 0 s).") << http429;
+        QTest::newRow("429 with Retry-After as a date")
+            << rateLimited("Wed, 21 Oct 2026 07:28:00 GMT") << QStringLiteral("Jira returned HTTP 429") << http429;
+        QTest::newRow("429 with a negative Retry-After")
+            << rateLimited("-5") << QStringLiteral("Jira returned HTTP 429") << http429;
+        QTest::newRow("429 without Retry-After")
+            << rateLimited({}) << QStringLiteral("Jira returned HTTP 429") << http429;
+        Response unavailable = rateLimited("30");
+        unavailable.status = 503;
+        QTest::newRow("503 with Retry-After") << unavailable << QStringLiteral("Jira returned HTTP 503")
+                                              << QStringList{QStringLiteral("fetchSummary: HTTP 503 for issue/ABC-12")};
         Response redirect;
         redirect.status = 301;
         redirect.headers = {{QByteArrayLiteral("Location"), QByteArrayLiteral("http://127.0.0.2/")}};
@@ -167,6 +188,41 @@ private Q_SLOTS:
         QCOMPARE(calls, 1);
         QCOMPARE(result, failure(error));
         QCOMPARE(logMessages(), QStringList{QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway")} + logTail);
+    }
+
+    // What a server says reaches the clipboard, banners and the Preferences window: controls that ring, cut
+    // a text short or reorder the line are dropped; everything else is kept as it came.
+    void removesControlCharactersFromServerText_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("clean");
+        QTest::newRow("NUL and BEL") << QStringLiteral("Log\u0000in\u0007 fails") << QStringLiteral("Login fails");
+        QTest::newRow("escape sequence, CR, DEL") << QStringLiteral("a\u001B[31mb\r\u007F") << QStringLiteral("a[31mb");
+        QTest::newRow("C1 controls") << QStringLiteral("a\u0085b\u009Bc\u0080") << QStringLiteral("abc");
+        QTest::newRow("right-to-left override") << QStringLiteral("Bug \u202Etxt.exe") << QStringLiteral("Bug txt.exe");
+        QTest::newRow("embeddings and isolates")
+            << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069") << QStringLiteral("abcdefg");
+        QTest::newRow("tab and line feed kept") << QStringLiteral("a\tb\nc") << QStringLiteral("a\tb\nc");
+        const QString normal = QStringLiteral("Caf\u00E9 \u2014 \u4E2D\u6587 \u05E2\u05D1 \U0001F468\u200D\U0001F469 "
+                                              "\u200E\u200F \u2028 \uFEFF x");
+        QTest::newRow("normal text unchanged") << normal << normal;
+    }
+    void removesControlCharactersFromServerText()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, clean);
+        m_service->setIssue(QStringLiteral("ABC-12"), raw, raw, raw);
+        m_service->setComment(QStringLiteral("ABC-12"), QStringLiteral("10042"), doc({paragraph({text(raw)})}),
+                              QStringLiteral("\u2067Ada\u0007\u2069 Lovelace"));
+
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"), QStringLiteral("10042"));
+        QCOMPARE(calls, 1);
+        FetchResult expected = issueOnly(clean, clean, clean);
+        expected.commentText = clean;
+        expected.commentAuthor = QStringLiteral("Ada");
+        QCOMPARE(result, expected);
+        for (const QString& line : logMessages())
+            QCOMPARE(line.contains(QChar(0x202E)) || line.contains(QChar(0)), false);
     }
 
     void reportsATransportError()

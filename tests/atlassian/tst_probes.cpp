@@ -122,6 +122,23 @@ private Q_SLOTS:
         QCOMPARE(requests.first().header("Authorization"), JiraClient::basicAuthHeader(kEmail, kToken).toLatin1());
     }
 
+    // The connection test says how long a rate limit lasts instead of blaming the token.
+    void probesSayHowLongARateLimitLasts()
+    {
+        Response rateLimited = Response::json(429, QJsonObject{});
+        rateLimited.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("42")}};
+        m_service->script(QStringLiteral("/ex/*"), rateLimited);
+        const QString cloudId = m_service->cloudId();
+        const auto jira = runOffMainThread([&] { return JiraClient::probeToken(cloudId, kEmail, kToken); });
+        QCOMPARE(jira,
+                 (JiraClient::DiscoverResult{
+                     std::nullopt, QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 42 s)."), 429}));
+        const auto confluence = runOffMainThread([&] { return ConfluenceClient::probeToken(cloudId, kEmail, kToken); });
+        QCOMPARE(confluence,
+                 (ConfluenceClient::ProbeResult{
+                     false, QStringLiteral("Confluence returned HTTP 429 (rate limited, retry in 42 s).")}));
+    }
+
     void confluenceProbeFailuresBelowHttp()
     {
         Response drop;

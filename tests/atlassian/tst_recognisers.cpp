@@ -80,8 +80,9 @@ void TestRecognisers::jiraLink_data()
     QTest::newRow("http scheme") << u"http://acme.atlassian.net/browse/ABC-12"_s << site << issue;
     QTest::newRow("host differs in letter case") << u"https://ACME.Atlassian.NET/browse/ABC-12"_s << site << issue;
     QTest::newRow("site differs in letter case")
-        << u"https://acme.atlassian.net/browse/ABC-12"_s << u"https://Acme.Atlassian.net"_s
-        << u"ABC-12 https://Acme.Atlassian.net/browse/ABC-12 -"_s;
+        << u"https://acme.atlassian.net/browse/ABC-12"_s << u"HTTPS://Acme.Atlassian.net"_s << issue;
+    QTest::newRow("link written from the site's origin only")
+        << u"https://acme.atlassian.net/browse/ABC-12"_s << u"https://me@acme.atlassian.net/jira?x=1#y"_s << issue;
     QTest::newRow("key with digits in the project")
         << u"https://acme.atlassian.net/browse/A1B2-7"_s << site << u"A1B2-7 "_s + site + u"/browse/A1B2-7 -"_s;
     QTest::newRow("trailing path dropped")
@@ -94,6 +95,12 @@ void TestRecognisers::jiraLink_data()
     QTest::newRow("first comment id wins")
         << u"https://acme.atlassian.net/browse/ABC-7?focusedCommentId=1&focusedCommentId=2"_s << site
         << u"ABC-7 "_s + site + u"/browse/ABC-7?focusedCommentId=1 1"_s;
+    QTest::newRow("comment id of 20 digits")
+        << u"https://acme.atlassian.net/browse/ABC-7?focusedCommentId=12345678901234567890"_s << site
+        << u"ABC-7 "_s + site + u"/browse/ABC-7?focusedCommentId=12345678901234567890 12345678901234567890"_s;
+    QTest::newRow("comment id of 21 digits is none")
+        << u"https://acme.atlassian.net/browse/ABC-7?focusedCommentId=123456789012345678901"_s << site
+        << u"ABC-7 "_s + site + u"/browse/ABC-7 -"_s;
     QTest::newRow("comment parameter without digits") << u"https://acme.atlassian.net/browse/ABC-7?focusedCommentId=x"_s
                                                       << site << u"ABC-7 "_s + site + u"/browse/ABC-7 -"_s;
 
@@ -110,6 +117,28 @@ void TestRecognisers::jiraLink_data()
         << u"see https://acme.atlassian.net/browse/ABC-12 now"_s << site << u"none"_s;
     QTest::newRow("words after the link, past a no-break space")
         << u"https://acme.atlassian.net/browse/ABC-12?x\u00A0now"_s << site << u"none"_s;
+    // Links that a browser would open on another host than the one a URL parser reads, or on another
+    // scheme, are no links on the site.
+    QTest::newRow("backslash before user information")
+        << u"https://evil.example\\@acme.atlassian.net/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("site's host as user information")
+        << u"https://acme.atlassian.net@evil.example/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("site's host then a backslash")
+        << u"https://acme.atlassian.net\\@evil.example/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("site's host then a backslash path")
+        << u"https://acme.atlassian.net\\.evil.example/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("other port") << u"https://acme.atlassian.net:8443/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("site's own port") << u"http://127.0.0.1:8080/browse/ABC-12"_s << u"http://127.0.0.1:8080/"_s
+                                     << u"ABC-12 http://127.0.0.1:8080/browse/ABC-12 -"_s;
+    QTest::newRow("site's port left out")
+        << u"http://127.0.0.1/browse/ABC-12"_s << u"http://127.0.0.1:8080"_s << u"none"_s;
+    QTest::newRow("another port than the site's")
+        << u"http://127.0.0.1:8081/browse/ABC-12"_s << u"http://127.0.0.1:8080"_s << u"none"_s;
+    QTest::newRow("host with a trailing dot") << u"https://acme.atlassian.net./browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("javascript scheme") << u"javascript://acme.atlassian.net/browse/ABC-12?%0Aalert(1)"_s << site
+                                       << u"none"_s;
+    QTest::newRow("site of another scheme")
+        << u"https://acme.atlassian.net/browse/ABC-12"_s << u"javascript://acme.atlassian.net"_s << u"none"_s;
     QTest::newRow("empty site") << u"https://acme.atlassian.net/browse/ABC-12"_s << QString() << u"none"_s;
     QTest::newRow("site without scheme") << u"https://acme.atlassian.net/browse/ABC-12"_s << u"acme.atlassian.net"_s
                                          << u"none"_s;
@@ -133,20 +162,39 @@ void TestRecognisers::confluenceLink_data()
     QTest::newRow("page") << page << site << u"12345 ENG Page "_s + page;
     QTest::newRow("page, copied with whitespace around")
         << u" \n"_s + page + u"\t\n"_s << site << u"12345 ENG Page "_s + page;
-    QTest::newRow("page with query kept in the link")
-        << page + u"?atlOrigin=abc"_s << site + u"/"_s << u"12345 ENG Page "_s + page + u"?atlOrigin=abc"_s;
+    QTest::newRow("page: query and fragment left out of the link")
+        << page + u"?atlOrigin=abc#section"_s << site + u"/"_s << u"12345 ENG Page "_s + page;
+    QTest::newRow("page: only the title after the id is kept")
+        << page + u"/edit-v2/x"_s << site << u"12345 ENG Page "_s + page;
+    QTest::newRow("page: the link is encoded as a URL")
+        << u"https://acme.atlassian.net/wiki/spaces/eng/pages/12345/\u00DCber+uns\"x\"<b>\\"_s << site
+        << u"12345 ENG Page https://acme.atlassian.net/wiki/spaces/eng/pages/12345/%C3%9Cber+uns%22x%22%3Cb%3E%5C"_s;
+    QTest::newRow("page: dot segments after the id are dropped")
+        << u"https://acme.atlassian.net/wiki/spaces/eng/pages/12345/../../../../logout"_s << site
+        << u"12345 ENG Page https://acme.atlassian.net/wiki/spaces/eng/pages/12345"_s;
+    QTest::newRow("page: written on the site's origin")
+        << u"HTTP://acme.atlassian.net/wiki/spaces/eng/pages/12345/Title"_s << u"https://Acme.atlassian.net/x/"_s
+        << u"12345 ENG Page "_s + page;
+    QTest::newRow("page id of 20 digits")
+        << u"https://acme.atlassian.net/wiki/spaces/eng/pages/12345678901234567890"_s << site
+        << u"12345678901234567890 ENG Page https://acme.atlassian.net/wiki/spaces/eng/pages/12345678901234567890"_s;
+    QTest::newRow("page id of 21 digits is none")
+        << u"https://acme.atlassian.net/wiki/spaces/eng/pages/123456789012345678901"_s << site << u"none"_s;
+    QTest::newRow("blog id of 21 digits is none")
+        << u"https://acme.atlassian.net/wiki/spaces/eng/blog/2024/01/15/123456789012345678901/Post"_s << site
+        << u"none"_s;
     QTest::newRow("page without title") << u"https://acme.atlassian.net/wiki/spaces/Ops/pages/9"_s << site
                                         << u"9 OPS Page https://acme.atlassian.net/wiki/spaces/Ops/pages/9"_s;
     QTest::newRow("host differs in letter case")
         << u"https://ACME.atlassian.net/wiki/spaces/eng/pages/1/T"_s << site
-        << u"1 ENG Page https://ACME.atlassian.net/wiki/spaces/eng/pages/1/T"_s;
+        << u"1 ENG Page https://acme.atlassian.net/wiki/spaces/eng/pages/1/T"_s;
     const QString blog = u"https://acme.atlassian.net/wiki/spaces/ENG/blog/2024/01/15/777/Post"_s;
     QTest::newRow("dated blog post") << blog << site << u"777 ENG Blog "_s + blog;
     QTest::newRow("blog post without date") << u"https://acme.atlassian.net/wiki/spaces/ENG/blog/778"_s << site
                                             << u"778 ENG Blog https://acme.atlassian.net/wiki/spaces/ENG/blog/778"_s;
     QTest::newRow("page form wins over blog form")
         << u"https://acme.atlassian.net/wiki/spaces/A/blog/5/x/wiki/spaces/B/pages/6"_s << site
-        << u"6 B Page https://acme.atlassian.net/wiki/spaces/A/blog/5/x/wiki/spaces/B/pages/6"_s;
+        << u"6 B Page https://acme.atlassian.net/wiki/spaces/B/pages/6"_s;
 
     QTest::newRow("other host") << u"https://other.atlassian.net/wiki/spaces/eng/pages/12345/Title"_s << site
                                 << u"none"_s;
@@ -155,8 +203,33 @@ void TestRecognisers::confluenceLink_data()
     QTest::newRow("no scheme") << u"acme.atlassian.net/wiki/spaces/eng/pages/12345"_s << site << u"none"_s;
     QTest::newRow("empty site") << page << QString() << u"none"_s;
     QTest::newRow("site without scheme") << page << u"acme.atlassian.net"_s << u"none"_s;
-    // The copied text is the link target as it stands; words after it would end up in the link.
     QTest::newRow("words after the link") << page + u" please review"_s << site << u"none"_s;
+    QTest::newRow("page path only in the query")
+        << u"https://acme.atlassian.net/login?next=/wiki/spaces/eng/pages/12345"_s << site << u"none"_s;
+    QTest::newRow("page path only in the fragment")
+        << u"https://acme.atlassian.net/#/wiki/spaces/eng/pages/12345"_s << site << u"none"_s;
+    QTest::newRow("space named by dots") << u"https://acme.atlassian.net/wiki/spaces/../pages/12345"_s << site
+                                         << u"none"_s;
+    // A link that a browser opens on another host or scheme than the one a URL parser reads is no link on
+    // the site: the pasted link would otherwise carry the site's title to somewhere else.
+    QTest::newRow("javascript scheme") << u"javascript://acme.atlassian.net/wiki/spaces/X/pages/123/%0Aalert(1)"_s
+                                       << site << u"none"_s;
+    QTest::newRow("data scheme") << u"data://acme.atlassian.net/wiki/spaces/X/pages/123/T"_s << site << u"none"_s;
+    QTest::newRow("backslash before user information")
+        << u"https://evil.example\\@acme.atlassian.net/wiki/spaces/X/pages/123/T"_s << site << u"none"_s;
+    QTest::newRow("user information") << u"https://me@acme.atlassian.net/wiki/spaces/X/pages/123/T"_s << site
+                                      << u"none"_s;
+    QTest::newRow("site's host as user information")
+        << u"https://acme.atlassian.net@evil.example/wiki/spaces/X/pages/123/T"_s << site << u"none"_s;
+    QTest::newRow("backslash after the host")
+        << u"https://acme.atlassian.net\\.evil.example/wiki/spaces/X/pages/123/T"_s << site << u"none"_s;
+    QTest::newRow("port") << u"https://acme.atlassian.net:8443/wiki/spaces/X/pages/123/T"_s << site << u"none"_s;
+    QTest::newRow("site's own port") << u"http://127.0.0.1:8080/wiki/spaces/X/pages/123/T?x"_s
+                                     << u"http://127.0.0.1:8080"_s
+                                     << u"123 X Page http://127.0.0.1:8080/wiki/spaces/X/pages/123/T"_s;
+    QTest::newRow("another port than the site's")
+        << u"http://127.0.0.1:8081/wiki/spaces/X/pages/123/T"_s << u"http://127.0.0.1:8080"_s << u"none"_s;
+    QTest::newRow("site of another scheme") << page << u"javascript://acme.atlassian.net"_s << u"none"_s;
 }
 
 void TestRecognisers::confluenceLink()
@@ -206,6 +279,9 @@ void TestRecognisers::normalizedBase_data()
     QTest::newRow("blank") << u"   "_s << QString();
     QTest::newRow("no scheme") << u"crm.example.com/accounts/"_s << QString();
     QTest::newRow("no host") << u"mailto:someone@example.com"_s << QString();
+    QTest::newRow("javascript scheme") << u"javascript://crm.example.com/%0Aalert(1)//"_s << QString();
+    QTest::newRow("file scheme") << u"file://crm.example.com/accounts/"_s << QString();
+    QTest::newRow("http in capitals") << u"HTTP://crm.example.com/a/"_s << u"HTTP://crm.example.com/a/"_s;
 }
 
 void TestRecognisers::normalizedBase()
@@ -239,6 +315,12 @@ void TestRecognisers::accountLink_data()
     QTest::newRow("last digit carries an accent") << crmBase + id24 + u"\u0301"_s << crmBase << u"none"_s;
     QTest::newRow("base in other letter case") << u"https://CRM.example.com/accounts/"_s + id24 << crmBase << u"none"_s;
     QTest::newRow("other base") << u"https://crm.example.com/people/"_s + id24 << crmBase << u"none"_s;
+    QTest::newRow("accent on the digit after the id") << crmBase + id24 + u"a\u0301"_s << crmBase << found;
+    QTest::newRow("accent on the digit after the id, text goes on")
+        << crmBase + id24 + u"a\u0301\u0302bc"_s << crmBase << found;
+    QTest::newRow("accent in the middle of the id")
+        << crmBase + id24.left(10) + u"\u0301"_s + id24.mid(10) << crmBase << u"none"_s;
+    QTest::newRow("non-ASCII after the id and a digit") << crmBase + id24 + u"a\u00E9"_s << crmBase << u"none"_s;
     QTest::newRow("ID links off") << id24 << QString() << u"none"_s;
 }
 

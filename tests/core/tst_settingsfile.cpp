@@ -42,6 +42,18 @@ const QByteArray kDamaged = "[General]\n"
                             "[Orvalin\n"
                             "displayTemplate={key}\n";
 
+// Bytes that are no settings file at all, the same in every run.
+QByteArray noiseBytes()
+{
+    QByteArray bytes;
+    quint32 state = 20261218;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes.append(char(state >> 24));
+    }
+    return bytes;
+}
+
 IniDefaultsStore* installIniStore(const QString& fileName)
 {
     Settings::resetForTesting();
@@ -76,6 +88,10 @@ private Q_SLOTS:
     void unreadableFileIsCopiedAside_data();
     void unreadableFileIsCopiedAside();
     void unreadableFileThatCannotBeCopiedIsLeftAlone();
+    void fileWithNothingOfOrvalinsIsCopiedAside_data();
+    void fileWithNothingOfOrvalinsIsCopiedAside();
+    void fileWithNothingToLoseIsNotCopied_data();
+    void fileWithNothingToLoseIsNotCopied();
 
 private:
     QString m_configHome;
@@ -261,6 +277,76 @@ void TestSettingsFile::unreadableFileThatCannotBeCopiedIsLeftAlone()
     Settings::resetForTesting();
     Platform::install<DefaultsStore>(nullptr);
     QCOMPARE(readFile(file), kDamaged);
+}
+
+void TestSettingsFile::fileWithNothingOfOrvalinsIsCopiedAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("email");
+    QTest::newRow("random bytes") << noiseBytes() << QString();
+    QTest::newRow("keys of another program") << QByteArray("[General]\nfoo=bar\n[Window]\nwidth=3\n") << QString();
+    QTest::newRow("only comments") << QByteArray("; my notes\n# keep these\n") << QString();
+    // A stored value that Qt cannot load (here one cut short) would be written back as "@Invalid()".
+    QTest::newRow("a value that does not load")
+        << QByteArray("[General]\njiraEmail=me@example.com\ntypeEmojiMappings=@Variant(\\0\\0)\n")
+        << QStringLiteral("me@example.com");
+}
+
+void TestSettingsFile::fileWithNothingOfOrvalinsIsCopiedAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, email);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Orvalin.conf"));
+    QVERIFY(writeFile(file, content));
+
+    IniDefaultsStore* store = installIniStore(file);
+    Settings& s = Settings::shared();
+    const QString copy = file + QStringLiteral(".unreadable");
+    QCOMPARE(store->backupOfUnreadableStore(), std::optional(copy));
+    QCOMPARE(readFile(copy), content);
+    QCOMPARE(logMessages(),
+             QStringList{QStringLiteral("app: settings file could not be read; a copy was kept at ") + copy});
+    QCOMPARE(s.email(), email);
+    QCOMPARE(s.typeEmojiMappings(), Settings::defaultTypeEmojiMappings());
+
+    // The first write leaves the copy as it was and writes no value Qt could not load.
+    s.setDisplayTemplate(QStringLiteral("{key}"));
+    QCOMPARE(readFile(copy), content);
+    const QByteArray written = readFile(file);
+    QVERIFY(written.contains("displayTemplate={key}"));
+    QVERIFY2(!written.contains("@Invalid"), written.constData());
+
+    // Once written by Orvalin, the file opens as readable.
+    Settings::resetForTesting();
+    installIniStore(file);
+    QCOMPARE(Settings::shared().displayTemplate(), QStringLiteral("{key}"));
+    QCOMPARE(Settings::shared().email(), email);
+    QCOMPARE(logMessages(), QStringList());
+    QVERIFY(!QFile::exists(file + QStringLiteral(".unreadable-1")));
+}
+
+void TestSettingsFile::fileWithNothingToLoseIsNotCopied_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blank lines") << QByteArray("\n \n\t\n");
+    QTest::newRow("Orvalin's keys among others")
+        << QByteArray("[General]\njiraEmail=me@example.com\nsomethingNewer=1\n");
+}
+
+void TestSettingsFile::fileWithNothingToLoseIsNotCopied()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Orvalin.conf"));
+    QVERIFY(writeFile(file, content));
+    IniDefaultsStore* store = installIniStore(file);
+    Settings::shared().setCloudId(QStringLiteral("c"));
+    QCOMPARE(store->backupOfUnreadableStore(), std::nullopt);
+    QCOMPARE(store->unreadableStoreLeftUnchanged(), std::nullopt);
+    QCOMPARE(logMessages(), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Orvalin.conf")});
 }
 
 int main(int argc, char** argv)

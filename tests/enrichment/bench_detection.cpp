@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -54,6 +56,77 @@ QString singleToken(qsizetype size)
 {
     return u"https://example.com/"_s + QString(size, u'a');
 }
+
+// The same, but on the site and with the segment each recogniser looks for, so that both read all of it.
+QString singleSiteToken(qsizetype size, const QString& path)
+{
+    return site + path + QString(size, u'a');
+}
+
+// Text made of lines made from a counter, until it is size characters long.
+QString repeated(qsizetype size, const std::function<QString(int)>& line)
+{
+    QString text;
+    text.reserve(size + 256);
+    for (int n = 0; text.size() < size; ++n)
+        text += line(n);
+    return text;
+}
+
+QString padded(int n, int width, int base = 10)
+{
+    return QString::number(n, base).rightJustified(width, u'0');
+}
+
+// Every link a different host, and each with the path a Jira or a Confluence link has: none may be skipped
+// as a repeat or for its shape, so each reaches the host comparison.
+QString otherHostLinks(qsizetype size)
+{
+    return repeated(size, [](int n) {
+        return u"https://h%1.example.com/browse/ABC-%1 https://h%1.example.com/wiki/spaces/X/pages/%1\n"_s.arg(n);
+    });
+}
+
+// Links on the site that only just miss: a letter after the key, a space overview, a page without an id.
+QString siteNearMisses(qsizetype size)
+{
+    return repeated(size, [](int n) {
+        return u"https://acme.atlassian.net/browse/ABC-%1x https://acme.atlassian.net/wiki/spaces/X%1/overview "
+               "https://ACME.atlassian.net/wiki/spaces/X/pages/p%1\n"_s.arg(n);
+    });
+}
+
+// A 50 MB text of 1.28 million links of another host, 39 characters each.
+QString manyOtherHostLinks()
+{
+    return repeated(50 * 1000 * 1000,
+                    [](int n) { return u"https://a%1.example.org/browse/XY-1 \n"_s.arg(padded(n, 8)); });
+}
+
+// Almost a link, over and over: schemes without slashes, slashes without a run, the scheme in capitals.
+QString nearMissSchemes(qsizetype size)
+{
+    return repeated(size, [](int n) { return u"http:%1 https:/x http://) HTTPS://A http:\"https://\n"_s.arg(n); });
+}
+
+// Runs of 24 hexadecimal digits everywhere: one digit too long under the ID-link base, and in rich text
+// as attribute values that are one letter off an id.
+QString hexRunsPlain(qsizetype size)
+{
+    return repeated(size, [](int n) {
+        const QString hex = padded(n, 24, 16);
+        return hex + u" https://crm.example.com/accounts/"_s + hex + u"f\n"_s;
+    });
+}
+
+QString hexRunsHtml(qsizetype size)
+{
+    return repeated(size, [](int n) {
+        const QString hex = padded(n, 23, 16);
+        return u"<a href=\""_s + hex + u"g\">x</a><a href='https://crm.example.com/accounts/"_s + hex +
+               u"fe'>y</a>\n"_s;
+    });
+}
 } // namespace
 
 class BenchDetection final : public QObject {
@@ -88,7 +161,19 @@ void BenchDetection::detect_data()
         QTest::newRow("plain " + label) << plainText(size) << QString() << true;
         QTest::newRow("html " + label) << u"copied page"_s << htmlText(size) << true;
         QTest::newRow("one token " + label) << singleToken(size) << QString() << false;
+        QTest::newRow("one Jira-shaped token " + label)
+            << singleSiteToken(size, u"/browse/ABC-1/"_s) << QString() << true;
+        QTest::newRow("one Confluence-shaped token " + label)
+            << singleSiteToken(size, u"/wiki/spaces/X/pages/1/"_s) << QString() << true;
+        QTest::newRow("other-host links " + label) << otherHostLinks(size) << QString() << false;
+        QTest::newRow("other-host links in HTML " + label) << u"copied page"_s << otherHostLinks(size) << false;
+        QTest::newRow("site links that name nothing " + label) << siteNearMisses(size) << QString() << false;
+        QTest::newRow("near-miss schemes " + label) << nearMissSchemes(size) << QString() << false;
+        QTest::newRow("hex runs " + label) << hexRunsPlain(size) << QString() << false;
+        QTest::newRow("hex runs in HTML " + label) << u"copied page"_s << hexRunsHtml(size) << false;
     }
+    if (bigInputs())
+        QTest::newRow("1.28 million other-host links, 50 MB") << manyOtherHostLinks() << QString() << false;
 }
 
 void BenchDetection::detect()
@@ -108,8 +193,8 @@ void BenchDetection::detect()
         ref = Enrichment::detectRef(site);
     }
     QCOMPARE(ref.has_value(), found);
-    if (found)
-        QCOMPARE(std::get<JiraRef>(*ref).key, u"ABC-123"_s);
+    if (found && std::holds_alternative<JiraRef>(*ref))
+        QVERIFY(std::get<JiraRef>(*ref).key.startsWith(u"ABC-1"_s));
 }
 
 void BenchDetection::render()

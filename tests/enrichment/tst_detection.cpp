@@ -131,6 +131,9 @@ void TestDetection::candidates_data()
         << u"https://a.example/x"_s << u"<a href=\"https://a.example/x\">x</a>"_s
         << QStringList{u"https://a.example/x"_s};
     QTest::newRow("blank plain text") << u" \n\t "_s << QString() << QStringList{};
+    QTest::newRow("empty plain text") << u""_s << QString() << QStringList{};
+    QTest::newRow("empty plain text, link in the HTML")
+        << u""_s << u"<a href=\"https://a.example/x\">x</a>"_s << QStringList{u"https://a.example/x"_s};
     QTest::newRow("nothing copied") << QString() << QString() << QStringList{};
 }
 
@@ -351,6 +354,19 @@ void TestDetection::detectionAgreesWithRecognisers_data()
     QTest::newRow("Jira link only in the plain text's whole")
         << u"\t"_s + jiraLink + u"\n"_s << u"<a href='"_s + jiraLink + u"'>"_s << u"jira"_s;
     QTest::newRow("blank clipboard") << u" \n "_s << u" "_s << u"none"_s;
+    QTest::newRow("other-host links, then a Jira link in the HTML")
+        << u"https://a.example/browse/ABC-1 https://b.example/wiki/spaces/E/pages/5 "
+           "https://acme.atlassian.net.example/browse/ABC-1"_s
+        << u"<a href='"_s + jiraLink + u"'>x</a>"_s << u"jira"_s;
+    QTest::newRow("user information and port in the host part")
+        << u"https://x@acme.atlassian.net/browse/ABC-1 https://acme.atlassian.net:1/wiki/spaces/E/pages/5"_s
+        << QString() << u"none"_s;
+    QTest::newRow("page id of 21 digits, then one of 20")
+        << u"https://acme.atlassian.net/wiki/spaces/E/pages/123456789012345678901 "
+           "https://acme.atlassian.net/wiki/spaces/E/pages/12345678901234567890"_s
+        << QString() << u"confluence"_s;
+    QTest::newRow("id after the base, then a combining mark after the next digit")
+        << crmBase + id24 + u"a\u0301"_s << QString() << u"account"_s;
 }
 
 void TestDetection::detectionAgreesWithRecognisers()

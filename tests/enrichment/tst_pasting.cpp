@@ -213,12 +213,12 @@ void TestPasting::terminalClasses()
 
 void TestPasting::notifyPostsAndLogs()
 {
-    Notify::show(QStringLiteral("Orvalin"), QStringLiteral("He said \"done\"\nand left\r\\now"));
-    QCOMPARE(
-        m_notifier->requests(),
-        (QList<NotificationRequest>{{QStringLiteral("Orvalin"), QStringLiteral("org.orvalin.Orvalin"),
-                                     QStringLiteral("Orvalin"), QStringLiteral("He said \"done\" and left \\now")}}));
-    QCOMPARE(logMessages(), QStringList{QStringLiteral("notify: He said \"done\"\nand left\r\\now")});
+    Notify::show(QStringLiteral("Orvalin"), QStringLiteral("He said \"done\"\nand left\r\\now\u2028soon\u2029"));
+    QCOMPARE(m_notifier->requests(),
+             (QList<NotificationRequest>{{QStringLiteral("Orvalin"), QStringLiteral("org.orvalin.Orvalin"),
+                                          QStringLiteral("Orvalin"),
+                                          QStringLiteral("He said \"done\" and left \\now soon ")}}));
+    QCOMPARE(logMessages(), QStringList{QStringLiteral("notify: He said \"done\"\nand left\r\\now\u2028soon\u2029")});
     QTest::qWait(20);
     QCOMPARE(logMessages().size(), 1);
 }

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void copyOnlyRunWithoutPermission();
     void copyOnlyDropsPendingSnapshot();
     void secureKeyboardEntry();
+    void clipboardThatRefusesTheLink_data();
+    void clipboardThatRefusesTheLink();
     void pasteFailures_data();
     void pasteFailures();
     void fetchInFlightRefusesReTrigger();
@@ -536,6 +538,35 @@ void TestPipeline::secureKeyboardEntry()
     QTest::qWait(ClipboardRestorer::windowMs + 200);
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
     QVERIFY(m_keys->sent().isEmpty());
+}
+
+void TestPipeline::clipboardThatRefusesTheLink_data()
+{
+    QTest::addColumn<bool>("pasteAfter");
+    QTest::newRow("enrich and paste") << true;
+    QTest::newRow("enrich clipboard only") << false;
+}
+
+void TestPipeline::clipboardThatRefusesTheLink()
+{
+    // A desktop that keeps the clipboard from Orvalin: no success is claimed, nothing is pasted, and the
+    // user's own copy is what stays.
+    QFETCH(bool, pasteAfter);
+    const QList<PasteboardItem> copy = userCopy(recordId);
+    m_platform->pasteboard->simulateExternalCopy(copy);
+    m_platform->pasteboard->refuseWrites(QStringLiteral("the desktop did not give Orvalin the clipboard"));
+    Enrichment::run(pasteAfter);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=%1)").arg(pasteAfter ? u"true" : u"false"),
+                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                          QStringLiteral("enrich: clipboard write failed (the desktop did not give Orvalin the "
+                                         "clipboard)"),
+                          QStringLiteral("notify: Couldn't put the link on the clipboard: the desktop did not give "
+                                         "Orvalin the clipboard.")}));
+    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(m_keys->sent().isEmpty());
+    QCOMPARE(m_platform->pasteboard->contents(), copy);
 }
 
 void TestPipeline::pasteFailures_data()

@@ -114,6 +114,7 @@ public:
     void setData(const QByteArray&, const QString&) override {}
     std::optional<QList<PasteboardItem>> items() override { return std::nullopt; }
     void writeItems(const QList<PasteboardItem>&) override {}
+    std::optional<QString> confirmWrite() override { return QStringLiteral("unreadable"); }
 };
 
 void TestRestorer::captureWithoutItemList()

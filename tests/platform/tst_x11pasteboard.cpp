@@ -18,6 +18,7 @@ private Q_SLOTS:
     void imageOnlyGivesNoPlainString();
     void itemsKeepTheOwnersTextFlavoursInOrder();
     void writtenFlavoursReachOtherClients();
+    void aWriteIsConfirmedOnlyWhileOrvalinOwnsTheClipboard();
     void restoredFlavoursAreTheOriginalBytes();
     void frozenOwnerCostsOneTimeout();
     void ownerSlowOnceIsAskedAgainNextUse_data();
@@ -119,6 +120,22 @@ void TestX11Pasteboard::writtenFlavoursReachOtherClients()
     QTest::qWait(200);
     QCOMPARE(m_pasteboard->changeCount(), written);
     QCOMPARE(m_pasteboard->stringForType(PasteboardType::string), QStringLiteral("x \u2192 y"));
+}
+
+void TestX11Pasteboard::aWriteIsConfirmedOnlyWhileOrvalinOwnsTheClipboard()
+{
+    m_pasteboard->clearContents();
+    m_pasteboard->setString(QStringLiteral("ABC-1 (https://x.invalid/browse/ABC-1)"), PasteboardType::string);
+    QCOMPARE(m_pasteboard->confirmWrite(), std::nullopt);
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")),
+             QByteArray("ABC-1 (https://x.invalid/browse/ABC-1)"));
+
+    // Another program takes the clipboard: what Orvalin wrote is no longer there, and is not confirmed.
+    const qint64 before = m_pasteboard->changeCount();
+    auto xclip = DesktopClient::xclip("someone else's", QStringLiteral("UTF8_STRING"));
+    waitForChange(before);
+    QCOMPARE(m_pasteboard->confirmWrite(),
+             std::optional<QString>(QStringLiteral("the desktop did not give Orvalin the clipboard")));
 }
 
 void TestX11Pasteboard::restoredFlavoursAreTheOriginalBytes()
