@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtClipboardPasteboard.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/linux/ClipboardKeeper.h"
 #include "platform/Platform.h"
 
@@ -16,10 +17,15 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+// Once Orvalin no longer serves a copy this large, the memory it took is handed back to the system at once.
+constexpr qsizetype largeCopyBytes = 1024 * 1024;
+
 // The flavours worth reading on X11: every text-like type Orvalin writes or keeps in a snapshot.
 const QStringList& textLikeTypes()
 {
@@ -86,10 +92,16 @@ void QtClipboardPasteboard::clipboardChanged()
     // owner's exit when that news arrives after Orvalin took over, and counting that would skip a restore.
     if (m_writing || QGuiApplication::clipboard()->ownsClipboard())
         return;
-    // Another client took the selection; what we had not published yet is superseded.
+    // Another client took the selection; what we had not published yet is superseded, and what we had
+    // published (a restored copy may be megabytes) is no longer served, so it is not kept either.
     m_dirty = false;
     m_flushTimer.stop();
+    const bool large = std::any_of(m_pending.flavours.cbegin(), m_pending.flavours.cend(),
+                                   [](const auto& flavour) { return flavour.second.size() > largeCopyBytes; });
+    m_pending = PasteboardItem{};
     ++m_changeCount;
+    if (large)
+        FreedMemory::giveBack();
 }
 
 qint64 QtClipboardPasteboard::changeCount()
@@ -114,8 +126,12 @@ std::optional<QString> QtClipboardPasteboard::stringForType(const QString& type)
 
 void QtClipboardPasteboard::clearContents()
 {
+    const bool large = std::any_of(m_pending.flavours.cbegin(), m_pending.flavours.cend(),
+                                   [](const auto& flavour) { return flavour.second.size() > largeCopyBytes; });
     m_pending = PasteboardItem{};
     ++m_changeCount;
+    if (large)
+        FreedMemory::giveBack();
     markDirty();
 }
 
