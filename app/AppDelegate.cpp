@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppDelegate.h"
 
+#include "app/AccessibilityAlert.h"
 #include "app/HotkeyInstall.h"
 #include "app/ShellWindow.h"
 #include "app/UpdateController.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
 #include "enrichment/Notify.h"
-#include "enrichment/Pipeline.h"
 #include "logwindow/LogView.h"
 #include "preferences/PreferencesView.h"
 
@@ -28,8 +28,6 @@
 #include <QTimer>
 
 namespace {
-AppDelegate* g_shared = nullptr;
-
 // The Edit menu acts on the focused text field, whichever kind it is.
 template <class Fn> void onFocusedText(Fn fn)
 {
@@ -43,93 +41,94 @@ template <class Fn> void onFocusedText(Fn fn)
 }
 } // namespace
 
-AppDelegate::AppDelegate() : m_updaterController(new UpdateController(this)) {}
+AppDelegate::AppDelegate(const Dependencies& dependencies)
+    : m_services(dependencies.services), m_settings(dependencies.settings), m_log(dependencies.log),
+      m_keyring(dependencies.keyring), m_hotkeys(dependencies.hotkeys), m_preferencesContext{dependencies.settings,
+                                                                                             dependencies.keyring,
+                                                                                             dependencies.services.http,
+                                                                                             dependencies.services.urls,
+                                                                                             *this,
+                                                                                             dependencies.loginItem},
+      m_updateController(
+          new UpdateController(dependencies.settings, dependencies.services.http, dependencies.services.urls, this))
+{
+}
 
 AppDelegate::~AppDelegate()
 {
-    if (g_shared == this) {
-        g_shared = nullptr;
-        AppDelegateAccess::setShared(nullptr);
-    }
     if (m_aboutAlert)
         delete m_aboutAlert.data();
     delete m_preferencesWindow;
     delete m_logsWindow;
-    delete m_statusMenu;
+    delete m_trayMenu;
 }
 
-AppDelegate* AppDelegate::shared()
+void AppDelegate::start()
 {
-    return g_shared;
-}
-
-QWidget* AppDelegate::createPreferencesContent()
-{
-    return new PreferencesView;
-}
-
-void AppDelegate::applicationDidFinishLaunching()
-{
-    g_shared = this;
-    AppDelegateAccess::setShared(this);
     log(QStringLiteral("app: launched (version ") +
         (AppInfo::version.isEmpty() ? QStringLiteral("unknown") : AppInfo::version) + QLatin1Char(')'));
 
-    m_statusItem = new QSystemTrayIcon(this);
-    refreshStatusItemImage();
-    buildStatusMenu();
-    showStatusItemWhenTrayExists();
+    m_trayIcon = new QSystemTrayIcon(this);
+    refreshTrayIcon();
+    buildTrayMenu();
+    showTrayIconWhenTrayExists();
 
     installHotkey();
-    // Once the icon is up: the first press then finds the gateway's connection open.
-    Dispatch::toMain(this, [] { Enrichment::openGatewayAhead(); });
 
-    const bool missingEmail = Settings::shared().email().isEmpty();
-    if (missingEmail || !Keychain::loadToken(AppInfo::keychainAccount)) {
+    auto missingCredentials = [this] {
         log(QStringLiteral("app: missing credentials, opening preferences"));
         // On the next turn, so that launch finishes first; dropped if the delegate is gone by then.
         Dispatch::toMain(this, [this] {
             openPreferences();
-            Notify::show(QStringLiteral("Orvalin"),
+            Notify::show(m_services.notifier, QStringLiteral("Orvalin"),
                          QStringLiteral("Set your Atlassian email + scoped API token in Preferences."));
         });
+    };
+    if (m_settings.email().isEmpty()) {
+        missingCredentials();
+        return;
     }
+    // The keyring answers later; one that is locked is not a missing token, so it opens nothing.
+    m_keyring.loadToken(AppInfo::keychainAccount, this, [missingCredentials](const KeyringQueue::TokenRead& read) {
+        if (read.status == KeyringQueue::TokenRead::Status::notStored)
+            missingCredentials();
+    });
 }
 
-void AppDelegate::buildStatusMenu()
+void AppDelegate::buildTrayMenu()
 {
-    m_statusMenu = new QMenu;
-    m_statusMenu->setObjectName(QStringLiteral("statusMenu"));
+    m_trayMenu = new QMenu;
+    m_trayMenu->setObjectName(QStringLiteral("statusMenu"));
     auto add = [this](const QString& text, const QString& name, const QKeySequence& key, auto slot) {
-        QAction* action = m_statusMenu->addAction(text);
+        QAction* action = m_trayMenu->addAction(text);
         action->setObjectName(name);
         action->setShortcut(key);
         action->setShortcutVisibleInContextMenu(!key.isEmpty());
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add(HotkeyInstall::enrichAndPasteMenuText(Settings::shared().hotkeyDisplay()),
-        QStringLiteral("enrichAndPasteAction"), {}, &AppDelegate::triggerEnrich);
+    add(HotkeyInstall::enrichAndPasteMenuText(m_settings.hotkeyDisplay()), QStringLiteral("enrichAndPasteAction"), {},
+        &AppDelegate::triggerEnrich);
     add(QStringLiteral("Enrich Clipboard Only"), QStringLiteral("enrichClipboardOnlyAction"), {},
         &AppDelegate::triggerEnrichOnly);
-    m_statusMenu->addSeparator();
+    m_trayMenu->addSeparator();
     add(QStringLiteral("Preferences\u2026"), QStringLiteral("preferencesAction"),
         QKeySequence(Qt::CTRL | Qt::Key_Comma), &AppDelegate::openPreferences);
     add(QStringLiteral("View Logs\u2026"), QStringLiteral("viewLogsAction"), QKeySequence(Qt::CTRL | Qt::Key_L),
         &AppDelegate::openLogs);
-    m_statusMenu->addSeparator();
+    m_trayMenu->addSeparator();
     add(QStringLiteral("About Orvalin"), QStringLiteral("aboutAction"), {}, &AppDelegate::showAbout);
-    QAction* updates = m_statusMenu->addAction(QStringLiteral("Check for Updates\u2026"));
+    QAction* updates = m_trayMenu->addAction(QStringLiteral("Check for Updates\u2026"));
     updates->setObjectName(QStringLiteral("checkForUpdatesAction"));
-    connect(updates, &QAction::triggered, m_updaterController, &UpdateController::checkForUpdates);
+    connect(updates, &QAction::triggered, m_updateController, &UpdateController::checkForUpdates);
     add(QStringLiteral("Quit"), QStringLiteral("quitAction"), QKeySequence(Qt::CTRL | Qt::Key_Q),
         &AppDelegate::quitApp);
 
-    m_statusItem->setContextMenu(m_statusMenu);
+    m_trayIcon->setContextMenu(m_trayMenu);
     // A left click opens the same menu: the menu is all the tray icon offers.
-    connect(m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger && !m_statusMenu->isVisible())
-            m_statusMenu->popup(QCursor::pos());
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && !m_trayMenu->isVisible())
+            m_trayMenu->popup(QCursor::pos());
     });
 }
 
@@ -142,7 +141,7 @@ QMenuBar* AppDelegate::buildMainMenu()
     app->setObjectName(QStringLiteral("applicationMenu"));
     QAction* updates = app->addAction(QStringLiteral("Check for Updates\u2026"));
     updates->setObjectName(QStringLiteral("mainCheckForUpdatesAction"));
-    connect(updates, &QAction::triggered, m_updaterController, &UpdateController::checkForUpdates);
+    connect(updates, &QAction::triggered, m_updateController, &UpdateController::checkForUpdates);
     app->addSeparator();
     QAction* hide = app->addAction(QStringLiteral("Hide Orvalin"));
     hide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -176,10 +175,10 @@ QMenuBar* AppDelegate::buildMainMenu()
     return bar;
 }
 
-void AppDelegate::showStatusItemWhenTrayExists()
+void AppDelegate::showTrayIconWhenTrayExists()
 {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_statusItem->show();
+        m_trayIcon->show();
         return;
     }
     log(QStringLiteral("app: no system tray yet; the hotkey works meanwhile"));
@@ -193,7 +192,7 @@ void AppDelegate::showStatusItemWhenTrayExists()
         m_trayRetry->deleteLater();
         m_trayRetry = nullptr;
         log(QStringLiteral("app: system tray found, showing the icon"));
-        m_statusItem->show();
+        m_trayIcon->show();
     });
     m_trayRetry->start();
 }
@@ -206,50 +205,55 @@ bool AppDelegate::isWaitingForTray() const
 void AppDelegate::setFetching(bool fetching)
 {
     m_isFetching = fetching;
-    refreshStatusItemImage();
+    refreshTrayIcon();
 }
 
-void AppDelegate::refreshStatusItemImage()
+void AppDelegate::refreshTrayIcon()
 {
-    if (!m_statusItem)
+    if (!m_trayIcon)
         return;
-    const StatusIcon::Presentation presentation = m_statusIcon.refresh(m_isFetching);
-    m_statusItem->setIcon(presentation.icon);
-    m_statusItem->setToolTip(presentation.toolTip);
+    const StatusIcon::Presentation presentation = m_statusIcon.refresh(m_settings, m_isFetching);
+    m_trayIcon->setIcon(presentation.icon);
+    m_trayIcon->setToolTip(presentation.toolTip);
 }
 
 void AppDelegate::installHotkey()
 {
-    HotkeyInstall::installHotkey();
+    HotkeyInstall::installHotkey(m_hotkeys, m_settings, [this] { Q_EMIT enrichRequested(true); });
 }
 
 void AppDelegate::reinstallHotkey()
 {
-    HotkeyInstall::reinstallHotkey(m_statusMenu);
+    HotkeyInstall::reinstallHotkey(
+        m_hotkeys, m_settings, [this] { Q_EMIT enrichRequested(true); }, m_trayMenu);
+}
+
+void AppDelegate::showAccessibilityAlert(const QString& detail)
+{
+    AccessibilityAlert::show(m_services.urls, detail);
 }
 
 void AppDelegate::triggerEnrich()
 {
     // The menu goes first, so that the paste reaches the window the user was in.
-    if (m_statusMenu)
-        m_statusMenu->hide();
-    Enrichment::run(true);
+    if (m_trayMenu)
+        m_trayMenu->hide();
+    Q_EMIT enrichRequested(true);
 }
 
 void AppDelegate::triggerEnrichOnly()
 {
-    if (m_statusMenu)
-        m_statusMenu->hide();
-    Enrichment::run(false);
+    if (m_trayMenu)
+        m_trayMenu->hide();
+    Q_EMIT enrichRequested(false);
 }
 
 void AppDelegate::openPreferences()
 {
     if (!m_preferencesWindow) {
-        m_preferencesWindow = new ShellWindow(createPreferencesContent(), buildMainMenu(), false);
+        m_preferencesWindow = new ShellWindow(new PreferencesView(m_preferencesContext), buildMainMenu(), false);
         m_preferencesWindow->setObjectName(QStringLiteral("preferencesWindow"));
         m_preferencesWindow->setWindowTitle(QStringLiteral("Settings"));
-        connect(m_preferencesWindow, &ShellWindow::closed, this, [this] { windowWillClose(m_preferencesWindow); });
         m_preferencesWindow->adjustSize();
         centreOnScreen(m_preferencesWindow);
     }
@@ -259,14 +263,13 @@ void AppDelegate::openPreferences()
 void AppDelegate::openLogs()
 {
     if (!m_logsWindow) {
-        m_logsWindow = new ShellWindow(new LogView(LogStore::shared()), buildMainMenu(), true);
+        m_logsWindow = new ShellWindow(new LogView(m_log, m_services.pasteboard), buildMainMenu(), true);
         m_logsWindow->setObjectName(QStringLiteral("logsWindow"));
         m_logsWindow->setWindowTitle(QStringLiteral("Orvalin Logs"));
         m_logsWindow->resize(680, 460 + m_logsWindow->layout()->menuBar()->sizeHint().height());
         // Centred like Preferences: left to the window manager it landed wherever there was room, on a small
         // screen with its footer below the bottom edge.
         centreOnScreen(m_logsWindow);
-        connect(m_logsWindow, &ShellWindow::closed, this, [this] { windowWillClose(m_logsWindow); });
     }
     present(m_logsWindow);
 }
@@ -291,13 +294,6 @@ void AppDelegate::present(ShellWindow* window)
     window->activateWindow();
 }
 
-void AppDelegate::windowWillClose(ShellWindow* window)
-{
-    // The closed window is hidden and kept. With no window left visible, Orvalin is back to the tray alone;
-    // the window manager drops the taskbar entry with the window, so there is nothing more to switch.
-    Q_UNUSED(window);
-}
-
 bool AppDelegate::isRegular() const
 {
     return (m_preferencesWindow && m_preferencesWindow->isVisible()) || (m_logsWindow && m_logsWindow->isVisible());
@@ -317,7 +313,7 @@ void AppDelegate::showAbout()
     const QString version = AppInfo::version.isEmpty() ? QStringLiteral("unknown") : AppInfo::version;
     alert->setInformativeText(QStringLiteral("Version ") + version +
                               QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: ") +
-                              Settings::shared().hotkeyDisplay());
+                              m_settings.hotkeyDisplay());
     alert->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     m_aboutAlert = alert;
     // Shown without a nested event loop: the hotkey and the tray stay live while it is up.

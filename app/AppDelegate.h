@@ -2,44 +2,58 @@
 #pragma once
 
 #include "app/StatusIcon.h"
-#include "enrichment/AppDelegateAccess.h"
+#include "enrichment/PipelineHost.h"
+#include "platform/Services.h"
+#include "preferences/PreferencesContext.h"
 
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 
-class QAction;
+class HotkeyManager;
+class KeyringQueue;
+class LogStore;
+class LoginItemAccess;
 class QMenu;
 class QMenuBar;
 class QSystemTrayIcon;
 class QTimer;
+class Settings;
 class ShellWindow;
 class UpdateController;
 
 // The application shell: the tray icon and its menu, the Preferences and log windows (created on first use,
 // then kept), the About alert, the update check and the launch sequence. It owns the one flag the pipeline
-// shares with the tray icon, isFetching. All of it lives on the main thread.
-class AppDelegate final : public QObject, public AppDelegateAccess {
+// shares with the tray icon, isFetching, and asks for the pipeline's runs through enrichRequested (main()
+// connects it). All of it lives on the main thread.
+class AppDelegate final : public QObject, public PipelineHost, public PreferencesHost {
     Q_OBJECT
 public:
     /// How often Orvalin looks for a tray while the desktop has none yet (a panel that starts late).
     static constexpr int trayRetryMs = 250;
 
-    /// Creates the delegate and its update controller.
-    AppDelegate();
+    /// What the shell uses; every reference must outlive it. loginItem may be nullptr (no launch at login).
+    struct Dependencies {
+        const Services& services;
+        Settings& settings;
+        LogStore& log;
+        KeyringQueue& keyring;
+        HotkeyManager& hotkeys;
+        LoginItemAccess* loginItem = nullptr;
+    };
+
+    explicit AppDelegate(const Dependencies& dependencies);
     ~AppDelegate() override;
 
-    /// The running delegate, or nullptr before launch and after it is gone.
-    static AppDelegate* shared();
-
     /// The launch sequence: log line, menus, tray icon, hotkeys, credentials check.
-    void applicationDidFinishLaunching();
+    void start();
 
     bool isFetching() const override { return m_isFetching; }
     void setFetching(bool fetching) override;
     void openPreferences() override;
+    void showAccessibilityAlert(const QString& detail) override;
     void reinstallHotkey() override;
-    void refreshStatusItemImage() override;
+    void refreshTrayIcon() override;
     void installHotkey();
 
     void triggerEnrich();
@@ -51,32 +65,38 @@ public:
     /// True while one of Orvalin's windows is open (it then shows in the taskbar).
     bool isRegular() const;
 
-    QSystemTrayIcon* statusItem() const { return m_statusItem; }
-    QMenu* statusMenu() const { return m_statusMenu; }
+    QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
+    QMenu* trayMenu() const { return m_trayMenu; }
     ShellWindow* preferencesWindow() const { return m_preferencesWindow; }
     ShellWindow* logsWindow() const { return m_logsWindow; }
-    UpdateController* updaterController() const { return m_updaterController; }
+    UpdateController* updateController() const { return m_updateController; }
     QMessageBox* aboutAlert() const { return m_aboutAlert; }
     const StatusIcon& statusIcon() const { return m_statusIcon; }
     /// Whether Orvalin is still waiting for a tray to appear.
     bool isWaitingForTray() const;
 
-    /// The Preferences window's content; the one place that names the view.
-    static QWidget* createPreferencesContent();
+Q_SIGNALS:
+    /// A hotkey press or a tray-menu item asks for one run of the pipeline.
+    void enrichRequested(bool pasteAfter);
 
 private:
-    void buildStatusMenu();
+    void buildTrayMenu();
     QMenuBar* buildMainMenu();
-    void showStatusItemWhenTrayExists();
-    void windowWillClose(ShellWindow* window);
+    void showTrayIconWhenTrayExists();
     static void centreOnScreen(ShellWindow* window);
     void present(ShellWindow* window);
 
-    QSystemTrayIcon* m_statusItem = nullptr;
-    QMenu* m_statusMenu = nullptr;
+    Services m_services;
+    Settings& m_settings;
+    LogStore& m_log;
+    KeyringQueue& m_keyring;
+    HotkeyManager& m_hotkeys;
+    PreferencesContext m_preferencesContext;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    QMenu* m_trayMenu = nullptr;
     ShellWindow* m_preferencesWindow = nullptr;
     ShellWindow* m_logsWindow = nullptr;
-    UpdateController* m_updaterController = nullptr;
+    UpdateController* m_updateController = nullptr;
     StatusIcon m_statusIcon;
     bool m_isFetching = false;
     QTimer* m_trayRetry = nullptr;

@@ -4,27 +4,26 @@
 #include "app/HotkeyManager.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
-#include "enrichment/Pipeline.h"
 
 #include <QAction>
 #include <QMenu>
 
-void HotkeyInstall::installHotkey()
+void HotkeyInstall::installHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress)
 {
-    const Settings& settings = Settings::shared();
     QList<HotkeyManager::Combo> combos{{settings.hotkeyKeyCode(), settings.hotkeyModifiers()}};
     if (settings.hotkey2IsSet())
         combos.append({settings.hotkey2KeyCode(), settings.hotkey2Modifiers()});
     log(QStringLiteral("hotkey: installing ") + QString::number(combos.size()) + QStringLiteral(" combo(s)"));
-    HotkeyManager::shared().install(combos, [] { Enrichment::run(true); });
+    hotkeys.install(combos, std::move(onPress));
 }
 
-void HotkeyInstall::reinstallHotkey(QMenu* statusMenu)
+void HotkeyInstall::reinstallHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress,
+                                    QMenu* trayMenu)
 {
-    installHotkey();
-    if (!statusMenu || statusMenu->actions().isEmpty())
+    installHotkey(hotkeys, settings, std::move(onPress));
+    if (!trayMenu || trayMenu->actions().isEmpty())
         return;
-    statusMenu->actions().constFirst()->setText(enrichAndPasteMenuText(Settings::shared().hotkeyDisplay()));
+    trayMenu->actions().constFirst()->setText(enrichAndPasteMenuText(settings.hotkeyDisplay()));
 }
 
 QString HotkeyInstall::enrichAndPasteMenuText(const QString& hotkeyDisplay)

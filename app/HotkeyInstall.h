@@ -3,15 +3,20 @@
 
 #include <QString>
 
-class QMenu;
+#include <functional>
 
-// Puts the configured hotkeys in place and keeps the status menu's first item naming the primary one. The
+class HotkeyManager;
+class QMenu;
+class Settings;
+
+// Puts the configured hotkeys in place and keeps the tray menu's first item naming the primary one. The
 // application delegate calls these at launch and whenever Preferences changes a combination.
 namespace HotkeyInstall {
-/// Registers the primary combination and, when set, the secondary one; a press runs the enrichment with pasting.
-void installHotkey();
-/// installHotkey(), then renames the first item of statusMenu (when it has one) after the primary combination.
-void reinstallHotkey(QMenu* statusMenu);
+/// Registers the primary combination and, when set, the secondary one; a press runs onPress (the enrichment
+/// with pasting).
+void installHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress);
+/// installHotkey(), then renames the first item of trayMenu (when it has one) after the primary combination.
+void reinstallHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress, QMenu* trayMenu);
 /// The text of the menu item that enriches and pastes, naming the hotkey; "&&" is how a menu shows "&".
 QString enrichAndPasteMenuText(const QString& hotkeyDisplay);
 } // namespace HotkeyInstall

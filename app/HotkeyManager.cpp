@@ -4,7 +4,6 @@
 #include "core/Dispatch.h"
 #include "core/HotkeyFormat.h"
 #include "core/LogStore.h"
-#include "platform/Platform.h"
 
 namespace {
 QString failureReason(HotkeyRegistrar::Result result)
@@ -23,17 +22,18 @@ QString failureReason(HotkeyRegistrar::Result result)
 }
 } // namespace
 
-HotkeyManager& HotkeyManager::shared()
+HotkeyManager::HotkeyManager(HotkeyRegistrar& registrar) : m_registrar(registrar) {}
+
+HotkeyManager::~HotkeyManager()
 {
-    static HotkeyManager manager;
-    return manager;
+    uninstall();
 }
 
 void HotkeyManager::install(const QList<Combo>& combos, std::function<void()> handler)
 {
     uninstall();
     m_handler = std::move(handler);
-    auto& registrar = Platform::get<HotkeyRegistrar>();
+    HotkeyRegistrar& registrar = m_registrar;
     registrar.installPressHandler([this](HotkeyId) { pressed(); });
     m_pressHandlerInstalled = true;
     for (qsizetype i = 0; i < combos.size(); ++i) {
@@ -54,7 +54,7 @@ void HotkeyManager::install(const QList<Combo>& combos, std::function<void()> ha
 
 void HotkeyManager::uninstall()
 {
-    auto& registrar = Platform::get<HotkeyRegistrar>();
+    HotkeyRegistrar& registrar = m_registrar;
     for (const HotkeyId& id : std::as_const(m_hotKeyRefs))
         registrar.unregisterHotkey(id);
     m_hotKeyRefs.clear();

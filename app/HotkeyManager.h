@@ -21,7 +21,10 @@ public:
     /// "QKVW": the signature every registration carries, with the combination's position counted from 1.
     static constexpr quint32 signature = 0x514B5657;
 
-    static HotkeyManager& shared();
+    explicit HotkeyManager(HotkeyRegistrar& registrar);
+    ~HotkeyManager();
+    HotkeyManager(const HotkeyManager&) = delete;
+    HotkeyManager& operator=(const HotkeyManager&) = delete;
 
     /// Replaces whatever was installed; a press of any registered combination later runs handler on the main queue.
     void install(const QList<Combo>& combos, std::function<void()> handler);
@@ -32,9 +35,9 @@ public:
     QList<HotkeyId> registeredIds() const { return m_hotKeyRefs; }
 
 private:
-    HotkeyManager() = default;
     void pressed();
 
+    HotkeyRegistrar& m_registrar;
     QList<HotkeyId> m_hotKeyRefs;
     bool m_pressHandlerInstalled = false;
     std::function<void()> m_handler;

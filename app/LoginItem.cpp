@@ -83,11 +83,11 @@ std::optional<QString> removeEntry()
     return file.errorString();
 }
 
-bool fail(bool wanted, const QString& error)
+bool fail(Notifier& notifier, bool wanted, const QString& error)
 {
     const QString word = wanted ? QStringLiteral("true") : QStringLiteral("false");
     log(QStringLiteral("LoginItem.setEnabled(") + word + QStringLiteral("): error ") + error);
-    Notify::show(QStringLiteral("Orvalin"), QStringLiteral("Launch at login change failed: ") + error);
+    Notify::show(notifier, QStringLiteral("Orvalin"), QStringLiteral("Launch at login change failed: ") + error);
     return false;
 }
 } // namespace
@@ -129,10 +129,10 @@ bool LoginItem::isEnabled()
     return current == Status::enabled || current == Status::requiresApproval;
 }
 
-bool LoginItem::setEnabled(bool enabled)
+bool LoginItem::setEnabled(Notifier& notifier, bool enabled)
 {
     if (const auto error = enabled ? writeEntry() : removeEntry())
-        return fail(enabled, *error);
+        return fail(notifier, enabled, *error);
     const QString now = describe(int(status()));
     log(enabled ? QStringLiteral("LoginItem.setEnabled(true): registered, status now ") + now
                 : QStringLiteral("LoginItem.setEnabled(false): unregistered, status now ") + now);

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class Notifier;
+
 // Launch at login through the desktop's autostart directory: Orvalin starts with the session exactly when
 // its entry $XDG_CONFIG_HOME/autostart/org.orvalin.Orvalin.desktop is there and not hidden. That file is the
 // only record, so the General tab's switch always shows what the session will do.
@@ -17,7 +19,7 @@ enum class Status {
 /// Reads the registration, logs it and answers whether Orvalin starts at login.
 bool isEnabled();
 /// Writes or removes the autostart entry; false (logged and notified) when that failed.
-bool setEnabled(bool enabled);
+bool setEnabled(Notifier& notifier, bool enabled);
 
 /// The registration as the autostart entry shows it now, without logging.
 Status status();

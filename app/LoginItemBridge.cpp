@@ -10,5 +10,5 @@ bool LoginItemBridge::isEnabled() const
 
 void LoginItemBridge::setEnabled(bool enabled)
 {
-    LoginItem::setEnabled(enabled);
+    LoginItem::setEnabled(m_notifier, enabled);
 }

@@ -129,9 +129,9 @@ QList<StatusIcon::Artwork> StatusIcon::bundledArtwork()
 
 StatusIcon::StatusIcon(QList<Artwork> candidates) : m_candidates(std::move(candidates)) {}
 
-StatusIcon::Presentation StatusIcon::refresh(bool isFetching)
+StatusIcon::Presentation StatusIcon::refresh(const Settings& settings, bool isFetching)
 {
-    const bool aging = Settings::shared().tokenIsAging();
+    const bool aging = settings.tokenIsAging();
     if (!m_cachedStatusImage || !m_cachedRotationState || *m_cachedRotationState != aging) {
         m_cachedStatusImage = menuBarImage(aging, m_cachedDescription);
         m_cachedRotationState = aging;

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class Settings;
+
 // Composes the tray icon: the artwork as a silhouette, the warning badge while the Jira token is old enough to
 // rotate, and the dimming while a fetch runs. The tray host receives only plain pixmaps (no template tinting, no
 // opacity), so everything is painted into the pixmap. The composed image is cached together with the token age it
@@ -36,8 +38,9 @@ public:
 
     explicit StatusIcon(QList<Artwork> candidates = bundledArtwork());
 
-    /// What the tray shows now: recomposed only when the token's aging state changed since the last call.
-    Presentation refresh(bool isFetching);
+    /// What the tray shows now: recomposed only when the token's aging state (from settings) changed since the
+    /// last call.
+    Presentation refresh(const Settings& settings, bool isFetching);
 
     /// The last composed image (undimmed), or nothing before the first refresh.
     const std::optional<QPixmap>& cachedStatusImage() const { return m_cachedStatusImage; }

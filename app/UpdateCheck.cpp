@@ -3,7 +3,6 @@
 
 #include "core/Dispatch.h"
 #include "platform/HttpClient.h"
-#include "platform/Platform.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,8 +63,8 @@ Result evaluate(const HttpResponse& response, const QString& currentVersion)
     return result;
 }
 
-std::shared_ptr<HttpRequestHandle> check(const QString& feedURL, const QString& currentVersion, QObject* context,
-                                         std::function<void(const Result&)> completion)
+std::shared_ptr<HttpRequestHandle> check(HttpClient& http, const QString& feedURL, const QString& currentVersion,
+                                         QObject* context, std::function<void(const Result&)> completion)
 {
     const QString trimmed = feedURL.trimmed();
     if (trimmed.isEmpty()) {
@@ -86,7 +85,7 @@ std::shared_ptr<HttpRequestHandle> check(const QString& feedURL, const QString& 
     request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
     // The answer arrives on the HTTP client's thread; it is judged there and handed to the main thread.
     QPointer<QObject> guard(context);
-    return Platform::get<HttpClient>().get(request, [guard, currentVersion, completion](const HttpResponse& response) {
+    return http.get(request, [guard, currentVersion, completion](const HttpResponse& response) {
         const Result result = evaluate(response, currentVersion);
         Dispatch::toMain([guard, completion, result] {
             if (guard)

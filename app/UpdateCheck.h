@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class HttpClient;
 class HttpRequestHandle;
 class QObject;
 struct HttpResponse;
@@ -34,7 +35,7 @@ Result evaluate(const HttpResponse& response, const QString& currentVersion);
 
 /// Fetches the feed without blocking; completion runs once on the main thread (dropped if context is gone).
 /// Returns the request in flight, or nothing when the answer was known without asking (no feed, bad address).
-std::shared_ptr<HttpRequestHandle> check(const QString& feedURL, const QString& currentVersion, QObject* context,
-                                         std::function<void(const Result&)> completion);
+std::shared_ptr<HttpRequestHandle> check(HttpClient& http, const QString& feedURL, const QString& currentVersion,
+                                         QObject* context, std::function<void(const Result&)> completion);
 
 } // namespace UpdateCheck

@@ -7,13 +7,15 @@
 #include "core/LogStore.h"
 #include "core/Settings.h"
 #include "platform/HttpClient.h"
-#include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
-UpdateController::UpdateController(QObject* parent) : QObject(parent) {}
+UpdateController::UpdateController(Settings& settings, HttpClient& http, UrlOpener& urls, QObject* parent)
+    : QObject(parent), m_settings(settings), m_http(http), m_urls(urls)
+{
+}
 
 UpdateController::~UpdateController()
 {
@@ -29,7 +31,7 @@ void UpdateController::checkForUpdates()
         return;
     m_checking = true;
     log(QStringLiteral("update: checking for updates"));
-    m_request = UpdateCheck::check(Settings::shared().updateFeedURL(), AppInfo::version, this,
+    m_request = UpdateCheck::check(m_http, m_settings.updateFeedURL(), AppInfo::version, this,
                                    [this](const UpdateCheck::Result& result) {
                                        m_checking = false;
                                        m_request.reset();
@@ -75,7 +77,7 @@ void UpdateController::showAnswer(const UpdateCheck::Result& result)
         alert->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
         alert->setDefaultButton(open);
         const QUrl page = result.pageURL;
-        connect(open, &QPushButton::clicked, this, [page] { Platform::get<UrlOpener>().open(page); });
+        connect(open, &QPushButton::clicked, this, [this, page] { m_urls.open(page); });
         break;
     }
     case Kind::upToDate:

@@ -9,14 +9,17 @@
 
 #include <memory>
 
+class HttpClient;
 class HttpRequestHandle;
+class Settings;
+class UrlOpener;
 
 // What the two "Check for Updates…" menu items reach: asks the release feed in the background and shows the
 // answer in an alert. One check at a time; a second request while one runs is ignored.
 class UpdateController final : public QObject {
     Q_OBJECT
 public:
-    explicit UpdateController(QObject* parent = nullptr);
+    UpdateController(Settings& settings, HttpClient& http, UrlOpener& urls, QObject* parent = nullptr);
     ~UpdateController() override;
 
     /// Starts a check of Settings' updateFeedURL; the alert follows when the answer is in.
@@ -32,6 +35,9 @@ Q_SIGNALS:
 private:
     void showAnswer(const UpdateCheck::Result& result);
 
+    Settings& m_settings;
+    HttpClient& m_http;
+    UrlOpener& m_urls;
     bool m_checking = false;
     std::shared_ptr<HttpRequestHandle> m_request;
     QPointer<QMessageBox> m_alert;

@@ -2,13 +2,18 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/DisplayPlatform.h"
+#include "app/HotkeyManager.h"
 #include "app/LoginItemBridge.h"
 #include "app/RemoteControl.h"
+#include "app/SessionServices.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "core/AppInfo.h"
+#include "core/Dispatch.h"
+#include "core/KeyringQueue.h"
 #include "core/LogStore.h"
-#include "enrichment/ClipboardRestorer.h"
+#include "core/Settings.h"
+#include "enrichment/Pipeline.h"
 #include "platform/linux/ClipboardKeeper.h"
 #include "platform/linux/CoreDumps.h"
 #include "platform/linux/DBusInstanceBus.h"
@@ -16,6 +21,8 @@
 #include <QApplication>
 #include <QSessionManager>
 
+// The composition root: every long-lived object is made here, in dependency order, and handed what it uses.
+// They are destroyed in reverse order when main() returns, before the application object.
 int main(int argc, char* argv[])
 {
     // Before any token is read: a crash must not write one to disk.
@@ -52,20 +59,29 @@ int main(int argc, char* argv[])
         return *status;
 
     TerminationSignals terminationSignals;
-    AppDelegate delegate;
-    LoginItemBridge loginItem;
-    LoginItemAccess::setShared(&loginItem);
+    LogStore logStore;
+    const std::unique_ptr<SessionServices> session = chooseSessionServices();
+    const Services& services = session->services();
+    Settings settings(services.defaults);
+    KeyringQueue keyring(services.secrets);
+    HotkeyManager hotkeys(services.hotkeys);
+    LoginItemBridge loginItem(services.notifier);
+
+    AppDelegate delegate({services, settings, logStore, keyring, hotkeys, &loginItem});
+    Pipeline pipeline(services, settings, keyring, delegate);
+    QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
 
     // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.
     // Either way the user's copy is put back and outlives Orvalin.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [](QSessionManager&) { ClipboardRestorer::finishBeforeExit(); });
-    delegate.applicationDidFinishLaunching();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &pipeline,
+                     [&pipeline](QSessionManager&) { pipeline.restorer().finishBeforeExit(); });
+    delegate.start();
+    // Once the icon is up: the first press then finds the gateway's connection open.
+    Dispatch::toMain(&pipeline, [&pipeline] { pipeline.openGatewayAhead(); });
     if (!platformNote.isEmpty())
         log(platformNote);
     RemoteControl::attach(instance, delegate, CommandLine::startupRequest(command.action));
     const int status = app.exec();
-    ClipboardRestorer::finishBeforeExit();
-    LoginItemAccess::setShared(nullptr);
+    pipeline.restorer().finishBeforeExit();
     return status;
 }

@@ -2,7 +2,6 @@
 #include "atlassian/AccountClient.h"
 
 #include "atlassian/SiteHost.h"
-#include "core/Settings.h"
 
 #include <QTextBoundaryFinder>
 #include <QUrl>
@@ -40,9 +39,9 @@ bool AccountClient::isAccountId(const QString& text)
     return true;
 }
 
-QString AccountClient::normalizedBase()
+QString AccountClient::normalizedBase(const QString& accountBaseURL)
 {
-    const QString base = Settings::shared().accountBaseURL().trimmed();
+    const QString base = accountBaseURL.trimmed();
     const QUrl url(base, QUrl::TolerantMode);
     // An ID link opens in a browser: a base of another scheme (javascript:, file:) makes no link.
     const QString scheme = url.scheme().toLower();

@@ -18,9 +18,9 @@ struct AccountRef {
 namespace AccountClient {
 /// Exactly 24 ASCII hexadecimal digits.
 bool isAccountId(const QString& text);
-/// The ID-link base from the settings (an http or https URL with a host), normalised to end in "/", or
-/// empty when ID links are off.
-QString normalizedBase();
+/// The ID-link base (the setting: an http or https URL with a host), normalised to end in "/", or empty
+/// when ID links are off.
+QString normalizedBase(const QString& accountBaseURL);
 /// A bare id, or a URL under the base carrying one; nothing otherwise (or when base is empty).
 std::optional<AccountRef> extractRef(const QString& candidate, const QString& base);
 std::optional<AccountRef> extractRef(QStringView candidate, const QString& base);

@@ -94,11 +94,11 @@ std::optional<QUrl> AtlassianEndpoints::confluenceProbe(const QString& gateway, 
     return onGateway(gateway, QStringLiteral("confluence"), cloudId, QStringLiteral("/wiki/api/v2/pages?limit=1"));
 }
 
-HttpRequest AtlassianEndpoints::request(const QUrl& url, const std::optional<QString>& authorization)
+HttpRequest AtlassianEndpoints::request(const QUrl& url, const std::optional<QString>& authorization, int timeoutMs)
 {
     HttpRequest request;
     request.url = url;
-    request.timeoutMs = requestTimeoutMs;
+    request.timeoutMs = timeoutMs;
     if (authorization)
         request.headers.append({QByteArrayLiteral("Authorization"), authorization->toUtf8()});
     request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});

@@ -37,7 +37,8 @@ std::optional<QUrl> confluenceBlogPost(const QString& gateway, const QString& cl
 std::optional<QUrl> confluenceProbe(const QString& gateway, const QString& cloudId);
 
 /// A GET with "Accept: application/json", the request timeout and, when given, the "Authorization" value.
-HttpRequest request(const QUrl& url, const std::optional<QString>& authorization = std::nullopt);
+HttpRequest request(const QUrl& url, const std::optional<QString>& authorization = std::nullopt,
+                    int timeoutMs = requestTimeoutMs);
 
 /// The number of user-perceived characters (grapheme clusters), as log lines count them.
 qsizetype characterCount(const QString& text);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlassian/BlockingExchange.h"
 
-#include "platform/Platform.h"
-
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSemaphore>
@@ -17,10 +15,11 @@ struct Cell {
 };
 } // namespace
 
-std::optional<HttpResponse> BlockingExchange::run(const HttpRequest& request, std::chrono::milliseconds deadline)
+std::optional<HttpResponse> BlockingExchange::run(HttpClient& http, const HttpRequest& request,
+                                                  std::chrono::milliseconds deadline)
 {
     auto cell = std::make_shared<Cell>();
-    const auto handle = Platform::get<HttpClient>().get(request, [cell](const HttpResponse& response) {
+    const auto handle = http.get(request, [cell](const HttpResponse& response) {
         {
             QMutexLocker lock(&cell->mutex);
             cell->response = response;

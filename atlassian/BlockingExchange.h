@@ -12,6 +12,6 @@
 // itself; an answer that comes after the deadline lands in a cell nobody reads.
 namespace BlockingExchange {
 /// The response, or nothing when none arrived within the deadline (the request is then cancelled).
-std::optional<HttpResponse> run(const HttpRequest& request,
+std::optional<HttpResponse> run(HttpClient& http, const HttpRequest& request,
                                 std::chrono::milliseconds deadline = AtlassianEndpoints::blockingDeadline);
 } // namespace BlockingExchange

@@ -3,43 +3,48 @@
 
 #include "atlassian/AtlassianEndpoints.h"
 #include "atlassian/BlockingExchange.h"
-#include "atlassian/ClientSettings.h"
+#include "atlassian/ClientContext.h"
 #include "atlassian/JiraClient.h"
 #include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
-#include "platform/Platform.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
-void ConfluenceClient::fetchPage(const QString& pageId, bool isBlog, const QString& baseURL, const QString& email,
-                                 const QString& token, FetchCompletion completion)
+void ConfluenceClient::fetchPage(const ClientContext& context, const QString& pageId, bool isBlog,
+                                 FetchCompletion plainCompletion)
 {
-    const ClientSettings::Values settings = ClientSettings::current();
-    QString cloudId = settings.cloudId;
+    QString cloudId = context.cloudId;
+    std::optional<QString> discoveredCloudId;
     if (cloudId.isEmpty()) {
-        const JiraClient::DiscoverResult discovered = JiraClient::discoverResource(baseURL, token);
+        const JiraClient::DiscoverResult discovered = JiraClient::discoverResource(context);
         if (!discovered.resource) {
-            completion({std::nullopt, discovered.error.value_or(QStringLiteral("Couldn't discover cloud ID"))});
+            plainCompletion({std::nullopt, discovered.error.value_or(QStringLiteral("Couldn't discover cloud ID"))});
             return;
         }
         cloudId = discovered.resource->cloudId;
-        ClientSettings::storeCloudId(cloudId);
+        discoveredCloudId = cloudId;
     }
+    const FetchCompletion completion = [discoveredCloudId, plainCompletion](const ConfluenceFetchResult& result) {
+        ConfluenceFetchResult withCloudId = result;
+        withCloudId.discoveredCloudId = discoveredCloudId;
+        plainCompletion(withCloudId);
+    };
 
     // Blog posts live under their own collection: the pages collection answers 404 for them.
-    const auto url = isBlog ? AtlassianEndpoints::confluenceBlogPost(settings.gateway, cloudId, pageId)
-                            : AtlassianEndpoints::confluencePage(settings.gateway, cloudId, pageId);
+    const auto url = isBlog ? AtlassianEndpoints::confluenceBlogPost(context.gateway, cloudId, pageId)
+                            : AtlassianEndpoints::confluencePage(context.gateway, cloudId, pageId);
     if (!url) {
         completion({std::nullopt, QStringLiteral("Couldn't build API URL")});
         return;
     }
-    const HttpRequest request = AtlassianEndpoints::request(*url, JiraClient::basicAuthHeader(email, token));
+    const HttpRequest request = AtlassianEndpoints::request(
+        *url, JiraClient::basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
     log(QStringLiteral("fetchPage: GET confluence page/") + pageId + QStringLiteral(" via gateway"));
 
-    Platform::get<HttpClient>().get(request, [pageId, completion](const HttpResponse& response) {
+    context.http->get(request, [pageId, completion](const HttpResponse& response) {
         if (response.transportError) {
             log(QStringLiteral("fetchPage: network error ") + *response.transportError);
             completion({std::nullopt, QStringLiteral("Network error: ") + *response.transportError});
@@ -72,14 +77,16 @@ void ConfluenceClient::fetchPage(const QString& pageId, bool isBlog, const QStri
     });
 }
 
-ConfluenceClient::ProbeResult ConfluenceClient::probeToken(const QString& cloudId, const QString& email,
-                                                           const QString& token)
+ConfluenceClient::ProbeResult ConfluenceClient::probeToken(const ClientContext& context)
 {
-    const auto url = AtlassianEndpoints::confluenceProbe(ClientSettings::current().gateway, cloudId);
+    const auto url = AtlassianEndpoints::confluenceProbe(context.gateway, context.cloudId);
     if (!url)
         return {false, QStringLiteral("Couldn't build probe URL")};
-    const auto response =
-        BlockingExchange::run(AtlassianEndpoints::request(*url, JiraClient::basicAuthHeader(email, token)));
+    const auto response = BlockingExchange::run(
+        *context.http,
+        AtlassianEndpoints::request(*url, JiraClient::basicAuthHeader(context.email, context.token),
+                                    context.requestTimeoutMs),
+        context.deadline);
     if (!response)
         return {false, QStringLiteral("Confluence probe timed out")};
     if (response->transportError)

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+struct ClientContext;
+
 // A recognised Confluence page or blog post.
 struct ConfluenceRef {
     QString pageId;
@@ -30,6 +32,8 @@ namespace ConfluenceClient {
 struct ConfluenceFetchResult {
     std::optional<QString> title;
     std::optional<QString> error;
+    /// The cloud ID found on the way when the context had none; for the main thread to store.
+    std::optional<QString> discoveredCloudId = std::nullopt;
 
     bool operator==(const ConfluenceFetchResult&) const = default;
 };
@@ -51,9 +55,9 @@ std::optional<ConfluenceRef> extractRef(QStringView candidate, const SiteHost::S
 
 /// Fetches the title. Blog posts go through the blog-post endpoint. May block for discovery first, so call
 /// it from the background pool; completion runs exactly once.
-void fetchPage(const QString& pageId, bool isBlog, const QString& baseURL, const QString& email, const QString& token,
-               FetchCompletion completion);
-/// Checks a Confluence token. Blocks up to 15 s; never call on the main thread.
-ProbeResult probeToken(const QString& cloudId, const QString& email, const QString& token);
+void fetchPage(const ClientContext& context, const QString& pageId, bool isBlog, FetchCompletion completion);
+/// Checks context's Confluence token against its cloud ID. Blocks up to context's deadline; never call on the
+/// main thread.
+ProbeResult probeToken(const ClientContext& context);
 
 } // namespace ConfluenceClient

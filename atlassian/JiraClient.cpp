@@ -3,11 +3,10 @@
 
 #include "atlassian/AtlassianEndpoints.h"
 #include "atlassian/BlockingExchange.h"
-#include "atlassian/ClientSettings.h"
+#include "atlassian/ClientContext.h"
 #include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
-#include "platform/Platform.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -121,16 +120,15 @@ struct CommentJoin {
     }
 };
 
-// The cloud ID to use: the cached one, or one discovered now (and then stored on the main queue).
-std::variant<QString, QString> cloudIdFor(const QString& cached, const QString& baseURL, const QString& token)
+// The cloud ID to use: the cached one, or one discovered now (which the result then carries back).
+std::variant<QString, QString> cloudIdFor(const ClientContext& context)
 {
-    if (!cached.isEmpty())
-        return std::variant<QString, QString>(std::in_place_index<0>, cached);
-    const JiraClient::DiscoverResult discovered = JiraClient::discoverResource(baseURL, token);
+    if (!context.cloudId.isEmpty())
+        return std::variant<QString, QString>(std::in_place_index<0>, context.cloudId);
+    const JiraClient::DiscoverResult discovered = JiraClient::discoverResource(context);
     if (!discovered.resource)
         return std::variant<QString, QString>(std::in_place_index<1>,
                                               discovered.error.value_or(QStringLiteral("Couldn't discover cloud ID")));
-    ClientSettings::storeCloudId(discovered.resource->cloudId);
     return std::variant<QString, QString>(std::in_place_index<0>, discovered.resource->cloudId);
 }
 } // namespace
@@ -141,9 +139,9 @@ QString JiraClient::basicAuthHeader(const QString& email, const QString& token)
     return QStringLiteral("Basic ") + QString::fromLatin1(credentials.toBase64());
 }
 
-JiraClient::DiscoverResult JiraClient::discoverResource(const QString& baseURL, const QString& /*token*/)
+JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& context)
 {
-    QString site = baseURL;
+    QString site = context.site;
     while (site.startsWith(QLatin1Char('/')))
         site.remove(0, 1);
     while (site.endsWith(QLatin1Char('/')))
@@ -158,9 +156,9 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const QString& baseURL, 
 
     // The tenant endpoint is public: the request carries no credentials, so it may follow the site's own
     // move from http to https.
-    HttpRequest request = AtlassianEndpoints::request(*url);
+    HttpRequest request = AtlassianEndpoints::request(*url, std::nullopt, context.requestTimeoutMs);
     request.followsRedirectToHttps = true;
-    const auto response = BlockingExchange::run(request);
+    const auto response = BlockingExchange::run(*context.http, request, context.deadline);
     if (!response) {
         log(QStringLiteral("discoverResource: timed out"));
         return {std::nullopt, QStringLiteral("Cloud ID lookup timed out"), std::nullopt};
@@ -190,15 +188,17 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const QString& baseURL, 
     return result;
 }
 
-JiraClient::DiscoverResult JiraClient::probeToken(const QString& cloudId, const QString& email, const QString& token)
+JiraClient::DiscoverResult JiraClient::probeToken(const ClientContext& context)
 {
-    const auto url = AtlassianEndpoints::jiraProbe(ClientSettings::current().gateway, cloudId);
+    const QString& cloudId = context.cloudId;
+    const auto url = AtlassianEndpoints::jiraProbe(context.gateway, cloudId);
     if (!url)
         return {std::nullopt, QStringLiteral("Couldn't build probe URL"), std::nullopt};
-    const HttpRequest request = AtlassianEndpoints::request(*url, basicAuthHeader(email, token));
+    const HttpRequest request =
+        AtlassianEndpoints::request(*url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
     log(QStringLiteral("probeToken: GET /project/search via gateway"));
 
-    const auto response = BlockingExchange::run(request);
+    const auto response = BlockingExchange::run(*context.http, request, context.deadline);
     if (!response)
         return {std::nullopt, QStringLiteral("Token probe timed out"), std::nullopt};
     if (response->transportError)
@@ -226,36 +226,43 @@ JiraClient::DiscoverResult JiraClient::probeToken(const QString& cloudId, const 
     }
 }
 
-void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& commentId, const QString& baseURL,
-                              const QString& email, const QString& token, FetchCompletion completion)
+void JiraClient::fetchSummary(const ClientContext& context, const QString& key, const std::optional<QString>& commentId,
+                              FetchCompletion plainCompletion)
 {
-    const ClientSettings::Values settings = ClientSettings::current();
-    const auto cloud = cloudIdFor(settings.cloudId, baseURL, token);
+    const auto cloud = cloudIdFor(context);
     if (cloud.index() == 1) {
         FetchResult failed;
         failed.error = std::get<1>(cloud);
-        completion(failed);
+        plainCompletion(failed);
         return;
     }
     const QString cloudId = std::get<0>(cloud);
+    const std::optional<QString> discovered =
+        context.cloudId.isEmpty() ? std::optional<QString>(cloudId) : std::nullopt;
+    const FetchCompletion completion = [discovered, plainCompletion](const FetchResult& result) {
+        FetchResult withCloudId = result;
+        withCloudId.discoveredCloudId = discovered;
+        plainCompletion(withCloudId);
+    };
 
-    const auto url = AtlassianEndpoints::jiraIssue(settings.gateway, cloudId, key);
+    const auto url = AtlassianEndpoints::jiraIssue(context.gateway, cloudId, key);
     if (!url) {
         FetchResult failed;
         failed.error = QStringLiteral("Couldn't build API URL");
         completion(failed);
         return;
     }
-    const HttpRequest request = AtlassianEndpoints::request(*url, basicAuthHeader(email, token));
+    const HttpRequest request =
+        AtlassianEndpoints::request(*url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
     log(QStringLiteral("fetchSummary: GET issue/") + key + QStringLiteral(" via gateway"));
 
+    const std::optional<QUrl> commentUrl =
+        commentId ? AtlassianEndpoints::jiraComment(context.gateway, cloudId, key, *commentId) : std::nullopt;
     std::shared_ptr<CommentJoin> join;
-    if (commentId) {
-        if (const auto commentUrl = AtlassianEndpoints::jiraComment(settings.gateway, cloudId, key, *commentId)) {
-            join = std::make_shared<CommentJoin>();
-            join->commentId = *commentId;
-            join->completion = completion;
-        }
+    if (commentUrl) {
+        join = std::make_shared<CommentJoin>();
+        join->commentId = *commentId;
+        join->completion = completion;
     }
     // Fails the fetch; a comment request still out is called off and its answer never read.
     auto fail = [join, completion](const FetchResult& failed) {
@@ -276,8 +283,7 @@ void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& 
         completion(failed);
     };
 
-    HttpClient& http = Platform::get<HttpClient>();
-    http.get(request, [=](const HttpResponse& response) {
+    context.http->get(request, [=](const HttpResponse& response) {
         FetchResult failed;
         if (response.transportError) {
             log(QStringLiteral("fetchSummary: network error ") + *response.transportError);
@@ -326,33 +332,35 @@ void JiraClient::fetchSummary(const QString& key, const std::optional<QString>& 
     });
     if (!join)
         return;
-    const auto commentUrl = AtlassianEndpoints::jiraComment(settings.gateway, cloudId, key, *commentId);
     log(QStringLiteral("fetchCommentText: GET comment/") + *commentId + QStringLiteral(" via gateway"));
-    auto handle = http.get(AtlassianEndpoints::request(*commentUrl, basicAuthHeader(email, token)),
-                           [join](const HttpResponse& response) {
-                               QMutexLocker lock(&join->mutex);
-                               if (join->finished)
-                                   return;
-                               join->comment = response;
-                               join->completeIfReady(lock);
-                           });
+    auto handle =
+        context.http->get(AtlassianEndpoints::request(*commentUrl, basicAuthHeader(context.email, context.token),
+                                                      context.requestTimeoutMs),
+                          [join](const HttpResponse& response) {
+                              QMutexLocker lock(&join->mutex);
+                              if (join->finished)
+                                  return;
+                              join->comment = response;
+                              join->completeIfReady(lock);
+                          });
     QMutexLocker lock(&join->mutex);
     if (!join->finished)
         join->commentRequest = std::move(handle);
 }
 
-void JiraClient::fetchCommentText(const QString& cloudId, const QString& key, const QString& commentId,
-                                  const QString& email, const QString& token, CommentCompletion completion)
+void JiraClient::fetchCommentText(const ClientContext& context, const QString& cloudId, const QString& key,
+                                  const QString& commentId, CommentCompletion completion)
 {
-    const auto url = AtlassianEndpoints::jiraComment(ClientSettings::current().gateway, cloudId, key, commentId);
+    const auto url = AtlassianEndpoints::jiraComment(context.gateway, cloudId, key, commentId);
     if (!url) {
         completion(std::nullopt, std::nullopt);
         return;
     }
-    const HttpRequest request = AtlassianEndpoints::request(*url, basicAuthHeader(email, token));
+    const HttpRequest request =
+        AtlassianEndpoints::request(*url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
     log(QStringLiteral("fetchCommentText: GET comment/") + commentId + QStringLiteral(" via gateway"));
 
-    Platform::get<HttpClient>().get(request, [commentId, completion](const HttpResponse& response) {
+    context.http->get(request, [commentId, completion](const HttpResponse& response) {
         const CommentOutcome outcome = commentOutcome(response, commentId);
         completion(outcome.first, outcome.second);
     });

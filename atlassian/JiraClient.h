@@ -8,6 +8,7 @@ class QJsonValue;
 namespace SiteHost {
 struct Site;
 }
+struct ClientContext;
 
 #include <functional>
 #include <optional>
@@ -47,6 +48,8 @@ struct FetchResult {
     std::optional<QString> commentText;
     std::optional<QString> commentAuthor;
     std::optional<QString> error;
+    /// The cloud ID found on the way when the context had none; for the main thread to store.
+    std::optional<QString> discoveredCloudId = std::nullopt;
 
     bool operator==(const FetchResult&) const = default;
 };
@@ -61,22 +64,24 @@ std::optional<JiraRef> extractRef(const QString& candidate, const QString& baseU
 /// The same against a site read once, for holding many candidates against it.
 std::optional<JiraRef> extractRef(QStringView candidate, const SiteHost::Site& site);
 
-/// The site's cloud ID from its public tenant endpoint. Blocks up to 15 s; never call on the main thread.
-DiscoverResult discoverResource(const QString& baseURL, const QString& token);
+/// The cloud ID of context's site from its public tenant endpoint. Blocks up to context's deadline; never call
+/// on the main thread.
+DiscoverResult discoverResource(const ClientContext& context);
 /// "Basic " + Base64 of the UTF-8 bytes of email + ":" + token, both verbatim.
 QString basicAuthHeader(const QString& email, const QString& token);
 /// Fetches summary, type and status (and the comment when commentId is set). May block for discovery first,
 /// so call it from the background pool; completion runs exactly once, on the HTTP thread or the caller's.
-void fetchSummary(const QString& key, const std::optional<QString>& commentId, const QString& baseURL,
-                  const QString& email, const QString& token, FetchCompletion completion);
-/// Checks a Jira token against the site. Blocks up to 15 s; never call on the main thread.
-DiscoverResult probeToken(const QString& cloudId, const QString& email, const QString& token);
+void fetchSummary(const ClientContext& context, const QString& key, const std::optional<QString>& commentId,
+                  FetchCompletion completion);
+/// Checks context's Jira token against its cloud ID. Blocks up to context's deadline; never call on the main
+/// thread.
+DiscoverResult probeToken(const ClientContext& context);
 
 // Steps of fetchSummary, open to tests.
 using CommentCompletion = std::function<void(const std::optional<QString>& text, const std::optional<QString>& author)>;
 /// Loads one comment as flattened text and its author's first name; completion runs exactly once.
-void fetchCommentText(const QString& cloudId, const QString& key, const QString& commentId, const QString& email,
-                      const QString& token, CommentCompletion completion);
+void fetchCommentText(const ClientContext& context, const QString& cloudId, const QString& key,
+                      const QString& commentId, CommentCompletion completion);
 /// Flattens a document tree (any JSON value) to one line; nothing below depth 99 is read.
 QString adfPlainText(const QJsonValue& value, int depth = 0);
 

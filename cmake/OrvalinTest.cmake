@@ -1,14 +1,20 @@
 # orvalin_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [LABELS <labels...>] [X11] [PRIVATE_BUS])
 #
-# Unit tests run on the offscreen platform. Tests marked X11 need the real X server, session bus and keyring
-# that scripts/test starts; they share that desktop, so they never run at the same time as each other.
+# Unit tests run on the offscreen platform. Tests marked X11 need a real X server, window manager, tray,
+# session bus and keyring: each runs inside a private desktop of its own (scripts/with-desktop), so they run
+# side by side without sharing a clipboard, a focus or a grab.
 # Tests marked PRIVATE_BUS get a session bus of their own, for stand-ins of desktop services that would
 # otherwise answer every other test's calls too.
 function(orvalin_add_test)
     cmake_parse_arguments(T "X11;PRIVATE_BUS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE orvalin_options Qt6::Test ${T_LIBS})
-    if(T_PRIVATE_BUS)
+    # Screenshots and other files a test leaves for people to look at; ORVALIN_ARTIFACTS overrides it.
+    target_compile_definitions(${T_NAME} PRIVATE ORVALIN_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
+    if(T_X11)
+        add_test(NAME ${T_NAME}
+            COMMAND env -u ORVALIN_DESKTOP_INNER ${PROJECT_SOURCE_DIR}/scripts/with-desktop $<TARGET_FILE:${T_NAME}>)
+    elseif(T_PRIVATE_BUS)
         add_test(NAME ${T_NAME} COMMAND dbus-run-session -- $<TARGET_FILE:${T_NAME}>)
     else()
         add_test(NAME ${T_NAME} COMMAND ${T_NAME})
@@ -17,7 +23,6 @@ function(orvalin_add_test)
     if(T_X11)
         list(APPEND env "QT_QPA_PLATFORM=xcb")
         set(labels x11 ${T_LABELS})
-        set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK desktop)
     else()
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
         set(labels unit ${T_LABELS})

@@ -3,21 +3,29 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
 
 const QString LogStore::timeFormatter = QStringLiteral("HH:mm:ss");
 
-LogStore& LogStore::shared()
+namespace {
+// Where log() writes. Guarded, so that a writer on another thread never reaches a store being destroyed.
+QMutex g_destinationMutex;
+LogStore* g_destination = nullptr;
+} // namespace
+
+LogStore::LogStore(QObject* parent) : QObject(parent)
 {
-    // Lives until the process ends, like the application's other shared objects; never deleted, so writers
-    // on other threads can never reach a destroyed store.
-    static LogStore* store = [] {
-        auto* created = new LogStore;
-        if (auto* app = QCoreApplication::instance())
-            created->moveToThread(app->thread());
-        return created;
-    }();
-    return *store;
+    QMutexLocker lock(&g_destinationMutex);
+    g_destination = this;
+}
+
+LogStore::~LogStore()
+{
+    QMutexLocker lock(&g_destinationMutex);
+    if (g_destination == this)
+        g_destination = nullptr;
 }
 
 QString LogStore::formatTime(const QDateTime& date)
@@ -68,5 +76,7 @@ void LogStore::append(Entry entry)
 
 void log(const QString& message)
 {
-    LogStore::shared().write(message);
+    QMutexLocker lock(&g_destinationMutex);
+    if (g_destination)
+        g_destination->write(message);
 }

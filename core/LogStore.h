@@ -8,7 +8,8 @@
 #include <QUuid>
 
 // The in-memory activity log: the newest 200 lines, kept only on the main thread. Any thread may write;
-// a line is stamped where it is written and appended when it reaches the main thread.
+// a line is stamped where it is written and appended when it reaches the main thread. main() makes one and
+// hands it to the log window; while it exists, it is where log() writes (as qDebug() has one destination).
 class LogStore final : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +22,9 @@ public:
 
     static constexpr qsizetype maxEntries = 200;
 
-    static LogStore& shared();
+    /// Becomes the destination of log() until it is destroyed (a newer store takes over until then).
+    explicit LogStore(QObject* parent = nullptr);
+    ~LogStore() override;
     /// Formats times as "HH:mm:ss" in the local time zone.
     static QString formatTime(const QDateTime& date);
     /// The "HH:mm:ss" pattern used for every line.
@@ -38,7 +41,6 @@ Q_SIGNALS:
     void entriesChanged();
 
 private:
-    LogStore() = default;
     void append(Entry entry);
 
     QList<Entry> m_entries;

@@ -3,7 +3,6 @@
 
 #include "core/LogStore.h"
 #include "platform/DefaultsStore.h"
-#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -42,18 +41,6 @@ QStringList allKeys()
             kAccountBaseURL,   kPasteFormat,     kAccountPasteFormat,
             kRestoreClipboard, kCommentEmoji,    kTypeEmojiMappings,
             kTokenSavedAt,     kAPIGatewayURL,   kUpdateFeedURL};
-}
-
-std::mutex& instanceMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<Settings>& instance()
-{
-    static std::unique_ptr<Settings> settings;
-    return settings;
 }
 
 bool isTextual(const QVariant& value)
@@ -147,26 +134,7 @@ const QList<TypeEmojiMapping>& Settings::defaultTypeEmojiMappings()
     return rows;
 }
 
-Settings& Settings::shared()
-{
-    std::lock_guard lock(instanceMutex());
-    auto& settings = instance();
-    if (!settings) {
-        settings.reset(new Settings(Platform::get<DefaultsStore>()));
-        // The settings belong to the main thread even when a worker happens to touch them first.
-        if (auto* app = QCoreApplication::instance(); app && settings->thread() != app->thread())
-            settings->moveToThread(app->thread());
-    }
-    return *settings;
-}
-
-void Settings::resetForTesting()
-{
-    std::lock_guard lock(instanceMutex());
-    instance().reset();
-}
-
-Settings::Settings(DefaultsStore& defaults) : m_defaults(defaults)
+Settings::Settings(DefaultsStore& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
 {
     m_defaults.protectIfNoneOf(allKeys());
     load();

@@ -13,7 +13,8 @@
 
 class DefaultsStore;
 
-// The user's configuration. One shared object, read from the defaults store once on first use; every
+// The user's configuration. One object, made by main() and handed to whoever reads or changes it, read from
+// the defaults store once when it is made; every
 // assignment is written through at once, also one that repeats the current value. A change signal fires only
 // when the value really changed, once it is in memory and in the store. Setters never validate or normalise:
 // users of a value check it.
@@ -40,10 +41,8 @@ class Settings final : public QObject {
                    typeEmojiMappingsChanged)
 
 public:
-    /// The single instance, created on first use from Platform's defaults store.
-    static Settings& shared();
-    /// Tests only: drops the instance so the next shared() loads again from the installed store.
-    static void resetForTesting();
+    /// Loads the configuration from defaults, which must outlive it. Main thread.
+    explicit Settings(DefaultsStore& defaults, QObject* parent = nullptr);
 
     static const QString defaultDisplayTemplate;
     static const QString defaultConfluenceTemplate;
@@ -125,7 +124,6 @@ Q_SIGNALS:
     void tokenSavedAtChanged();
 
 private:
-    explicit Settings(DefaultsStore& defaults);
     void load();
     template <class T>
     void assign(T& member, const T& value, void (Settings::*changed)(), const QString& key, const QVariant& stored);

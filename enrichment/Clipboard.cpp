@@ -5,7 +5,6 @@
 #include "enrichment/RtfWriter.h"
 #include "enrichment/StyleMarkers.h"
 #include "platform/Pasteboard.h"
-#include "platform/Platform.h"
 
 #include <QUrl>
 
@@ -50,9 +49,8 @@ QString Clipboard::plainRepresentation(const QString& displayText, const QString
     return plainLink(displayText, url);
 }
 
-QString Clipboard::write(const QString& displayText, const QString& url, PasteFormat format)
+QString Clipboard::write(Pasteboard& pb, const QString& displayText, const QString& url, PasteFormat format)
 {
-    Pasteboard& pb = Platform::get<Pasteboard>();
     pb.clearContents();
     const QString plain = plainRepresentation(displayText, url, format);
     if (format == PasteFormat::richLink)

@@ -2,121 +2,82 @@
 #include "enrichment/ClipboardRestorer.h"
 
 #include "core/LogStore.h"
-#include "enrichment/ClipboardSnapshot.h"
 #include "platform/Pasteboard.h"
-#include "platform/Platform.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 
-#include <optional>
-
-namespace {
-struct State {
-    bool isDelivering = false;
-    /// The counter right after Orvalin's own write, as the paste and the restore expect it.
-    qint64 expectedChangeCount = 0;
-    std::optional<ClipboardSnapshot> pendingOriginal;
-    QPointer<QTimer> pendingWork;
-};
-
-State& state()
+ClipboardRestorer::ClipboardRestorer(Pasteboard& pasteboard, std::chrono::milliseconds window, QObject* parent)
+    : QObject(parent), m_pasteboard(pasteboard), m_window(window)
 {
-    static State s;
-    return s;
 }
 
-void cancelPendingWork()
+void ClipboardRestorer::cancelPendingWork()
 {
-    State& s = state();
-    if (s.pendingWork) {
-        s.pendingWork->stop();
-        s.pendingWork->deleteLater();
+    if (m_pendingWork) {
+        m_pendingWork->stop();
+        m_pendingWork->deleteLater();
     }
-    s.pendingWork = nullptr;
+    m_pendingWork = nullptr;
 }
 
-void runRestoreStep(const std::optional<ClipboardSnapshot>& original, qint64 expectedChangeCount)
+void ClipboardRestorer::runRestoreStep(const std::optional<ClipboardSnapshot>& original, qint64 expectedChangeCount)
 {
     if (original) {
-        Pasteboard& pasteboard = Platform::get<Pasteboard>();
-        if (pasteboard.changeCount() != expectedChangeCount) {
+        if (m_pasteboard.changeCount() != expectedChangeCount) {
             log(QStringLiteral("enrich: clipboard changed since paste \u2014 skipping restore"));
         } else {
-            original->restore(pasteboard);
+            original->restore(m_pasteboard);
             log(QStringLiteral("enrich: original clipboard restored"));
         }
     }
-    State& s = state();
-    s.isDelivering = false;
-    s.pendingOriginal.reset();
-    s.pendingWork = nullptr;
+    m_isDelivering = false;
+    m_pendingOriginal.reset();
+    m_pendingWork = nullptr;
+    Q_EMIT restoreStepRan();
 }
-} // namespace
 
 void ClipboardRestorer::arm()
 {
     cancelPendingWork();
-    State& s = state();
-    if (!s.pendingOriginal)
-        s.pendingOriginal = ClipboardSnapshot::capture();
+    if (!m_pendingOriginal)
+        m_pendingOriginal = ClipboardSnapshot::capture(m_pasteboard);
 }
 
 void ClipboardRestorer::markDelivering()
 {
-    State& s = state();
-    s.isDelivering = true;
-    s.expectedChangeCount = Platform::get<Pasteboard>().changeCount();
+    m_isDelivering = true;
+    m_expectedChangeCount = m_pasteboard.changeCount();
 }
 
 void ClipboardRestorer::commit(qint64 expectedChangeCount)
 {
-    State& s = state();
-    s.expectedChangeCount = expectedChangeCount;
+    m_expectedChangeCount = expectedChangeCount;
     // The main thread's timer is the cancellable work item; it deletes itself once it has run.
-    auto* timer = new QTimer(QCoreApplication::instance());
+    auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    timer->setInterval(windowMs);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, original = s.pendingOriginal, expectedChangeCount] {
+    timer->setInterval(m_window);
+    connect(timer, &QTimer::timeout, this, [this, timer, original = m_pendingOriginal, expectedChangeCount] {
         timer->deleteLater();
         runRestoreStep(original, expectedChangeCount);
     });
-    s.pendingWork = timer;
+    m_pendingWork = timer;
     timer->start();
 }
 
 void ClipboardRestorer::abandon()
 {
     cancelPendingWork();
-    State& s = state();
-    s.pendingOriginal.reset();
-    s.isDelivering = false;
-}
-
-bool ClipboardRestorer::isDelivering()
-{
-    return state().isDelivering;
+    m_pendingOriginal.reset();
+    m_isDelivering = false;
 }
 
 void ClipboardRestorer::finishBeforeExit()
 {
-    State& s = state();
     // A paste in flight or a restore waiting for its half second: the user's copy goes back now.
-    if (s.isDelivering && s.pendingOriginal) {
+    if (m_isDelivering && m_pendingOriginal) {
         cancelPendingWork();
         log(QStringLiteral("enrich: quitting \u2014 restoring the original clipboard now"));
-        runRestoreStep(s.pendingOriginal, s.expectedChangeCount);
+        runRestoreStep(m_pendingOriginal, m_expectedChangeCount);
     }
-    Platform::get<Pasteboard>().keepAfterExit();
-}
-
-void ClipboardRestorer::resetForTesting()
-{
-    abandon();
-}
-
-bool ClipboardRestorer::hasPendingOriginal()
-{
-    return state().pendingOriginal.has_value();
+    m_pasteboard.keepAfterExit();
 }

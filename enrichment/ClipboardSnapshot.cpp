@@ -2,7 +2,6 @@
 #include "enrichment/ClipboardSnapshot.h"
 
 #include "platform/Pasteboard.h"
-#include "platform/Platform.h"
 
 #include <QSet>
 
@@ -35,11 +34,6 @@ std::optional<ClipboardSnapshot> ClipboardSnapshot::capture(Pasteboard& pasteboa
     return snapshot;
 }
 
-std::optional<ClipboardSnapshot> ClipboardSnapshot::capture()
-{
-    return capture(Platform::get<Pasteboard>());
-}
-
 void ClipboardSnapshot::restore(Pasteboard& pasteboard) const
 {
     QList<PasteboardItem> newItems;
@@ -55,9 +49,4 @@ void ClipboardSnapshot::restore(Pasteboard& pasteboard) const
         return;
     pasteboard.clearContents();
     pasteboard.writeItems(newItems);
-}
-
-void ClipboardSnapshot::restore() const
-{
-    restore(Platform::get<Pasteboard>());
 }

@@ -19,10 +19,8 @@ struct ClipboardSnapshot {
 
     /// The clipboard's text-like flavours, or nothing when the clipboard gives no item list at all.
     static std::optional<ClipboardSnapshot> capture(Pasteboard& pasteboard);
-    static std::optional<ClipboardSnapshot> capture();
     /// Puts the kept flavours back; a snapshot with nothing kept leaves the clipboard alone.
     void restore(Pasteboard& pasteboard) const;
-    void restore() const;
 
     bool operator==(const ClipboardSnapshot&) const = default;
 };

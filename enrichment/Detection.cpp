@@ -6,7 +6,6 @@
 #include "atlassian/SiteHost.h"
 
 #include "platform/Pasteboard.h"
-#include "platform/Platform.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -61,7 +60,7 @@ void appendMatches(QStringList& out, const QRegularExpression& re, const QString
 // text; each caller drops the rest in its own way.
 struct CollectedCandidates final {
     /// Collects the plain text's candidates, and the HTML's too unless told to leave them for later.
-    explicit CollectedCandidates(bool withHtml = true);
+    explicit CollectedCandidates(Pasteboard& pasteboard, bool withHtml = true);
     CollectedCandidates(const CollectedCandidates&) = delete;
     CollectedCandidates& operator=(const CollectedCandidates&) = delete;
 
@@ -74,12 +73,13 @@ struct CollectedCandidates final {
     bool htmlAdded = false;
 
 private:
+    Pasteboard& m_pasteboard;
     void dropRepeatsOfWholeText(qsizetype from);
 };
 
-CollectedCandidates::CollectedCandidates(bool withHtml)
+CollectedCandidates::CollectedCandidates(Pasteboard& pasteboard, bool withHtml) : m_pasteboard(pasteboard)
 {
-    plain = Platform::get<Pasteboard>().stringForType(PasteboardType::string);
+    plain = m_pasteboard.stringForType(PasteboardType::string);
     if (plain) {
         slices.append(QStringView(*plain).trimmed());
         LinkScanner::appendURLs(slices, *plain);
@@ -94,7 +94,7 @@ void CollectedCandidates::addHtml()
     if (htmlAdded)
         return;
     htmlAdded = true;
-    html = Platform::get<Pasteboard>().stringForType(PasteboardType::html);
+    html = m_pasteboard.stringForType(PasteboardType::html);
     if (!html)
         return;
     const qsizetype from = slices.size();
@@ -153,9 +153,9 @@ QStringList Enrichment::scanMatches(const QString& pattern, const QString& text,
     return out;
 }
 
-QStringList Enrichment::clipboardURLCandidates()
+QStringList Enrichment::clipboardURLCandidates(Pasteboard& pasteboard)
 {
-    const CollectedCandidates collected;
+    const CollectedCandidates collected(pasteboard);
     QStringList candidates;
     candidates.reserve(collected.slices.size());
     qsizetype next = 0;
@@ -182,7 +182,8 @@ QStringList Enrichment::clipboardURLCandidates()
     return candidates;
 }
 
-std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& baseURL)
+std::optional<Enrichment::DetectedRef> Enrichment::detectRef(Pasteboard& pasteboard, const QString& baseURL,
+                                                             const QString& accountBaseURL)
 {
     // The recognisers are pure functions of the candidate and the site, so a repeat cannot be recognised
     // where its first occurrence was not, and an empty candidate is recognised by none: walking every
@@ -194,7 +195,7 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& base
     // The HTML flavour is read only when no plain-text candidate is a Jira or Confluence link: those come
     // first and the first hit wins, and reading rich text from another program is the costliest step.
     const std::optional<SiteHost::Site> site = SiteHost::parse(baseURL);
-    CollectedCandidates collected(false);
+    CollectedCandidates collected(pasteboard, false);
     RecentCandidates recent;
     for (qsizetype i = 0; site; ++i) {
         if (i == collected.slices.size()) {
@@ -217,7 +218,7 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(const QString& base
             return DetectedRef{std::move(*page)};
     }
 
-    const QString base = AccountClient::normalizedBase();
+    const QString base = AccountClient::normalizedBase(accountBaseURL);
     if (base.isEmpty())
         return std::nullopt;
     collected.addHtml();

@@ -11,14 +11,17 @@
 #include <optional>
 #include <variant>
 
+class Pasteboard;
+
 namespace Enrichment {
 /// What the clipboard holds: a Jira issue, a Confluence page or blog post, or a record id.
 using DetectedRef = std::variant<JiraRef, ConfluenceRef, AccountRef>;
 
-/// Recognises the first reference among the clipboard's candidates, Jira before Confluence before ID links.
-std::optional<DetectedRef> detectRef(const QString& baseURL);
+/// Recognises the first reference among the clipboard's candidates, Jira before Confluence before ID links
+/// (those under accountBaseURL, the ID-link base setting).
+std::optional<DetectedRef> detectRef(Pasteboard& pasteboard, const QString& baseURL, const QString& accountBaseURL);
 /// Distinct, non-empty candidate strings from the plain-text and HTML flavours, in the order collected.
-QStringList clipboardURLCandidates();
+QStringList clipboardURLCandidates(Pasteboard& pasteboard);
 /// The strings captured by group in every match of pattern in text, in order.
 QStringList scanMatches(const QString& pattern, const QString& text, int group);
 } // namespace Enrichment

@@ -5,7 +5,6 @@
 #include "core/Dispatch.h"
 #include "core/LogStore.h"
 #include "platform/Notifier.h"
-#include "platform/Platform.h"
 
 namespace {
 // Banners show one paragraph; a line break in a summary or a message becomes a space.
@@ -19,22 +18,22 @@ QString singleLine(QString text)
     return text;
 }
 
-void post(const QString& title, const QString& message)
+void post(Notifier& notifier, const QString& title, const QString& message)
 {
     const NotificationRequest request{AppInfo::displayName, AppInfo::bundleIdentifier, singleLine(title),
                                       singleLine(message)};
-    Platform::get<Notifier>().notify(request, [](const std::optional<QString>& error) {
+    notifier.notify(request, [](const std::optional<QString>& error) {
         if (error)
             log(QStringLiteral("notify: notification service launch failed: ") + *error);
     });
 }
 } // namespace
 
-void Notify::show(const QString& title, const QString& message)
+void Notify::show(Notifier& notifier, const QString& title, const QString& message)
 {
     log(QStringLiteral("notify: ") + message);
     if (Dispatch::isMainThread())
-        post(title, message);
+        post(notifier, title, message);
     else
-        Dispatch::toMain([title, message] { post(title, message); });
+        Dispatch::toMain([&notifier, title, message] { post(notifier, title, message); });
 }

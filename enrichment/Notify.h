@@ -3,8 +3,10 @@
 
 #include <QString>
 
+class Notifier;
+
 // Desktop notification banners; what the user sees is also written to the activity log.
 namespace Notify {
 /// Logs the message and posts a banner without waiting for it. Any thread.
-void show(const QString& title, const QString& message);
+void show(Notifier& notifier, const QString& title, const QString& message);
 } // namespace Notify

@@ -2,7 +2,6 @@
 #include "enrichment/Pasting.h"
 
 #include "platform/KeyInjector.h"
-#include "platform/Platform.h"
 #include "platform/ProcessRunner.h"
 
 #include <QDeadlineTimer>
@@ -32,14 +31,14 @@ QString signalDescription(int signal)
 }
 } // namespace
 
-quint16 Pasting::resolveVKeyCode()
+quint16 Pasting::resolveVKeyCode(KeyInjector& injector)
 {
-    return currentLayoutKeyCode(QLatin1Char('v')).value_or(fallbackVKeyCode);
+    return currentLayoutKeyCode(injector, QLatin1Char('v')).value_or(fallbackVKeyCode);
 }
 
-std::optional<quint16> Pasting::currentLayoutKeyCode(QChar character)
+std::optional<quint16> Pasting::currentLayoutKeyCode(KeyInjector& injector, QChar character)
 {
-    const QList<LayoutKey> keys = Platform::get<KeyInjector>().plainLevelKeys();
+    const QList<LayoutKey> keys = injector.plainLevelKeys();
     std::optional<quint16> best;
     for (const LayoutKey& key : keys) {
         // Characters outside the Basic Multilingual Plane take two UTF-16 units and never match one QChar.
@@ -89,9 +88,8 @@ bool Pasting::isTerminalClass(const QStringList& wmClass)
     return false;
 }
 
-Pasting::Result Pasting::simulateCommandV(quint16 vKey)
+Pasting::Result Pasting::sendPasteShortcut(KeyInjector& keys, ProcessRunner& processes, quint16 vKey)
 {
-    KeyInjector& keys = Platform::get<KeyInjector>();
     if (keys.canInjectKeys()) {
         // The focused window's class is looked up within the fixed wait, not after it.
         const QDeadlineTimer wait(pasteDelayMs, Qt::PreciseTimer);
@@ -100,17 +98,16 @@ Pasting::Result Pasting::simulateCommandV(quint16 vKey)
             QThread::usleep(quint64((left + 999) / 1000));
         if (keys.sendPasteShortcut(vKey, terminal))
             return {true, std::nullopt};
-        return simulateCommandVViaXdotool(terminal);
+        return sendPasteShortcutViaXdotool(processes, terminal);
     }
-    return simulateCommandVViaXdotool(isTerminalClass(keys.focusedWindowClass()));
+    return sendPasteShortcutViaXdotool(processes, isTerminalClass(keys.focusedWindowClass()));
 }
 
-Pasting::Result Pasting::simulateCommandVViaXdotool(bool terminal)
+Pasting::Result Pasting::sendPasteShortcutViaXdotool(ProcessRunner& processes, bool terminal)
 {
     const QStringList arguments{QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
                                 terminal ? QStringLiteral("ctrl+shift+v") : QStringLiteral("ctrl+v")};
-    const ProcessResult result =
-        Platform::get<ProcessRunner>().run(QStringLiteral("xdotool"), arguments, toolTimeoutMs);
+    const ProcessResult result = processes.run(QStringLiteral("xdotool"), arguments, toolTimeoutMs);
     if (!result.started)
         return {false, QStringLiteral("Failed to launch xdotool: ") + result.launchError};
     if (result.finished && result.exitCode == 0)

@@ -7,6 +7,9 @@
 
 #include <optional>
 
+class KeyInjector;
+class ProcessRunner;
+
 // Types the paste shortcut into the focused window once the enriched link is on the clipboard.
 namespace Pasting {
 /// What a synthetic paste came to: ok, or the error text to show.
@@ -25,13 +28,13 @@ inline constexpr int pasteDelayMs = 50;
 inline constexpr int toolTimeoutMs = 15000;
 
 /// The key code that types "v" on the current layout, or fallbackVKeyCode. Main thread.
-quint16 resolveVKeyCode();
+quint16 resolveVKeyCode(KeyInjector& injector);
 /// The first key code, in ascending order, whose plain level types exactly this character. Main thread.
-std::optional<quint16> currentLayoutKeyCode(QChar character);
+std::optional<quint16> currentLayoutKeyCode(KeyInjector& injector, QChar character);
 /// Sends the paste shortcut through the key injector, else through xdotool. Blocks; background only.
-Result simulateCommandV(quint16 vKey);
+Result sendPasteShortcut(KeyInjector& keys, ProcessRunner& processes, quint16 vKey);
 /// The paste through xdotool, for when the key injector is missing or fails. Blocks; background only.
-Result simulateCommandVViaXdotool(bool terminal);
+Result sendPasteShortcutViaXdotool(ProcessRunner& processes, bool terminal);
 /// Whether a WM_CLASS belongs to a terminal emulator, which pastes with Ctrl+Shift+V.
 bool isTerminalClass(const QStringList& wmClass);
 } // namespace Pasting

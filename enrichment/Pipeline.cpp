@@ -2,112 +2,31 @@
 #include "enrichment/Pipeline.h"
 
 #include "atlassian/AccountClient.h"
+#include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
-#include "enrichment/AccessibilityAlert.h"
-#include "enrichment/AppDelegateAccess.h"
 #include "enrichment/Clipboard.h"
-#include "enrichment/ClipboardRestorer.h"
 #include "enrichment/Detection.h"
 #include "enrichment/Notify.h"
 #include "enrichment/Pasting.h"
+#include "enrichment/PipelineHost.h"
 #include "enrichment/Templates.h"
 #include "platform/FreedMemory.h"
 #include "platform/HttpClient.h"
 #include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
-#include "platform/Platform.h"
 
-#include <QCoreApplication>
-#include <QTimer>
+#include <QScopeGuard>
+#include <QUrl>
 
 namespace {
 
 const QString accessibilityAllowlistDetail = QStringLiteral("Orvalin isn't in the Accessibility allowlist yet.");
-
-void notify(const QString& message)
-{
-    Notify::show(AppInfo::displayName, message);
-}
-
-void openPreferences()
-{
-    if (AppDelegateAccess* delegate = AppDelegateAccess::shared())
-        delegate->openPreferences();
-}
-
-void setFetching(bool fetching)
-{
-    if (AppDelegateAccess* delegate = AppDelegateAccess::shared())
-        delegate->setFetching(fetching);
-}
-
-// Copy-only runs never type, so they need no permission to type into other windows.
-bool passesAccessibilityGate(bool pasteAfter)
-{
-    if (!pasteAfter || Platform::get<KeyInjector>().canInjectKeys())
-        return true;
-    log(QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation"));
-    Enrichment::showAccessibilityAlert(accessibilityAllowlistDetail);
-    return false;
-}
-
-// What a Jira and a Confluence fetch both need before they go out: the email, the product's token from the
-// keyring and, when pasting, the permission to type. Returns the token with the fetch marked as running, or
-// nothing once the user has been told what is missing.
-std::optional<QString> beginFetch(const QString& email, const QString& keychainAccount, const QString& noTokenLog,
-                                  const QString& noTokenMessage, bool pasteAfter)
-{
-    if (email.isEmpty()) {
-        log(QStringLiteral("enrich: no email configured"));
-        notify(QStringLiteral("Email not set. Open Preferences."));
-        openPreferences();
-        return std::nullopt;
-    }
-    const std::optional<QString> token = Keychain::loadToken(keychainAccount);
-    if (!token || token->isEmpty()) {
-        log(noTokenLog);
-        notify(noTokenMessage);
-        openPreferences();
-        return std::nullopt;
-    }
-    if (!passesAccessibilityGate(pasteAfter))
-        return std::nullopt;
-    setFetching(true);
-    return token;
-}
-
-bool pipelineBusy()
-{
-    const AppDelegateAccess* delegate = AppDelegateAccess::shared();
-    return (delegate && delegate->isFetching()) || ClipboardRestorer::isDelivering();
-}
-
-// A second after the pipeline has gone quiet, what the trigger read from the clipboard is dropped and the freed
-// memory handed back to the system. The timer runs only after a trigger, never while Orvalin sits idle.
-void giveBackMemoryOnceQuiet()
-{
-    static QTimer* timer = [] {
-        auto* quiet = new QTimer(QCoreApplication::instance());
-        quiet->setSingleShot(true);
-        quiet->setInterval(1000);
-        QObject::connect(quiet, &QTimer::timeout, quiet, [quiet] {
-            if (pipelineBusy()) {
-                quiet->start();
-                return;
-            }
-            Platform::get<Pasteboard>().forgetOwner();
-            FreedMemory::giveBack();
-        });
-        return quiet;
-    }();
-    timer->start();
-}
 
 bool isPermissionError(const QString& error)
 {
@@ -116,51 +35,189 @@ bool isPermissionError(const QString& error)
            lower.contains(QStringLiteral("(1002)")) || lower.contains(QStringLiteral("not authorized"));
 }
 
-void deliverPaste(const QString& notifyText, bool pasteAfter)
+} // namespace
+
+// What a product's token read says when it goes wrong.
+struct Pipeline::TokenTexts {
+    QString account;
+    QString noTokenLog;
+    QString noTokenMessage;
+    QString lockedLog;
+    QString lockedMessage;
+};
+
+// The Jira token read started at the press, before the clipboard is read and the reference found: by the time
+// a Jira link is known the keyring has been at work for that long. The answer goes to whoever asks for it, or is
+// dropped with this record when the press turns out to need another token or none.
+struct Pipeline::EarlyToken {
+    QString account;
+    std::optional<KeyringQueue::TokenRead> read;
+    std::function<void(const KeyringQueue::TokenRead&)> waiting;
+};
+
+Pipeline::Pipeline(const Services& services, Settings& settings, KeyringQueue& keyring, PipelineHost& host,
+                   std::chrono::milliseconds restoreWindow, QObject* parent)
+    : QObject(parent), m_services(services), m_settings(settings), m_keyring(keyring), m_host(host),
+      m_restorer(services.pasteboard, restoreWindow)
+{
+    // A second after the pipeline has gone quiet, what the trigger read from the clipboard is dropped and the
+    // freed memory handed back to the system. The timer runs only after a trigger, never while Orvalin is idle.
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(1000);
+    connect(&m_quiet, &QTimer::timeout, this, [this] {
+        if (m_host.isFetching() || m_restorer.isDelivering()) {
+            m_quiet.start();
+            return;
+        }
+        m_services.pasteboard.forgetOwner();
+        FreedMemory::giveBack();
+    });
+}
+
+void Pipeline::openGatewayAhead()
+{
+    if (m_settings.email().isEmpty())
+        return;
+    const QUrl gateway(m_settings.apiGatewayURL());
+    if (gateway.isValid())
+        m_services.http.preconnect(gateway);
+}
+
+void Pipeline::giveBackMemoryOnceQuiet()
+{
+    m_quiet.start();
+}
+
+void Pipeline::startEarlyTokenRead()
+{
+    m_earlyToken.reset();
+    // Only where a Jira link can be found and fetched at all.
+    if (m_settings.email().isEmpty() || m_settings.baseURL().isEmpty())
+        return;
+    auto early = std::make_shared<EarlyToken>();
+    early->account = AppInfo::keychainAccount;
+    m_earlyToken = early;
+    m_keyring.loadToken(early->account, this, [early](const KeyringQueue::TokenRead& read) {
+        if (auto waiting = std::move(early->waiting))
+            waiting(read);
+        else
+            early->read = read;
+    });
+}
+
+void Pipeline::readToken(const QString& account, std::function<void(const KeyringQueue::TokenRead&)> done)
+{
+    const std::shared_ptr<EarlyToken> early = std::exchange(m_earlyToken, nullptr);
+    if (!early || early->account != account) {
+        m_keyring.loadToken(account, this, std::move(done));
+        return;
+    }
+    if (early->read) {
+        const KeyringQueue::TokenRead read = *early->read;
+        early->read.reset();
+        done(read);
+        return;
+    }
+    early->waiting = std::move(done);
+}
+
+void Pipeline::notify(const QString& message)
+{
+    Notify::show(m_services.notifier, AppInfo::displayName, message);
+}
+
+// Copy-only runs never type, so they need no permission to type into other windows.
+bool Pipeline::passesAccessibilityGate(bool pasteAfter)
+{
+    if (!pasteAfter || m_services.keys.canInjectKeys())
+        return true;
+    log(QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation"));
+    m_host.showAccessibilityAlert(accessibilityAllowlistDetail);
+    return false;
+}
+
+// What a Jira and a Confluence fetch both need before they go out: the email, the product's token from the
+// keyring and, when pasting, the permission to type. The keyring answers later (it may be locked, with its
+// prompt open): meanwhile the fetch counts as running, so the icon is dimmed and a second press is ignored.
+// go runs with the token once all is there; otherwise the user is told what is missing.
+void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function<void(const QString&)> go)
+{
+    if (m_settings.email().isEmpty()) {
+        log(QStringLiteral("enrich: no email configured"));
+        notify(QStringLiteral("Email not set. Open Preferences."));
+        m_host.openPreferences();
+        return;
+    }
+    m_host.setFetching(true);
+    readToken(texts.account, [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
+        if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
+            m_host.setFetching(false);
+            log(texts.lockedLog);
+            notify(texts.lockedMessage);
+            return;
+        }
+        if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {
+            m_host.setFetching(false);
+            log(texts.noTokenLog);
+            notify(texts.noTokenMessage);
+            m_host.openPreferences();
+            return;
+        }
+        if (!passesAccessibilityGate(pasteAfter)) {
+            m_host.setFetching(false);
+            return;
+        }
+        go(read.token);
+    });
+}
+
+void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter)
 {
     if (!pasteAfter) {
-        ClipboardRestorer::abandon();
+        m_restorer.abandon();
         notify(QStringLiteral("Clipboard: ") + notifyText);
         return;
     }
-    if (Platform::get<KeyInjector>().keyboardGrabbedElsewhere()) {
+    if (m_services.keys.keyboardGrabbedElsewhere()) {
         log(QStringLiteral("enrich: secure keyboard entry active \u2014 leaving enriched link for manual paste"));
-        ClipboardRestorer::abandon();
+        m_restorer.abandon();
         notify(QStringLiteral("Couldn't paste: secure keyboard entry is active (a password field or password "
                               "manager). The enriched link is on your clipboard \u2014 paste it with Ctrl+V."));
         return;
     }
-    const qint64 expected = Platform::get<Pasteboard>().changeCount();
-    ClipboardRestorer::markDelivering();
-    const quint16 vKey = Pasting::resolveVKeyCode();
-    Dispatch::toBackground([vKey, expected] {
-        const Pasting::Result result = Pasting::simulateCommandV(vKey);
-        Dispatch::toMain([result, expected] {
+    const qint64 expected = m_services.pasteboard.changeCount();
+    m_restorer.markDelivering();
+    const quint16 vKey = Pasting::resolveVKeyCode(m_services.keys);
+    KeyInjector* keys = &m_services.keys;
+    ProcessRunner* processes = &m_services.processes;
+    Dispatch::inBackground<Pasting::Result>(
+        this, [keys, processes, vKey] { return Pasting::sendPasteShortcut(*keys, *processes, vKey); },
+        [this, expected](const Pasting::Result& result) {
             if (result.ok) {
                 log(QStringLiteral("enrich: paste succeeded"));
-                ClipboardRestorer::commit(expected);
+                m_restorer.commit(expected);
                 return;
             }
             const QString error = result.error.value_or(QStringLiteral("unknown"));
             log(QStringLiteral("enrich: paste failed (") + error + QLatin1Char(')'));
-            ClipboardRestorer::abandon();
+            m_restorer.abandon();
             if (isPermissionError(result.error.value_or(QString())))
-                Enrichment::showAccessibilityAlert(result.error.value_or(QString()));
+                m_host.showAccessibilityAlert(result.error.value_or(QString()));
             else
                 notify(QStringLiteral("Clipboard updated but paste failed: ") + error + QLatin1Char('.'));
         });
-    });
 }
 
-void deliver(const QString& displayText, const QString& url, PasteFormat format, const QString& label, bool pasteAfter)
+void Pipeline::deliver(const QString& displayText, const QString& url, PasteFormat format, const QString& label,
+                       bool pasteAfter)
 {
-    if (pasteAfter && Settings::shared().restoreClipboardAfterPaste())
-        ClipboardRestorer::arm();
-    const QString plain = Clipboard::write(displayText, url, format);
-    if (const auto refusal = Platform::get<Pasteboard>().confirmWrite()) {
+    if (pasteAfter && m_settings.restoreClipboardAfterPaste())
+        m_restorer.arm();
+    const QString plain = Clipboard::write(m_services.pasteboard, displayText, url, format);
+    if (const auto refusal = m_services.pasteboard.confirmWrite()) {
         // Nothing of Orvalin's is on the clipboard: no paste, no restore, and no word of success.
         log(QStringLiteral("enrich: clipboard write failed (%1)").arg(*refusal));
-        ClipboardRestorer::abandon();
+        m_restorer.abandon();
         notify(QStringLiteral("Couldn't put the link on the clipboard: %1.").arg(*refusal));
         return;
     }
@@ -169,31 +226,88 @@ void deliver(const QString& displayText, const QString& url, PasteFormat format,
     deliverPaste(plain, pasteAfter);
 }
 
-void jiraCompleted(const JiraClient::FetchResult& result, const JiraRef& ref, bool pasteAfter)
+void Pipeline::storeCloudId(const std::optional<QString>& discovered)
 {
-    setFetching(false);
+    if (discovered)
+        m_settings.setCloudId(*discovered);
+}
+
+void Pipeline::runJira(const JiraRef& ref, bool pasteAfter)
+{
+    log(QStringLiteral("enrich: detected Jira key ") + ref.key);
+    const ClientContext captured = ClientContext::capture(m_settings, m_services.http);
+    const TokenTexts texts{AppInfo::keychainAccount, QStringLiteral("enrich: no Jira token configured"),
+                           QStringLiteral("Jira API token not set. Open Preferences."),
+                           QStringLiteral("enrich: couldn't read the Jira token from the keyring"),
+                           QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the keyring and "
+                                          "try again.")};
+    withToken(texts, pasteAfter, [this, captured, ref, pasteAfter](const QString& token) {
+        ClientContext context = captured;
+        context.token = token;
+        QPointer<Pipeline> self(this);
+        Dispatch::toBackground([self, context, ref, pasteAfter] {
+            JiraClient::fetchSummary(context, ref.key, ref.commentId,
+                                     [self, ref, pasteAfter](const JiraClient::FetchResult& result) {
+                                         Dispatch::toMain([self, result, ref, pasteAfter] {
+                                             if (self)
+                                                 self->jiraCompleted(result, ref, pasteAfter);
+                                         });
+                                     });
+        });
+    });
+}
+
+void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRef& ref, bool pasteAfter)
+{
+    m_host.setFetching(false);
+    storeCloudId(result.discoveredCloudId);
     if (result.summary) {
-        Settings& settings = Settings::shared();
-        const QString display =
-            Enrichment::renderTemplate(settings.displayTemplate(), ref.key, result.type, *result.summary, result.status,
-                                       ref.commentId.has_value(), result.commentText, result.commentAuthor);
-        deliver(display, ref.url, settings.pasteFormat(), ref.key, pasteAfter);
+        const QString display = Enrichment::renderTemplate(
+            m_settings, m_settings.displayTemplate(), ref.key, result.type, *result.summary, result.status,
+            ref.commentId.has_value(), result.commentText, result.commentAuthor);
+        deliver(display, ref.url, m_settings.pasteFormat(), ref.key, pasteAfter);
         return;
     }
     log(QStringLiteral("enrich: fetch failed (") + result.error.value_or(QStringLiteral("unknown")) + QLatin1Char(')'));
     notify(result.error.value_or(QStringLiteral("Failed to fetch ") + ref.key));
 }
 
-void confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref,
-                         bool pasteAfter)
+void Pipeline::runConfluence(const ConfluenceRef& ref, bool pasteAfter)
 {
-    setFetching(false);
+    log(QStringLiteral("enrich: detected Confluence page ") + ref.pageId + QStringLiteral(" in ") + ref.spaceKey);
+    const ClientContext captured = ClientContext::capture(m_settings, m_services.http);
+    const TokenTexts texts{
+        AppInfo::keychainAccountConfluence, QStringLiteral("enrich: no Confluence token configured"),
+        QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection."),
+        QStringLiteral("enrich: couldn't read the Confluence token from the keyring"),
+        QStringLiteral("Couldn't read the Confluence API token from the keyring. Unlock the keyring and try again.")};
+    withToken(texts, pasteAfter, [this, captured, ref, pasteAfter](const QString& token) {
+        ClientContext context = captured;
+        context.token = token;
+        QPointer<Pipeline> self(this);
+        Dispatch::toBackground([self, context, ref, pasteAfter] {
+            ConfluenceClient::fetchPage(context, ref.pageId, ref.isBlog,
+                                        [self, ref, pasteAfter](const ConfluenceClient::ConfluenceFetchResult& result) {
+                                            Dispatch::toMain([self, result, ref, pasteAfter] {
+                                                if (self)
+                                                    self->confluenceCompleted(result, ref, pasteAfter);
+                                            });
+                                        });
+        });
+    });
+}
+
+void Pipeline::confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref,
+                                   bool pasteAfter)
+{
+    m_host.setFetching(false);
+    storeCloudId(result.discoveredCloudId);
     if (result.title) {
-        Settings& settings = Settings::shared();
         const QString display = Enrichment::renderConfluenceTemplate(
-            settings.confluenceTemplate(), *result.title, ref.spaceKey,
+            m_settings.confluenceTemplate(), *result.title, ref.spaceKey,
             ref.isBlog ? QStringLiteral("Blog") : QStringLiteral("Page"), ref.pageId);
-        deliver(display, ref.url, settings.pasteFormat(), QStringLiteral("confluence page ") + ref.pageId, pasteAfter);
+        deliver(display, ref.url, m_settings.pasteFormat(), QStringLiteral("confluence page ") + ref.pageId,
+                pasteAfter);
         return;
     }
     log(QStringLiteral("enrich: confluence fetch failed (") + result.error.value_or(QStringLiteral("unknown")) +
@@ -201,90 +315,47 @@ void confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult& result, 
     notify(result.error.value_or(QStringLiteral("Failed to fetch Confluence page ") + ref.pageId));
 }
 
-void runJira(const JiraRef& ref, const QString& baseURL, const QString& email, bool pasteAfter)
-{
-    log(QStringLiteral("enrich: detected Jira key ") + ref.key);
-    const std::optional<QString> token =
-        beginFetch(email, AppInfo::keychainAccount, QStringLiteral("enrich: no Jira token configured"),
-                   QStringLiteral("Jira API token not set. Open Preferences."), pasteAfter);
-    if (!token)
-        return;
-    Dispatch::toBackground([ref, baseURL, email, token = *token, pasteAfter] {
-        JiraClient::fetchSummary(
-            ref.key, ref.commentId, baseURL, email, token, [ref, pasteAfter](const JiraClient::FetchResult& result) {
-                Dispatch::toMain([result, ref, pasteAfter] { jiraCompleted(result, ref, pasteAfter); });
-            });
-    });
-}
-
-void runConfluence(const ConfluenceRef& ref, const QString& baseURL, const QString& email, bool pasteAfter)
-{
-    log(QStringLiteral("enrich: detected Confluence page ") + ref.pageId + QStringLiteral(" in ") + ref.spaceKey);
-    const std::optional<QString> token = beginFetch(
-        email, AppInfo::keychainAccountConfluence, QStringLiteral("enrich: no Confluence token configured"),
-        QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection."), pasteAfter);
-    if (!token)
-        return;
-    Dispatch::toBackground([ref, baseURL, email, token = *token, pasteAfter] {
-        ConfluenceClient::fetchPage(
-            ref.pageId, ref.isBlog, baseURL, email, token,
-            [ref, pasteAfter](const ConfluenceClient::ConfluenceFetchResult& result) {
-                Dispatch::toMain([result, ref, pasteAfter] { confluenceCompleted(result, ref, pasteAfter); });
-            });
-    });
-}
-
-void runAccount(const AccountRef& ref, bool pasteAfter)
+void Pipeline::runAccount(const AccountRef& ref, bool pasteAfter)
 {
     const QString shortId = ref.id.left(6);
     log(QStringLiteral("enrich: detected ID ") + shortId + QStringLiteral("\u2026"));
     if (!passesAccessibilityGate(pasteAfter))
         return;
-    deliver(ref.id, ref.url, Settings::shared().accountPasteFormat(),
+    deliver(ref.id, ref.url, m_settings.accountPasteFormat(),
             QStringLiteral("account ") + shortId + QStringLiteral("\u2026"), pasteAfter);
 }
 
-} // namespace
-
-void Enrichment::openGatewayAhead()
-{
-    Settings& settings = Settings::shared();
-    if (settings.email().isEmpty())
-        return;
-    const QUrl gateway(settings.apiGatewayURL());
-    if (gateway.isValid())
-        Platform::get<HttpClient>().preconnect(gateway);
-}
-
-void Enrichment::run(bool pasteAfter)
+void Pipeline::run(bool pasteAfter)
 {
     log(QStringLiteral("enrich: triggered (pasteAfter=") +
         (pasteAfter ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(')'));
-    giveBackMemoryOnceQuiet();
-    if (AppDelegateAccess* delegate = AppDelegateAccess::shared(); delegate && delegate->isFetching()) {
+    if (m_host.isFetching()) {
         log(QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger"));
         return;
     }
-    if (ClipboardRestorer::isDelivering()) {
+    if (m_restorer.isDelivering()) {
         log(QStringLiteral("enrich: a paste is already in flight \u2014 ignoring re-trigger"));
         return;
     }
-    // The connection may have been closed while Orvalin sat idle: have it set up again while the clipboard is
-    // read and the reference found, not after.
+    giveBackMemoryOnceQuiet();
+    // While the clipboard is read and the reference found, the keyring reads the Jira token and the connection
+    // to the gateway is set up again if it was closed while Orvalin sat idle.
+    startEarlyTokenRead();
+    // A token read early that this press did not take is dropped when its answer comes.
+    const auto dropEarlyToken = qScopeGuard([this] { m_earlyToken.reset(); });
     openGatewayAhead();
     // Whatever an owner did on an earlier press (answered slowly, offered nothing), it is asked afresh now.
-    Platform::get<Pasteboard>().forgetOwner();
-    const std::optional<QString> text = Platform::get<Pasteboard>().stringForType(PasteboardType::string);
+    m_services.pasteboard.forgetOwner();
+    const std::optional<QString> text = m_services.pasteboard.stringForType(PasteboardType::string);
     if (!text || text->trimmed().isEmpty()) {
         log(QStringLiteral("enrich: clipboard empty or not text"));
         notify(QStringLiteral("Clipboard is empty or not text."));
         return;
     }
 
-    Settings& settings = Settings::shared();
-    const QString baseURL = settings.baseURL();
-    const QString email = settings.email();
-    const std::optional<DetectedRef> ref = detectRef(baseURL);
+    const QString baseURL = m_settings.baseURL();
+    const std::optional<Enrichment::DetectedRef> ref =
+        Enrichment::detectRef(m_services.pasteboard, baseURL, m_settings.accountBaseURL());
     if (!ref) {
         log(QStringLiteral("enrich: no Jira, Confluence, or ID reference found on the clipboard"));
         notify(baseURL.isEmpty()
@@ -293,9 +364,9 @@ void Enrichment::run(bool pasteAfter)
         return;
     }
     if (const auto* jira = std::get_if<JiraRef>(&*ref))
-        runJira(*jira, baseURL, email, pasteAfter);
+        runJira(*jira, pasteAfter);
     else if (const auto* confluence = std::get_if<ConfluenceRef>(&*ref))
-        runConfluence(*confluence, baseURL, email, pasteAfter);
+        runConfluence(*confluence, pasteAfter);
     else
         runAccount(std::get<AccountRef>(*ref), pasteAfter);
 }

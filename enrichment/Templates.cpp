@@ -55,10 +55,10 @@ QString trimHorizontal(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-QString typeEmoji(const QString& type)
+QString typeEmoji(const Settings& settings, const QString& type)
 {
     const QString wanted = type.toLower();
-    const QList<TypeEmojiMapping> rows = Settings::shared().typeEmojiMappings();
+    const QList<TypeEmojiMapping> rows = settings.typeEmojiMappings();
     for (const TypeEmojiMapping& row : rows) {
         if (row.type.toLower() == wanted)
             return row.emoji;
@@ -128,14 +128,15 @@ QString Enrichment::commentSnippet(const std::optional<QString>& text)
     return u'\u201C' + snippet + u'\u201D';
 }
 
-QString Enrichment::renderTemplate(const QString& templ, const QString& key, const std::optional<QString>& type,
-                                   const QString& summary, const std::optional<QString>& status, bool isComment,
+QString Enrichment::renderTemplate(const Settings& settings, const QString& templ, const QString& key,
+                                   const std::optional<QString>& type, const QString& summary,
+                                   const std::optional<QString>& status, bool isComment,
                                    const std::optional<QString>& commentText,
                                    const std::optional<QString>& commentAuthor)
 {
     const QString typeText = type.value_or(QString());
     const QString statusText = status.value_or(QString());
-    const QString emoji = typeEmoji(typeText);
+    const QString emoji = typeEmoji(settings, typeText);
 
     QString out = templ;
     replaceAll(out, commentBlockRegex(), isComment ? QStringLiteral("\\1") : QString());
@@ -152,7 +153,7 @@ QString Enrichment::renderTemplate(const QString& templ, const QString& key, con
     out.replace(QStringLiteral("{type-emoji}"), emoji);
     out.replace(QStringLiteral("{commenttext}"), wrapItalic(commentSnippet(commentText)));
     out.replace(QStringLiteral("{commenter-name}"), wrapItalic(commentAuthor.value_or(QString())));
-    out.replace(QStringLiteral("{comment-emoji}"), isComment ? Settings::shared().commentEmoji() : QString());
+    out.replace(QStringLiteral("{comment-emoji}"), isComment ? settings.commentEmoji() : QString());
 
     out = applyStyleTags(out);
     replaceAll(out, multiSpaceRegex(), QStringLiteral(" "));

@@ -5,13 +5,16 @@
 
 #include <optional>
 
+class Settings;
+
 // Rendering of the user's link templates into display texts that may carry style markers.
 namespace Enrichment {
 /// The Jira display text: placeholders substituted, comment-only blocks kept for comment links, style tags
-/// turned into markers, stray spaces and empty " - " segments cleaned up.
-QString renderTemplate(const QString& templ, const QString& key, const std::optional<QString>& type,
-                       const QString& summary, const std::optional<QString>& status, bool isComment,
-                       const std::optional<QString>& commentText, const std::optional<QString>& commentAuthor);
+/// turned into markers, stray spaces and empty " - " segments cleaned up. The emoji come from settings.
+QString renderTemplate(const Settings& settings, const QString& templ, const QString& key,
+                       const std::optional<QString>& type, const QString& summary, const std::optional<QString>& status,
+                       bool isComment, const std::optional<QString>& commentText,
+                       const std::optional<QString>& commentAuthor);
 /// The Confluence display text.
 QString renderConfluenceTemplate(const QString& templ, const QString& title, const QString& space, const QString& type,
                                  const QString& id);

@@ -3,7 +3,6 @@
 
 #include "core/LogStore.h"
 #include "platform/Pasteboard.h"
-#include "platform/Platform.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -35,7 +34,8 @@ QFont smallFont(QFont font)
 
 } // namespace
 
-LogView::LogView(LogStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+LogView::LogView(LogStore& store, Pasteboard& pasteboard, QWidget* parent)
+    : QWidget(parent), m_store(store), m_pasteboard(pasteboard)
 {
     setObjectName(QStringLiteral("logView"));
     // The log's frame: the window can grow, never shrink below it.
@@ -126,7 +126,7 @@ LogView::LogView(LogStore& store, QWidget* parent) : QWidget(parent), m_store(st
 
 void LogView::copyAll()
 {
-    auto& pasteboard = Platform::get<Pasteboard>();
+    Pasteboard& pasteboard = m_pasteboard;
     pasteboard.clearContents();
     pasteboard.setString(m_store.formattedAll(), PasteboardType::string);
     setCopied(true);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class LogStore;
+class Pasteboard;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -21,7 +22,7 @@ public:
     static constexpr int minimumWidth = 680;
     static constexpr int minimumHeight = 460;
 
-    explicit LogView(LogStore& store, QWidget* parent = nullptr);
+    LogView(LogStore& store, Pasteboard& pasteboard, QWidget* parent = nullptr);
 
     /// Puts the whole log on the clipboard as plain text and shows "Copied ✓" for a moment.
     void copyAll();
@@ -37,6 +38,7 @@ private:
     void scrollToLastEntry();
 
     LogStore& m_store;
+    Pasteboard& m_pasteboard;
     bool m_copied = false;
     QUuid m_lastEntryId;
     bool m_listStale = false;

@@ -4,10 +4,18 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
+// What a keyring read came to. A keyring that is locked, refuses or does not answer is not the same as one
+// that holds no such item: the first asks the user to unlock it, the second to store a token.
+struct SecretRead {
+    enum class Status { found, notStored, unavailable };
+    Status status = Status::unavailable;
+    QByteArray secret;
 
-// The desktop's keyring. Calls are synchronous and bounded by a deadline: a keyring that hangs or prompts
-// costs at most a few seconds and then counts as a failure.
+    bool operator==(const SecretRead&) const = default;
+};
+
+// The desktop's keyring. Calls are synchronous and bounded by a deadline, so they belong on the keyring
+// queue's thread, never on the main thread.
 class SecretStore {
 public:
     SecretStore() = default;
@@ -17,8 +25,8 @@ public:
 
     /// Stores the secret for (service, account), replacing any previous one; true when it was stored.
     virtual bool write(const QString& service, const QString& account, const QByteArray& secret) = 0;
-    /// The stored secret, or nothing on any failure or when there is none.
-    virtual std::optional<QByteArray> read(const QString& service, const QString& account) = 0;
+    /// The stored secret, or why there is none.
+    virtual SecretRead read(const QString& service, const QString& account) = 0;
     /// Removes the secret if there is one; failures are ignored.
     virtual void remove(const QString& service, const QString& account) = 0;
 };

@@ -43,16 +43,16 @@ QHBoxLayout* exampleRow(const QString& captionText, ExampleLabel* example, QWidg
     return row;
 }
 
-std::optional<AccountRef> sampleRef()
+std::optional<AccountRef> sampleRef(const Settings& settings)
 {
-    const QString base = AccountClient::normalizedBase();
+    const QString base = AccountClient::normalizedBase(settings.accountBaseURL());
     if (base.isEmpty())
         return std::nullopt;
     return AccountClient::extractRef(AccountTab::sampleId, base);
 }
 } // namespace
 
-AccountTab::AccountTab(QWidget* parent) : QWidget(parent)
+AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("accountSection"));
     auto* layout = new QVBoxLayout(this);
@@ -64,7 +64,7 @@ AccountTab::AccountTab(QWidget* parent) : QWidget(parent)
     m_baseURL = new QLineEdit;
     m_baseURL->setObjectName(QStringLiteral("accountBaseURLLineEdit"));
     m_baseURL->setPlaceholderText(exampleBaseURL);
-    m_baseURL->setText(Settings::shared().accountBaseURL());
+    m_baseURL->setText(m_settings.accountBaseURL());
     m_baseURL->setAccessibleName(QStringLiteral("Base URL"));
     m_baseURL->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
     linksBody->addWidget(m_baseURL);
@@ -88,7 +88,7 @@ AccountTab::AccountTab(QWidget* parent) : QWidget(parent)
     m_formatPicker->setObjectName(QStringLiteral("accountPasteFormatSegmentedControl"));
     m_formatPicker->setAccessibleName(QStringLiteral("ID link paste format"));
     m_formatPicker->setCurrentIndex(
-        static_cast<int>(PasteFormats::accountFormats().indexOf(Settings::shared().accountPasteFormat())));
+        static_cast<int>(PasteFormats::accountFormats().indexOf(m_settings.accountPasteFormat())));
     formatBody->addWidget(m_formatPicker, 0, Qt::AlignLeft);
     formatBody->addWidget(FieldStyles::caption(
         QStringLiteral("ID links have their own format (Jira/Confluence keep the General setting). URL Only pastes "
@@ -103,18 +103,17 @@ AccountTab::AccountTab(QWidget* parent) : QWidget(parent)
 
     // Stored as typed: normalisation happens where the base is read.
     connect(m_baseURL, &QLineEdit::textEdited, this,
-            [](const QString& text) { Settings::shared().setAccountBaseURL(text); });
+            [this](const QString& text) { m_settings.setAccountBaseURL(text); });
     connect(m_formatPicker, &SegmentedControl::activated, this,
-            [](int index) { Settings::shared().setAccountPasteFormat(PasteFormats::accountFormats().at(index)); });
-    Settings& settings = Settings::shared();
-    connect(&settings, &Settings::accountBaseURLChanged, this, [this] {
-        if (m_baseURL->text() != Settings::shared().accountBaseURL())
-            m_baseURL->setText(Settings::shared().accountBaseURL());
+            [this](int index) { m_settings.setAccountPasteFormat(PasteFormats::accountFormats().at(index)); });
+    connect(&m_settings, &Settings::accountBaseURLChanged, this, [this] {
+        if (m_baseURL->text() != m_settings.accountBaseURL())
+            m_baseURL->setText(m_settings.accountBaseURL());
         refreshExamples();
     });
-    connect(&settings, &Settings::accountPasteFormatChanged, this, [this] {
+    connect(&m_settings, &Settings::accountPasteFormatChanged, this, [this] {
         m_formatPicker->setCurrentIndex(
-            static_cast<int>(PasteFormats::accountFormats().indexOf(Settings::shared().accountPasteFormat())));
+            static_cast<int>(PasteFormats::accountFormats().indexOf(m_settings.accountPasteFormat())));
         refreshExamples();
     });
     refreshExamples();
@@ -122,14 +121,14 @@ AccountTab::AccountTab(QWidget* parent) : QWidget(parent)
 
 void AccountTab::refreshExamples()
 {
-    const std::optional<AccountRef> ref = sampleRef();
+    const std::optional<AccountRef> ref = sampleRef(m_settings);
     if (!ref) {
         m_link->setContent(noBaseURLText, ExampleLabel::Look::body);
         m_pasteExample->setContent(noBaseURLText, ExampleLabel::Look::secondary);
         return;
     }
     m_link->setContent(ref->url, ExampleLabel::Look::body);
-    const PasteFormat format = Settings::shared().accountPasteFormat();
+    const PasteFormat format = m_settings.accountPasteFormat();
     if (format == PasteFormat::richLink)
         m_pasteExample->setContent(ref->id, ExampleLabel::Look::link);
     else

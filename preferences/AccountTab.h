@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class ExampleLabel;
+class Settings;
 class QLineEdit;
 class SegmentedControl;
 
@@ -17,11 +18,12 @@ public:
     static const QString exampleBaseURL; // the field's placeholder
     static const QString noBaseURLText;  // "Set a base URL above to enable ID links."
 
-    explicit AccountTab(QWidget* parent = nullptr);
+    explicit AccountTab(Settings& settings, QWidget* parent = nullptr);
 
 private:
     void refreshExamples();
 
+    Settings& m_settings;
     QLineEdit* m_baseURL = nullptr;
     ExampleLabel* m_link = nullptr;
     SegmentedControl* m_formatPicker = nullptr;

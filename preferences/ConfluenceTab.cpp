@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/ConfluenceTab.h"
 
+#include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
 #include "core/Settings.h"
 #include "enrichment/Templates.h"
 #include "preferences/FieldStyles.h"
+#include "preferences/PreferencesContext.h"
 #include "preferences/PreviewBox.h"
 #include "preferences/TemplateCatalog.h"
 #include "preferences/TemplateField.h"
@@ -36,9 +38,8 @@ bool isAllNumeric(const QString& text)
 }
 } // namespace
 
-ConfluenceTab::ConfluenceTab(QWidget* parent) : ConfluenceTab(Settings::shared(), parent) {}
-
-ConfluenceTab::ConfluenceTab(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
+ConfluenceTab::ConfluenceTab(const PreferencesContext& context, QWidget* parent)
+    : QWidget(parent), m_settings(context.settings), m_keyring(context.keyring), m_http(context.http)
 {
     setObjectName(QStringLiteral("confluenceSection"));
     auto* stack = new QVBoxLayout(this);
@@ -153,17 +154,35 @@ void ConfluenceTab::fetchConfluencePreviewPage()
         setPreviewError(QStringLiteral("Set your Atlassian email first."));
         return;
     }
-    const auto token = Keychain::loadToken(AppInfo::keychainAccountConfluence);
-    if (!token || token->isEmpty()) {
-        setPreviewError(QStringLiteral("Set your Confluence API token first (Connection tab)."));
-        return;
-    }
+    // Busy from the keyring read on: the keyring may be locked and take a while.
+    m_isFetching = true;
+    updateFetchControls();
+    const ClientContext captured = ClientContext::capture(m_settings, m_http);
+    m_keyring.loadToken(AppInfo::keychainAccountConfluence, this,
+                        [this, captured, input](const KeyringQueue::TokenRead& read) {
+                            if (read.status != KeyringQueue::TokenRead::Status::found || read.token.isEmpty()) {
+                                m_isFetching = false;
+                                setPreviewError(read.status == KeyringQueue::TokenRead::Status::unavailable
+                                                    ? QStringLiteral("Couldn't read the Confluence API token from the "
+                                                                     "keyring. Unlock the keyring and try again.")
+                                                    : QStringLiteral("Set your Confluence API token first "
+                                                                     "(Connection tab)."));
+                                updateFetchControls();
+                                return;
+                            }
+                            ClientContext context = captured;
+                            context.token = read.token;
+                            fetchPage(context, input);
+                        });
+}
 
+void ConfluenceTab::fetchPage(const ClientContext& context, const QString& input)
+{
     QString pageId;
     QString space;
     QString type;
     bool isBlog = false;
-    if (const auto ref = ConfluenceClient::extractRef(input, m_settings.baseURL())) {
+    if (const auto ref = ConfluenceClient::extractRef(input, context.site)) {
         pageId = ref->pageId;
         space = ref->spaceKey;
         isBlog = ref->isBlog;
@@ -174,33 +193,25 @@ void ConfluenceTab::fetchConfluencePreviewPage()
         space = QStringLiteral("?");
         type = QStringLiteral("Page");
     } else {
+        m_isFetching = false;
         setPreviewError(QStringLiteral("Paste a Confluence page URL (or a numeric page id)."));
+        updateFetchControls();
         return;
     }
-
     setPreviewError(QString());
-    m_isFetching = true;
-    updateFetchControls();
-
-    const QString baseURL = m_settings.baseURL();
-    const QString email = m_settings.email();
-    QPointer<ConfluenceTab> self(this);
-    Dispatch::toBackground([self, pageId, isBlog, space, type, baseURL, email, token = *token] {
-        ConfluenceClient::fetchPage(
-            pageId, isBlog, baseURL, email, token,
-            [self, pageId, space, type](const ConfluenceClient::ConfluenceFetchResult& result) {
-                Dispatch::toMain([self, pageId, space, type, result] {
-                    if (!self)
-                        return;
-                    self->m_isFetching = false;
-                    if (result.title) {
-                        self->m_previewPage = ConfluencePreview{*result.title, space, type, pageId};
-                        self->setPreviewError(QString());
-                    } else {
-                        self->setPreviewError(result.error.value_or(QStringLiteral("Couldn't fetch that page.")));
-                    }
-                    self->updatePreview();
-                });
-            });
-    });
+    auto done = Dispatch::onMainWhileAlive<ConfluenceClient::ConfluenceFetchResult>(
+        this, [this, pageId, space, type](const ConfluenceClient::ConfluenceFetchResult& result) {
+            m_isFetching = false;
+            if (result.discoveredCloudId)
+                m_settings.setCloudId(*result.discoveredCloudId);
+            if (result.title) {
+                m_previewPage = ConfluencePreview{*result.title, space, type, pageId};
+                setPreviewError(QString());
+            } else {
+                setPreviewError(result.error.value_or(QStringLiteral("Couldn't fetch that page.")));
+            }
+            updatePreview();
+        });
+    Dispatch::toBackground(
+        [context, pageId, isBlog, done] { ConfluenceClient::fetchPage(context, pageId, isBlog, done); });
 }

@@ -11,7 +11,11 @@ class PreviewBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class HttpClient;
+class KeyringQueue;
 class Settings;
+struct ClientContext;
+struct PreferencesContext;
 class TemplateField;
 class TemplateFieldController;
 
@@ -24,8 +28,7 @@ public:
     static constexpr int minimumFieldHeight = 22;
     static constexpr int maximumInputWidth = 260;
 
-    explicit ConfluenceTab(QWidget* parent = nullptr);
-    explicit ConfluenceTab(Settings& settings, QWidget* parent = nullptr);
+    explicit ConfluenceTab(const PreferencesContext& context, QWidget* parent = nullptr);
 
     /// Fetches the page named in the input field for the preview; failures show in the error line.
     void fetchConfluencePreviewPage();
@@ -35,12 +38,15 @@ public:
     QString previewRendered() const;
 
 private:
+    void fetchPage(const ClientContext& context, const QString& input);
     void onContentHeight(int height);
     void updatePreview();
     void updateFetchControls();
     void setPreviewError(const QString& error);
 
     Settings& m_settings;
+    KeyringQueue& m_keyring;
+    HttpClient& m_http;
     TemplateField* m_templateField = nullptr;
     TemplateFieldController* m_templateController = nullptr;
     QLabel* m_previewSource = nullptr;

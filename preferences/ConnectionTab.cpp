@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/ConnectionTab.h"
 
-#include "atlassian/ConfluenceClient.h"
-#include "atlassian/JiraClient.h"
+#include "atlassian/ClientContext.h"
+#include "atlassian/ConnectionCheck.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
 #include "core/Settings.h"
-#include "enrichment/AppDelegateAccess.h"
-#include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "preferences/ConnectionResultLine.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/Icons.h"
+#include "preferences/PreferencesContext.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -20,7 +19,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -64,26 +62,6 @@ void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() co
 QString accountFor(bool jira)
 {
     return jira ? AppInfo::keychainAccount : AppInfo::keychainAccountConfluence;
-}
-
-// Keyring calls may block for a while (a slow or prompting keyring); they run here, one at a time.
-QThreadPool& keyringQueue()
-{
-    static QThreadPool* pool = [] {
-        auto* queue = new QThreadPool(qApp);
-        queue->setMaxThreadCount(1);
-        queue->setObjectName(QStringLiteral("orvalin-keyring-queue"));
-        return queue;
-    }();
-    return *pool;
-}
-
-std::optional<QString> storedToken(const QString& account)
-{
-    const auto token = Keychain::loadToken(account);
-    if (!token || token->isEmpty())
-        return std::nullopt;
-    return token;
 }
 
 } // namespace
@@ -140,9 +118,9 @@ QString ConnectionTab::tokenAgeText(qint64 days)
     return text;
 }
 
-ConnectionTab::ConnectionTab(QWidget* parent) : ConnectionTab(Settings::shared(), parent) {}
-
-ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
+ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
+    : QWidget(parent), m_settings(context.settings), m_keyring(context.keyring), m_http(context.http),
+      m_urls(context.urls), m_host(context.host)
 {
     setObjectName(QStringLiteral("connectionSection"));
     auto* stack = new QVBoxLayout(this);
@@ -177,7 +155,7 @@ ConnectionTab::ConnectionTab(Settings& settings, QWidget* parent) : QWidget(pare
         // The accent colour (the window style gives the text the same), like the General tab's example.
         link->setIcon(Icons::symbol(QStringLiteral("arrow-up-right"), FieldStyles::accentColor(palette()), 14));
         link->setIconSize(QSize(14, 14));
-        connect(link, &QToolButton::clicked, this, [tokensPage] { Platform::get<UrlOpener>().open(tokensPage); });
+        connect(link, &QToolButton::clicked, this, [this, tokensPage] { m_urls.open(tokensPage); });
         stack->addWidget(link, 0, Qt::AlignLeft);
     }
 
@@ -207,7 +185,14 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     (jira ? m_jiraToken : m_confluenceToken) = token;
     token->setEchoMode(QLineEdit::Password);
     token->setToolTip(jira ? tokenHelpText() : confluenceTokenHelpText());
-    token->setText(storedToken(accountFor(jira)).value_or(QString()));
+    // The stored token fills the field when the keyring answers, unless the user has typed there meanwhile.
+    ++m_pendingTokenReads;
+    m_keyring.loadToken(accountFor(jira), this, [this, token](const KeyringQueue::TokenRead& read) {
+        if (read.status == KeyringQueue::TokenRead::Status::found && !token->isModified())
+            token->setText(read.token);
+        if (--m_pendingTokenReads == 0)
+            Q_EMIT storedTokensShown();
+    });
     const auto saveSlot = jira ? &ConnectionTab::saveToken : &ConnectionTab::saveConfluenceToken;
     connect(token, &QLineEdit::returnPressed, this, saveSlot);
     token->setAccessibleName(jira ? QStringLiteral("Jira API token") : QStringLiteral("Confluence API token"));
@@ -313,23 +298,20 @@ void ConnectionTab::save(Product product, std::function<void()> then)
     // The field keeps what the user typed; only the stored copy is trimmed.
     const QString trimmed = tokenField(product)->text().trimmed();
     const QString account = accountFor(product == Product::jira);
-    QPointer<ConnectionTab> self(this);
-    // One keyring operation after the other, in the order the user asked for them, so a quick second save
-    // cannot be overtaken by the first.
-    keyringQueue().start([self, trimmed, account, product, then = std::move(then)] {
-        const bool cleared = trimmed.isEmpty();
-        bool saved = false;
-        if (cleared)
-            Keychain::deleteToken(account);
-        else
-            saved = Keychain::saveToken(trimmed, account);
-        Dispatch::toMain([self, product, cleared, saved, then] {
-            if (!self)
-                return;
-            self->applySave(product, cleared, saved);
+    // The keyring queue runs one operation after the other, in the order the user asked for them, so a quick
+    // second save cannot be overtaken by the first.
+    if (trimmed.isEmpty()) {
+        m_keyring.deleteToken(account, this, [this, product, then = std::move(then)] {
+            applySave(product, true, false);
             if (then)
                 then();
         });
+        return;
+    }
+    m_keyring.saveToken(trimmed, account, this, [this, product, then = std::move(then)](bool saved) {
+        applySave(product, false, saved);
+        if (then)
+            then();
     });
 }
 
@@ -355,69 +337,50 @@ void ConnectionTab::applySave(Product product, bool cleared, bool saved)
         m_settings.setTokenSavedAt(std::nullopt);
     else if (saved)
         m_settings.setTokenSavedAt(QDateTime::currentDateTimeUtc());
-    if (auto* delegate = AppDelegateAccess::shared())
-        delegate->refreshStatusItemImage();
+    m_host.refreshTrayIcon();
 }
 
 void ConnectionTab::test(Product product)
 {
-    QPointer<ConnectionTab> self(this);
-    save(product, [self, product] {
+    save(product, [this, product] {
         const bool jira = product == Product::jira;
-        ConnectionResultLine* line = self->resultLine(product);
+        ConnectionResultLine* line = resultLine(product);
         // Not trimmed: an e-mail of spaces is the user's to fix, and the request shows what is wrong.
-        if (self->m_settings.email().isEmpty()) {
+        if (m_settings.email().isEmpty()) {
             line->setResult(QStringLiteral("Set your Atlassian email first."), true);
             return;
         }
-        const QString baseURL = self->m_settings.baseURL();
-        const QString email = self->m_settings.email();
-        const QString account = accountFor(jira);
-        Dispatch::toBackground([self, jira, baseURL, email, account] {
-            auto report = [self, jira](const QString& message, bool isError) {
-                Dispatch::toMain([self, jira, message, isError] {
-                    if (self)
-                        self->resultLine(jira ? Product::jira : Product::confluence)->setResult(message, isError);
-                });
-            };
-            const auto token = Keychain::loadToken(account);
-            if (!token || token->isEmpty()) {
-                report(jira ? QStringLiteral("Set your API token first.")
-                            : QStringLiteral("Set your Confluence API token first."),
-                       true);
-                return;
-            }
-            report(QStringLiteral("Testing\u2026"), false);
-            // Confluence shares the Jira site's cloud ID, so both discover through the Jira site.
-            const auto discovered = JiraClient::discoverResource(baseURL, *token);
-            if (!discovered.resource) {
-                report(discovered.error.value_or(QStringLiteral("Couldn't reach ") + baseURL + QStringLiteral(".")),
-                       true);
-                return;
-            }
-            const JiraClient::AccessibleResource resource = *discovered.resource;
-            bool accepted = false;
-            QString message;
-            if (jira) {
-                const auto probe = JiraClient::probeToken(resource.cloudId, email, *token);
-                accepted = probe.resource.has_value();
-                message = accepted ? QStringLiteral("Connected to ") + resource.siteName + QStringLiteral(".")
-                                   : probe.error.value_or(QStringLiteral("Token probe failed."));
-            } else {
-                const auto probe = ConfluenceClient::probeToken(resource.cloudId, email, *token);
-                accepted = probe.ok;
-                message = accepted
-                              ? QStringLiteral("Connected to Confluence on ") + resource.siteName + QStringLiteral(".")
-                              : probe.error.value_or(QStringLiteral("Confluence token probe failed."));
-            }
-            Dispatch::toMain([self, jira, accepted, message, cloudId = resource.cloudId] {
-                if (!self)
+        const ClientContext captured = ClientContext::capture(m_settings, m_http);
+        m_keyring.loadToken(
+            accountFor(jira), this, [this, jira, product, captured](const KeyringQueue::TokenRead& read) {
+                ConnectionResultLine* line = resultLine(product);
+                if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
+                    line->setResult(
+                        jira ? QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the "
+                                              "keyring and try again.")
+                             : QStringLiteral("Couldn't read the Confluence API token from the keyring. "
+                                              "Unlock the keyring and try again."),
+                        true);
                     return;
-                // A failed test leaves the stored cloud ID as it was.
-                if (accepted)
-                    self->m_settings.setCloudId(cloudId);
-                self->resultLine(jira ? Product::jira : Product::confluence)->setResult(message, !accepted);
+                }
+                if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {
+                    line->setResult(jira ? QStringLiteral("Set your API token first.")
+                                         : QStringLiteral("Set your Confluence API token first."),
+                                    true);
+                    return;
+                }
+                line->setResult(QStringLiteral("Testing\u2026"), false);
+                ClientContext context = captured;
+                context.token = read.token;
+                const auto checked = jira ? ConnectionCheck::Product::jira : ConnectionCheck::Product::confluence;
+                Dispatch::inBackground<ConnectionCheck::Outcome>(
+                    this, [context, checked] { return ConnectionCheck::run(context, checked); },
+                    [this, product](const ConnectionCheck::Outcome& outcome) {
+                        // A failed test leaves the stored cloud ID as it was.
+                        if (outcome.cloudId)
+                            m_settings.setCloudId(*outcome.cloudId);
+                        resultLine(product)->setResult(outcome.message, !outcome.accepted);
+                    });
             });
-        });
     });
 }

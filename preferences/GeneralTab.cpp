@@ -4,7 +4,6 @@
 #include "core/HotkeyFormat.h"
 #include "core/PasteFormat.h"
 #include "core/Settings.h"
-#include "enrichment/AppDelegateAccess.h"
 #include "enrichment/Clipboard.h"
 #include "enrichment/StyleMarkers.h"
 #include "preferences/ExampleLabel.h"
@@ -12,6 +11,7 @@
 #include "preferences/HotkeyRecorder.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/LoginItemAccess.h"
+#include "preferences/PreferencesContext.h"
 #include "preferences/SegmentedControl.h"
 
 #include <QCheckBox>
@@ -53,23 +53,18 @@ QWidget* section(const QString& title, QWidget* body, QWidget* parent)
     return widget;
 }
 
-void reinstallHotkey()
-{
-    if (AppDelegateAccess* delegate = AppDelegateAccess::shared())
-        delegate->reinstallHotkey();
-}
-
 QList<PasteFormat> offeredFormats()
 {
     return PasteFormats::linkFormats();
 }
 } // namespace
 
-GeneralTab::GeneralTab(QWidget* parent)
-    : QWidget(parent), m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
+GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
+    : QWidget(parent), m_settings(context.settings), m_host(context.host), m_loginItem(context.loginItem),
+      m_preview(preview), m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
 {
     setObjectName(QStringLiteral("generalSection"));
-    if (LoginItemAccess* loginItem = LoginItemAccess::shared())
+    if (LoginItemAccess* loginItem = m_loginItem)
         m_launchAtLogin = loginItem->isEnabled();
 
     auto* layout = new QVBoxLayout(this);
@@ -79,7 +74,7 @@ GeneralTab::GeneralTab(QWidget* parent)
     layout->addWidget(buildStartupSection());
     layout->addWidget(buildOutputSection());
 
-    Settings& settings = Settings::shared();
+    Settings& settings = m_settings;
     for (auto signal : {&Settings::hotkeyKeyCodeChanged, &Settings::hotkeyModifiersChanged,
                         &Settings::hotkey2KeyCodeChanged, &Settings::hotkey2ModifiersChanged})
         connect(&settings, signal, this, &GeneralTab::refreshHotkeyButtons);
@@ -87,30 +82,28 @@ GeneralTab::GeneralTab(QWidget* parent)
                         &Settings::typeEmojiMappingsChanged, &Settings::commentEmojiChanged})
         connect(&settings, signal, this, &GeneralTab::refreshExample);
     connect(&settings, &Settings::pasteFormatChanged, this, [this] {
-        m_formatPicker->setCurrentIndex(static_cast<int>(offeredFormats().indexOf(Settings::shared().pasteFormat())));
+        m_formatPicker->setCurrentIndex(static_cast<int>(offeredFormats().indexOf(m_settings.pasteFormat())));
     });
     connect(&settings, &Settings::restoreClipboardAfterPasteChanged, this,
-            [this] { m_restoreSwitch->setChecked(Settings::shared().restoreClipboardAfterPaste()); });
+            [this] { m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste()); });
 
     // Recording: each recorder hands its capture back here, and the button titles follow the flags.
-    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [](quint32 keyCode, quint32 modifiers) {
-        Settings::shared().setHotkeyKeyCode(keyCode);
-        Settings::shared().setHotkeyModifiers(modifiers);
-        reinstallHotkey();
+    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](quint32 keyCode, quint32 modifiers) {
+        m_settings.setHotkeyKeyCode(keyCode);
+        m_settings.setHotkeyModifiers(modifiers);
+        m_host.reinstallHotkey();
     });
-    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [](quint32 keyCode, quint32 modifiers) {
-        Settings::shared().setHotkey2KeyCode(keyCode);
-        Settings::shared().setHotkey2Modifiers(modifiers);
-        reinstallHotkey();
+    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [this](quint32 keyCode, quint32 modifiers) {
+        m_settings.setHotkey2KeyCode(keyCode);
+        m_settings.setHotkey2Modifiers(modifiers);
+        m_host.reinstallHotkey();
     });
     connect(m_primaryRecorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
     connect(m_secondaryRecorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
 
-    // The example mirrors the Jira preview, sample or fetched ticket; connect once the view is known.
-    QTimer::singleShot(0, this, [this] {
-        connect(&JiraPreviewState::of(this), &JiraPreviewState::changed, this, &GeneralTab::refreshExample);
-        refreshExample();
-    });
+    // The example mirrors the Jira preview, sample or fetched ticket.
+    connect(&m_preview, &JiraPreviewState::changed, this, &GeneralTab::refreshExample);
+    refreshExample();
 
     // Recorders listen only while this tab is on screen.
     m_primaryRecorder->setAttached(false);
@@ -177,15 +170,15 @@ QWidget* GeneralTab::buildHotkeySection()
         m_secondaryRecorder->setActive(!m_secondaryRecorder->isActive());
     });
     connect(reset, &QPushButton::clicked, this, [this] {
-        Settings::shared().setHotkeyKeyCode(Settings::defaultHotkeyKeyCode);
-        Settings::shared().setHotkeyModifiers(Settings::defaultHotkeyModifiers);
-        reinstallHotkey();
+        m_settings.setHotkeyKeyCode(Settings::defaultHotkeyKeyCode);
+        m_settings.setHotkeyModifiers(Settings::defaultHotkeyModifiers);
+        m_host.reinstallHotkey();
         m_primaryRecorder->setActive(false);
     });
     connect(m_clearButton, &QPushButton::clicked, this, [this] {
-        Settings::shared().setHotkey2KeyCode(0);
-        Settings::shared().setHotkey2Modifiers(0);
-        reinstallHotkey();
+        m_settings.setHotkey2KeyCode(0);
+        m_settings.setHotkey2Modifiers(0);
+        m_host.reinstallHotkey();
         m_secondaryRecorder->setActive(false);
     });
     return section(QStringLiteral("Hotkey"), body, this);
@@ -220,9 +213,9 @@ QWidget* GeneralTab::buildOutputSection()
     m_formatPicker = new SegmentedControl(names, body);
     m_formatPicker->setObjectName(QStringLiteral("pasteFormatSegmentedControl"));
     m_formatPicker->setAccessibleName(QStringLiteral("Paste format"));
-    m_formatPicker->setCurrentIndex(static_cast<int>(offeredFormats().indexOf(Settings::shared().pasteFormat())));
+    m_formatPicker->setCurrentIndex(static_cast<int>(offeredFormats().indexOf(m_settings.pasteFormat())));
     connect(m_formatPicker, &SegmentedControl::activated, this,
-            [](int index) { Settings::shared().setPasteFormat(offeredFormats().at(index)); });
+            [this](int index) { m_settings.setPasteFormat(offeredFormats().at(index)); });
     layout->addWidget(m_formatPicker, 0, Qt::AlignLeft);
 
     layout->addWidget(FieldStyles::caption(
@@ -246,9 +239,9 @@ QWidget* GeneralTab::buildOutputSection()
     layout->addSpacing(8);
     m_restoreSwitch = makeSwitch(QStringLiteral("Restore original clipboard after paste"), body);
     m_restoreSwitch->setObjectName(QStringLiteral("restoreClipboardSwitch"));
-    m_restoreSwitch->setChecked(Settings::shared().restoreClipboardAfterPaste());
+    m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste());
     connect(m_restoreSwitch, &QCheckBox::toggled, this,
-            [](bool on) { Settings::shared().setRestoreClipboardAfterPaste(on); });
+            [this](bool on) { m_settings.setRestoreClipboardAfterPaste(on); });
     layout->addWidget(m_restoreSwitch, 0, Qt::AlignLeft);
     layout->addWidget(FieldStyles::caption(
         QStringLiteral("The hotkey behaves like paste-special: about half a second after the enriched link lands, "
@@ -261,7 +254,7 @@ QWidget* GeneralTab::buildOutputSection()
 
 void GeneralTab::refreshHotkeyButtons()
 {
-    const Settings& settings = Settings::shared();
+    const Settings& settings = m_settings;
     m_primaryButton->setText(m_primaryRecorder->isActive()
                                  ? pressKeysTitle
                                  : HotkeyFormat::describe(settings.hotkeyKeyCode(), settings.hotkeyModifiers()));
@@ -274,9 +267,9 @@ void GeneralTab::refreshHotkeyButtons()
 
 void GeneralTab::refreshExample()
 {
-    const JiraPreviewState& preview = JiraPreviewState::of(this);
+    const JiraPreviewState& preview = m_preview;
     const QString marked = preview.rendered();
-    const PasteFormat format = Settings::shared().pasteFormat();
+    const PasteFormat format = m_settings.pasteFormat();
     if (format == PasteFormat::richLink) {
         m_example->setContent(Enrichment::attributedFromMarked(marked), ExampleLabel::Look::link);
     } else {
@@ -292,7 +285,7 @@ void GeneralTab::setLaunchAtLogin(bool enabled)
     m_launchAtLogin = enabled;
     if (m_launchSwitch->isChecked() != enabled)
         m_launchSwitch->setChecked(enabled); // re-enters with the same value and returns above
-    if (LoginItemAccess* loginItem = LoginItemAccess::shared())
+    if (LoginItemAccess* loginItem = m_loginItem)
         loginItem->setEnabled(enabled);
     QTimer::singleShot(loginItemRecheckMs, this, &GeneralTab::recheckLoginItem);
 }
@@ -300,7 +293,7 @@ void GeneralTab::setLaunchAtLogin(bool enabled)
 void GeneralTab::recheckLoginItem()
 {
     // Show what the desktop really did; the correction is itself a change and is applied like one.
-    LoginItemAccess* loginItem = LoginItemAccess::shared();
+    LoginItemAccess* loginItem = m_loginItem;
     const bool actual = loginItem && loginItem->isEnabled();
     if (actual != m_launchAtLogin)
         setLaunchAtLogin(actual);

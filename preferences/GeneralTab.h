@@ -4,6 +4,11 @@
 #include <QWidget>
 
 class ExampleLabel;
+class JiraPreviewState;
+class LoginItemAccess;
+class PreferencesHost;
+class Settings;
+struct PreferencesContext;
 class HotkeyRecorder;
 class QCheckBox;
 class QPushButton;
@@ -18,7 +23,7 @@ public:
     /// How long after a login-item change the switch re-reads what the desktop really did.
     static constexpr int loginItemRecheckMs = 300;
 
-    explicit GeneralTab(QWidget* parent = nullptr);
+    GeneralTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent = nullptr);
 
     HotkeyRecorder* primaryRecorder() const { return m_primaryRecorder; }
     HotkeyRecorder* secondaryRecorder() const { return m_secondaryRecorder; }
@@ -39,6 +44,10 @@ private:
     void setLaunchAtLogin(bool enabled);
     void recheckLoginItem();
 
+    Settings& m_settings;
+    PreferencesHost& m_host;
+    LoginItemAccess* m_loginItem;
+    JiraPreviewState& m_preview;
     HotkeyRecorder* m_primaryRecorder;
     HotkeyRecorder* m_secondaryRecorder;
     QPushButton* m_primaryButton = nullptr;

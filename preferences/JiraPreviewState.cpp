@@ -3,7 +3,6 @@
 
 #include "core/Settings.h"
 #include "enrichment/Templates.h"
-#include "preferences/PreferencesView.h"
 
 const QString JiraPreviewState::sampleKey = QStringLiteral("AB-12");
 const QString JiraPreviewState::sampleType = QStringLiteral("Bug");
@@ -13,7 +12,7 @@ const QString JiraPreviewState::sampleCommentText = QStringLiteral("Looks like t
 const QString JiraPreviewState::sampleCommentAuthor = QStringLiteral("Alice");
 const QString JiraPreviewState::exampleSiteURL = QStringLiteral("https://your-team.atlassian.net");
 
-JiraPreviewState::JiraPreviewState(QObject* parent) : QObject(parent) {}
+JiraPreviewState::JiraPreviewState(const Settings& settings, QObject* parent) : QObject(parent), m_settings(settings) {}
 
 void JiraPreviewState::setPreviewTicket(const std::optional<PreviewTicket>& ticket)
 {
@@ -33,13 +32,14 @@ void JiraPreviewState::setSampleShowsComment(bool showsComment)
 
 QString JiraPreviewState::rendered() const
 {
-    const QString templ = Settings::shared().displayTemplate();
+    const QString templ = m_settings.displayTemplate();
     if (m_previewTicket) {
-        return Enrichment::renderTemplate(templ, m_previewTicket->key, m_previewTicket->type, m_previewTicket->summary,
-                                          m_previewTicket->status, false, std::nullopt, std::nullopt);
+        return Enrichment::renderTemplate(m_settings, templ, m_previewTicket->key, m_previewTicket->type,
+                                          m_previewTicket->summary, m_previewTicket->status, false, std::nullopt,
+                                          std::nullopt);
     }
     const bool comment = m_sampleShowsComment;
-    return Enrichment::renderTemplate(templ, sampleKey, sampleType, sampleSummary, sampleStatus, comment,
+    return Enrichment::renderTemplate(m_settings, templ, sampleKey, sampleType, sampleSummary, sampleStatus, comment,
                                       comment ? std::optional<QString>(sampleCommentText) : std::nullopt,
                                       comment ? std::optional<QString>(sampleCommentAuthor) : std::nullopt);
 }
@@ -48,7 +48,7 @@ QString JiraPreviewState::previewURL() const
 {
     const QString key = m_previewTicket ? m_previewTicket->key : sampleKey;
     // Only spaces and tabs are trimmed here; a stray line break stays visible in the example.
-    QString site = Settings::shared().baseURL();
+    QString site = m_settings.baseURL();
     qsizetype begin = 0;
     qsizetype end = site.size();
     auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
@@ -62,12 +62,4 @@ QString JiraPreviewState::previewURL() const
     else if (site.endsWith(QLatin1Char('/')))
         site.chop(1);
     return site + QStringLiteral("/browse/") + key;
-}
-
-JiraPreviewState& JiraPreviewState::of(const QWidget* widget)
-{
-    if (PreferencesView* view = PreferencesView::enclosing(widget))
-        return *view->jiraPreview();
-    static JiraPreviewState loose;
-    return loose;
 }

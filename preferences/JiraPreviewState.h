@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QWidget;
+class Settings;
 
 // What the Jira template preview currently shows: the built-in sample (as a comment or an issue link) or
 // a fetched ticket. The Jira tab edits it; the General tab's paste-format example reads it, so both tabs
@@ -24,7 +24,7 @@ public:
     /// The example site used where none is configured (also the site field's placeholder).
     static const QString exampleSiteURL;
 
-    explicit JiraPreviewState(QObject* parent = nullptr);
+    explicit JiraPreviewState(const Settings& settings, QObject* parent = nullptr);
 
     std::optional<PreviewTicket> previewTicket() const { return m_previewTicket; }
     void setPreviewTicket(const std::optional<PreviewTicket>& ticket);
@@ -37,14 +37,12 @@ public:
     /// The browse URL of the previewed ticket on the configured site (the example site when none).
     QString previewURL() const;
 
-    /// The state of the Preferences window that holds widget; a process-wide one for a widget outside any.
-    static JiraPreviewState& of(const QWidget* widget);
-
 Q_SIGNALS:
     /// The ticket or the sample kind changed (the template's own changes come from Settings).
     void changed();
 
 private:
+    const Settings& m_settings;
     std::optional<PreviewTicket> m_previewTicket;
     bool m_sampleShowsComment = true;
 };

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/JiraTab.h"
 
+#include "atlassian/ClientContext.h"
 #include "atlassian/JiraClient.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
 #include "core/Settings.h"
 #include "preferences/BorderedField.h"
 #include "preferences/EmojiTable.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/JiraPreviewState.h"
+#include "preferences/PreferencesContext.h"
 #include "preferences/PreviewBox.h"
 #include "preferences/ResizeGrip.h"
 #include "preferences/SegmentedControl.h"
@@ -27,10 +29,9 @@ namespace {
 constexpr int previewKeyFieldWidth = 110;
 } // namespace
 
-JiraTab::JiraTab(QWidget* parent) : JiraTab(Settings::shared(), JiraPreviewState::of(parent), parent) {}
-
-JiraTab::JiraTab(Settings& settings, JiraPreviewState& preview, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_preview(preview)
+JiraTab::JiraTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
+    : QWidget(parent), m_settings(context.settings), m_keyring(context.keyring), m_http(context.http),
+      m_preview(preview)
 {
     setObjectName(QStringLiteral("jiraSection"));
     auto* stack = new QVBoxLayout(this);
@@ -183,34 +184,36 @@ void JiraTab::fetchPreviewTicket()
         setPreviewError(QStringLiteral("Set your Atlassian email first."));
         return;
     }
-    const auto token = Keychain::loadToken(AppInfo::keychainAccount);
-    if (!token || token->isEmpty()) {
-        setPreviewError(QStringLiteral("Set your API token first."));
-        return;
-    }
-    setPreviewError(QString());
+    // Busy from the keyring read on: the keyring may be locked and take a while.
     m_isFetchingPreview = true;
     updateFetchControls();
-
-    const QString baseURL = m_settings.baseURL();
-    const QString email = m_settings.email();
-    QPointer<JiraTab> self(this);
-    Dispatch::toBackground([self, key, baseURL, email, token = *token] {
-        JiraClient::fetchSummary(
-            key, std::nullopt, baseURL, email, token, [self, key](const JiraClient::FetchResult& result) {
-                Dispatch::toMain([self, key, result] {
-                    if (!self)
-                        return;
-                    self->m_isFetchingPreview = false;
-                    if (result.summary) {
-                        self->m_preview.setPreviewTicket(
-                            PreviewTicket{key, result.type, *result.summary, result.status});
-                        self->setPreviewError(QString());
-                    } else {
-                        self->setPreviewError(result.error.value_or(QStringLiteral("Failed to fetch ") + key));
-                    }
-                    self->updateFetchControls();
-                });
+    const ClientContext captured = ClientContext::capture(m_settings, m_http);
+    m_keyring.loadToken(AppInfo::keychainAccount, this, [this, key, captured](const KeyringQueue::TokenRead& read) {
+        if (read.status != KeyringQueue::TokenRead::Status::found || read.token.isEmpty()) {
+            m_isFetchingPreview = false;
+            setPreviewError(read.status == KeyringQueue::TokenRead::Status::unavailable
+                                ? QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the "
+                                                 "keyring and try again.")
+                                : QStringLiteral("Set your API token first."));
+            updateFetchControls();
+            return;
+        }
+        setPreviewError(QString());
+        ClientContext context = captured;
+        context.token = read.token;
+        auto done = Dispatch::onMainWhileAlive<JiraClient::FetchResult>(
+            this, [this, key](const JiraClient::FetchResult& result) {
+                m_isFetchingPreview = false;
+                if (result.discoveredCloudId)
+                    m_settings.setCloudId(*result.discoveredCloudId);
+                if (result.summary) {
+                    m_preview.setPreviewTicket(PreviewTicket{key, result.type, *result.summary, result.status});
+                    setPreviewError(QString());
+                } else {
+                    setPreviewError(result.error.value_or(QStringLiteral("Failed to fetch ") + key));
+                }
+                updateFetchControls();
             });
+        Dispatch::toBackground([context, key, done] { JiraClient::fetchSummary(context, key, std::nullopt, done); });
     });
 }

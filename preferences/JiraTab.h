@@ -10,7 +10,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SegmentedControl;
+class HttpClient;
+class KeyringQueue;
 class Settings;
+struct PreferencesContext;
 class TemplateField;
 class TemplateFieldController;
 
@@ -22,8 +25,7 @@ public:
     static constexpr int minimumFieldHeight = 22;
     static constexpr int maximumFieldHeight = 400;
 
-    explicit JiraTab(QWidget* parent = nullptr);
-    JiraTab(Settings& settings, JiraPreviewState& preview, QWidget* parent = nullptr);
+    JiraTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent = nullptr);
 
     /// Fetches the ticket named in the key field for the preview; see the preview error line for failures.
     void fetchPreviewTicket();
@@ -43,6 +45,8 @@ private:
     void setPreviewError(const QString& error);
 
     Settings& m_settings;
+    KeyringQueue& m_keyring;
+    HttpClient& m_http;
     JiraPreviewState& m_preview;
     TemplateField* m_templateField = nullptr;
     TemplateFieldController* m_templateController = nullptr;

@@ -2,8 +2,8 @@
 #pragma once
 
 // How the General tab reaches the login-item registration, which lives in the application shell (it logs
-// and notifies its failures there). The shell registers its implementation at launch; tests register a
-// double. Absent (nullptr) means no registration is possible: the switch reads off and changes nothing.
+// and notifies its failures there). The shell hands its implementation to the Preferences window; tests pass
+// a double. Absent (nullptr) means no registration is possible: the switch reads off and changes nothing.
 class LoginItemAccess {
 public:
     LoginItemAccess() = default;
@@ -15,8 +15,4 @@ public:
     virtual bool isEnabled() const = 0;
     /// Registers or unregisters Orvalin as a login item.
     virtual void setEnabled(bool enabled) = 0;
-
-    /// The shell's implementation, or nullptr.
-    static LoginItemAccess* shared();
-    static void setShared(LoginItemAccess* access);
 };

@@ -7,24 +7,25 @@
 #include "preferences/FieldStyles.h"
 #include "preferences/GeneralTab.h"
 #include "preferences/JiraTab.h"
+#include "preferences/PreferencesContext.h"
 
 #include <QWidget>
 
 namespace PreferencesTabFactory {
 
-QWidget* create(PreferencesTab tab, QWidget* parent)
+QWidget* create(PreferencesTab tab, const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
 {
     switch (tab) {
     case PreferencesTab::general:
-        return new GeneralTab(parent);
+        return new GeneralTab(context, preview, parent);
     case PreferencesTab::jira:
-        return new JiraTab(parent);
+        return new JiraTab(context, preview, parent);
     case PreferencesTab::confluence:
-        return new ConfluenceTab(parent);
+        return new ConfluenceTab(context, parent);
     case PreferencesTab::account:
-        return new AccountTab(parent);
+        return new AccountTab(context.settings, parent);
     case PreferencesTab::connection:
-        return new ConnectionTab(parent);
+        return new ConnectionTab(context, parent);
     }
     return new QWidget(parent);
 }

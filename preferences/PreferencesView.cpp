@@ -4,6 +4,7 @@
 #include "preferences/FieldStyles.h"
 #include "preferences/Icons.h"
 #include "preferences/JiraPreviewState.h"
+#include "preferences/PreferencesContext.h"
 #include "preferences/PreferencesTabFactory.h"
 #include "preferences/SidebarDelegate.h"
 #include "preferences/WindowStyle.h"
@@ -16,7 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPreview(new JiraPreviewState(this))
+PreferencesView::PreferencesView(const PreferencesContext& context, QWidget* parent)
+    : QWidget(parent), m_jiraPreview(new JiraPreviewState(context.settings, this))
 {
     setObjectName(QStringLiteral("preferencesView"));
     setFixedSize(fixedWidth, fixedHeight);
@@ -67,7 +69,7 @@ PreferencesView::PreferencesView(QWidget* parent) : QWidget(parent), m_jiraPrevi
         const int margin = FieldStyles::contentMargin;
         pageLayout->setContentsMargins(margin, margin, margin, margin);
         pageLayout->setSpacing(0);
-        QWidget* content = PreferencesTabFactory::create(tab, page);
+        QWidget* content = PreferencesTabFactory::create(tab, context, *m_jiraPreview, page);
         if (content->objectName().isEmpty())
             content->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Section"));
         content->setAccessibleName(PreferencesTabs::title(tab));
@@ -123,13 +125,4 @@ void PreferencesView::setSelectedTab(PreferencesTab tab)
 QWidget* PreferencesView::tabWidget(PreferencesTab tab) const
 {
     return m_tabs.value(tab);
-}
-
-PreferencesView* PreferencesView::enclosing(const QWidget* widget)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* view = qobject_cast<PreferencesView*>(const_cast<QWidget*>(w)))
-            return view;
-    }
-    return nullptr;
 }

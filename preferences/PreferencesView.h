@@ -9,11 +9,12 @@
 class JiraPreviewState;
 class QListWidget;
 class QStackedWidget;
+struct PreferencesContext;
 
 // The whole content of the Preferences window: a sidebar of the five tabs and a scrolling detail pane.
 // Every tab's widgets are built once, with the view, and kept while another tab is shown, so typed text,
 // fetched previews and scroll positions survive tab switches and closing the window (the shell keeps the
-// window). Tabs edit Settings::shared() directly; there is no apply step. The sidebar is a list: a click or
+// window). Tabs edit the Settings they were handed directly; there is no apply step. The sidebar is a list: a click or
 // the arrow keys choose the tab, and a screen reader hears which tab is selected.
 class PreferencesView final : public QWidget {
     Q_OBJECT
@@ -22,7 +23,7 @@ public:
     static constexpr int fixedHeight = 520;
     static constexpr int sidebarWidth = 220;
 
-    explicit PreferencesView(QWidget* parent = nullptr);
+    explicit PreferencesView(const PreferencesContext& context, QWidget* parent = nullptr);
     ~PreferencesView() override;
 
     PreferencesTab selectedTab() const { return m_selectedTab; }
@@ -34,9 +35,6 @@ public:
     QListWidget* sidebar() const { return m_sidebar; }
     /// The Jira preview shared by the Jira and General tabs.
     JiraPreviewState* jiraPreview() const { return m_jiraPreview; }
-
-    /// The view that holds widget, or nullptr.
-    static PreferencesView* enclosing(const QWidget* widget);
 
 Q_SIGNALS:
     void selectedTabChanged(PreferencesTab tab);

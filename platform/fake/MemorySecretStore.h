@@ -10,7 +10,7 @@
 #include <QStringList>
 
 // Keeps secrets in memory and records every call, as "write service/account", "read ...", "remove ...".
-// setFailing(true) makes it behave like a missing or locked keyring: writes fail, reads find nothing.
+// setFailing(true) makes it behave like a missing or locked keyring: writes fail, reads are unavailable.
 class MemorySecretStore final : public SecretStore {
 public:
     bool write(const QString& service, const QString& account, const QByteArray& secret) override
@@ -23,14 +23,16 @@ public:
         return true;
     }
 
-    std::optional<QByteArray> read(const QString& service, const QString& account) override
+    SecretRead read(const QString& service, const QString& account) override
     {
         QMutexLocker lock(&m_mutex);
         m_calls.append(QStringLiteral("read ") + service + QLatin1Char('/') + account);
+        if (m_failing)
+            return {};
         const auto it = m_items.constFind({service, account});
-        if (m_failing || it == m_items.cend())
-            return std::nullopt;
-        return *it;
+        if (it == m_items.cend())
+            return {SecretRead::Status::notStored, {}};
+        return {SecretRead::Status::found, *it};
     }
 
     void remove(const QString& service, const QString& account) override

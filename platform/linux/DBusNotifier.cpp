@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/DBusNotifier.h"
 
-#include "platform/Platform.h"
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -98,9 +96,4 @@ void DBusNotifier::finish(const Completion& completion, const std::optional<QStr
     if (completion)
         completion(error);
     sendNext();
-}
-
-template <> std::unique_ptr<Notifier> Platform::createNative<Notifier>()
-{
-    return std::make_unique<DBusNotifier>();
 }

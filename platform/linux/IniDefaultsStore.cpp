@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/IniDefaultsStore.h"
 
-#include "platform/Platform.h"
-
 #include <QFile>
 #include <QStandardPaths>
 
@@ -140,9 +138,4 @@ void IniDefaultsStore::remove(const QString& key)
     }
     m_settings.remove(key);
     m_settings.sync();
-}
-
-template <> std::unique_ptr<DefaultsStore> Platform::createNative<DefaultsStore>()
-{
-    return std::make_unique<IniDefaultsStore>();
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/KeychainSecretStore.h"
 
-#include "platform/Platform.h"
-
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -18,13 +21,15 @@ struct KeychainSecretStore::Outcome {
     QSemaphore done;
     QMutex mutex;
     bool succeeded = false;
+    bool notFound = false;
     QByteArray data;
 
-    void report(bool ok, const QByteArray& bytes = {})
+    void report(bool ok, const QByteArray& bytes = {}, bool missing = false)
     {
         {
             QMutexLocker lock(&mutex);
             succeeded = ok;
+            notFound = missing;
             data = bytes;
         }
         done.release();
@@ -32,6 +37,29 @@ struct KeychainSecretStore::Outcome {
 };
 
 namespace {
+// WORKAROUND: QtKeychain's Secret Service backend reports an item in a locked collection as not found once
+// the unlock prompt is dismissed or missing. Asking the Secret Service itself tells the two apart: its search
+// lists the items that match in a locked collection separately.
+bool lockedItemExists(const QString& service, const QString& account, std::chrono::milliseconds deadline)
+{
+    using Attributes = QMap<QString, QString>;
+    static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
+    Q_UNUSED(registered);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    const Attributes attributes{{QStringLiteral("user"), account}, {QStringLiteral("server"), service}};
+    search << QVariant::fromValue(attributes);
+    const QDBusMessage reply = bus.call(search, QDBus::Block, int(deadline.count()));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return false;
+    const QVariant locked = reply.arguments().at(1);
+    return !qdbus_cast<QList<QDBusObjectPath>>(locked).isEmpty();
+}
+
 template <class Job> Job* makeJob(const QString& service, const QString& account)
 {
     auto* job = new Job(service);
@@ -103,20 +131,22 @@ bool KeychainSecretStore::write(const QString& service, const QString& account, 
     return outcome->succeeded;
 }
 
-std::optional<QByteArray> KeychainSecretStore::read(const QString& service, const QString& account)
+SecretRead KeychainSecretStore::read(const QString& service, const QString& account)
 {
     const auto outcome = run([service, account](const std::shared_ptr<Outcome>& out) {
         auto* job = makeJob<QKeychain::ReadPasswordJob>(service, account);
         QObject::connect(job, &QKeychain::Job::finished, job, [out, job](QKeychain::Job* finished) {
             const bool ok = finished->error() == QKeychain::NoError;
-            out->report(ok, ok ? job->binaryData() : QByteArray());
+            out->report(ok, ok ? job->binaryData() : QByteArray(), finished->error() == QKeychain::EntryNotFound);
         });
         job->start();
     });
     QMutexLocker lock(&outcome->mutex);
-    if (!outcome->succeeded)
-        return std::nullopt;
-    return outcome->data;
+    if (outcome->succeeded)
+        return {SecretRead::Status::found, outcome->data};
+    if (outcome->notFound && !lockedItemExists(service, account, m_deadline))
+        return {SecretRead::Status::notStored, {}};
+    return {};
 }
 
 void KeychainSecretStore::remove(const QString& service, const QString& account)
@@ -126,9 +156,4 @@ void KeychainSecretStore::remove(const QString& service, const QString& account)
         QObject::connect(job, &QKeychain::Job::finished, job, [out](QKeychain::Job*) { out->report(true); });
         job->start();
     });
-}
-
-template <> std::unique_ptr<SecretStore> Platform::createNative<SecretStore>()
-{
-    return std::make_unique<KeychainSecretStore>();
 }

@@ -12,20 +12,21 @@
 class QObject;
 
 // The Secret Service (GNOME Keyring, KWallet) through QtKeychain. QtKeychain's jobs are asynchronous and
-// need an event loop, but Orvalin's callers are synchronous on the main thread, where a nested event loop
-// would let a second hotkey press re-enter the pipeline mid-call. So every job runs on this store's own
-// thread and the caller waits on a semaphore with a deadline: a keyring that prompts or hangs costs at most
-// the deadline and then counts as a failure. QtKeychain's plain-text fallback is never used.
+// need an event loop, while Orvalin's one caller, the keyring queue's thread, is synchronous. So every job
+// runs on this store's own thread and the caller waits on a semaphore with a deadline: a keyring that prompts
+// or hangs costs at most the deadline and then counts as unavailable. QtKeychain's plain-text fallback is
+// never used.
 class KeychainSecretStore final : public SecretStore {
 public:
-    /// How long one keyring operation may take before it counts as failed.
-    static constexpr std::chrono::milliseconds defaultDeadline{5000};
+    /// How long one keyring operation may take before it counts as failed: long enough to unlock the keyring
+    /// at its prompt.
+    static constexpr std::chrono::milliseconds defaultDeadline{30000};
 
     explicit KeychainSecretStore(std::chrono::milliseconds deadline = defaultDeadline);
     ~KeychainSecretStore() override;
 
     bool write(const QString& service, const QString& account, const QByteArray& secret) override;
-    std::optional<QByteArray> read(const QString& service, const QString& account) override;
+    SecretRead read(const QString& service, const QString& account) override;
     void remove(const QString& service, const QString& account) override;
 
     struct Outcome;

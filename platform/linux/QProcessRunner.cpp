@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QProcessRunner.h"
 
-#include "platform/Platform.h"
-
 #include <QProcess>
 
 ProcessResult QProcessRunner::run(const QString& program, const QStringList& arguments, int timeoutMs)
@@ -35,9 +33,4 @@ ProcessResult QProcessRunner::run(const QString& program, const QStringList& arg
     }
     result.standardError = process.readAllStandardError();
     return result;
-}
-
-template <> std::unique_ptr<ProcessRunner> Platform::createNative<ProcessRunner>()
-{
-    return std::make_unique<QProcessRunner>();
 }

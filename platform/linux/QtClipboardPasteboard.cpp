@@ -3,7 +3,6 @@
 
 #include "platform/FreedMemory.h"
 #include "platform/linux/ClipboardKeeper.h"
-#include "platform/Platform.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -350,9 +349,4 @@ std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
     }
     m_fetched.insert(format, bytes);
     return bytes;
-}
-
-template <> std::unique_ptr<Pasteboard> Platform::createNative<Pasteboard>()
-{
-    return std::make_unique<QtClipboardPasteboard>();
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 
-#include "platform/Platform.h"
-
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
@@ -384,9 +382,4 @@ void QtHttpClient::preconnect(const QUrl& url)
     if (Worker* worker = m_gate->worker)
         QMetaObject::invokeMethod(
             worker, [worker, url] { worker->preconnect(url); }, Qt::QueuedConnection);
-}
-
-template <> std::unique_ptr<HttpClient> Platform::createNative<HttpClient>()
-{
-    return std::make_unique<QtHttpClient>();
 }

@@ -2,7 +2,6 @@
 #include "platform/linux/X11KeyInjector.h"
 
 #include "platform/linux/XcbHotkeyRegistrar.h"
-#include "platform/Platform.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -418,9 +417,4 @@ bool X11KeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
         }
     }
     return ok;
-}
-
-template <> std::unique_ptr<KeyInjector> Platform::createNative<KeyInjector>()
-{
-    return std::make_unique<X11KeyInjector>();
 }

@@ -2,7 +2,6 @@
 #include "platform/linux/XcbHotkeyRegistrar.h"
 
 #include "platform/KeyCodeMap.h"
-#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -272,9 +271,4 @@ bool XcbHotkeyRegistrar::hotkeyGrabActive()
 void XcbHotkeyRegistrar::heldKeysChanged()
 {
     g_hotkeyGrabActive.store(!m_heldKeys.isEmpty());
-}
-
-template <> std::unique_ptr<HotkeyRegistrar> Platform::createNative<HotkeyRegistrar>()
-{
-    return std::make_unique<XcbHotkeyRegistrar>();
 }

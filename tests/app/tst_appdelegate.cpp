@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppDelegate.h"
+#include "app/HotkeyManager.h"
 #include "app/ShellWindow.h"
 #include "app/UpdateController.h"
 #include "core/AppInfo.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
 #include "core/Settings.h"
+#include "enrichment/Pipeline.h"
 #include "platform/fake/FakeHotkeyRegistrar.h"
 #include "platform/fake/FakeNotifier.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "platform/Platform.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QAbstractButton>
@@ -52,34 +53,42 @@ private:
     std::unique_ptr<FakePlatform> m_platform;
     FakeNotifier* m_notifier = nullptr;
     FakeHotkeyRegistrar* m_hotkeys = nullptr;
+    std::unique_ptr<HotkeyManager> m_hotkeyManager;
     std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<Pipeline> m_pipeline;
 };
 
 void TestAppDelegate::init()
 {
-    // Launching opens the gateway's connection ahead: nothing listens on this port, so that stays on this machine.
-    m_platform = std::make_unique<FakePlatform>(
-        QVariantMap{{QStringLiteral("apiGatewayURL"), QStringLiteral("http://127.0.0.1:9")}});
-    m_notifier = Platform::installFake<Notifier, FakeNotifier>();
-    m_hotkeys = Platform::installFake<HotkeyRegistrar, FakeHotkeyRegistrar>();
-    Platform::installFake<SecretStore, MemorySecretStore>();
+    m_platform = std::make_unique<FakePlatform>();
+    m_notifier = m_platform->notifier;
+    m_hotkeys = m_platform->hotkeys;
 }
 
 void TestAppDelegate::cleanup()
 {
+    m_pipeline.reset();
     m_delegate.reset();
+    m_hotkeyManager.reset();
     m_platform.reset();
 }
 
 void TestAppDelegate::configure(bool email, bool token)
 {
     if (email)
-        Settings::shared().setEmail(QStringLiteral("dev@example.org"));
+        m_platform->settings().setEmail(QStringLiteral("dev@example.org"));
     if (token)
-        QVERIFY(Keychain::saveToken(QStringLiteral("jira-token"), AppInfo::keychainAccount));
+        m_platform->secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, "jira-token");
     clearLogNow();
-    m_delegate = std::make_unique<AppDelegate>();
-    m_delegate->applicationDidFinishLaunching();
+    // Put together as main() does it, from the fakes.
+    m_hotkeyManager = std::make_unique<HotkeyManager>(*m_platform->hotkeys);
+    m_delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{m_platform->services(), m_platform->settings(),
+                                                                         m_platform->log(), m_platform->keyring(),
+                                                                         *m_hotkeyManager, nullptr});
+    m_pipeline =
+        std::make_unique<Pipeline>(m_platform->services(), m_platform->settings(), m_platform->keyring(), *m_delegate);
+    connect(m_delegate.get(), &AppDelegate::enrichRequested, m_pipeline.get(), &Pipeline::run);
+    m_delegate->start();
 }
 
 QStringList TestAppDelegate::titles(const QMenu* menu) const
@@ -104,10 +113,8 @@ void TestAppDelegate::missingCredentialsOpenPreferencesAfterLaunch()
     QFETCH(bool, email);
     QFETCH(bool, token);
     configure(email, token);
-    QCOMPARE(AppDelegate::shared(), m_delegate.get());
-    QCOMPARE(AppDelegateAccess::shared(), static_cast<AppDelegateAccess*>(m_delegate.get()));
 
-    // Launch finishes first: the window and the banner come on a later turn.
+    // Launch finishes first: the window and the banner come on a later turn (the keyring answers later too).
     QVERIFY(!m_delegate->preferencesWindow());
     QVERIFY(m_notifier->requests().isEmpty());
     const QStringList launch{
@@ -116,7 +123,12 @@ void TestAppDelegate::missingCredentialsOpenPreferencesAfterLaunch()
         QStringLiteral("hotkey: installing 1 combo(s)"),
         QStringLiteral("app: missing credentials, opening preferences"),
     };
-    QCOMPARE(logMessages(), launch);
+    if (email)
+        QCOMPARE(logMessages(), launch.mid(0, 3));
+    else
+        QCOMPARE(logMessages(), launch);
+    QTRY_VERIFY(logMessages().size() >= launch.size());
+    QCOMPARE(logMessages().mid(0, launch.size()), launch);
 
     QTRY_VERIFY(m_delegate->preferencesWindow());
     QVERIFY(m_delegate->preferencesWindow()->isVisible());
@@ -130,7 +142,11 @@ void TestAppDelegate::missingCredentialsOpenPreferencesAfterLaunch()
 void TestAppDelegate::configuredLaunchOpensNothing()
 {
     configure(true, true);
-    QTest::qWait(50);
+    // The keyring's answer has come once a request queued behind the launch check is answered.
+    bool answered = false;
+    m_platform->keyring().loadToken(AppInfo::keychainAccount, this, [&answered](const auto&) { answered = true; });
+    QTRY_VERIFY(answered);
+    QTest::qWait(20);
     QVERIFY(!m_delegate->preferencesWindow());
     QVERIFY(!m_delegate->isRegular());
     QVERIFY(m_notifier->requests().isEmpty());
@@ -141,9 +157,9 @@ void TestAppDelegate::configuredLaunchOpensNothing()
 void TestAppDelegate::statusMenuItemsInOrder()
 {
     configure(true, true);
-    QMenu* menu = m_delegate->statusMenu();
+    QMenu* menu = m_delegate->trayMenu();
     QVERIFY(menu);
-    QCOMPARE(m_delegate->statusItem()->contextMenu(), menu);
+    QCOMPARE(m_delegate->trayIcon()->contextMenu(), menu);
     // A menu shows "&&" as one "&".
     QCOMPARE(titles(menu), (QStringList{QStringLiteral("Enrich && Paste (\u2303\u2325\u2318V)"),
                                         QStringLiteral("Enrich Clipboard Only"), QStringLiteral("---"),
@@ -158,8 +174,8 @@ void TestAppDelegate::statusMenuItemsInOrder()
         QVERIFY(actions.at(i)->shortcut().isEmpty());
     for (const QAction* action : actions)
         QVERIFY(action->icon().isNull());
-    QCOMPARE(m_delegate->statusItem()->toolTip(), QStringLiteral("Orvalin"));
-    QVERIFY(!m_delegate->statusItem()->icon().isNull());
+    QCOMPARE(m_delegate->trayIcon()->toolTip(), QStringLiteral("Orvalin"));
+    QVERIFY(!m_delegate->trayIcon()->icon().isNull());
 }
 
 void TestAppDelegate::windowsAreKeptAndTheTaskbarFollowsThem()
@@ -190,10 +206,10 @@ void TestAppDelegate::windowsAreKeptAndTheTaskbarFollowsThem()
 void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
 {
     configure(true, true);
-    Settings::shared().setHotkeyKeyCode(36);
-    Settings::shared().setHotkeyModifiers(0x300);
+    m_platform->settings().setHotkeyKeyCode(36);
+    m_platform->settings().setHotkeyModifiers(0x300);
     m_delegate->reinstallHotkey();
-    QCOMPARE(m_delegate->statusMenu()->actions().constFirst()->text(),
+    QCOMPARE(m_delegate->trayMenu()->actions().constFirst()->text(),
              QStringLiteral("Enrich && Paste (\u21e7\u2318\u21a9)"));
 
     m_delegate->showAbout();
@@ -210,8 +226,8 @@ void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
 void TestAppDelegate::bothUpdateItemsReachTheUpdater()
 {
     configure(true, true);
-    QSignalSpy answers(m_delegate->updaterController(), &UpdateController::answered);
-    m_delegate->statusMenu()->findChild<QAction*>(QStringLiteral("checkForUpdatesAction"))->trigger();
+    QSignalSpy answers(m_delegate->updateController(), &UpdateController::answered);
+    m_delegate->trayMenu()->findChild<QAction*>(QStringLiteral("checkForUpdatesAction"))->trigger();
     QTRY_COMPARE(answers.count(), 1);
 
     m_delegate->openPreferences();
@@ -226,10 +242,10 @@ void TestAppDelegate::fetchDimsTheTrayIconOnly()
 {
     configure(true, true);
     const qint64 composed = m_delegate->statusIcon().cachedStatusImage()->cacheKey();
-    const qint64 normalIcon = m_delegate->statusItem()->icon().cacheKey();
+    const qint64 normalIcon = m_delegate->trayIcon()->icon().cacheKey();
     m_delegate->setFetching(true);
     QVERIFY(m_delegate->isFetching());
-    QVERIFY(m_delegate->statusItem()->icon().cacheKey() != normalIcon);
+    QVERIFY(m_delegate->trayIcon()->icon().cacheKey() != normalIcon);
     m_delegate->setFetching(false);
     QCOMPARE(m_delegate->statusIcon().cachedStatusImage()->cacheKey(), composed);
 }
@@ -250,7 +266,7 @@ void TestAppDelegate::menuItemsRunThePipeline()
     QFETCH(QString, line);
     configure(true, true);
     clearLogNow();
-    m_delegate->statusMenu()->findChild<QAction*>(action)->trigger();
+    m_delegate->trayMenu()->findChild<QAction*>(action)->trigger();
     QVERIFY(!logMessages().isEmpty());
     QCOMPARE(logMessages().constFirst(), line);
     // The clipboard is empty: the pipeline says so and stops.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HotkeyInstall.h"
 #include "app/HotkeyManager.h"
+#include "core/LogStore.h"
 #include "core/Settings.h"
 #include "platform/fake/FakeHotkeyRegistrar.h"
 #include "platform/fake/FakeNotifier.h"
-#include "platform/Platform.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QAction>
@@ -26,20 +26,24 @@ private Q_SLOTS:
     void reinstallWithoutMenuItems();
 
 private:
+    /// What a press does here: the line the pipeline writes first.
+    static void onPress() { ::log(u"enrich: triggered (pasteAfter=true)"_s); }
+
     std::unique_ptr<FakePlatform> m_platform;
     FakeHotkeyRegistrar* m_registrar = nullptr;
+    std::unique_ptr<HotkeyManager> m_manager;
 };
 
 void TestHotkeyInstall::init()
 {
     m_platform = std::make_unique<FakePlatform>();
-    m_registrar = Platform::installFake<HotkeyRegistrar, FakeHotkeyRegistrar>();
-    Platform::installFake<Notifier, FakeNotifier>();
+    m_registrar = m_platform->hotkeys;
+    m_manager = std::make_unique<HotkeyManager>(*m_registrar);
 }
 
 void TestHotkeyInstall::cleanup()
 {
-    HotkeyManager::shared().uninstall();
+    m_manager.reset();
 }
 
 void TestHotkeyInstall::installsConfiguredCombinations_data()
@@ -66,16 +70,16 @@ void TestHotkeyInstall::installsConfiguredCombinations()
     QFETCH(QString, logLine);
     QFETCH(QStringList, registrations);
 
-    Settings::shared().setHotkey2KeyCode(key2);
-    Settings::shared().setHotkey2Modifiers(modifiers2);
-    HotkeyInstall::installHotkey();
+    m_platform->settings().setHotkey2KeyCode(key2);
+    m_platform->settings().setHotkey2Modifiers(modifiers2);
+    HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
     QStringList expected{u"installPressHandler"_s};
     expected += registrations;
     QCOMPARE(m_registrar->calls(), expected);
     QTRY_COMPARE(logMessages(), QStringList{logLine});
 
     // Installing again replaces, never adds.
-    HotkeyInstall::installHotkey();
+    HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
     QCOMPARE(m_registrar->handlerInstalls(), 2);
     QVERIFY(m_registrar->hasPressHandler());
     QCOMPARE(m_registrar->registrations().size(), registrations.size());
@@ -83,9 +87,9 @@ void TestHotkeyInstall::installsConfiguredCombinations()
 
 void TestHotkeyInstall::pressRunsEnrichmentWithPaste()
 {
-    Settings::shared().setHotkey2KeyCode(40);
-    Settings::shared().setHotkey2Modifiers(0x300);
-    HotkeyInstall::installHotkey();
+    m_platform->settings().setHotkey2KeyCode(40);
+    m_platform->settings().setHotkey2Modifiers(0x300);
+    HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
     QTRY_COMPARE(logMessages().size(), 1);
     QVERIFY(m_registrar->press(40, 0x300));
     // Deferred: nothing of the pipeline has run inside the press.
@@ -96,13 +100,13 @@ void TestHotkeyInstall::pressRunsEnrichmentWithPaste()
 
 void TestHotkeyInstall::clearingSecondaryLeavesPrimary()
 {
-    Settings& settings = Settings::shared();
+    Settings& settings = m_platform->settings();
     settings.setHotkey2KeyCode(40);
     settings.setHotkey2Modifiers(0x300);
-    HotkeyInstall::installHotkey();
+    HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
     settings.setHotkey2KeyCode(0);
     settings.setHotkey2Modifiers(0);
-    HotkeyInstall::reinstallHotkey(nullptr);
+    HotkeyInstall::reinstallHotkey(*m_manager, m_platform->settings(), onPress, nullptr);
     QCOMPARE(m_registrar->registrations(),
              (QList<FakeHotkeyRegistrar::Registration>{{{HotkeyManager::signature, 1}, 9, 0x1900}}));
     QTRY_COMPARE(logMessages(), (QStringList{u"hotkey: installing 2 combo(s)"_s, u"hotkey: installing 1 combo(s)"_s}));
@@ -111,15 +115,15 @@ void TestHotkeyInstall::clearingSecondaryLeavesPrimary()
 void TestHotkeyInstall::reinstallRenamesFirstMenuItem()
 {
     QMenu menu;
-    menu.addAction(HotkeyInstall::enrichAndPasteMenuText(Settings::shared().hotkeyDisplay()));
+    menu.addAction(HotkeyInstall::enrichAndPasteMenuText(m_platform->settings().hotkeyDisplay()));
     menu.addAction(u"Enrich Clipboard Only"_s);
     QCOMPARE(menu.actions().first()->iconText(), u"Enrich & Paste (\u2303\u2325\u2318V)"_s);
 
-    Settings::shared().setHotkeyKeyCode(36);
-    Settings::shared().setHotkeyModifiers(0x300);
-    Settings::shared().setHotkey2KeyCode(40);
-    Settings::shared().setHotkey2Modifiers(0x1000);
-    HotkeyInstall::reinstallHotkey(&menu);
+    m_platform->settings().setHotkeyKeyCode(36);
+    m_platform->settings().setHotkeyModifiers(0x300);
+    m_platform->settings().setHotkey2KeyCode(40);
+    m_platform->settings().setHotkey2Modifiers(0x1000);
+    HotkeyInstall::reinstallHotkey(*m_manager, m_platform->settings(), onPress, &menu);
 
     QCOMPARE(menu.actions().first()->text(), u"Enrich && Paste (\u21E7\u2318\u21A9)"_s);
     // What the menu shows: "&&" is one ampersand, and the secondary combination never appears.
@@ -131,7 +135,7 @@ void TestHotkeyInstall::reinstallRenamesFirstMenuItem()
 void TestHotkeyInstall::reinstallWithoutMenuItems()
 {
     QMenu menu;
-    HotkeyInstall::reinstallHotkey(&menu);
+    HotkeyInstall::reinstallHotkey(*m_manager, m_platform->settings(), onPress, &menu);
     QVERIFY(menu.actions().isEmpty());
     QCOMPARE(m_registrar->registrations().size(), 1);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HotkeyManager.h"
 #include "platform/fake/FakeHotkeyRegistrar.h"
-#include "platform/Platform.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QtTest>
@@ -26,17 +25,19 @@ private Q_SLOTS:
 private:
     FakeHotkeyRegistrar* m_registrar = nullptr;
     std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<HotkeyManager> m_manager;
 };
 
 void TestHotkeyManager::init()
 {
     m_platform = std::make_unique<FakePlatform>();
-    m_registrar = Platform::installFake<HotkeyRegistrar, FakeHotkeyRegistrar>();
+    m_registrar = m_platform->hotkeys;
+    m_manager = std::make_unique<HotkeyManager>(*m_registrar);
 }
 
 void TestHotkeyManager::cleanup()
 {
-    HotkeyManager::shared().uninstall();
+    m_manager.reset();
 }
 
 void TestHotkeyManager::registersEachCombinationWithItsPosition_data()
@@ -60,11 +61,11 @@ void TestHotkeyManager::registersEachCombinationWithItsPosition()
     QFETCH(QList<Combo>, combos);
     QFETCH(QStringList, registrations);
 
-    HotkeyManager::shared().install(combos, [] {});
+    m_manager->install(combos, [] {});
     QStringList expected{u"installPressHandler"_s};
     expected += registrations;
     QCOMPARE(m_registrar->calls(), expected);
-    QCOMPARE(HotkeyManager::shared().registeredIds().size(), registrations.size());
+    QCOMPARE(m_manager->registeredIds().size(), registrations.size());
     QCOMPARE(m_registrar->registrations().size(), registrations.size());
     QTest::qWait(20);
     QCOMPARE(logMessages(), QStringList());
@@ -72,7 +73,7 @@ void TestHotkeyManager::registersEachCombinationWithItsPosition()
 
 void TestHotkeyManager::installReplacesEverythingBefore()
 {
-    auto& manager = HotkeyManager::shared();
+    HotkeyManager& manager = *m_manager;
     manager.install({{9, 0x1900}, {40, 0x300}}, [] {});
     m_registrar->clearCalls();
     manager.install({{9, 0x1900}, {40, 0x300}}, [] {});
@@ -93,7 +94,7 @@ void TestHotkeyManager::installReplacesEverythingBefore()
 
 void TestHotkeyManager::uninstallRemovesAll()
 {
-    auto& manager = HotkeyManager::shared();
+    HotkeyManager& manager = *m_manager;
     manager.install({{9, 0x1900}}, [] {});
     manager.uninstall();
     QVERIFY(m_registrar->registrations().isEmpty());
@@ -108,7 +109,7 @@ void TestHotkeyManager::uninstallRemovesAll()
 void TestHotkeyManager::pressRunsHandlerOnLaterTurn()
 {
     int runs = 0;
-    HotkeyManager::shared().install({{9, 0x1900}}, [&runs] { ++runs; });
+    m_manager->install({{9, 0x1900}}, [&runs] { ++runs; });
     QVERIFY(m_registrar->press(9, 0x1900));
     QCOMPARE(runs, 0);
     QTRY_COMPARE(runs, 1);
@@ -119,7 +120,7 @@ void TestHotkeyManager::pressRunsHandlerOnLaterTurn()
 void TestHotkeyManager::pressAfterUninstallRunsNothing()
 {
     int runs = 0;
-    auto& manager = HotkeyManager::shared();
+    HotkeyManager& manager = *m_manager;
     manager.install({{9, 0x1900}}, [&runs] { ++runs; });
     QVERIFY(m_registrar->press(9, 0x1900));
     // The press was queued, then everything went away before its turn.
@@ -131,7 +132,7 @@ void TestHotkeyManager::pressAfterUninstallRunsNothing()
 void TestHotkeyManager::eitherCombinationRunsTheSameHandler()
 {
     int runs = 0;
-    HotkeyManager::shared().install({{9, 0x1900}, {40, 0x300}}, [&runs] { ++runs; });
+    m_manager->install({{9, 0x1900}, {40, 0x300}}, [&runs] { ++runs; });
     QVERIFY(m_registrar->press(40, 0x300));
     QVERIFY(m_registrar->press(9, 0x1900));
     QTRY_COMPARE(runs, 2);
@@ -141,8 +142,8 @@ void TestHotkeyManager::takenCombinationIsLoggedAndAbsent()
 {
     m_registrar->markTaken(9, 0x1900);
     int runs = 0;
-    HotkeyManager::shared().install({{9, 0x1900}, {40, 0x300}}, [&runs] { ++runs; });
-    QCOMPARE(HotkeyManager::shared().registeredIds(), (QList<HotkeyId>{{HotkeyManager::signature, 2}}));
+    m_manager->install({{9, 0x1900}, {40, 0x300}}, [&runs] { ++runs; });
+    QCOMPARE(m_manager->registeredIds(), (QList<HotkeyId>{{HotkeyManager::signature, 2}}));
     QTRY_COMPARE(logMessages(),
                  QStringList{u"hotkey: could not register \u2303\u2325\u2318V (already taken by another program)"_s});
     QVERIFY(!m_registrar->press(9, 0x1900));

@@ -2,7 +2,7 @@
 // Hotkeys on a real X server: xdotool presses keys through XTEST as a keyboard would.
 #include "app/HotkeyManager.h"
 #include "platform/HotkeyRegistrar.h"
-#include "platform/Platform.h"
+#include "platform/linux/XcbHotkeyRegistrar.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QAbstractNativeEventFilter>
@@ -61,6 +61,9 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
+    // The real registrar on the test's X server.
+    std::unique_ptr<XcbHotkeyRegistrar> m_registrar;
+    std::unique_ptr<HotkeyManager> m_manager;
     int m_runs = 0;
 };
 
@@ -68,18 +71,21 @@ void TestHotkeysX11::init()
 {
     QTest::failOnWarning(QRegularExpression(u".*"_s));
     m_platform = std::make_unique<FakePlatform>();
+    m_registrar = std::make_unique<XcbHotkeyRegistrar>();
+    m_manager = std::make_unique<HotkeyManager>(*m_registrar);
     m_runs = 0;
 }
 
 void TestHotkeysX11::cleanup()
 {
-    HotkeyManager::shared().uninstall();
+    m_manager.reset();
+    m_registrar.reset();
 }
 
 void TestHotkeysX11::pressFiresOnce()
 {
-    HotkeyManager::shared().install({{9, 0x1900}}, [this] { ++m_runs; });
-    QCOMPARE(HotkeyManager::shared().registeredIds().size(), 1);
+    m_manager->install({{9, 0x1900}}, [this] { ++m_runs; });
+    QCOMPARE(m_manager->registeredIds().size(), 1);
     xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
     QTRY_COMPARE(m_runs, 1);
     QTest::qWait(300);
@@ -90,7 +96,7 @@ void TestHotkeysX11::pressFiresOnce()
 
 void TestHotkeysX11::heldKeyFiresOnce()
 {
-    HotkeyManager::shared().install({{9, 0x1900}}, [this] { ++m_runs; });
+    m_manager->install({{9, 0x1900}}, [this] { ++m_runs; });
     RawPressCounter counter(55);
     QCoreApplication::instance()->installNativeEventFilter(&counter);
     // Held past the server's auto-repeat delay.
@@ -104,7 +110,7 @@ void TestHotkeysX11::heldKeyFiresOnce()
 
 void TestHotkeysX11::reinstallReplacesCombination()
 {
-    auto& manager = HotkeyManager::shared();
+    HotkeyManager& manager = *m_manager;
     manager.install({{9, 0x1900}}, [this] { ++m_runs; });
     // Control+Shift+K.
     manager.install({{40, 0x1200}}, [this] { ++m_runs; });
@@ -126,7 +132,7 @@ void TestHotkeysX11::firesWhateverLockIsOn_data()
 void TestHotkeysX11::firesWhateverLockIsOn()
 {
     QFETCH(QStringList, locks);
-    HotkeyManager::shared().install({{9, 0x1900}}, [this] { ++m_runs; });
+    m_manager->install({{9, 0x1900}}, [this] { ++m_runs; });
     xdotool(QStringList{u"key"_s} + locks);
     // The locks toggle: pressing them again turns them off for the next test, also when this one fails.
     const auto restore = qScopeGuard([&locks] { QProcess::execute(u"xdotool"_s, QStringList{u"key"_s} + locks); });
@@ -150,12 +156,12 @@ void TestHotkeysX11::combinationOwnedByAnotherClientIsReported()
                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     QVERIFY(!error);
 
-    auto& manager = HotkeyManager::shared();
+    HotkeyManager& manager = *m_manager;
     manager.install({{9, 0x1900}, {40, 0x1200}}, [this] { ++m_runs; });
     QCOMPARE(manager.registeredIds(), (QList<HotkeyId>{{HotkeyManager::signature, 2}}));
     QTRY_COMPARE(logMessages(),
                  QStringList{u"hotkey: could not register \u2303\u2325\u2318V (already taken by another program)"_s});
-    QCOMPARE(Platform::get<HotkeyRegistrar>().registerHotkey({HotkeyManager::signature, 9}, 9, 0x1900),
+    QCOMPARE(m_registrar->registerHotkey({HotkeyManager::signature, 9}, 9, 0x1900),
              HotkeyRegistrar::Result::takenByAnotherProgram);
 
     // The other program keeps its key; Orvalin's second combination works.
@@ -174,7 +180,7 @@ void TestHotkeysX11::combinationOwnedByAnotherClientIsReported()
 void TestHotkeysX11::numLockMovedToAnotherModifier()
 {
     // Some keymaps put Num Lock on Mod3 instead of Mod2; a change of the map while Orvalin runs must be followed.
-    HotkeyManager::shared().install({{9, 0x1900}}, [this] { ++m_runs; });
+    m_manager->install({{9, 0x1900}}, [this] { ++m_runs; });
 
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     QVERIFY(!xcb_connection_has_error(other));
@@ -209,7 +215,7 @@ void TestHotkeysX11::numLockMovedToAnotherModifier()
 // What a change in Preferences costs: two combinations released and grabbed again in all lock states.
 void TestHotkeysX11::benchmarkReinstall()
 {
-    auto& manager = HotkeyManager::shared();
+    HotkeyManager& manager = *m_manager;
     QBENCHMARK
     {
         manager.install({{9, 0x1900}, {40, 0x1200}}, [this] { ++m_runs; });

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/LoginItem.h"
 #include "platform/fake/FakeNotifier.h"
-#include "platform/Platform.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QDir>
@@ -102,7 +101,7 @@ void TestLoginItem::init()
     QVERIFY(m_config->isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
     m_platform = std::make_unique<FakePlatform>();
-    m_notifier = Platform::installFake<Notifier, FakeNotifier>();
+    m_notifier = m_platform->notifier;
     m_entry = m_config->path() + u"/autostart/org.orvalin.Orvalin.desktop"_s;
 }
 
@@ -124,7 +123,7 @@ void TestLoginItem::absentMeansOff()
 
 void TestLoginItem::enableWritesEntryForThisProgram()
 {
-    QVERIFY(LoginItem::setEnabled(true));
+    QVERIFY(LoginItem::setEnabled(*m_notifier, true));
     const QString contents = QString::fromUtf8(readFile(m_entry));
     const QStringList lines = contents.split(u'\n');
     QCOMPARE(lines.first(), u"[Desktop Entry]"_s);
@@ -143,8 +142,8 @@ void TestLoginItem::enableWritesEntryForThisProgram()
 
 void TestLoginItem::disableRemovesEntry()
 {
-    QVERIFY(LoginItem::setEnabled(true));
-    QVERIFY(LoginItem::setEnabled(false));
+    QVERIFY(LoginItem::setEnabled(*m_notifier, true));
+    QVERIFY(LoginItem::setEnabled(*m_notifier, false));
     QVERIFY(!QFile::exists(m_entry));
     QVERIFY(!LoginItem::isEnabled());
     QTRY_COMPARE(logMessages(), (QStringList{u"LoginItem.setEnabled(true): registered, status now enabled"_s,
@@ -154,7 +153,7 @@ void TestLoginItem::disableRemovesEntry()
 
 void TestLoginItem::disableWhenAbsentSucceeds()
 {
-    QVERIFY(LoginItem::setEnabled(false));
+    QVERIFY(LoginItem::setEnabled(*m_notifier, false));
     QTRY_COMPARE(logMessages(), QStringList{u"LoginItem.setEnabled(false): unregistered, status now notRegistered"_s});
     QVERIFY(m_notifier->requests().isEmpty());
 }
@@ -191,7 +190,7 @@ void TestLoginItem::existingEntry()
 void TestLoginItem::enableOverAHiddenEntry()
 {
     writeFile(m_entry, "[Desktop Entry]\nType=Application\nName=Orvalin\nExec=/old/place/orvalin\nHidden=true\n");
-    QVERIFY(LoginItem::setEnabled(true));
+    QVERIFY(LoginItem::setEnabled(*m_notifier, true));
     const QByteArray contents = readFile(m_entry);
     QVERIFY(!contents.contains("Hidden"));
     QVERIFY(!contents.contains("/old/place"));
@@ -203,7 +202,7 @@ void TestLoginItem::enableFailureIsLoggedAndNotified()
     // A file where the autostart folder should be.
     writeFile(m_config->path() + u"/autostart"_s, "not a folder");
     const QString error = u"Could not create the folder "_s + m_config->path() + u"/autostart"_s;
-    QVERIFY(!LoginItem::setEnabled(true));
+    QVERIFY(!LoginItem::setEnabled(*m_notifier, true));
     QTRY_COMPARE(logMessages(), (QStringList{u"LoginItem.setEnabled(true): error "_s + error,
                                              u"notify: Launch at login change failed: "_s + error}));
     QCOMPARE(m_notifier->requests().size(), 1);
@@ -215,7 +214,7 @@ void TestLoginItem::disableFailureIsLoggedAndNotified()
 {
     // Something that cannot be removed as a file stands where the entry goes.
     QVERIFY(QDir().mkpath(m_entry + u"/inside"_s));
-    QVERIFY(!LoginItem::setEnabled(false));
+    QVERIFY(!LoginItem::setEnabled(*m_notifier, false));
     QTRY_COMPARE(logMessages().size(), 2);
     const QStringList messages = logMessages();
     QVERIFY2(messages[0].startsWith(u"LoginItem.setEnabled(false): error "_s), qPrintable(messages[0]));

@@ -102,7 +102,7 @@ void TestStatusIcon::tokenAgeDecidesTheBadge()
     QFETCH(bool, badge);
     FakePlatform platform(savedDaysAgo(days));
     StatusIcon icon;
-    const auto presentation = icon.refresh(false);
+    const auto presentation = icon.refresh(platform.settings(), false);
 
     const QString description =
         badge ? QStringLiteral("Orvalin \u2014 token rotation suggested") : QStringLiteral("Orvalin");
@@ -121,18 +121,18 @@ void TestStatusIcon::fetchDimsWithoutRecomposing()
 {
     FakePlatform platform;
     StatusIcon icon;
-    icon.refresh(false);
+    icon.refresh(platform.settings(), false);
     const qint64 composed = icon.cachedStatusImage()->cacheKey();
     const QImage normal = icon.cachedStatusImage()->toImage().convertToFormat(QImage::Format_ARGB32);
     const QPoint glyph = firstOpaqueBlackPixel(normal);
     QVERIFY(glyph.x() >= 0);
 
-    const auto fetching = icon.refresh(true);
+    const auto fetching = icon.refresh(platform.settings(), true);
     QCOMPARE(icon.cachedStatusImage()->cacheKey(), composed);
     const QColor dim = imageOf(fetching, *icon.cachedStatusImage()).pixelColor(glyph);
     QVERIFY2(qAbs(dim.alpha() - 102) <= 3, qPrintable(QString::number(dim.alpha())));
 
-    const auto done = icon.refresh(false);
+    const auto done = icon.refresh(platform.settings(), false);
     QCOMPARE(icon.cachedStatusImage()->cacheKey(), composed);
     QCOMPARE(imageOf(done, *icon.cachedStatusImage()).pixelColor(glyph).alpha(), 255);
 }
@@ -141,12 +141,12 @@ void TestStatusIcon::savingANewTokenRemovesTheBadge()
 {
     FakePlatform platform(savedDaysAgo(90));
     StatusIcon icon;
-    icon.refresh(false);
+    icon.refresh(platform.settings(), false);
     QCOMPARE(icon.cachedRotationState(), std::optional<bool>(true));
     const qint64 aged = icon.cachedStatusImage()->cacheKey();
 
-    Settings::shared().setTokenSavedAt(QDateTime::currentDateTimeUtc());
-    const auto fresh = icon.refresh(false);
+    platform.settings().setTokenSavedAt(QDateTime::currentDateTimeUtc());
+    const auto fresh = icon.refresh(platform.settings(), false);
     QVERIFY(icon.cachedStatusImage()->cacheKey() != aged);
     QCOMPARE(icon.cachedRotationState(), std::optional<bool>(false));
     QCOMPARE(fresh.toolTip, QStringLiteral("Orvalin"));
@@ -158,7 +158,7 @@ void TestStatusIcon::artworkProportionsGiveTheWidth()
     FakePlatform platform;
     const QString path = writeImage(QStringLiteral("wide.png"), QSize(40, 32), Qt::black, QRect(0, 0, 40, 32));
     StatusIcon icon({{path, true}});
-    icon.refresh(false);
+    icon.refresh(platform.settings(), false);
     QCOMPARE(icon.cachedStatusImage()->deviceIndependentSize(), QSizeF(25, 20));
     QCOMPARE(icon.cachedStatusImage()->size(), QSize(50, 40));
 }
@@ -168,7 +168,7 @@ void TestStatusIcon::colouredArtworkBecomesASilhouette()
     FakePlatform platform;
     const QString path = writeImage(QStringLiteral("red.png"), QSize(32, 32), QColor(220, 30, 30), QRect(8, 8, 16, 16));
     StatusIcon icon({{path, false}});
-    icon.refresh(false);
+    icon.refresh(platform.settings(), false);
     const QImage image = icon.cachedStatusImage()->toImage().convertToFormat(QImage::Format_ARGB32);
     const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
     QCOMPARE(centre, QColor(Qt::black));
@@ -182,7 +182,7 @@ void TestStatusIcon::candidatesAreTriedInOrder()
     const QString second = writeImage(QStringLiteral("second.png"), QSize(60, 20), Qt::black, QRect(0, 0, 60, 20));
     const QString third = writeImage(QStringLiteral("third.png"), QSize(20, 20), Qt::black, QRect(0, 0, 20, 20));
     StatusIcon icon({{m_dir.filePath(QStringLiteral("missing.png")), true}, {second, false}, {third, false}});
-    icon.refresh(false);
+    icon.refresh(platform.settings(), false);
     QCOMPARE(icon.cachedStatusImage()->deviceIndependentSize(), QSizeF(60, 20));
 }
 
@@ -191,7 +191,7 @@ void TestStatusIcon::withoutArtworkTheLinkSymbolCarriesNoBadge()
     FakePlatform platform(savedDaysAgo(120));
     StatusIcon icon({{m_dir.filePath(QStringLiteral("absent-a.png")), true},
                      {m_dir.filePath(QStringLiteral("absent-b.png")), false}});
-    const auto presentation = icon.refresh(false);
+    const auto presentation = icon.refresh(platform.settings(), false);
     QVERIFY(icon.cachedStatusImage());
     QVERIFY(!icon.cachedStatusImage()->isNull());
     QCOMPARE(presentation.toolTip, QStringLiteral("Orvalin"));

@@ -3,7 +3,6 @@
 #include "core/AppInfo.h"
 #include "core/LogStore.h"
 #include "platform/fake/FakeUrlOpener.h"
-#include "platform/Platform.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QAbstractButton>
@@ -123,8 +122,8 @@ TestUpdateCheck::Run TestUpdateCheck::start(const QString& feedURL)
     if (!feedURL.isNull())
         defaults.insert(QStringLiteral("updateFeedURL"), feedURL);
     run.platform = std::make_unique<FakePlatform>(defaults);
-    m_urls = Platform::installFake<UrlOpener, FakeUrlOpener>();
-    run.controller = std::make_unique<UpdateController>();
+    m_urls = run.platform->urls;
+    run.controller = std::make_unique<UpdateController>(run.platform->settings(), run.platform->http(), *m_urls);
     run.answers = std::make_unique<QSignalSpy>(run.controller.get(), &UpdateController::answered);
     run.controller->checkForUpdates();
     return run;

@@ -142,9 +142,9 @@ private Q_SLOTS:
 
     void noHttpResponseIsNotLogged()
     {
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), QStringLiteral("file:///tmp")},
-                                                       {QStringLiteral("jiraCloudId"), m_service->cloudId()}});
+        m_platform = std::make_unique<FakePlatform>();
+        m_gateway = QStringLiteral("file:///tmp");
+        m_storedCloudId = m_service->cloudId();
         const auto [result, calls] = fetch(QStringLiteral("98765"), false);
         QCOMPARE(calls, 1);
         QCOMPARE(result, (ConfluenceFetchResult{std::nullopt, QStringLiteral("No HTTP response")}));
@@ -166,11 +166,13 @@ private Q_SLOTS:
         m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("An issue"));
         const QString site = m_service->baseURL();
         const auto [issue, issueCalls] = awaitCompletion<JiraClient::FetchResult>([&](auto completion) {
-            JiraClient::fetchSummary(QStringLiteral("ABC-1"), std::nullopt, site, kEmail, QStringLiteral("jira-token"),
-                                     completion);
+            JiraClient::fetchSummary(clientContext(site, kEmail, QStringLiteral("jira-token")), QStringLiteral("ABC-1"),
+                                     std::nullopt, completion);
         });
         QCOMPARE(issue.summary, QStringLiteral("An issue"));
-        QCOMPARE(Settings::shared().cloudId(), m_service->cloudId());
+        QCOMPARE(issue.discoveredCloudId, m_service->cloudId());
+        // Stored by the caller, as the pipeline does; Confluence then asks the tenant no more.
+        m_storedCloudId = *issue.discoveredCloudId;
 
         m_service->setCredentials(kEmail, kToken);
         m_service->setPage(QStringLiteral("42"), QStringLiteral("Home"));
@@ -186,7 +188,7 @@ private Q_SLOTS:
         const auto [page, calls] = fetch(QStringLiteral("42"), false);
         QCOMPARE(calls, 1);
         QCOMPARE(page.title, QStringLiteral("Home"));
-        QCOMPARE(Settings::shared().cloudId(), m_service->cloudId());
+        QCOMPARE(page.discoveredCloudId, m_service->cloudId());
     }
 
     void failsWithTheDiscoveryError()
@@ -205,8 +207,9 @@ private:
     std::pair<ConfluenceFetchResult, int> fetch(const QString& id, bool isBlog)
     {
         const QString site = m_service->baseURL();
-        return awaitCompletion<ConfluenceFetchResult>(
-            [&](auto completion) { ConfluenceClient::fetchPage(id, isBlog, site, kEmail, kToken, completion); });
+        return awaitCompletion<ConfluenceFetchResult>([&](auto completion) {
+            ConfluenceClient::fetchPage(clientContext(site, kEmail, kToken), id, isBlog, completion);
+        });
     }
 };
 

@@ -32,8 +32,9 @@ private Q_SLOTS:
         QFETCH(QString, suffix);
         m_service->setTenantCloudId(QStringLiteral("c0ffee00-1234-4abc-9def-000000000001"));
         const QString site = m_service->baseURL();
-        const auto result = runOffMainThread(
-            [&] { return JiraClient::discoverResource(site + suffix, QStringLiteral("unused-token")); });
+        const auto result = runOffMainThread([&] {
+            return JiraClient::discoverResource(clientContext(site + suffix, {}, QStringLiteral("unused-token")));
+        });
 
         const JiraClient::AccessibleResource expected{QStringLiteral("c0ffee00-1234-4abc-9def-000000000001"), site,
                                                       QStringLiteral("127.0.0.1")};
@@ -85,7 +86,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         m_service->script(QStringLiteral("/_edge/tenant_info"), response);
         const QString site = m_service->baseURL();
-        const auto result = runOffMainThread([&] { return JiraClient::discoverResource(site, QString()); });
+        const auto result =
+            runOffMainThread([&] { return JiraClient::discoverResource(clientContext(site, {}, QString())); });
 
         const QString error =
             QStringLiteral("Couldn't read cloud ID from 127.0.0.1 (HTTP ") + QString::number(status) + u')';
@@ -107,7 +109,8 @@ private Q_SLOTS:
         moved.headers = {{QByteArrayLiteral("Location"), (secure.baseURL() + u"/_edge/tenant_info"_qs).toUtf8()}};
         m_service->script(QStringLiteral("/_edge/tenant_info"), moved);
         const QString site = m_service->baseURL();
-        const auto result = runOffMainThread([&] { return JiraClient::discoverResource(site, QString()); });
+        const ClientContext context = clientContext(site, {}, {});
+        const auto result = runOffMainThread([&] { return JiraClient::discoverResource(context); });
         const JiraClient::AccessibleResource expected{QStringLiteral("c0ffee00-0000-4abc-9def-00000000a11a"), site,
                                                       QStringLiteral("127.0.0.1")};
         QCOMPARE(result, (JiraClient::DiscoverResult{expected, std::nullopt, 200}));
@@ -124,7 +127,8 @@ private Q_SLOTS:
         placeholder.close();
         const QString site = QStringLiteral("http://127.0.0.1:") + QString::number(port);
 
-        const auto result = runOffMainThread([&] { return JiraClient::discoverResource(site, QString()); });
+        const auto result =
+            runOffMainThread([&] { return JiraClient::discoverResource(clientContext(site, {}, QString())); });
         QCOMPARE(result, (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("Network error: Connection refused"),
                                                      std::nullopt}));
         QCOMPARE(logMessages(),
@@ -138,7 +142,8 @@ private Q_SLOTS:
         drop.dropConnection = true;
         m_service->script(QStringLiteral("/_edge/tenant_info"), drop);
         const QString site = m_service->baseURL();
-        const auto result = runOffMainThread([&] { return JiraClient::discoverResource(site, QString()); });
+        const auto result =
+            runOffMainThread([&] { return JiraClient::discoverResource(clientContext(site, {}, QString())); });
         QVERIFY(!result.resource);
         QVERIFY(!result.httpStatus);
         QVERIFY2(result.error->startsWith(QStringLiteral("Network error: ")), qPrintable(*result.error));
@@ -148,8 +153,9 @@ private Q_SLOTS:
 
     void refusesAnUnbuildableURL()
     {
-        const auto result = runOffMainThread(
-            [] { return JiraClient::discoverResource(QStringLiteral("https://exa mple.net/"), QString()); });
+        const auto result = runOffMainThread([this] {
+            return JiraClient::discoverResource(clientContext(QStringLiteral("https://exa mple.net/"), {}, QString()));
+        });
         QCOMPARE(result,
                  (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("Invalid tenant URL"), std::nullopt}));
         QCOMPARE(logMessages(),
@@ -159,8 +165,9 @@ private Q_SLOTS:
     void nonHttpSiteGivesNoHttpResponse()
     {
         // A file: site must never read a local file: it simply has no HTTP answer.
-        const auto result =
-            runOffMainThread([] { return JiraClient::discoverResource(QStringLiteral("file:///etc"), QString()); });
+        const auto result = runOffMainThread([this] {
+            return JiraClient::discoverResource(clientContext(QStringLiteral("file:///etc"), {}, QString()));
+        });
         QCOMPARE(result, (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("No HTTP response"), std::nullopt}));
         QCOMPARE(logMessages().value(1), QStringLiteral("discoverResource: failed (No HTTP response)"));
     }

@@ -243,9 +243,9 @@ private Q_SLOTS:
 
     void reportsNoHttpResponse()
     {
-        m_platform =
-            std::make_unique<FakePlatform>(QVariantMap{{QStringLiteral("apiGatewayURL"), QStringLiteral("file:///tmp")},
-                                                       {QStringLiteral("jiraCloudId"), m_service->cloudId()}});
+        m_platform = std::make_unique<FakePlatform>();
+        m_gateway = QStringLiteral("file:///tmp");
+        m_storedCloudId = m_service->cloudId();
         const auto [result, calls] = fetch(QStringLiteral("ABC-12"));
         QCOMPARE(calls, 1);
         QCOMPARE(result, failure(QStringLiteral("No HTTP response")));
@@ -277,13 +277,12 @@ private Q_SLOTS:
     {
         installPlatform();
         m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Login fails"));
-        QCOMPARE(Settings::shared().cloudId(), QString());
 
         const auto [first, firstCalls] = fetch(QStringLiteral("ABC-12"));
         QCOMPARE(firstCalls, 1);
-        QCOMPARE(first, issueOnly(QStringLiteral("Login fails"), std::nullopt, std::nullopt));
-        QCOMPARE(Settings::shared().cloudId(), m_service->cloudId());
-        QCOMPARE(m_platform->defaults->values().value(QStringLiteral("jiraCloudId")).toString(), m_service->cloudId());
+        JiraClient::FetchResult expected = issueOnly(QStringLiteral("Login fails"), std::nullopt, std::nullopt);
+        expected.discoveredCloudId = m_service->cloudId();
+        QCOMPARE(first, expected);
         QCOMPARE(m_service->requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
         QCOMPARE(logMessages().mid(0, 3),
                  (QStringList{QStringLiteral("discoverResource: looking up cloud ID for 127.0.0.1"),
@@ -291,9 +290,11 @@ private Q_SLOTS:
                                   QStringLiteral(" for 127.0.0.1"),
                               QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway")}));
 
+        // The caller stores what was discovered; the next context carries it.
+        m_storedCloudId = *first.discoveredCloudId;
         const auto [second, secondCalls] = fetch(QStringLiteral("ABC-12"));
         QCOMPARE(secondCalls, 1);
-        QCOMPARE(second, first);
+        QCOMPARE(second, issueOnly(QStringLiteral("Login fails"), std::nullopt, std::nullopt));
         QCOMPARE(m_service->requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
         QCOMPARE(m_service->requestsTo(QStringLiteral("/ex/jira/*")).size(), 2);
     }
@@ -306,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(calls, 1);
         QCOMPARE(result, failure(QStringLiteral("Couldn't read cloud ID from 127.0.0.1 (HTTP 404)")));
         QVERIFY(m_service->requestsTo(QStringLiteral("/ex/*")).isEmpty());
-        QCOMPARE(Settings::shared().cloudId(), QString());
+        QCOMPARE(result.discoveredCloudId, std::nullopt);
     }
 
     void addsTheComment_data()
@@ -490,8 +491,9 @@ private:
     std::pair<FetchResult, int> fetch(const QString& key, const std::optional<QString>& commentId = std::nullopt)
     {
         const QString site = m_service->baseURL();
-        return awaitCompletion<FetchResult>(
-            [&](auto completion) { JiraClient::fetchSummary(key, commentId, site, kEmail, kToken, completion); });
+        return awaitCompletion<FetchResult>([&](auto completion) {
+            JiraClient::fetchSummary(clientContext(site, kEmail, kToken), key, commentId, completion);
+        });
     }
 };
 

@@ -52,7 +52,8 @@ private Q_SLOTS:
         if (status != 200)
             m_service->script(QStringLiteral("/ex/jira/*/project/search"), Response::json(status, QJsonObject{}));
         const QString cloudId = m_service->cloudId();
-        const auto result = runOffMainThread([&] { return JiraClient::probeToken(cloudId, kEmail, kToken); });
+        const auto result =
+            runOffMainThread([&] { return JiraClient::probeToken(clientContext({}, kEmail, kToken, cloudId)); });
 
         JiraClient::DiscoverResult expected{std::nullopt, error, status};
         if (!error)
@@ -71,8 +72,8 @@ private Q_SLOTS:
     void jiraProbeWithWrongCredentialsIsRejected()
     {
         const QString cloudId = m_service->cloudId();
-        const auto result =
-            runOffMainThread([&] { return JiraClient::probeToken(cloudId, kEmail, QStringLiteral("stale")); });
+        const auto result = runOffMainThread(
+            [&] { return JiraClient::probeToken(clientContext({}, kEmail, QStringLiteral("stale"), cloudId)); });
         QCOMPARE(result.httpStatus, 401);
     }
 
@@ -82,14 +83,15 @@ private Q_SLOTS:
         drop.dropConnection = true;
         m_service->script(QStringLiteral("/ex/jira/*"), drop);
         const QString cloudId = m_service->cloudId();
-        const auto result = runOffMainThread([&] { return JiraClient::probeToken(cloudId, kEmail, kToken); });
+        const auto result =
+            runOffMainThread([&] { return JiraClient::probeToken(clientContext({}, kEmail, kToken, cloudId)); });
         QVERIFY(!result.resource);
         QVERIFY(!result.httpStatus);
         QVERIFY(result.error->startsWith(QStringLiteral("Network error: ")));
         QCOMPARE(logMessages(), QStringList{QStringLiteral("probeToken: GET /project/search via gateway")});
 
-        const auto unbuildable =
-            runOffMainThread([] { return JiraClient::probeToken(QStringLiteral("a b"), kEmail, kToken); });
+        const auto unbuildable = runOffMainThread(
+            [this] { return JiraClient::probeToken(clientContext({}, kEmail, kToken, QStringLiteral("a b"))); });
         QCOMPARE(unbuildable,
                  (JiraClient::DiscoverResult{std::nullopt, QStringLiteral("Couldn't build probe URL"), std::nullopt}));
     }
@@ -107,7 +109,8 @@ private Q_SLOTS:
         if (status != 200)
             m_service->script(QStringLiteral("/ex/confluence/*/pages"), Response::json(status, QJsonObject{}));
         const QString cloudId = m_service->cloudId();
-        const auto result = runOffMainThread([&] { return ConfluenceClient::probeToken(cloudId, kEmail, kToken); });
+        const auto result =
+            runOffMainThread([&] { return ConfluenceClient::probeToken(clientContext({}, kEmail, kToken, cloudId)); });
         if (status == 200)
             QCOMPARE(result, (ConfluenceClient::ProbeResult{true, std::nullopt}));
         else
@@ -129,11 +132,13 @@ private Q_SLOTS:
         rateLimited.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("42")}};
         m_service->script(QStringLiteral("/ex/*"), rateLimited);
         const QString cloudId = m_service->cloudId();
-        const auto jira = runOffMainThread([&] { return JiraClient::probeToken(cloudId, kEmail, kToken); });
+        const auto jira =
+            runOffMainThread([&] { return JiraClient::probeToken(clientContext({}, kEmail, kToken, cloudId)); });
         QCOMPARE(jira,
                  (JiraClient::DiscoverResult{
                      std::nullopt, QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 42 s)."), 429}));
-        const auto confluence = runOffMainThread([&] { return ConfluenceClient::probeToken(cloudId, kEmail, kToken); });
+        const auto confluence =
+            runOffMainThread([&] { return ConfluenceClient::probeToken(clientContext({}, kEmail, kToken, cloudId)); });
         QCOMPARE(confluence,
                  (ConfluenceClient::ProbeResult{
                      false, QStringLiteral("Confluence returned HTTP 429 (rate limited, retry in 42 s).")}));
@@ -145,12 +150,13 @@ private Q_SLOTS:
         drop.dropConnection = true;
         m_service->script(QStringLiteral("/ex/confluence/*"), drop);
         const QString cloudId = m_service->cloudId();
-        const auto result = runOffMainThread([&] { return ConfluenceClient::probeToken(cloudId, kEmail, kToken); });
+        const auto result =
+            runOffMainThread([&] { return ConfluenceClient::probeToken(clientContext({}, kEmail, kToken, cloudId)); });
         QVERIFY(!result.ok);
         QVERIFY(result.error->startsWith(QStringLiteral("Network error: ")));
 
-        const auto unbuildable =
-            runOffMainThread([] { return ConfluenceClient::probeToken(QStringLiteral("x/y"), kEmail, kToken); });
+        const auto unbuildable = runOffMainThread(
+            [this] { return ConfluenceClient::probeToken(clientContext({}, kEmail, kToken, QStringLiteral("x/y"))); });
         QCOMPARE(unbuildable, (ConfluenceClient::ProbeResult{false, QStringLiteral("Couldn't build probe URL")}));
         QVERIFY(logMessages().isEmpty());
     }

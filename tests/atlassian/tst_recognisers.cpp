@@ -288,8 +288,7 @@ void TestRecognisers::normalizedBase()
 {
     QFETCH(QString, setting);
     QFETCH(QString, expected);
-    Settings::shared().setAccountBaseURL(setting);
-    QCOMPARE(AccountClient::normalizedBase(), expected);
+    QCOMPARE(AccountClient::normalizedBase(setting), expected);
 }
 
 void TestRecognisers::accountLink_data()

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
 #include "core/AppInfo.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
 #include "platform/fake/MemorySecretStore.h"
 #include "platform/linux/IniDefaultsStore.h"
-#include "platform/Platform.h"
+#include "platform/linux/QtHttpClient.h"
 #include "tests/support/AtlassianService.h"
-#include "tests/support/FakePlatform.h"
 #include "tests/support/OffMainThread.h"
 
 #include <QDirIterator>
@@ -42,19 +42,40 @@ private Q_SLOTS:
     {
         AtlassianService service;
         service.setCredentials(kEmail, kJiraToken);
-        auto* store = new IniDefaultsStore;
+        LogStore logStore;
+        auto store = std::make_unique<IniDefaultsStore>();
         QVERIFY(store->fileName().startsWith(m_config.path()));
         store->setValue(QStringLiteral("apiGatewayURL"), service.gatewayURL());
         store->setValue(QStringLiteral("jiraBaseURL"), service.baseURL());
         store->setValue(QStringLiteral("jiraEmail"), kEmail);
-        Platform::install<DefaultsStore>(std::unique_ptr<DefaultsStore>(store));
-        Platform::installFake<SecretStore, MemorySecretStore>();
-        Settings::resetForTesting();
-        clearLogNow();
+        Settings settings(*store);
+        MemorySecretStore secretStore;
+        KeyringQueue keyring(secretStore);
+        QtHttpClient http;
 
-        QVERIFY(Keychain::saveToken(kJiraToken, AppInfo::keychainAccount));
-        QVERIFY(Keychain::saveToken(kConfluenceToken, AppInfo::keychainAccountConfluence));
-        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccount), kJiraToken);
+        int saved = 0;
+        keyring.saveToken(kJiraToken, AppInfo::keychainAccount, this, [&saved](bool ok) { saved += ok; });
+        keyring.saveToken(kConfluenceToken, AppInfo::keychainAccountConfluence, this,
+                          [&saved](bool ok) { saved += ok; });
+        std::optional<KeyringQueue::TokenRead> read;
+        keyring.loadToken(AppInfo::keychainAccount, this, [&read](const KeyringQueue::TokenRead& r) { read = r; });
+        QTRY_VERIFY(read.has_value());
+        QCOMPARE(saved, 2);
+        QCOMPARE(read->token, kJiraToken);
+        // Captured on the main thread, as the pipeline does; a discovered cloud ID is stored the same way.
+        const auto clientContext = [&](const QString& site, const QString& email, const QString& token,
+                                       const std::optional<QString>& cloudId = std::nullopt) {
+            ClientContext context = ClientContext::capture(settings, http, token);
+            context.site = site.isEmpty() ? context.site : site;
+            context.email = email;
+            if (cloudId)
+                context.cloudId = *cloudId;
+            return context;
+        };
+        const auto store_ = [&settings](const std::optional<QString>& discovered) {
+            if (discovered)
+                settings.setCloudId(*discovered);
+        };
 
         QStringList messages;
         const auto note = [&messages](const std::optional<QString>& text) {
@@ -69,17 +90,26 @@ private Q_SLOTS:
         service.setBlogPost(u"6"_qs, u"Blog"_qs);
 
         const auto jira = [&](const QString& key, const std::optional<QString>& comment) {
-            note(awaitCompletion<JiraClient::FetchResult>([&](auto done) {
-                     JiraClient::fetchSummary(key, comment, site, kEmail, kJiraToken, done);
-                 }).first.error);
+            const ClientContext context = clientContext(site, kEmail, kJiraToken);
+            const auto result = awaitCompletion<JiraClient::FetchResult>([&](auto done) {
+                                    JiraClient::fetchSummary(context, key, comment, done);
+                                }).first;
+            note(result.error);
+            store_(result.discoveredCloudId);
         };
         const auto page = [&](const QString& id, bool blog) {
-            note(awaitCompletion<ConfluenceClient::ConfluenceFetchResult>([&](auto done) {
-                     ConfluenceClient::fetchPage(id, blog, site, kEmail, kConfluenceToken, done);
-                 }).first.error);
+            const ClientContext context = clientContext(site, kEmail, kConfluenceToken);
+            const auto result = awaitCompletion<ConfluenceClient::ConfluenceFetchResult>([&](auto done) {
+                                    ConfluenceClient::fetchPage(context, id, blog, done);
+                                }).first;
+            note(result.error);
+            store_(result.discoveredCloudId);
         };
 
-        note(runOffMainThread([&] { return JiraClient::discoverResource(site, kJiraToken); }).error);
+        {
+            const ClientContext context = clientContext(site, {}, kJiraToken);
+            note(runOffMainThread([&] { return JiraClient::discoverResource(context); }).error);
+        }
         jira(u"ABC-7"_qs, u"100"_qs); // discovers, then issue and comment
         {
             // The discovered cloud ID reached the settings file.
@@ -94,16 +124,14 @@ private Q_SLOTS:
         page(u"5"_qs, false);
         page(u"6"_qs, true);
         page(u"7"_qs, false);
-        note(runOffMainThread([&] { return JiraClient::probeToken(service.cloudId(), kEmail, kJiraToken); }).error);
-        note(runOffMainThread([&] {
-                 return ConfluenceClient::probeToken(service.cloudId(), kEmail, kConfluenceToken);
-             }).error);
+        const ClientContext jiraProbe = clientContext({}, kEmail, kJiraToken, service.cloudId());
+        const ClientContext confluenceProbe = clientContext({}, kEmail, kConfluenceToken, service.cloudId());
+        note(runOffMainThread([&] { return JiraClient::probeToken(jiraProbe); }).error);
+        note(runOffMainThread([&] { return ConfluenceClient::probeToken(confluenceProbe); }).error);
         for (int status : {403, 500}) {
             service.script(u"*"_qs, Response::json(status, QJsonObject{}));
-            note(runOffMainThread([&] { return JiraClient::probeToken(service.cloudId(), kEmail, kJiraToken); }).error);
-            note(runOffMainThread([&] {
-                     return ConfluenceClient::probeToken(service.cloudId(), kEmail, kConfluenceToken);
-                 }).error);
+            note(runOffMainThread([&] { return JiraClient::probeToken(jiraProbe); }).error);
+            note(runOffMainThread([&] { return ConfluenceClient::probeToken(confluenceProbe); }).error);
             jira(u"ABC-7"_qs, std::nullopt);
             page(u"5"_qs, true);
         }
@@ -112,7 +140,7 @@ private Q_SLOTS:
         service.script(u"*"_qs, drop);
         jira(u"ABC-7"_qs, std::nullopt);
         page(u"5"_qs, false);
-        Settings::shared().setCloudId(QString());
+        settings.setCloudId(QString());
         jira(u"ABC-7"_qs, std::nullopt); // discovery fails
         QTest::qWait(50);
 
@@ -123,7 +151,7 @@ private Q_SLOTS:
                                   JiraClient::basicAuthHeader(kEmail, kJiraToken).mid(6),
                                   JiraClient::basicAuthHeader(kEmail, kConfluenceToken).mid(6)};
 
-        const QString log = LogStore::shared().formattedAll();
+        const QString log = logStore.formattedAll();
         QVERIFY(log.contains(u"fetchCommentText: 9 chars, author=Ada"_qs));
         QVERIFY(messages.size() >= 10);
         QStringList files;

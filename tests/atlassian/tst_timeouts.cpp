@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
 #include "tests/support/AtlassianService.h"
@@ -12,9 +13,9 @@
 
 using Response = AtlassianService::Response;
 
-// Every deadline at once, so the suite waits about ten seconds for all of them, not for each in turn.
-// The 10-second request deadline holds for the exchange as a whole: a server that trickles a byte now and
-// then is ended by it just as one that stays silent, before the 15-second wait of the blocking calls.
+// Every deadline at once, short ones handed in through the client context. The request deadline holds for the
+// exchange as a whole: a server that trickles a byte now and then is ended by it just as one that stays
+// silent, before the longer wait of the blocking calls.
 class TestTimeouts final : public QObject {
     Q_OBJECT
 
@@ -41,19 +42,37 @@ private Q_SLOTS:
         const QString trickleSite = m_trickling->baseURL();
         const QString silentSite = m_silent->baseURL();
         const QString cloudId = QStringLiteral("c1");
+        const auto clientContext = [&platform, gateway = m_trickling->gatewayURL()](
+                                       const QString& site, const QString& email, const QString& token,
+                                       const QString& cloud = QStringLiteral("c1")) {
+            ClientContext context;
+            context.http = &platform.http();
+            context.gateway = gateway;
+            context.cloudId = cloud;
+            context.site = site;
+            context.email = email;
+            context.token = token;
+            context.deadline = std::chrono::milliseconds(2500);
+            context.requestTimeoutMs = 1200;
+            return context;
+        };
 
-        auto discovery = std::async(std::launch::async, [&] { return JiraClient::discoverResource(trickleSite, {}); });
-        auto jiraProbe =
-            std::async(std::launch::async, [&] { return JiraClient::probeToken(cloudId, u"e"_qs, u"t"_qs); });
-        auto confluenceProbe =
-            std::async(std::launch::async, [&] { return ConfluenceClient::probeToken(cloudId, u"e"_qs, u"t"_qs); });
-        auto silentDiscovery =
-            std::async(std::launch::async, [&] { return JiraClient::discoverResource(silentSite, {}); });
+        auto discovery = std::async(std::launch::async,
+                                    [&] { return JiraClient::discoverResource(clientContext(trickleSite, {}, {})); });
+        auto jiraProbe = std::async(
+            std::launch::async, [&] { return JiraClient::probeToken(clientContext({}, u"e"_qs, u"t"_qs, cloudId)); });
+        auto confluenceProbe = std::async(std::launch::async, [&] {
+            return ConfluenceClient::probeToken(clientContext({}, u"e"_qs, u"t"_qs, cloudId));
+        });
+        auto silentDiscovery = std::async(
+            std::launch::async, [&] { return JiraClient::discoverResource(clientContext(silentSite, {}, {})); });
         CompletionProbe<JiraClient::FetchResult> issue;
         CompletionProbe<ConfluenceClient::ConfluenceFetchResult> page;
         runOffMainThread([&] {
-            JiraClient::fetchSummary(u"ABC-1"_qs, std::nullopt, trickleSite, u"e"_qs, u"t"_qs, issue.completion());
-            ConfluenceClient::fetchPage(u"42"_qs, false, trickleSite, u"e"_qs, u"t"_qs, page.completion());
+            JiraClient::fetchSummary(clientContext(trickleSite, u"e"_qs, u"t"_qs), u"ABC-1"_qs, std::nullopt,
+                                     issue.completion());
+            ConfluenceClient::fetchPage(clientContext(trickleSite, u"e"_qs, u"t"_qs), u"42"_qs, false,
+                                        page.completion());
         });
         auto issueResult = issue.promise->get_future();
         auto pageResult = page.promise->get_future();
@@ -63,7 +82,7 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(ready(discovery) && ready(jiraProbe) && ready(confluenceProbe) &&
                                      ready(silentDiscovery) && ready(issueResult) && ready(pageResult),
-                                 40000);
+                                 20000);
         QTest::qWait(50);
 
         const QString requestTimeout = QStringLiteral("Network error: The request timed out.");

@@ -128,7 +128,7 @@ void TestHotkeyFormat::settingsDisplays()
     QFETCH(QString, secondary);
 
     FakePlatform platform(stored);
-    const Settings& s = Settings::shared();
+    const Settings& s = platform.settings();
     QCOMPARE(s.hotkeyDisplay(), primary);
     QCOMPARE(s.hotkey2IsSet(), secondarySet);
     QCOMPARE(s.hotkey2Display(), secondary);
@@ -137,7 +137,7 @@ void TestHotkeyFormat::settingsDisplays()
 void TestHotkeyFormat::displaysFollowAssignments()
 {
     FakePlatform platform;
-    Settings& s = Settings::shared();
+    Settings& s = platform.settings();
     s.setHotkey2KeyCode(9);
     QVERIFY(!s.hotkey2IsSet());
     s.setHotkey2Modifiers(0x200);

@@ -12,7 +12,8 @@
 class TestLogStore final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void sharedFromManyThreadsAtOnce();
+    void logFromManyThreadsAtOnce();
+    void linesWithoutAStoreGoNowhere();
     void init();
 
     void keepsNewest200_data();
@@ -25,37 +26,45 @@ private Q_SLOTS:
     void clearIsDeferredOnMainThread();
     void clearFromBackgroundThread();
     void logIsWrite();
+
+private:
+    std::unique_ptr<FakePlatform> m_platform;
 };
 
-void TestLogStore::sharedFromManyThreadsAtOnce()
+void TestLogStore::logFromManyThreadsAtOnce()
 {
-    // Runs first, before anything in this process has touched the log: the first use happens on workers.
-    QList<LogStore*> seen(8, nullptr);
     std::vector<std::unique_ptr<QThread>> threads;
-    for (LogStore*& slot : seen)
-        threads.emplace_back(QThread::create([&slot] {
-            slot = &LogStore::shared();
-            slot->write(QStringLiteral("worker"));
-        }));
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back(QThread::create([] { log(QStringLiteral("worker")); }));
     for (auto& thread : threads)
         thread->start();
     for (auto& thread : threads)
         QVERIFY(thread->wait(10000));
-    for (LogStore* store : seen)
-        QCOMPARE(store, &LogStore::shared());
-    // The list belongs to the main thread whoever created the store.
-    QCOMPARE(LogStore::shared().thread(), QCoreApplication::instance()->thread());
-    QTRY_COMPARE(LogStore::shared().entries().size(), 8);
-    QCOMPARE(LogStore::shared().entries().first().message, QStringLiteral("worker"));
+    // The list belongs to the main thread; the lines reach it there.
+    LogStore& store = m_platform->log();
+    QCOMPARE(store.thread(), QCoreApplication::instance()->thread());
+    QTRY_COMPARE(store.entries().size(), 8);
+    QCOMPARE(store.entries().first().message, QStringLiteral("worker"));
+}
+
+void TestLogStore::linesWithoutAStoreGoNowhere()
+{
+    m_platform.reset();
+    // No store, no destination: a late line from a worker is dropped, not written into freed memory.
+    std::unique_ptr<QThread> worker(QThread::create([] { log(QStringLiteral("late")); }));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    LogStore store;
+    log(QStringLiteral("now"));
+    QCOMPARE(store.entries().size(), 1);
+    QCOMPARE(store.entries().first().message, QStringLiteral("now"));
 }
 
 void TestLogStore::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    if (qstrcmp(QTest::currentTestFunction(), "sharedFromManyThreadsAtOnce") == 0)
-        return;
-    clearLogNow();
-    QCOMPARE(LogStore::shared().entries().size(), 0);
+    m_platform = std::make_unique<FakePlatform>();
+    QCOMPARE(m_platform->log().entries().size(), 0);
 }
 
 void TestLogStore::keepsNewest200_data()
@@ -80,7 +89,7 @@ void TestLogStore::keepsNewest200()
     QFETCH(QString, newest);
     QFETCH(qsizetype, count);
 
-    LogStore& store = LogStore::shared();
+    LogStore& store = m_platform->log();
     qsizetype largest = 0;
     connect(&store, &LogStore::entriesChanged, this, [&] { largest = std::max(largest, store.entries().size()); });
     for (int i = 1; i <= writes; ++i)
@@ -96,7 +105,7 @@ void TestLogStore::keepsNewest200()
 
 void TestLogStore::eachChangeIsPublished()
 {
-    LogStore& store = LogStore::shared();
+    LogStore& store = m_platform->log();
     QSignalSpy spy(&store, &LogStore::entriesChanged);
     store.write(QStringLiteral("a"));
     QCOMPARE(spy.count(), 1);
@@ -126,7 +135,7 @@ void TestLogStore::formattedAll()
 {
     QFETCH(QStringList, messages);
 
-    LogStore& store = LogStore::shared();
+    LogStore& store = m_platform->log();
     for (const QString& message : messages)
         store.write(message);
     QStringList lines;
@@ -159,7 +168,7 @@ void TestLogStore::timeIsHoursMinutesSeconds()
 
 void TestLogStore::backgroundWriteArrivesThroughMainQueue()
 {
-    LogStore& store = LogStore::shared();
+    LogStore& store = m_platform->log();
     QDateTime before;
     QDateTime after;
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -184,7 +193,7 @@ void TestLogStore::backgroundWriteArrivesThroughMainQueue()
 
 void TestLogStore::clearIsDeferredOnMainThread()
 {
-    LogStore& store = LogStore::shared();
+    LogStore& store = m_platform->log();
     store.write(QStringLiteral("one"));
     store.write(QStringLiteral("two"));
     store.clear();
@@ -199,7 +208,7 @@ void TestLogStore::clearIsDeferredOnMainThread()
 
 void TestLogStore::clearFromBackgroundThread()
 {
-    LogStore& store = LogStore::shared();
+    LogStore& store = m_platform->log();
     store.write(QStringLiteral("one"));
     std::unique_ptr<QThread> worker(QThread::create([&store] { store.clear(); }));
     worker->start();

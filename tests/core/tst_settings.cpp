@@ -110,7 +110,7 @@ void TestSettings::init()
 void TestSettings::firstLaunchDefaults()
 {
     FakePlatform platform;
-    const Settings& s = Settings::shared();
+    const Settings& s = platform.settings();
     QCOMPARE(settingsSnapshot(s), firstLaunch());
     QCOMPARE(s.daysSinceTokenSaved(), std::nullopt);
     QVERIFY(!s.tokenIsAging());
@@ -142,7 +142,7 @@ void TestSettings::defaultEmojiRowsAreStable()
 
     // A later launch within the process (the reset action, a fallback) gets the very same rows.
     FakePlatform platform({{QStringLiteral("typeEmojiMappings"), QByteArray("garbage")}});
-    QCOMPARE(Settings::shared().typeEmojiMappings(), first);
+    QCOMPARE(platform.settings().typeEmojiMappings(), first);
 }
 
 void TestSettings::loadRules_data()
@@ -239,7 +239,7 @@ void TestSettings::loadRules()
     QFETCH(QJsonValue, expected);
 
     FakePlatform platform(stored);
-    const QJsonObject loaded = settingsSnapshot(Settings::shared());
+    const QJsonObject loaded = settingsSnapshot(platform.settings());
     QCOMPARE(loaded.value(property), expected);
 
     // Nothing else moves off its first-launch value.
@@ -294,7 +294,7 @@ void TestSettings::emojiTableLoad()
     QFETCH(QList<TypeEmojiMapping>, expected);
 
     FakePlatform platform({{QStringLiteral("typeEmojiMappings"), stored}});
-    const QList<TypeEmojiMapping> loaded = Settings::shared().typeEmojiMappings();
+    const QList<TypeEmojiMapping> loaded = platform.settings().typeEmojiMappings();
     QCOMPARE(loaded, expectDefaults ? Settings::defaultTypeEmojiMappings() : expected);
     // The undecodable data stays as it was until the table is assigned.
     QCOMPARE(platform.defaults->value(QStringLiteral("typeEmojiMappings")), stored);
@@ -337,7 +337,7 @@ void TestSettings::tokenDate()
     if (stored.isValid())
         values.insert(QStringLiteral("tokenSavedAt"), stored);
     FakePlatform platform(values);
-    const Settings& s = Settings::shared();
+    const Settings& s = platform.settings();
     if (expectedDays < 0) {
         QCOMPARE(s.tokenSavedAt(), std::nullopt);
         QCOMPARE(s.daysSinceTokenSaved(), std::nullopt);
@@ -354,7 +354,7 @@ void TestSettings::loadingWritesNothing()
                            {QStringLiteral("displayTemplate"), QString()},
                            {QStringLiteral("pasteFormat"), QStringLiteral("urlOnly")},
                            {QStringLiteral("typeEmojiMappings"), QByteArray("[")}});
-    Settings::shared();
+    platform.settings();
     QCOMPARE(platform.defaults->writeCount(), 0);
     QCOMPARE(platform.defaults->values().value(QStringLiteral("pasteFormat")), QVariant(QStringLiteral("urlOnly")));
 }
@@ -408,7 +408,7 @@ void TestSettings::persistence()
 
     const QByteArray name = property.split(' ').first();
     FakePlatform platform;
-    Settings& s = Settings::shared();
+    Settings& s = platform.settings();
     QVERIFY(s.setProperty(name.constData(), value));
     QCOMPARE(platform.defaults->writtenKeys(), QStringList{key});
     QCOMPARE(platform.defaults->values().value(key), written);
@@ -416,9 +416,9 @@ void TestSettings::persistence()
 
     // What was written loads back as the same value.
     const QJsonObject before = settingsSnapshot(s);
-    Settings::resetForTesting();
+    platform.reloadSettings();
     if (name != "pasteFormat" || value != QVariant::fromValue(PasteFormat::urlOnly))
-        QCOMPARE(settingsSnapshot(Settings::shared()), before);
+        QCOMPARE(settingsSnapshot(platform.settings()), before);
 }
 
 void TestSettings::signalsOnlyOnChange_data()
@@ -451,7 +451,7 @@ void TestSettings::signalsOnlyOnChange()
     QFETCH(QVariant, value);
 
     FakePlatform platform;
-    Settings& s = Settings::shared();
+    Settings& s = platform.settings();
     const QMetaProperty meta = settingsProperty(property.constData());
     QVERIFY(meta.hasNotifySignal());
     QSignalSpy spy(&s, meta.notifySignal());
@@ -475,7 +475,7 @@ void TestSettings::baseURLChangeClearsCloudId()
 {
     FakePlatform platform({{QStringLiteral("jiraBaseURL"), QStringLiteral("https://a.atlassian.net")},
                            {QStringLiteral("jiraCloudId"), QStringLiteral("cloud-a")}});
-    Settings& s = Settings::shared();
+    Settings& s = platform.settings();
     QSignalSpy baseSpy(&s, &Settings::baseURLChanged);
     QSignalSpy cloudSpy(&s, &Settings::cloudIdChanged);
     QString cloudIdSeenByObserver = QStringLiteral("unset");
@@ -511,7 +511,7 @@ void TestSettings::sameBaseURLKeepsCloudId()
 {
     FakePlatform platform({{QStringLiteral("jiraBaseURL"), QStringLiteral("https://a.atlassian.net")},
                            {QStringLiteral("jiraCloudId"), QStringLiteral("cloud-a")}});
-    Settings& s = Settings::shared();
+    Settings& s = platform.settings();
     QSignalSpy baseSpy(&s, &Settings::baseURLChanged);
     QSignalSpy cloudSpy(&s, &Settings::cloudIdChanged);
 
@@ -526,17 +526,17 @@ void TestSettings::sameBaseURLKeepsCloudId()
 void TestSettings::tokenSavedAtWrittenAndRemoved()
 {
     FakePlatform platform;
-    Settings& s = Settings::shared();
+    Settings& s = platform.settings();
     QSignalSpy spy(&s, &Settings::tokenSavedAtChanged);
     const QDateTime saved = QDateTime::fromMSecsSinceEpoch(1712345678123, Qt::UTC);
 
     s.setTokenSavedAt(saved);
     QCOMPARE(platform.defaults->value(QStringLiteral("tokenSavedAt")), QVariant(1712345678.123));
     QCOMPARE(spy.count(), 1);
-    Settings::resetForTesting();
-    QCOMPARE(Settings::shared().tokenSavedAt(), std::optional<QDateTime>(saved));
+    platform.reloadSettings();
+    QCOMPARE(platform.settings().tokenSavedAt(), std::optional<QDateTime>(saved));
 
-    Settings& reloaded = Settings::shared();
+    Settings& reloaded = platform.settings();
     QSignalSpy reloadedSpy(&reloaded, &Settings::tokenSavedAtChanged);
     platform.defaults->clearRecord();
     reloaded.setTokenSavedAt(std::nullopt);
@@ -547,39 +547,39 @@ void TestSettings::tokenSavedAtWrittenAndRemoved()
     QCOMPARE(platform.defaults->removedKeys(),
              (QStringList{QStringLiteral("tokenSavedAt"), QStringLiteral("tokenSavedAt")}));
     QCOMPARE(reloadedSpy.count(), 1);
-    Settings::resetForTesting();
-    QCOMPARE(Settings::shared().tokenSavedAt(), std::nullopt);
+    platform.reloadSettings();
+    QCOMPARE(platform.settings().tokenSavedAt(), std::nullopt);
 }
 
 void TestSettings::primaryHotkeyZeroReadsBackAsDefault()
 {
     FakePlatform platform;
-    Settings::shared().setHotkeyKeyCode(0);
-    Settings::shared().setHotkeyModifiers(0);
-    QCOMPARE(Settings::shared().hotkeyKeyCode(), 0u);
+    platform.settings().setHotkeyKeyCode(0);
+    platform.settings().setHotkeyModifiers(0);
+    QCOMPARE(platform.settings().hotkeyKeyCode(), 0u);
     QCOMPARE(platform.defaults->value(QStringLiteral("hotkeyKeyCode")), QVariant(qint64(0)));
     QCOMPARE(platform.defaults->value(QStringLiteral("hotkeyModifiers")), QVariant(qint64(0)));
-    Settings::resetForTesting();
-    QCOMPARE(Settings::shared().hotkeyKeyCode(), 9u);
-    QCOMPARE(Settings::shared().hotkeyModifiers(), 0x1900u);
+    platform.reloadSettings();
+    QCOMPARE(platform.settings().hotkeyKeyCode(), 9u);
+    QCOMPARE(platform.settings().hotkeyModifiers(), 0x1900u);
 }
 
 void TestSettings::emptiedTemplateStaysEmptyUntilNextLoad()
 {
     FakePlatform platform;
-    Settings::shared().setDisplayTemplate(QString());
-    Settings::shared().setConfluenceTemplate(QString());
-    QCOMPARE(Settings::shared().displayTemplate(), QString());
-    QCOMPARE(Settings::shared().confluenceTemplate(), QString());
-    Settings::resetForTesting();
-    QCOMPARE(Settings::shared().displayTemplate(), kDefaultDisplay);
-    QCOMPARE(Settings::shared().confluenceTemplate(), kDefaultConfluence);
+    platform.settings().setDisplayTemplate(QString());
+    platform.settings().setConfluenceTemplate(QString());
+    QCOMPARE(platform.settings().displayTemplate(), QString());
+    QCOMPARE(platform.settings().confluenceTemplate(), QString());
+    platform.reloadSettings();
+    QCOMPARE(platform.settings().displayTemplate(), kDefaultDisplay);
+    QCOMPARE(platform.settings().confluenceTemplate(), kDefaultConfluence);
 }
 
 void TestSettings::setterDoesNotNormalise()
 {
     FakePlatform platform;
-    Settings& s = Settings::shared();
+    Settings& s = platform.settings();
     s.setBaseURL(QStringLiteral("  acme.atlassian.net/ "));
     s.setEmail(QStringLiteral(" me "));
     QCOMPARE(s.baseURL(), QStringLiteral("  acme.atlassian.net/ "));

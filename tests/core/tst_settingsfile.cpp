@@ -4,7 +4,6 @@
 #include "core/LogStore.h"
 #include "core/Settings.h"
 #include "platform/linux/IniDefaultsStore.h"
-#include "platform/Platform.h"
 #include "tests/core/SettingsSnapshot.h"
 #include "tests/support/FakePlatform.h"
 
@@ -54,22 +53,41 @@ QByteArray noiseBytes()
     return bytes;
 }
 
+// A real settings file under a Settings, as main() makes them, with the fake platform's log for its lines.
+struct IniSettings {
+    FakePlatform platform;
+    std::unique_ptr<IniDefaultsStore> store;
+    std::unique_ptr<Settings> settings;
+};
+std::unique_ptr<IniSettings> g_ini;
+
+IniDefaultsStore* installIniStore(std::unique_ptr<IniDefaultsStore> store)
+{
+    g_ini.reset();
+    g_ini = std::make_unique<IniSettings>();
+    g_ini->store = std::move(store);
+    g_ini->settings = std::make_unique<Settings>(*g_ini->store);
+    return g_ini->store.get();
+}
+
 IniDefaultsStore* installIniStore(const QString& fileName)
 {
-    Settings::resetForTesting();
-    auto store = std::make_unique<IniDefaultsStore>(fileName);
-    IniDefaultsStore* raw = store.get();
-    Platform::install<DefaultsStore>(std::move(store));
-    clearLogNow();
-    return raw;
+    return installIniStore(std::make_unique<IniDefaultsStore>(fileName));
+}
+
+Settings& iniSettings()
+{
+    return *g_ini->settings;
 }
 
 // The child process: opens the settings the way the application does and prints what it loaded.
 int printSettings(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QJsonObject out = settingsSnapshot(Settings::shared());
-    out.insert(QStringLiteral("fileName"), static_cast<IniDefaultsStore&>(Platform::get<DefaultsStore>()).fileName());
+    IniDefaultsStore store;
+    Settings settings(store);
+    QJsonObject out = settingsSnapshot(settings);
+    out.insert(QStringLiteral("fileName"), store.fileName());
     const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Compact);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     return 0;
@@ -104,13 +122,12 @@ void TestSettingsFile::init()
 
 void TestSettingsFile::everyValueSurvivesInAFreshProcess()
 {
-    Settings::resetForTesting();
-    Platform::install<DefaultsStore>(Platform::createNative<DefaultsStore>());
+    IniDefaultsStore* store = installIniStore(std::make_unique<IniDefaultsStore>());
     const QString expectedFile = m_configHome + QStringLiteral("/Orvalin/Orvalin.conf");
-    QCOMPARE(static_cast<IniDefaultsStore&>(Platform::get<DefaultsStore>()).fileName(), expectedFile);
+    QCOMPARE(store->fileName(), expectedFile);
     QVERIFY(!QFile::exists(expectedFile));
 
-    Settings& s = Settings::shared();
+    Settings& s = iniSettings();
     s.setBaseURL(QStringLiteral("https://acme.atlassian.net"));
     s.setEmail(QStringLiteral("me@example.com"));
     s.setCloudId(QStringLiteral("3f2b-cloud"));
@@ -177,7 +194,7 @@ void TestSettingsFile::handWrittenFileLoads()
                                "typeEmojiMappings=@ByteArray([])\n";
     QVERIFY(writeFile(file, content));
     installIniStore(file);
-    const Settings& s = Settings::shared();
+    const Settings& s = iniSettings();
     QCOMPARE(s.hotkeyKeyCode(), 12u);
     QCOMPARE(s.hotkeyModifiers(), 0x1900u);
     QCOMPARE(s.hotkey2KeyCode(), 0u);
@@ -222,7 +239,7 @@ void TestSettingsFile::unreadableFileIsCopiedAside()
     QCOMPARE(store->unreadableStoreLeftUnchanged(), std::nullopt);
     QCOMPARE(readFile(copy), kDamaged);
 
-    Settings& s = Settings::shared();
+    Settings& s = iniSettings();
     QCOMPARE(logMessages(),
              QStringList{QStringLiteral("app: settings file could not be read; a copy was kept at ") + copy});
     // What could be read is used.
@@ -256,7 +273,7 @@ void TestSettingsFile::unreadableFileThatCannotBeCopiedIsLeftAlone()
     QCOMPARE(store->backupOfUnreadableStore(), std::nullopt);
     QCOMPARE(store->unreadableStoreLeftUnchanged(), std::optional(file));
 
-    Settings& s = Settings::shared();
+    Settings& s = iniSettings();
     QCOMPARE(logMessages(), QStringList{QStringLiteral("app: settings file could not be read or copied aside; it is "
                                                        "left unchanged and changes are not saved: ") +
                                         file});
@@ -274,8 +291,7 @@ void TestSettingsFile::unreadableFileThatCannotBeCopiedIsLeftAlone()
     QCOMPARE(readFile(file), kDamaged);
 
     // Nor when the store goes away (QSettings saves pending changes on destruction).
-    Settings::resetForTesting();
-    Platform::install<DefaultsStore>(nullptr);
+    g_ini.reset();
     QCOMPARE(readFile(file), kDamaged);
 }
 
@@ -301,7 +317,7 @@ void TestSettingsFile::fileWithNothingOfOrvalinsIsCopiedAside()
     QVERIFY(writeFile(file, content));
 
     IniDefaultsStore* store = installIniStore(file);
-    Settings& s = Settings::shared();
+    Settings& s = iniSettings();
     const QString copy = file + QStringLiteral(".unreadable");
     QCOMPARE(store->backupOfUnreadableStore(), std::optional(copy));
     QCOMPARE(readFile(copy), content);
@@ -318,10 +334,9 @@ void TestSettingsFile::fileWithNothingOfOrvalinsIsCopiedAside()
     QVERIFY2(!written.contains("@Invalid"), written.constData());
 
     // Once written by Orvalin, the file opens as readable.
-    Settings::resetForTesting();
     installIniStore(file);
-    QCOMPARE(Settings::shared().displayTemplate(), QStringLiteral("{key}"));
-    QCOMPARE(Settings::shared().email(), email);
+    QCOMPARE(iniSettings().displayTemplate(), QStringLiteral("{key}"));
+    QCOMPARE(iniSettings().email(), email);
     QCOMPARE(logMessages(), QStringList());
     QVERIFY(!QFile::exists(file + QStringLiteral(".unreadable-1")));
 }
@@ -342,7 +357,7 @@ void TestSettingsFile::fileWithNothingToLoseIsNotCopied()
     const QString file = dir.filePath(QStringLiteral("Orvalin.conf"));
     QVERIFY(writeFile(file, content));
     IniDefaultsStore* store = installIniStore(file);
-    Settings::shared().setCloudId(QStringLiteral("c"));
+    iniSettings().setCloudId(QStringLiteral("c"));
     QCOMPARE(store->backupOfUnreadableStore(), std::nullopt);
     QCOMPARE(store->unreadableStoreLeftUnchanged(), std::nullopt);
     QCOMPARE(logMessages(), QStringList());
@@ -363,8 +378,7 @@ int main(int argc, char** argv)
     TestSettingsFile test(configHome.path());
     QTEST_SET_MAIN_SOURCE_PATH
     const int result = QTest::qExec(&test, argc, argv);
-    Settings::resetForTesting();
-    Platform::install<DefaultsStore>(nullptr);
+    g_ini.reset();
     return result;
 }
 

@@ -5,8 +5,10 @@
 // link with xclip, focuses its own text window and presses the hotkey with xdotool; the window must receive
 // the titled link and the clipboard must hold the user's copy again afterwards.
 #include "core/AppInfo.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
+#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
+#include "tests/support/KeyringCalls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,8 +44,7 @@ QString run(const QString& program, const QStringList& arguments, const QByteArr
 
 QString artifactsDir()
 {
-    const QString dir = qEnvironmentVariableIsEmpty("ORVALIN_ARTIFACTS") ? QStringLiteral("/work/main/artifacts")
-                                                                         : qEnvironmentVariable("ORVALIN_ARTIFACTS");
+    const QString dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
     QDir().mkpath(dir);
     return dir;
 }
@@ -116,7 +117,11 @@ void TestEndToEndPaste::initTestCase()
         QCOMPARE(settings.status(), QSettings::NoError);
     }
     // The token goes where Orvalin looks for it: the session's keyring.
-    QVERIFY(Keychain::saveToken(kToken, AppInfo::keychainAccount));
+    {
+        KeychainSecretStore store;
+        KeyringQueue keyring(store);
+        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
+    }
 
     const QString runtime = m_home.filePath(QStringLiteral("runtime"));
     QVERIFY(QDir().mkpath(runtime));
@@ -158,7 +163,9 @@ void TestEndToEndPaste::cleanupTestCase()
     }
     const QString errors = QString::fromUtf8(m_orvalin.readAllStandardError());
     QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
-    Keychain::deleteToken(AppInfo::keychainAccount);
+    KeychainSecretStore store;
+    KeyringQueue keyring(store);
+    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
 }
 
 void TestEndToEndPaste::init()

@@ -4,9 +4,11 @@
 // clipboard, so when it ends the user's copy must stay readable by other programs, with all its flavours,
 // whether it quits after the restore or inside the half second before it; and quitting stays quick.
 #include "core/AppInfo.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
+#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
 #include "tests/support/DesktopClients.h"
+#include "tests/support/KeyringCalls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,7 +87,11 @@ void TestEndToEndQuit::initTestCase()
         settings.sync();
         QCOMPARE(settings.status(), QSettings::NoError);
     }
-    QVERIFY(Keychain::saveToken(kToken, AppInfo::keychainAccount));
+    {
+        KeychainSecretStore store;
+        KeyringQueue keyring(store);
+        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
+    }
     const QString runtime = m_home.filePath(QStringLiteral("runtime"));
     QVERIFY(QDir().mkpath(runtime));
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -111,7 +117,9 @@ void TestEndToEndQuit::cleanupTestCase()
     // A keeper left serving the last copy ends when another program takes the clipboard.
     auto last = DesktopClient::xclip("end", QStringLiteral("UTF8_STRING"));
     QTRY_COMPARE_WITH_TIMEOUT(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("end"), 10000);
-    Keychain::deleteToken(AppInfo::keychainAccount);
+    KeychainSecretStore store;
+    KeyringQueue keyring(store);
+    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
 }
 
 void TestEndToEndQuit::startOrvalin()

@@ -7,8 +7,10 @@
 // answer with neither display nor bus; a request with no Orvalin running starts one, and so does a D-Bus call
 // through the installed service file.
 #include "core/AppInfo.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
+#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
+#include "tests/support/KeyringCalls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,7 +179,11 @@ void TestEndToEndRemote::initTestCase()
         settings.sync();
         QCOMPARE(settings.status(), QSettings::NoError);
     }
-    QVERIFY(Keychain::saveToken(kToken, AppInfo::keychainAccount));
+    {
+        KeychainSecretStore store;
+        KeyringQueue keyring(store);
+        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
+    }
     const QString runtime = m_home.filePath(QStringLiteral("runtime"));
     QVERIFY(QDir().mkpath(runtime));
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -197,7 +203,9 @@ void TestEndToEndRemote::cleanupTestCase()
         m_orvalin.terminate();
         m_orvalin.waitForFinished(10000);
     }
-    Keychain::deleteToken(AppInfo::keychainAccount);
+    KeychainSecretStore store;
+    KeyringQueue keyring(store);
+    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
 }
 
 void TestEndToEndRemote::focusEditor()

@@ -144,7 +144,7 @@ private:
 void BenchDetection::init()
 {
     m_platform.emplace();
-    Settings::shared().setAccountBaseURL(u"https://crm.example.com/accounts/"_s);
+    m_platform->settings().setAccountBaseURL(u"https://crm.example.com/accounts/"_s);
 }
 
 void BenchDetection::detect_data()
@@ -190,7 +190,7 @@ void BenchDetection::detect()
     std::optional<Enrichment::DetectedRef> ref;
     QBENCHMARK
     {
-        ref = Enrichment::detectRef(site);
+        ref = Enrichment::detectRef(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL());
     }
     QCOMPARE(ref.has_value(), found);
     if (found && std::holds_alternative<JiraRef>(*ref))
@@ -204,8 +204,8 @@ void BenchDetection::render()
     QString out;
     QBENCHMARK
     {
-        out = Enrichment::renderTemplate(templ, u"ABC-123"_s, u"Bug"_s, u"Login fails after the update"_s,
-                                         u"In Progress"_s, true,
+        out = Enrichment::renderTemplate(m_platform->settings(), templ, u"ABC-123"_s, u"Bug"_s,
+                                         u"Login fails after the update"_s, u"In Progress"_s, true,
                                          u"I can reproduce this on staging with the new build"_s, u"Ana"_s);
     }
     QVERIFY(out.startsWith(u"\U0001F41B "_s + Enrichment::boldOpen + u"ABC-123"_s));

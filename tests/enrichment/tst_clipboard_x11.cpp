@@ -3,6 +3,7 @@
 #include "enrichment/Clipboard.h"
 #include "enrichment/RtfWriter.h"
 #include "enrichment/StyleMarkers.h"
+#include "platform/linux/QtClipboardPasteboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -58,7 +59,8 @@ void TestClipboardX11::richLinkReadByAnotherClient()
                             Enrichment::italicClose + u" \u2014 \u4E2D\u6587 \U0001F600 & <x> {\\b}"_s;
     const QString url = u"https://acme.atlassian.net/browse/ABC-1?focusedCommentId=42"_s;
 
-    const QString plain = Clipboard::write(display, url, PasteFormat::richLink);
+    QtClipboardPasteboard pasteboard;
+    const QString plain = Clipboard::write(pasteboard, display, url, PasteFormat::richLink);
 
     const QByteArray expectedPlain = u"ABC-1 - BUG - Fix \u201Clogin\u201D fails \u2014 \u4E2D\u6587 \U0001F600 & <x> "
                                      "{\\b} (https://acme.atlassian.net/browse/ABC-1?focusedCommentId=42)"_s.toUtf8();

@@ -35,16 +35,17 @@ QString describe(const std::optional<Enrichment::DetectedRef>& ref)
 
 // Detection as the rules state it, without any shortcut: every distinct candidate in order through the
 // Jira and then the Confluence recogniser, and only then every candidate through the ID-link one.
-std::optional<Enrichment::DetectedRef> detectByRecognisers(const QString& baseURL)
+std::optional<Enrichment::DetectedRef> detectByRecognisers(Pasteboard& pasteboard, const QString& baseURL,
+                                                           const QString& accountBaseURL)
 {
-    const QStringList candidates = Enrichment::clipboardURLCandidates();
+    const QStringList candidates = Enrichment::clipboardURLCandidates(pasteboard);
     for (const QString& candidate : candidates) {
         if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, baseURL))
             return Enrichment::DetectedRef{*jira};
         if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, baseURL))
             return Enrichment::DetectedRef{*page};
     }
-    const QString base = AccountClient::normalizedBase();
+    const QString base = AccountClient::normalizedBase(accountBaseURL);
     if (base.isEmpty())
         return std::nullopt;
     for (const QString& candidate : candidates) {
@@ -143,7 +144,7 @@ void TestDetection::candidates()
     QFETCH(QString, html);
     QFETCH(QStringList, expected);
     copy(plain, html);
-    QCOMPARE(Enrichment::clipboardURLCandidates(), expected);
+    QCOMPARE(Enrichment::clipboardURLCandidates(*m_platform->pasteboard), expected);
 }
 
 void TestDetection::detect_data()
@@ -204,17 +205,19 @@ void TestDetection::detect()
     QFETCH(QString, baseURL);
     QFETCH(QString, accountBase);
     QFETCH(QString, expected);
-    Settings::shared().setAccountBaseURL(accountBase);
+    m_platform->settings().setAccountBaseURL(accountBase);
     copy(plain, html);
-    QCOMPARE(describe(Enrichment::detectRef(baseURL)), expected);
+    QCOMPARE(describe(Enrichment::detectRef(*m_platform->pasteboard, baseURL, m_platform->settings().accountBaseURL())),
+             expected);
 }
 
 void TestDetection::imageOnlyClipboard()
 {
-    Settings::shared().setAccountBaseURL(crmBase);
+    m_platform->settings().setAccountBaseURL(crmBase);
     copy(QString(), QString(), u"image/png"_s);
-    QCOMPARE(Enrichment::clipboardURLCandidates(), QStringList{});
-    QCOMPARE(describe(Enrichment::detectRef(site)), u"none"_s);
+    QCOMPARE(Enrichment::clipboardURLCandidates(*m_platform->pasteboard), QStringList{});
+    QCOMPARE(describe(Enrichment::detectRef(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL())),
+             u"none"_s);
 }
 
 void TestDetection::loneSurrogateInHtml()
@@ -374,10 +377,12 @@ void TestDetection::detectionAgreesWithRecognisers()
     QFETCH(QString, plain);
     QFETCH(QString, html);
     QFETCH(QString, kind);
-    Settings::shared().setAccountBaseURL(crmBase);
+    m_platform->settings().setAccountBaseURL(crmBase);
     copy(plain, html);
-    const QString expected = describe(detectByRecognisers(site));
-    QCOMPARE(describe(Enrichment::detectRef(site)), expected);
+    const QString expected =
+        describe(detectByRecognisers(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL()));
+    QCOMPARE(describe(Enrichment::detectRef(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL())),
+             expected);
     QCOMPARE(expected.section(u' ', 0, 0), kind);
 }
 

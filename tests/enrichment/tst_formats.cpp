@@ -204,7 +204,8 @@ void TestFormats::singleFlavourFormats()
     old.setData(QByteArrayLiteral("<p>old</p>"), PasteboardType::html);
     m_platform->pasteboard->simulateExternalCopy({old});
 
-    const QString returned = Clipboard::write(marked(u"Fix ‹it› & <b>"_s), u"https://x.example/?a=1&b=2"_s, format);
+    const QString returned =
+        Clipboard::write(*m_platform->pasteboard, marked(u"Fix ‹it› & <b>"_s), u"https://x.example/?a=1&b=2"_s, format);
 
     QCOMPARE(returned, expected);
     QCOMPARE(m_platform->pasteboard->calls(), (QStringList{u"clear"_s, u"setString:text/plain"_s}));
@@ -219,7 +220,7 @@ void TestFormats::richLinkFlavours()
     const QString display = marked(u"Tom & Jerry <3> ‹it› O'Neil \"q\""_s);
     const QString url = u"https://x.example/?a=1&b=2"_s;
 
-    const QString returned = Clipboard::write(display, url, PasteFormat::richLink);
+    const QString returned = Clipboard::write(*m_platform->pasteboard, display, url, PasteFormat::richLink);
 
     const QString plain = u"Tom & Jerry <3> it O'Neil \"q\" (https://x.example/?a=1&b=2)"_s;
     QCOMPARE(returned, plain);
@@ -327,7 +328,7 @@ void TestFormats::rtfReadsBack()
         QSKIP("unrtf is not installed; the RTF flavour cannot be read back (Debian package unrtf)");
     QVERIFY(m_dir.isValid());
 
-    Clipboard::write(display, url, PasteFormat::richLink);
+    Clipboard::write(*m_platform->pasteboard, display, url, PasteFormat::richLink);
     const QByteArray rtf =
         m_platform->pasteboard->contents().value(0).dataForType(PasteboardType::rtf).value_or(QByteArray());
     QVERIFY(rtf.startsWith("{\\rtf1"));

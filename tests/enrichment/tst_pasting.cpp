@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "enrichment/AccessibilityAlert.h"
+#include "app/AccessibilityAlert.h"
 #include "enrichment/Notify.h"
 #include "enrichment/Pasting.h"
 #include "platform/fake/FakeKeyInjector.h"
 #include "platform/fake/FakeNotifier.h"
 #include "platform/fake/FakeProcessRunner.h"
 #include "platform/fake/FakeUrlOpener.h"
-#include "platform/Platform.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QApplication>
@@ -53,10 +52,10 @@ private:
 void TestPasting::init()
 {
     m_platform = std::make_unique<FakePlatform>();
-    m_keys = Platform::installFake<KeyInjector, FakeKeyInjector>();
-    m_runner = Platform::installFake<ProcessRunner, FakeProcessRunner>();
-    m_notifier = Platform::installFake<Notifier, FakeNotifier>();
-    m_opener = Platform::installFake<UrlOpener, FakeUrlOpener>();
+    m_keys = m_platform->keys;
+    m_runner = m_platform->processes;
+    m_notifier = m_platform->notifier;
+    m_opener = m_platform->urls;
 }
 
 void TestPasting::cleanup()
@@ -88,7 +87,7 @@ void TestPasting::layoutKeySearch()
     QFETCH(QList<LayoutKey>, layout);
     QFETCH(quint16, expected);
     m_keys->setLayout(layout);
-    QCOMPARE(Pasting::resolveVKeyCode(), expected);
+    QCOMPARE(Pasting::resolveVKeyCode(*m_keys), expected);
 }
 
 void TestPasting::injectorPaste_data()
@@ -107,7 +106,7 @@ void TestPasting::injectorPaste()
     m_keys->setFocusedWindowClass(wmClass);
     QElapsedTimer clock;
     clock.start();
-    const Pasting::Result result = Pasting::simulateCommandV(60);
+    const Pasting::Result result = Pasting::sendPasteShortcut(*m_keys, *m_runner, 60);
     QCOMPARE(result, (Pasting::Result{true, std::nullopt}));
     // The fixed pause before the keys go out.
     QVERIFY(clock.elapsed() >= Pasting::pasteDelayMs);
@@ -136,7 +135,7 @@ void TestPasting::fallsBackToXdotool()
     m_keys->setCanInject(canInject);
     m_keys->setSendSucceeds(false);
     m_keys->setFocusedWindowClass(wmClass);
-    QCOMPARE(Pasting::simulateCommandV(55), (Pasting::Result{true, std::nullopt}));
+    QCOMPARE(Pasting::sendPasteShortcut(*m_keys, *m_runner, 55), (Pasting::Result{true, std::nullopt}));
     QCOMPARE(m_keys->sent().size(), injectorAttempts);
     QCOMPARE(m_runner->calls(),
              (QList<FakeProcessRunner::Call>{{QStringLiteral("xdotool"),
@@ -176,7 +175,7 @@ void TestPasting::xdotoolOutcome()
     QFETCH(Pasting::Result, expected);
     m_keys->setCanInject(false);
     m_runner->setResult(process);
-    QCOMPARE(Pasting::simulateCommandV(55), expected);
+    QCOMPARE(Pasting::sendPasteShortcut(*m_keys, *m_runner, 55), expected);
 }
 
 void TestPasting::terminalClasses_data()
@@ -213,7 +212,8 @@ void TestPasting::terminalClasses()
 
 void TestPasting::notifyPostsAndLogs()
 {
-    Notify::show(QStringLiteral("Orvalin"), QStringLiteral("He said \"done\"\nand left\r\\now\u2028soon\u2029"));
+    Notify::show(*m_notifier, QStringLiteral("Orvalin"),
+                 QStringLiteral("He said \"done\"\nand left\r\\now\u2028soon\u2029"));
     QCOMPARE(m_notifier->requests(),
              (QList<NotificationRequest>{{QStringLiteral("Orvalin"), QStringLiteral("org.orvalin.Orvalin"),
                                           QStringLiteral("Orvalin"),
@@ -227,7 +227,7 @@ void TestPasting::notifyFailureIsOnlyLogged()
 {
     m_notifier->setFailure(
         QStringLiteral("The name org.freedesktop.Notifications was not provided by any .service files"));
-    Notify::show(QStringLiteral("Orvalin"), QStringLiteral("Clipboard is empty or not text."));
+    Notify::show(*m_notifier, QStringLiteral("Orvalin"), QStringLiteral("Clipboard is empty or not text."));
     QTRY_COMPARE(logMessages(),
                  (QStringList{QStringLiteral("notify: Clipboard is empty or not text."),
                               QStringLiteral("notify: notification service launch failed: The name "
@@ -236,7 +236,8 @@ void TestPasting::notifyFailureIsOnlyLogged()
 
 void TestPasting::notifyFromBackgroundThread()
 {
-    QThreadPool::globalInstance()->start([] { Notify::show(QStringLiteral("Orvalin"), QStringLiteral("from afar")); });
+    QThreadPool::globalInstance()->start(
+        [this] { Notify::show(*m_notifier, QStringLiteral("Orvalin"), QStringLiteral("from afar")); });
     QTRY_COMPARE(m_notifier->messages(), QStringList{QStringLiteral("from afar")});
     QCOMPARE(logMessages(), QStringList{QStringLiteral("notify: from afar")});
 }
@@ -250,7 +251,7 @@ void TestPasting::accessibilityAlert()
             QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
         }
     }
-    Enrichment::showAccessibilityAlert(QStringLiteral("Orvalin isn't in the Accessibility allowlist yet."));
+    AccessibilityAlert::show(*m_opener, QStringLiteral("Orvalin isn't in the Accessibility allowlist yet."));
     QMessageBox* alert = nullptr;
     QTRY_VERIFY((alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
     QCOMPARE(alert->objectName(), QStringLiteral("accessibilityAlertMessageBox"));
@@ -280,7 +281,7 @@ void TestPasting::accessibilityAlert()
     QTRY_VERIFY(!QApplication::activeModalWidget());
 
     // Dismiss opens nothing.
-    Enrichment::showAccessibilityAlert(QStringLiteral("x"));
+    AccessibilityAlert::show(*m_opener, QStringLiteral("x"));
     QTRY_VERIFY((alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
     alert->findChild<QPushButton*>(QStringLiteral("dismissButton"))->click();
     QTRY_VERIFY(!QApplication::activeModalWidget());

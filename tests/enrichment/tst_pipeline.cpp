@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AppInfo.h"
+#include "core/KeyringQueue.h"
 #include "core/Settings.h"
-#include "enrichment/AppDelegateAccess.h"
 #include "enrichment/ClipboardRestorer.h"
 #include "enrichment/Pipeline.h"
+#include "enrichment/PipelineHost.h"
 #include "platform/fake/FakeKeyInjector.h"
 #include "platform/fake/FakeNotifier.h"
 #include "platform/fake/FakeProcessRunner.h"
 #include "platform/fake/FakeUrlOpener.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "platform/Platform.h"
 #include "tests/support/AtlassianService.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/StalledSecretStore.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -28,6 +29,10 @@ const QString idBase = QStringLiteral("https://admin.example.com/accounts/");
 const QString recordId = QStringLiteral("5f1a2b3c4d5e6f7a8b9c0d1e");
 const QString noToken = QStringLiteral("<none>");
 const QString allowlistDetail = QStringLiteral("Orvalin isn't in the Accessibility allowlist yet.");
+// The restore window the pipeline runs with here: short, since the tests check what happens, not when.
+constexpr std::chrono::milliseconds restoreWindow{60};
+const QString jiraLocked =
+    QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the keyring and try again.");
 
 PasteboardItem textItem(const QString& text)
 {
@@ -41,7 +46,7 @@ const QList<PasteboardItem> userCopy(const QString& text)
                             {PasteboardType::string, text.toUtf8()}}}};
 }
 
-class DelegateDouble final : public AppDelegateAccess {
+class DelegateDouble final : public PipelineHost {
 public:
     bool isFetching() const override { return m_fetching; }
     void setFetching(bool fetching) override
@@ -50,9 +55,11 @@ public:
         assignments.append(fetching);
     }
     void openPreferences() override { ++preferencesOpened; }
+    void showAccessibilityAlert(const QString& detail) override { alerts.append(detail); }
 
     QList<bool> assignments;
     int preferencesOpened = 0;
+    QStringList alerts;
 
 private:
     bool m_fetching = false;
@@ -111,6 +118,10 @@ private Q_SLOTS:
     void pasteInFlightRefusesReTrigger();
     void settingsChangedDuringFetch();
     void restoreSwitchedOffDuringFetch();
+    void lockedKeyringIsNotAMissingToken_data();
+    void lockedKeyringIsNotAMissingToken();
+    void pressWaitsForTheKeyringThenCarriesOn();
+    void keyringThatNeverAnswersEndsAtTheDeadline();
 
 private:
     QString jiraLink(const QString& key) const { return site + QStringLiteral("/browse/") + key; }
@@ -130,6 +141,7 @@ private:
     std::unique_ptr<AtlassianService> m_service;
     std::unique_ptr<FakePlatform> m_platform;
     DelegateDouble m_delegate;
+    std::unique_ptr<Pipeline> m_pipeline;
     MemorySecretStore* m_secrets = nullptr;
     FakeKeyInjector* m_keys = nullptr;
     FakeProcessRunner* m_runner = nullptr;
@@ -155,16 +167,17 @@ void TestPipeline::init()
         {QStringLiteral("apiGatewayURL"), m_service->gatewayURL()},
         {QStringLiteral("accountBaseURL"), idBase},
     });
-    m_secrets = Platform::installFake<SecretStore, MemorySecretStore>();
+    m_secrets = m_platform->secrets;
     setTokens(jiraToken, confluenceToken);
-    m_keys = Platform::installFake<KeyInjector, FakeKeyInjector>();
-    m_runner = Platform::installFake<ProcessRunner, FakeProcessRunner>();
-    m_notifier = Platform::installFake<Notifier, FakeNotifier>();
-    m_opener = Platform::installFake<UrlOpener, FakeUrlOpener>();
+    m_keys = m_platform->keys;
+    m_runner = m_platform->processes;
+    m_notifier = m_platform->notifier;
+    m_opener = m_platform->urls;
     m_delegate.assignments.clear();
     m_delegate.preferencesOpened = 0;
-    AppDelegateAccess::setShared(&m_delegate);
-    ClipboardRestorer::resetForTesting();
+    m_delegate.alerts.clear();
+    m_pipeline = std::make_unique<Pipeline>(m_platform->services(), m_platform->settings(), m_platform->keyring(),
+                                            m_delegate, restoreWindow);
 }
 
 void TestPipeline::cleanup()
@@ -173,8 +186,7 @@ void TestPipeline::cleanup()
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget* widget : widgets)
         delete widget;
-    AppDelegateAccess::setShared(nullptr);
-    ClipboardRestorer::resetForTesting();
+    m_pipeline.reset();
 }
 
 void TestPipeline::setTokens(const QString& jira, const QString& confluence)
@@ -200,7 +212,8 @@ QStringList TestPipeline::pipelineLines()
 
 void TestPipeline::waitUntilIdle()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate.isFetching() && !ClipboardRestorer::isDelivering(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate.isFetching() && (!m_pipeline || !m_pipeline->restorer().isDelivering()),
+                             20000);
 }
 
 void TestPipeline::refusedBeforeAnyWrite_data()
@@ -306,27 +319,25 @@ void TestPipeline::refusedBeforeAnyWrite()
     }
     m_platform->pasteboard->simulateExternalCopy(clipboard);
     if (!siteSet)
-        Settings::shared().setBaseURL(QString());
-    Settings::shared().setEmail(emailValue);
+        m_platform->settings().setBaseURL(QString());
+    m_platform->settings().setEmail(emailValue);
     setTokens(jira, confluence);
     m_keys->setCanInject(canInject);
 
-    Enrichment::run(true);
-    QCOMPARE(pipelineLines(), lines);
+    m_pipeline->run(true);
+    QTRY_COMPARE(pipelineLines(), lines);
     QCOMPARE(m_delegate.preferencesOpened, preferences ? 1 : 0);
-    if (alertDetail.isEmpty()) {
-        QTest::qWait(20);
-        QVERIFY(!openAlert());
-    } else {
-        QTRY_VERIFY(openAlert());
-        QVERIFY(openAlert()->informativeText().endsWith(QStringLiteral("\n\nDetails: ") + alertDetail));
-    }
+    QCOMPARE(m_delegate.alerts, alertDetail.isEmpty() ? QStringList() : QStringList{alertDetail});
     // Nothing was written, fetched, flagged or typed.
     QVERIFY(m_platform->pasteboard->calls().isEmpty());
     QCOMPARE(m_platform->pasteboard->contents(), clipboard);
-    QVERIFY(m_delegate.assignments.isEmpty());
-    QVERIFY(!ClipboardRestorer::isDelivering());
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    // A run that reached the keyring counted as busy while it waited for the token, and no longer.
+    const bool askedKeyring =
+        !emailValue.isEmpty() && (!lines.filter(QStringLiteral("enrich: detected Jira key")).isEmpty() ||
+                                  !lines.filter(QStringLiteral("enrich: detected Confluence page")).isEmpty());
+    QCOMPARE(m_delegate.assignments, askedKeyring ? (QList<bool>{true, false}) : QList<bool>{});
+    QVERIFY(!m_pipeline->restorer().isDelivering());
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
     QVERIFY(m_keys->sent().isEmpty());
     QVERIFY(m_service->requests().isEmpty());
 }
@@ -356,7 +367,7 @@ void TestPipeline::fetchFailures()
         userCopy(confluence ? pageLink(QStringLiteral("4242")) : jiraLink(QStringLiteral("ABC-7")));
     m_platform->pasteboard->simulateExternalCopy(copy);
 
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QCOMPARE(m_delegate.assignments, QList<bool>{true});
     QTRY_COMPARE(m_delegate.assignments, (QList<bool>{true, false}));
     QTRY_COMPARE(m_notifier->messages().size(), 1);
@@ -372,7 +383,7 @@ void TestPipeline::fetchFailures()
     QVERIFY(m_platform->pasteboard->calls().isEmpty());
     QCOMPARE(m_platform->pasteboard->contents(), copy);
     QVERIFY(m_keys->sent().isEmpty());
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
 }
 
 void TestPipeline::jiraPasteRestoresUserCopy()
@@ -383,7 +394,7 @@ void TestPipeline::jiraPasteRestoresUserCopy()
     m_platform->pasteboard->simulateExternalCopy(copy);
     m_keys->setLayout(FakeKeyInjector::dvorakLayout());
 
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
     QCOMPARE(pipelineLines(), (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
                                            QStringLiteral("enrich: detected Jira key ABC-12"),
@@ -421,12 +432,12 @@ void TestPipeline::confluenceRuns()
         m_service->setBlogPost(QStringLiteral("4242"), QStringLiteral("Runbook"));
     else
         m_service->setPage(QStringLiteral("4242"), QStringLiteral("Runbook"));
-    Settings::shared().setConfluenceTemplate(QStringLiteral("{type}: {title} in {space}"));
-    Settings::shared().setPasteFormat(PasteFormat::plainText);
+    m_platform->settings().setConfluenceTemplate(QStringLiteral("{type}: {title} in {space}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
     const QString link = blog ? blogLink(QStringLiteral("4242")) : pageLink(QStringLiteral("4242"));
     m_platform->pasteboard->simulateExternalCopy({textItem(link)});
 
-    Enrichment::run(false);
+    m_pipeline->run(false);
     QTRY_COMPARE(m_notifier->messages().size(), 1);
     plain.replace(QStringLiteral("LINK"), link);
     QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Clipboard: ") + plain});
@@ -442,10 +453,10 @@ void TestPipeline::confluenceRuns()
 void TestPipeline::emptySummaryIsSuccess()
 {
     m_service->setIssue(QStringLiteral("ABC-3"), QString(), QStringLiteral("Task"));
-    Settings::shared().setPasteFormat(PasteFormat::plainText);
-    Settings::shared().setDisplayTemplate(QStringLiteral("{key}: [{summary}]"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{key}: [{summary}]"));
     m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-3")))});
-    Enrichment::run(false);
+    m_pipeline->run(false);
     QTRY_COMPARE(m_notifier->messages().size(), 1);
     QVERIFY2(m_notifier->messages().constFirst().startsWith(QStringLiteral("Clipboard: ABC-3")),
              qPrintable(m_notifier->messages().constFirst()));
@@ -465,11 +476,11 @@ void TestPipeline::idRunNeedsNoNetwork()
 {
     QFETCH(PasteFormat, format);
     QFETCH(QString, plain);
-    Settings::shared().setAccountPasteFormat(format);
+    m_platform->settings().setAccountPasteFormat(format);
     const QList<PasteboardItem> copy = userCopy(recordId.toUpper());
     m_platform->pasteboard->simulateExternalCopy(copy);
 
-    Enrichment::run(true);
+    m_pipeline->run(true);
     // Written at once, before the paste has even started: no fetch.
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
@@ -490,19 +501,19 @@ void TestPipeline::copyOnlyRunWithoutPermission()
 {
     m_keys->setCanInject(false);
     m_service->setIssue(QStringLiteral("ABC-9"), QStringLiteral("Quotes \"and\" <tags>"), QStringLiteral("Story"));
-    Settings::shared().setPasteFormat(PasteFormat::markdown);
+    m_platform->settings().setPasteFormat(PasteFormat::markdown);
     m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-9")))});
 
-    Enrichment::run(false);
+    m_pipeline->run(false);
     QTRY_COMPARE(m_notifier->messages().size(), 1);
     const QString plain = *m_platform->pasteboard->stringForType(PasteboardType::string);
     QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Clipboard: ") + plain});
     QVERIFY2(plain.startsWith(QStringLiteral("[ABC-9 - STORY - Quotes \"and\" <tags>](")), qPrintable(plain));
     // Left on the clipboard for good: no restore, no typing, no flag.
-    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QTest::qWait(int(restoreWindow.count()) * 5);
     QCOMPARE(*m_platform->pasteboard->stringForType(PasteboardType::string), plain);
     QVERIFY(m_keys->sent().isEmpty());
-    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!m_pipeline->restorer().isDelivering());
     QVERIFY(!openAlert());
 }
 
@@ -510,11 +521,11 @@ void TestPipeline::copyOnlyDropsPendingSnapshot()
 {
     // A snapshot left from an earlier armed run must not come back after a copy-only run.
     m_platform->pasteboard->simulateExternalCopy(userCopy(QStringLiteral("older")));
-    ClipboardRestorer::arm();
-    QVERIFY(ClipboardRestorer::hasPendingOriginal());
+    m_pipeline->restorer().arm();
+    QVERIFY(m_pipeline->restorer().hasPendingOriginal());
     m_platform->pasteboard->simulateExternalCopy({textItem(recordId)});
-    Enrichment::run(false);
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    m_pipeline->run(false);
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
 }
 
@@ -523,7 +534,7 @@ void TestPipeline::secureKeyboardEntry()
     m_keys->setKeyboardGrabbedElsewhere(true);
     const QList<PasteboardItem> copy = userCopy(recordId);
     m_platform->pasteboard->simulateExternalCopy(copy);
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QCOMPARE(pipelineLines(),
              (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
                           QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
@@ -533,9 +544,9 @@ void TestPipeline::secureKeyboardEntry()
                           QStringLiteral("notify: Couldn't paste: secure keyboard entry is active (a password field "
                                          "or password manager). The enriched link is on your clipboard \u2014 paste "
                                          "it with Ctrl+V.")}));
-    QVERIFY(!ClipboardRestorer::isDelivering());
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
-    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QVERIFY(!m_pipeline->restorer().isDelivering());
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
+    QTest::qWait(int(restoreWindow.count()) * 5);
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
     QVERIFY(m_keys->sent().isEmpty());
 }
@@ -555,7 +566,7 @@ void TestPipeline::clipboardThatRefusesTheLink()
     const QList<PasteboardItem> copy = userCopy(recordId);
     m_platform->pasteboard->simulateExternalCopy(copy);
     m_platform->pasteboard->refuseWrites(QStringLiteral("the desktop did not give Orvalin the clipboard"));
-    Enrichment::run(pasteAfter);
+    m_pipeline->run(pasteAfter);
     QCOMPARE(pipelineLines(),
              (QStringList{QStringLiteral("enrich: triggered (pasteAfter=%1)").arg(pasteAfter ? u"true" : u"false"),
                           QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
@@ -563,8 +574,8 @@ void TestPipeline::clipboardThatRefusesTheLink()
                                          "clipboard)"),
                           QStringLiteral("notify: Couldn't put the link on the clipboard: the desktop did not give "
                                          "Orvalin the clipboard.")}));
-    QVERIFY(!ClipboardRestorer::isDelivering());
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(!m_pipeline->restorer().isDelivering());
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
     QVERIFY(m_keys->sent().isEmpty());
     QCOMPARE(m_platform->pasteboard->contents(), copy);
 }
@@ -599,28 +610,26 @@ void TestPipeline::pasteFailures()
     m_runner->setResult({true, {}, true, exitCode, standardError});
     m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
 
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QTRY_VERIFY(pipelineLines().contains(QStringLiteral("enrich: paste failed (") + error + u')'));
     // Freed at once: the next trigger is accepted.
-    QVERIFY(!ClipboardRestorer::isDelivering());
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(!m_pipeline->restorer().isDelivering());
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
     if (alert) {
-        QTRY_VERIFY(openAlert());
-        QVERIFY(openAlert()->informativeText().endsWith(QStringLiteral("\n\nDetails: ") + error));
+        QCOMPARE(m_delegate.alerts, QStringList{error});
         QVERIFY(m_notifier->requests().isEmpty());
     } else {
         QCOMPARE(m_notifier->messages(),
                  QStringList{QStringLiteral("Clipboard updated but paste failed: ") + error + u'.'});
-        QTest::qWait(20);
-        QVERIFY(!openAlert());
+        QVERIFY(m_delegate.alerts.isEmpty());
     }
-    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QTest::qWait(int(restoreWindow.count()) * 5);
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
     QVERIFY(!pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")));
 
     m_platform->pasteboard->simulateExternalCopy({textItem(recordId)});
     clearLogNow();
-    Enrichment::run(false);
+    m_pipeline->run(false);
     QCOMPARE(pipelineLines().value(1), QStringLiteral("enrich: detected ID 5f1a2b\u2026"));
 }
 
@@ -634,8 +643,8 @@ void TestPipeline::fetchInFlightRefusesReTrigger()
     m_service->script(QStringLiteral("*/issue/ABC-5"), slow);
     m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("ABC-5"))));
 
-    Enrichment::run(true);
-    Enrichment::run(true);
+    m_pipeline->run(true);
+    m_pipeline->run(true);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
     QCOMPARE(pipelineLines().mid(0, 3), (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
                                                      QStringLiteral("enrich: detected Jira key ABC-5"),
@@ -655,7 +664,7 @@ void TestPipeline::tricklingAnswerEndsTheFetch()
     m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("ABC-9"))));
     QElapsedTimer timer;
     timer.start();
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QVERIFY(m_delegate.isFetching());
     QTRY_VERIFY_WITH_TIMEOUT(!m_delegate.isFetching(), 30000);
     qInfo("a trickling issue answer ended the fetch after %lld ms", timer.elapsed());
@@ -664,7 +673,7 @@ void TestPipeline::tricklingAnswerEndsTheFetch()
 
     m_service->clearScripts();
     m_service->setIssue(QStringLiteral("ABC-9"), QStringLiteral("Answered now"), QStringLiteral("Task"));
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
     QVERIFY(
         !pipelineLines().contains(QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger")));
@@ -674,10 +683,10 @@ void TestPipeline::tricklingAnswerEndsTheFetch()
 void TestPipeline::pasteInFlightRefusesReTrigger()
 {
     m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QTRY_VERIFY(pipelineLines().contains(QStringLiteral("enrich: paste succeeded")));
-    QVERIFY(ClipboardRestorer::isDelivering());
-    Enrichment::run(true);
+    QVERIFY(m_pipeline->restorer().isDelivering());
+    m_pipeline->run(true);
     QCOMPARE(pipelineLines().mid(pipelineLines().size() - 2),
              (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
                           QStringLiteral("enrich: a paste is already in flight \u2014 ignoring re-trigger")}));
@@ -697,9 +706,11 @@ void TestPipeline::settingsChangedDuringFetch()
     m_service->script(QStringLiteral("*/issue/ABC-8"), slow);
     m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-8")))});
 
-    Enrichment::run(false);
+    m_pipeline->run(false);
     QVERIFY(m_delegate.isFetching());
-    Settings& settings = Settings::shared();
+    // The token comes from the keyring first; the request then holds it.
+    QTRY_VERIFY(logMessages().contains(QStringLiteral("fetchSummary: GET issue/ABC-8 via gateway")));
+    Settings& settings = m_platform->settings();
     settings.setDisplayTemplate(QStringLiteral("{summary} ({key})"));
     settings.setPasteFormat(PasteFormat::plainText);
     settings.setEmail(QStringLiteral("someone-else@example.com"));
@@ -720,13 +731,100 @@ void TestPipeline::restoreSwitchedOffDuringFetch()
     slow.delayMs = 400;
     m_service->script(QStringLiteral("*/issue/ABC-4"), slow);
     m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("ABC-4"))));
-    Enrichment::run(true);
-    Settings::shared().setRestoreClipboardAfterPaste(false);
+    m_pipeline->run(true);
+    m_platform->settings().setRestoreClipboardAfterPaste(false);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: paste succeeded")), 10000);
-    QVERIFY(ClipboardRestorer::isDelivering());
-    QTRY_VERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(m_pipeline->restorer().isDelivering());
+    QTRY_VERIFY(!m_pipeline->restorer().isDelivering());
     QVERIFY(!pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")));
     QVERIFY(m_platform->pasteboard->stringForType(PasteboardType::string)->startsWith(QStringLiteral("ABC-4")));
+}
+
+void TestPipeline::lockedKeyringIsNotAMissingToken_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QStringList>("lines");
+    const QString triggered = QStringLiteral("enrich: triggered (pasteAfter=true)");
+    QTest::newRow("Jira") << QStringLiteral("JIRA")
+                          << QStringList{triggered, QStringLiteral("enrich: detected Jira key ABC-7"),
+                                         QStringLiteral("enrich: couldn't read the Jira token from the keyring"),
+                                         QStringLiteral("notify: ") + jiraLocked};
+    QTest::newRow("Confluence")
+        << QStringLiteral("PAGE")
+        << QStringList{triggered, QStringLiteral("enrich: detected Confluence page 4242 in ENG"),
+                       QStringLiteral("enrich: couldn't read the Confluence token from the keyring"),
+                       QStringLiteral("notify: Couldn't read the Confluence API token from the keyring. Unlock the "
+                                      "keyring and try again.")};
+}
+
+void TestPipeline::lockedKeyringIsNotAMissingToken()
+{
+    QFETCH(QString, clip);
+    QFETCH(QStringList, lines);
+    // A keyring that refuses (locked, the prompt dismissed): the tokens are there, but cannot be read.
+    m_secrets->setFailing(true);
+    const QString link = clip == QStringLiteral("JIRA") ? jiraLink(QStringLiteral("ABC-7")) : pageLink(u"4242"_qs);
+    m_platform->pasteboard->simulateExternalCopy(userCopy(link));
+
+    m_pipeline->run(true);
+    QTRY_COMPARE(pipelineLines(), lines);
+    // Not the "not set" message, and no Preferences: the token is fine, the keyring has to be unlocked.
+    QCOMPARE(m_delegate.preferencesOpened, 0);
+    QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+    QVERIFY(m_platform->pasteboard->calls().isEmpty());
+    QVERIFY(m_service->requests().isEmpty());
+}
+
+void TestPipeline::pressWaitsForTheKeyringThenCarriesOn()
+{
+    StalledSecretStore stalled;
+    stalled.setToken(jiraToken.toUtf8());
+    KeyringQueue keyring(stalled, std::chrono::seconds(30));
+    m_pipeline =
+        std::make_unique<Pipeline>(m_platform->services(), m_platform->settings(), keyring, m_delegate, restoreWindow);
+    m_service->setIssue(QStringLiteral("ABC-7"), QStringLiteral("Waited for"), QStringLiteral("Bug"));
+    m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("ABC-7"))));
+
+    m_pipeline->run(true);
+    QVERIFY(stalled.waitForRead());
+    // While the keyring waits: dimmed, and a second press is ignored as during a fetch.
+    QCOMPARE(m_delegate.assignments, QList<bool>{true});
+    m_pipeline->run(true);
+    QCOMPARE(pipelineLines().last(), QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger"));
+    QVERIFY(m_service->requests().isEmpty());
+
+    // The user unlocks the keyring: the same press goes on to fetch, paste and restore.
+    stalled.release();
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
+    QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+    QCOMPARE(m_keys->sent().size(), 1);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/ABC-7")).size(), 1);
+    m_pipeline.reset();
+}
+
+void TestPipeline::keyringThatNeverAnswersEndsAtTheDeadline()
+{
+    StalledSecretStore stalled;
+    {
+        KeyringQueue keyring(stalled, std::chrono::milliseconds(200));
+        m_pipeline = std::make_unique<Pipeline>(m_platform->services(), m_platform->settings(), keyring, m_delegate,
+                                                restoreWindow);
+        m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("ABC-7"))));
+
+        m_pipeline->run(true);
+        QVERIFY(stalled.waitForRead());
+        QTRY_VERIFY(m_notifier->messages().contains(jiraLocked));
+        QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+        QCOMPARE(m_delegate.preferencesOpened, 0);
+        QVERIFY(!pipelineLines().contains(QStringLiteral("enrich: no Jira token configured")));
+        // The hotkey works again at once, though the keyring still has not answered.
+        clearLogNow();
+        m_pipeline->run(true);
+        QCOMPARE(pipelineLines().value(1), QStringLiteral("enrich: detected Jira key ABC-7"));
+        QTRY_VERIFY(m_notifier->messages().count(jiraLocked) == 2);
+        m_pipeline.reset();
+        stalled.release(2);
+    }
 }
 
 QTEST_MAIN(TestPipeline)

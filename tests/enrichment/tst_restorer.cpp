@@ -3,7 +3,10 @@
 #include "enrichment/ClipboardSnapshot.h"
 #include "tests/support/FakePlatform.h"
 
+#include <QSignalSpy>
 #include <QtTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 PasteboardItem item(const QList<QPair<QString, QByteArray>>& flavours)
@@ -22,13 +25,16 @@ void writeLink(MemoryPasteboard* pasteboard, const QByteArray& link)
 }
 
 // One run that pastes: armed, the link written, the paste typed and the restore scheduled.
-void pasteRun(MemoryPasteboard* pasteboard, const QByteArray& link)
+void pasteRun(ClipboardRestorer& restorer, MemoryPasteboard* pasteboard, const QByteArray& link)
 {
-    ClipboardRestorer::arm();
+    restorer.arm();
     writeLink(pasteboard, link);
-    ClipboardRestorer::markDelivering();
-    ClipboardRestorer::commit(pasteboard->changeCount());
+    restorer.markDelivering();
+    restorer.commit(pasteboard->changeCount());
 }
+
+// The restore window the tests run with: short, since the order of events is what they check.
+constexpr std::chrono::milliseconds window = 40ms;
 } // namespace
 
 class TestRestorer final : public QObject {
@@ -54,17 +60,19 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<ClipboardRestorer> m_restorer;
 };
 
 void TestRestorer::init()
 {
     m_platform = std::make_unique<FakePlatform>();
-    ClipboardRestorer::resetForTesting();
+    m_restorer = std::make_unique<ClipboardRestorer>(*m_platform->pasteboard, window);
 }
 
 void TestRestorer::cleanup()
 {
-    ClipboardRestorer::resetForTesting();
+    m_restorer.reset();
+    m_platform.reset();
 }
 
 void TestRestorer::captureKeepsTextFlavoursInOrder_data()
@@ -99,7 +107,7 @@ void TestRestorer::captureKeepsTextFlavoursInOrder()
     QFETCH(QList<PasteboardItem>, items);
     QFETCH(QList<QList<ClipboardSnapshot::Flavour>>, expected);
     m_platform->pasteboard->simulateExternalCopy(items);
-    const auto snapshot = ClipboardSnapshot::capture();
+    const auto snapshot = ClipboardSnapshot::capture(*m_platform->pasteboard);
     QVERIFY(snapshot);
     QCOMPARE(snapshot->items, expected);
 }
@@ -127,8 +135,8 @@ void TestRestorer::restoreOfNothingKeptLeavesClipboard()
 {
     MemoryPasteboard* pasteboard = m_platform->pasteboard;
     pasteboard->simulateExternalCopy({item({{PasteboardType::string, "link"}})});
-    ClipboardSnapshot{{{}, {}}}.restore();
-    ClipboardSnapshot{}.restore();
+    ClipboardSnapshot{{{}, {}}}.restore(*pasteboard);
+    ClipboardSnapshot{}.restore(*pasteboard);
     QVERIFY(pasteboard->calls().isEmpty());
     QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
 }
@@ -139,7 +147,7 @@ void TestRestorer::restoreWritesEveryNonEmptyItem()
     const ClipboardSnapshot snapshot{{{{PasteboardType::url, "file:///a"}, {PasteboardType::string, "a"}},
                                       {},
                                       {{PasteboardType::url, "file:///b"}}}};
-    snapshot.restore();
+    snapshot.restore(*pasteboard);
     QCOMPARE(pasteboard->calls(), (QStringList{QStringLiteral("clear"), QStringLiteral("writeItems:2")}));
     QCOMPARE(pasteboard->contents(),
              (QList<PasteboardItem>{item({{PasteboardType::url, "file:///a"}, {PasteboardType::string, "a"}}),
@@ -150,22 +158,25 @@ void TestRestorer::pasteThenRestore()
 {
     MemoryPasteboard* pasteboard = m_platform->pasteboard;
     pasteboard->simulateExternalCopy(userCopy);
-    ClipboardRestorer::arm();
+    m_restorer->arm();
     writeLink(pasteboard, "link");
     const qint64 expected = pasteboard->changeCount();
-    ClipboardRestorer::markDelivering();
-    QVERIFY(ClipboardRestorer::isDelivering());
-    ClipboardRestorer::commit(expected);
+    m_restorer->markDelivering();
+    QVERIFY(m_restorer->isDelivering());
+    QSignalSpy restored(m_restorer.get(), &ClipboardRestorer::restoreStepRan);
+    m_restorer->commit(expected);
 
-    // The link stays for the whole window: the target may read it late.
-    QTest::qWait(ClipboardRestorer::windowMs - 150);
+    // The link stays until the window has passed: the target may read it late. Order, not time, is checked:
+    // the restore step never runs inside commit, and the link is there until it does.
+    QVERIFY(restored.isEmpty());
     QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
-    QVERIFY(ClipboardRestorer::isDelivering());
+    QVERIFY(m_restorer->isDelivering());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!ClipboardRestorer::isDelivering(), 5000);
+    QVERIFY(restored.wait(5000));
+    QVERIFY(!m_restorer->isDelivering());
     QCOMPARE(pasteboard->contents(), userCopy);
     QCOMPARE(logMessages(), QStringList{QStringLiteral("enrich: original clipboard restored")});
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(!m_restorer->hasPendingOriginal());
 }
 
 void TestRestorer::backToBackRunsRestoreTheFirstOriginal()
@@ -174,13 +185,13 @@ void TestRestorer::backToBackRunsRestoreTheFirstOriginal()
     pasteboard->simulateExternalCopy(userCopy);
 
     // First run: armed, pasted, restore scheduled.
-    pasteRun(pasteboard, "first link");
+    pasteRun(*m_restorer, pasteboard, "first link");
 
     // A second run arms before the first restore ran (a copy-only run or a run after the window would have
     // dropped it): the scheduled restore is cancelled and the user's copy stays the one to bring back.
-    pasteRun(pasteboard, "second link");
+    pasteRun(*m_restorer, pasteboard, "second link");
 
-    QTRY_VERIFY_WITH_TIMEOUT(!ClipboardRestorer::isDelivering(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_restorer->isDelivering(), 5000);
     QCOMPARE(pasteboard->contents(), userCopy);
     QCOMPARE(logMessages(), QStringList{QStringLiteral("enrich: original clipboard restored")});
 }
@@ -189,31 +200,31 @@ void TestRestorer::changeDuringWindowSkipsRestore()
 {
     MemoryPasteboard* pasteboard = m_platform->pasteboard;
     pasteboard->simulateExternalCopy(userCopy);
-    pasteRun(pasteboard, "link");
+    pasteRun(*m_restorer, pasteboard, "link");
 
     const QList<PasteboardItem> newer{item({{PasteboardType::string, "copied meanwhile"}})};
     pasteboard->simulateExternalCopy(newer);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!ClipboardRestorer::isDelivering(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_restorer->isDelivering(), 5000);
     QCOMPARE(pasteboard->contents(), newer);
     QCOMPARE(logMessages(),
              QStringList{QStringLiteral("enrich: clipboard changed since paste \u2014 skipping restore")});
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(!m_restorer->hasPendingOriginal());
 }
 
 void TestRestorer::failedPasteFreesNextTriggerAtOnce()
 {
     MemoryPasteboard* pasteboard = m_platform->pasteboard;
     pasteboard->simulateExternalCopy(userCopy);
-    ClipboardRestorer::arm();
+    m_restorer->arm();
     writeLink(pasteboard, "link");
-    ClipboardRestorer::markDelivering();
-    ClipboardRestorer::abandon();
+    m_restorer->markDelivering();
+    m_restorer->abandon();
 
-    QVERIFY(!ClipboardRestorer::isDelivering());
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(!m_restorer->isDelivering());
+    QVERIFY(!m_restorer->hasPendingOriginal());
     // Nothing comes back later either: the enriched link stays for a manual paste.
-    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QTest::qWait(int(window.count()) * 5);
     QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
     QVERIFY(logMessages().isEmpty());
 }
@@ -222,10 +233,10 @@ void TestRestorer::restoreOffOnlyHoldsTheFlagForTheWindow()
 {
     MemoryPasteboard* pasteboard = m_platform->pasteboard;
     writeLink(pasteboard, "link");
-    ClipboardRestorer::markDelivering();
-    ClipboardRestorer::commit(pasteboard->changeCount());
-    QVERIFY(ClipboardRestorer::isDelivering());
-    QTRY_VERIFY_WITH_TIMEOUT(!ClipboardRestorer::isDelivering(), 5000);
+    m_restorer->markDelivering();
+    m_restorer->commit(pasteboard->changeCount());
+    QVERIFY(m_restorer->isDelivering());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_restorer->isDelivering(), 5000);
     QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
     QVERIFY(logMessages().isEmpty());
 }
@@ -234,11 +245,11 @@ void TestRestorer::armCancelsAScheduledRestoreButKeepsSnapshot()
 {
     MemoryPasteboard* pasteboard = m_platform->pasteboard;
     pasteboard->simulateExternalCopy(userCopy);
-    pasteRun(pasteboard, "link");
-    ClipboardRestorer::arm();
-    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    pasteRun(*m_restorer, pasteboard, "link");
+    m_restorer->arm();
+    QTest::qWait(int(window.count()) * 5);
     QVERIFY(logMessages().isEmpty());
-    QVERIFY(ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(m_restorer->hasPendingOriginal());
     QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
 }
 
@@ -259,26 +270,26 @@ void TestRestorer::quittingRestoresAtOnce()
     QFETCH(bool, restored);
     MemoryPasteboard* pasteboard = m_platform->pasteboard;
     pasteboard->simulateExternalCopy(userCopy);
-    ClipboardRestorer::arm();
+    m_restorer->arm();
     writeLink(pasteboard, "link");
-    ClipboardRestorer::markDelivering();
+    m_restorer->markDelivering();
     if (committed)
-        ClipboardRestorer::commit(pasteboard->changeCount());
+        m_restorer->commit(pasteboard->changeCount());
     const QList<PasteboardItem> newer{item({{PasteboardType::string, "copied meanwhile"}})};
     if (copiedMeanwhile)
         pasteboard->simulateExternalCopy(newer);
 
-    ClipboardRestorer::finishBeforeExit();
+    m_restorer->finishBeforeExit();
     // At once, not half a second later.
     QCOMPARE(pasteboard->contents(), restored ? userCopy : newer);
-    QVERIFY(!ClipboardRestorer::isDelivering());
-    QVERIFY(!ClipboardRestorer::hasPendingOriginal());
+    QVERIFY(!m_restorer->isDelivering());
+    QVERIFY(!m_restorer->hasPendingOriginal());
     const QString outcome = restored ? QStringLiteral("enrich: original clipboard restored")
                                      : QStringLiteral("enrich: clipboard changed since paste \u2014 skipping restore");
     const QStringList expected{QStringLiteral("enrich: quitting \u2014 restoring the original clipboard now"), outcome};
     QCOMPARE(logMessages(), expected);
     // And the scheduled restore does not run again afterwards.
-    QTest::qWait(ClipboardRestorer::windowMs + 200);
+    QTest::qWait(int(window.count()) * 5);
     QCOMPARE(logMessages(), expected);
 }
 

@@ -47,8 +47,8 @@ private:
 void TestTemplates::init()
 {
     m_platform.emplace();
-    Settings::shared().setCommentEmoji(u"\U0001F4AC"_s);
-    Settings::shared().setTypeEmojiMappings({row(u"Bug"_s, u"\U0001F41B"_s), row(u"Story"_s, u"\U0001F4D7"_s)});
+    m_platform->settings().setCommentEmoji(u"\U0001F4AC"_s);
+    m_platform->settings().setTypeEmojiMappings({row(u"Bug"_s, u"\U0001F41B"_s), row(u"Story"_s, u"\U0001F4D7"_s)});
 }
 
 void TestTemplates::issueTemplate_data()
@@ -144,8 +144,8 @@ void TestTemplates::issueTemplate()
     QFETCH(QString, commentText);
     QFETCH(QString, commentAuthor);
     QFETCH(QString, expected);
-    QCOMPARE(Enrichment::renderTemplate(templ, u"ABC-1"_s, opt(type), summary, opt(status), isComment, opt(commentText),
-                                        opt(commentAuthor)),
+    QCOMPARE(Enrichment::renderTemplate(m_platform->settings(), templ, u"ABC-1"_s, opt(type), summary, opt(status),
+                                        isComment, opt(commentText), opt(commentAuthor)),
              expected);
 }
 
@@ -166,9 +166,9 @@ void TestTemplates::typeEmoji()
     QFETCH(QList<TypeEmojiMapping>, rows);
     QFETCH(QString, type);
     QFETCH(QString, expected);
-    Settings::shared().setTypeEmojiMappings(rows);
-    QCOMPARE(Enrichment::renderTemplate(u"{type-emoji} {key}"_s, u"ABC-1"_s, opt(type), u"S"_s, std::nullopt, false,
-                                        std::nullopt, std::nullopt),
+    m_platform->settings().setTypeEmojiMappings(rows);
+    QCOMPARE(Enrichment::renderTemplate(m_platform->settings(), u"{type-emoji} {key}"_s, u"ABC-1"_s, opt(type), u"S"_s,
+                                        std::nullopt, false, std::nullopt, std::nullopt),
              expected);
 }
 

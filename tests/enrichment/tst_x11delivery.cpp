@@ -2,16 +2,19 @@
 // From trigger to pasted link on the real X server: the user's clipboard belongs to another program, the
 // focused window is another program's rich-text field, the issue comes from the local Atlassian service.
 #include "core/AppInfo.h"
+#include "core/KeyringQueue.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
-#include "enrichment/AppDelegateAccess.h"
 #include "enrichment/ClipboardRestorer.h"
 #include "enrichment/Pipeline.h"
+#include "enrichment/PipelineHost.h"
 #include "platform/fake/FakeNotifier.h"
 #include "platform/fake/FakeUrlOpener.h"
 #include "platform/fake/MemorySecretStore.h"
 #include "platform/KeyInjector.h"
-#include "platform/Platform.h"
+#include "platform/linux/QProcessRunner.h"
+#include "platform/linux/QtClipboardPasteboard.h"
+#include "platform/linux/X11KeyInjector.h"
 #include "tests/support/AtlassianService.h"
 #include "tests/support/DesktopClients.h"
 #include "tests/support/FakePlatform.h"
@@ -30,11 +33,12 @@ const QString site = QStringLiteral("https://acme.example.invalid");
 const QString email = QStringLiteral("me@example.com");
 const QString token = QStringLiteral("jira-secret");
 
-class DelegateDouble final : public AppDelegateAccess {
+class DelegateDouble final : public PipelineHost {
 public:
     bool isFetching() const override { return m_fetching; }
     void setFetching(bool fetching) override { m_fetching = fetching; }
     void openPreferences() override {}
+    void showAccessibilityAlert(const QString&) override {}
 
 private:
     bool m_fetching = false;
@@ -95,6 +99,12 @@ private:
 
     std::unique_ptr<AtlassianService> m_service;
     std::unique_ptr<FakePlatform> m_platform;
+    // The desktop's own clipboard, keyboard and processes; the rest of the services stay fakes.
+    std::unique_ptr<QtClipboardPasteboard> m_pasteboard;
+    std::unique_ptr<QProcessRunner> m_processes;
+    std::unique_ptr<TimedInjector> m_injector;
+    std::unique_ptr<Services> m_services;
+    std::unique_ptr<Pipeline> m_pipeline;
     DelegateDouble m_delegate;
     FakeNotifier* m_notifier = nullptr;
     QElapsedTimer m_clock;
@@ -120,35 +130,36 @@ void TestX11Delivery::init()
         {QStringLiteral("apiGatewayURL"), m_service->gatewayURL()},
     });
     // The desktop's own clipboard and keyboard; only the keyring and the banners stay in memory.
-    Platform::install<Pasteboard>(Platform::createNative<Pasteboard>());
-    auto keys = std::make_unique<TimedInjector>(Platform::createNative<KeyInjector>(), &m_clock);
-    m_keys = keys.get();
-    Platform::install<KeyInjector>(std::move(keys));
-    auto* secrets = Platform::installFake<SecretStore, MemorySecretStore>();
-    secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, token.toUtf8());
-    m_notifier = Platform::installFake<Notifier, FakeNotifier>();
-    Platform::installFake<UrlOpener, FakeUrlOpener>();
-    AppDelegateAccess::setShared(&m_delegate);
-    ClipboardRestorer::resetForTesting();
+    m_pasteboard = std::make_unique<QtClipboardPasteboard>();
+    m_processes = std::make_unique<QProcessRunner>();
+    m_injector = std::make_unique<TimedInjector>(std::make_unique<X11KeyInjector>(), &m_clock);
+    m_keys = m_injector.get();
+    const Services& fakes = m_platform->services();
+    m_services =
+        std::make_unique<Services>(Services{*m_pasteboard, fakes.defaults, fakes.secrets, fakes.http, fakes.hotkeys,
+                                            *m_injector, fakes.notifier, *m_processes, fakes.urls});
+    m_platform->secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, token.toUtf8());
+    m_notifier = m_platform->notifier;
+    m_pipeline = std::make_unique<Pipeline>(*m_services, m_platform->settings(), m_platform->keyring(), m_delegate);
     QVERIFY(m_keys->canInjectKeys());
 }
 
 void TestX11Delivery::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate.isFetching() && !ClipboardRestorer::isDelivering(), 20000);
-    AppDelegateAccess::setShared(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delegate.isFetching() && !m_pipeline->restorer().isDelivering(), 20000);
     // The pasteboard goes with the X connection's users; the next test makes its own.
-    Platform::install<Pasteboard>(nullptr);
-    Platform::install<KeyInjector>(nullptr);
+    m_pipeline.reset();
+    m_services.reset();
+    m_injector.reset();
+    m_processes.reset();
+    m_pasteboard.reset();
 }
 
 std::unique_ptr<DesktopClient> TestX11Delivery::userCopy(const QString& text, const QByteArray& html)
 {
     auto owner = DesktopClient::owner({{PasteboardType::html, html}, {PasteboardType::string, text.toUtf8()}});
     [&] { QTRY_VERIFY_WITH_TIMEOUT(owner->hasLine(QStringLiteral("ready")), 10000); }();
-    [&] {
-        QTRY_COMPARE_WITH_TIMEOUT(Platform::get<Pasteboard>().stringForType(PasteboardType::string), text, 10000);
-    }();
+    [&] { QTRY_COMPARE_WITH_TIMEOUT((*m_pasteboard).stringForType(PasteboardType::string), text, 10000); }();
     return owner;
 }
 
@@ -156,7 +167,7 @@ bool TestX11Delivery::waitForLogLine(const QString& line, int timeoutMs) const
 {
     // QTRY_* polls with 10 ms sleeps between passes of the event queue, so a hand-back to the main queue would
     // wait there for up to 10 ms; the application's idle event loop runs it at once. Sleep in the event loop.
-    QSignalSpy changed(&LogStore::shared(), &LogStore::entriesChanged);
+    QSignalSpy changed(&m_platform->log(), &LogStore::entriesChanged);
     const QDeadlineTimer deadline(timeoutMs);
     while (!logHas(line)) {
         if (deadline.hasExpired())
@@ -174,7 +185,7 @@ void TestX11Delivery::pastesRichLinkAndRestoresUserCopy()
     const QByteArray html = userHtml(url);
     auto owner = userCopy(url, html);
 
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
     QVERIFY(logHas(QStringLiteral("enrich: paste succeeded")));
 
@@ -204,7 +215,7 @@ void TestX11Delivery::heldHotkeyModifiersDoNotReachTarget()
     // The user is still holding the hotkey's modifiers when the paste is due, and keeps holding them.
     QVERIFY(
         DesktopClients::run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("ctrl+alt+super")}));
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
     QVERIFY(
         DesktopClients::run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("ctrl+alt+super")}));
@@ -229,7 +240,7 @@ void TestX11Delivery::terminalGetsCtrlShiftV()
     const QString url = link(QStringLiteral("ABC-12"));
     auto owner = userCopy(url, userHtml(url));
 
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(terminal->hasLine(QStringLiteral("key Ctrl+Shift+V")), 5000);
     QVERIFY(!terminal->hasLine(QStringLiteral("key Ctrl+V")));
@@ -238,35 +249,35 @@ void TestX11Delivery::terminalGetsCtrlShiftV()
 void TestX11Delivery::frozenOwnerCostsOneTimeoutPerTrigger()
 {
     auto xclip = DesktopClient::xclip(link(QStringLiteral("ABC-12")).toUtf8(), QStringLiteral("UTF8_STRING"));
-    QTRY_COMPARE_WITH_TIMEOUT(Platform::get<Pasteboard>().stringForType(PasteboardType::string),
-                              link(QStringLiteral("ABC-12")), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT((*m_pasteboard).stringForType(PasteboardType::string), link(QStringLiteral("ABC-12")),
+                              10000);
     // A new copy by the program that then hangs.
     xclip.reset();
     auto frozen = DesktopClient::xclip(link(QStringLiteral("ABC-13")).toUtf8(), QStringLiteral("UTF8_STRING"));
-    const qint64 before = Platform::get<Pasteboard>().changeCount();
-    QTRY_VERIFY_WITH_TIMEOUT(Platform::get<Pasteboard>().changeCount() != before, 10000);
+    const qint64 before = (*m_pasteboard).changeCount();
+    QTRY_VERIFY_WITH_TIMEOUT((*m_pasteboard).changeCount() != before, 10000);
     QTest::qWait(100);
     frozen->stop();
 
     QElapsedTimer timer;
     timer.start();
-    Enrichment::run(true);
+    m_pipeline->run(true);
     const qint64 first = timer.restart();
-    Enrichment::run(true);
+    m_pipeline->run(true);
     const qint64 second = timer.elapsed();
     qInfo("frozen owner: first trigger blocked %lld ms, the next %lld ms", first, second);
     // Each trigger asks the owner afresh and gives up after one selection timeout (Qt's is 5 s).
     QVERIFY2(first < 2 * 5000, QByteArray::number(first).constData());
     QVERIFY2(second < 2 * 5000, QByteArray::number(second).constData());
     QCOMPARE(logMessages().count(QStringLiteral("enrich: clipboard empty or not text")), 2);
-    QVERIFY(!ClipboardRestorer::isDelivering());
+    QVERIFY(!m_pipeline->restorer().isDelivering());
 
     // Once it goes on, the next trigger reads its copy, although nobody copied anything meanwhile.
     frozen->resume();
     // It first answers the requests it had queued while stopped; answers that late are no one's any more.
     QTest::qWait(300);
     m_service->setIssue(QStringLiteral("ABC-13"), QStringLiteral("Thawed"), QStringLiteral("Task"));
-    Enrichment::run(true);
+    m_pipeline->run(true);
     QVERIFY2(logHas(QStringLiteral("enrich: detected Jira key ABC-13")), qPrintable(logMessages().join(u'\n')));
     QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
 }
@@ -285,7 +296,7 @@ void TestX11Delivery::benchTriggerToPasteKey()
         clearLogNow();
         m_keys->sentAtNs = -1;
         const qint64 startNs = m_clock.nsecsElapsed();
-        Enrichment::run(true);
+        m_pipeline->run(true);
         QVERIFY(waitForLogLine(QStringLiteral("enrich: original clipboard restored"), 15000));
         QVERIFY(m_keys->sentAtNs > 0);
         aboveWaitMs.append(double(m_keys->sentAtNs - startNs) / 1e6 - 50.0);

@@ -38,7 +38,7 @@ private:
 
     LogView& makeView()
     {
-        m_view = std::make_unique<LogView>(LogStore::shared());
+        m_view = std::make_unique<LogView>(m_platform->log(), *m_platform->pasteboard);
         return *m_view;
     }
     template <class T> T* child(const char* name) { return namedChild<T>(m_view.get(), QString::fromLatin1(name)); }
@@ -85,7 +85,7 @@ void TestLogView::entriesAreListedOldestFirstWithTimes()
     QVERIFY(list->isVisible());
     QVERIFY(!child<QLabel>("emptyStateLabel")->isVisible());
 
-    const auto& entries = LogStore::shared().entries();
+    const auto& entries = m_platform->log().entries();
     const QString text = list->toPlainText();
     const qsizetype first = text.indexOf(QStringLiteral("enrich: triggered (pasteAfter=true)"));
     const qsizetype second = text.indexOf(QStringLiteral("enrich: detected Jira key ABC-1"));
@@ -114,7 +114,7 @@ void TestLogView::copyAllPutsTheFormattedLogOnTheClipboard()
 
     QCOMPARE(m_platform->pasteboard->calls(),
              (QStringList{QStringLiteral("clear"), QStringLiteral("setString:text/plain")}));
-    QCOMPARE(m_platform->pasteboard->stringForType(QStringLiteral("text/plain")), LogStore::shared().formattedAll());
+    QCOMPARE(m_platform->pasteboard->stringForType(QStringLiteral("text/plain")), m_platform->log().formattedAll());
     QCOMPARE(button->text(), QStringLiteral("Copied \u2713"));
     QVERIFY(m_view->copied());
     QTRY_COMPARE_WITH_TIMEOUT(button->text(), QStringLiteral("Copy All"), 5000);
@@ -131,7 +131,7 @@ void TestLogView::copyAllAgainWhileCopiedCopiesAgain()
     QTest::mouseClick(button, Qt::LeftButton);
 
     QCOMPARE(m_platform->pasteboard->calls().count(QStringLiteral("clear")), 2);
-    QCOMPARE(m_platform->pasteboard->stringForType(QStringLiteral("text/plain")), LogStore::shared().formattedAll());
+    QCOMPARE(m_platform->pasteboard->stringForType(QStringLiteral("text/plain")), m_platform->log().formattedAll());
     QCOMPARE(button->text(), QStringLiteral("Copied \u2713"));
     QTRY_COMPARE_WITH_TIMEOUT(button->text(), QStringLiteral("Copy All"), 5000);
 }
@@ -145,7 +145,7 @@ void TestLogView::clearEmptiesTheListOnTheNextTurn()
     QVERIFY(child<QLabel>("emptyStateLabel")->isVisible());
     QVERIFY(!child<QPushButton>("copyAllButton")->isEnabled());
     QVERIFY(!child<QPushButton>("clearButton")->isEnabled());
-    QVERIFY(LogStore::shared().entries().isEmpty());
+    QVERIFY(m_platform->log().entries().isEmpty());
 }
 
 void TestLogView::newEntryScrollsToTheBottom_data()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AppInfo.h"
-#include "core/Keychain.h"
+#include "core/KeyringQueue.h"
 #include "platform/linux/KeychainSecretStore.h"
-#include "platform/Platform.h"
+#include "tests/support/KeyringCalls.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <future>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -84,38 +86,66 @@ QPair<QByteArray, QString> storedFor(const QString& account)
 }
 } // namespace
 
+// The real Secret Service of the desktop the test runs in (scripts/with-desktop starts a private one), and
+// private ones started here for a keyring that is missing, hung or locked.
 class TestSecretService final : public QObject {
     Q_OBJECT
+
+    std::unique_ptr<KeychainSecretStore> m_store;
+    std::unique_ptr<KeyringQueue> m_queue;
+
+    bool save(const QString& token, const QString& account) { return KeyringCalls::save(*m_queue, token, account); }
+    std::optional<QString> load(const QString& account)
+    {
+        const KeyringQueue::TokenRead read = KeyringCalls::load(*m_queue, account);
+        if (read.status != KeyringQueue::TokenRead::Status::found)
+            return std::nullopt;
+        return read.token;
+    }
+    void remove(const QString& account) { KeyringCalls::remove(*m_queue, account); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+        const QString mode = qEnvironmentVariable(qPrintable(kChildMode));
+        // A hung keyring costs its deadline per call; the child keeps that short.
+        const auto deadline = mode == QStringLiteral("hung") ? 800ms : KeychainSecretStore::defaultDeadline;
+        m_store = std::make_unique<KeychainSecretStore>(deadline);
+        m_queue = std::make_unique<KeyringQueue>(*m_store, mode.isEmpty() ? KeyringQueue::defaultDeadline : 3s);
+        if (!mode.isEmpty())
             return;
-        Keychain::deleteToken(AppInfo::keychainAccount);
-        Keychain::deleteToken(AppInfo::keychainAccountConfluence);
+        remove(AppInfo::keychainAccount);
+        remove(AppInfo::keychainAccountConfluence);
+    }
+
+    void cleanupTestCase()
+    {
+        m_queue.reset();
+        m_store.reset();
     }
 
     void savesLoadsAndDeletesInTheKeyring()
     {
         if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
             QSKIP("child run");
-        QVERIFY(Keychain::saveToken(u"first-token"_qs, AppInfo::keychainAccount));
-        QVERIFY(Keychain::saveToken(u"  second-t\u00f6ken:x\n"_qs, AppInfo::keychainAccount));
-        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccount), u"second-t\u00f6ken:x"_qs);
+        QVERIFY(save(u"first-token"_qs, AppInfo::keychainAccount));
+        QVERIFY(save(u"  second-t\u00f6ken:x\n"_qs, AppInfo::keychainAccount));
+        QCOMPARE(load(AppInfo::keychainAccount), u"second-t\u00f6ken:x"_qs);
         QCOMPARE(itemsFor(AppInfo::keychainAccount), 1);
 
-        QVERIFY(Keychain::saveToken(u"wiki-token"_qs, AppInfo::keychainAccountConfluence));
-        Keychain::deleteToken(AppInfo::keychainAccount);
-        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccount), std::nullopt);
+        QVERIFY(save(u"wiki-token"_qs, AppInfo::keychainAccountConfluence));
+        remove(AppInfo::keychainAccount);
+        // Not there is "not stored", which the keyring tells apart from "could not ask".
+        QCOMPARE(KeyringCalls::load(*m_queue, AppInfo::keychainAccount).status,
+                 KeyringQueue::TokenRead::Status::notStored);
         QCOMPARE(itemsFor(AppInfo::keychainAccount), 0);
-        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccountConfluence), u"wiki-token"_qs);
-        Keychain::deleteToken(AppInfo::keychainAccount); // deleting again does nothing
+        QCOMPARE(load(AppInfo::keychainAccountConfluence), u"wiki-token"_qs);
+        remove(AppInfo::keychainAccount); // deleting again does nothing
 
-        QVERIFY(Keychain::saveToken(u"   "_qs, AppInfo::keychainAccount));
-        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccount), QString());
-        Keychain::deleteToken(AppInfo::keychainAccount);
-        Keychain::deleteToken(AppInfo::keychainAccountConfluence);
+        QVERIFY(save(u"   "_qs, AppInfo::keychainAccount));
+        QCOMPARE(load(AppInfo::keychainAccount), QString());
+        remove(AppInfo::keychainAccount);
+        remove(AppInfo::keychainAccountConfluence);
     }
 
     void storesTheTokenAsText()
@@ -123,10 +153,10 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
             QSKIP("child run");
         const QString token = u"ATATT3x-t\u00f6ken=="_qs;
-        QVERIFY(Keychain::saveToken(token, AppInfo::keychainAccount));
+        QVERIFY(save(token, AppInfo::keychainAccount));
         QCOMPARE(storedFor(AppInfo::keychainAccount), (QPair<QByteArray, QString>{token.toUtf8(), u"plaintext"_qs}));
-        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccount), token);
-        Keychain::deleteToken(AppInfo::keychainAccount);
+        QCOMPARE(load(AppInfo::keychainAccount), token);
+        remove(AppInfo::keychainAccount);
     }
 
     void readsATokenStoredAsData()
@@ -147,23 +177,24 @@ private Q_SLOTS:
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(storedFor(AppInfo::keychainAccountConfluence),
                  (QPair<QByteArray, QString>{token.toBase64(), u"base64"_qs}));
-        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccountConfluence), QString::fromUtf8(token));
-        Keychain::deleteToken(AppInfo::keychainAccountConfluence);
+        QCOMPARE(load(AppInfo::keychainAccountConfluence), QString::fromUtf8(token));
+        remove(AppInfo::keychainAccountConfluence);
         QCOMPARE(itemsFor(AppInfo::keychainAccountConfluence), 0);
     }
 
-    void worksFromABackgroundThread()
+    void theStoreWorksFromAnyThread()
     {
         if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
             QSKIP("child run");
-        auto saved = std::async(std::launch::async, [] {
-            const bool ok = Keychain::saveToken(u"from-a-worker"_qs, AppInfo::keychainAccountConfluence);
-            return std::make_pair(ok, Keychain::loadToken(AppInfo::keychainAccountConfluence));
+        KeychainSecretStore* store = m_store.get();
+        auto saved = std::async(std::launch::async, [store] {
+            const bool ok = store->write(AppInfo::keychainService, AppInfo::keychainAccountConfluence, "from-a-worker");
+            return std::make_pair(ok, store->read(AppInfo::keychainService, AppInfo::keychainAccountConfluence));
         });
-        const auto [ok, loaded] = saved.get();
+        const auto [ok, read] = saved.get();
         QVERIFY(ok);
-        QCOMPARE(loaded, u"from-a-worker"_qs);
-        Keychain::deleteToken(AppInfo::keychainAccountConfluence);
+        QCOMPARE(read, (SecretRead{SecretRead::Status::found, QByteArrayLiteral("from-a-worker")}));
+        remove(AppInfo::keychainAccountConfluence);
     }
 
     void withoutAKeyringNothingIsStored_data()
@@ -172,6 +203,7 @@ private Q_SLOTS:
         QTest::newRow("no Secret Service on the bus") << QStringLiteral("absent");
         QTest::newRow("a Secret Service that never answers") << QStringLiteral("hung");
         QTest::newRow("no session bus at all") << QStringLiteral("nobus");
+        QTest::newRow("gnome-keyring, locked through its D-Bus interface") << QStringLiteral("locked");
     }
     void withoutAKeyringNothingIsStored()
     {
@@ -184,6 +216,7 @@ private Q_SLOTS:
 
         QProcess bus;
         QProcess hung;
+        QProcess keyringDaemon;
         QString address = QStringLiteral("unix:path=") + busDir.filePath(u"nothing-here"_qs);
         if (keyring != QStringLiteral("nobus")) {
             QFile config(busDir.filePath(u"bus.conf"_qs));
@@ -206,6 +239,29 @@ private Q_SLOTS:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), busDir.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(kChildMode, keyring);
+        if (keyring == QStringLiteral("locked")) {
+            // A real gnome-keyring on the private bus, unlocked with a password given on its input; the child
+            // stores a token, locks the collection through the Secret Service interface and reads again. This
+            // bus starts no prompter, so the unlock prompt that the read asks for is dismissed at once.
+            keyringDaemon.setProcessEnvironment(env);
+            keyringDaemon.start(
+                QStringLiteral("gnome-keyring-daemon"),
+                {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+            QVERIFY(keyringDaemon.waitForStarted());
+            keyringDaemon.write("orvalin-test");
+            keyringDaemon.closeWriteChannel();
+            const auto owned = [&env] {
+                QProcess ask;
+                ask.setProcessEnvironment(env);
+                ask.start(QStringLiteral("dbus-send"),
+                          {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                           QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                           QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                           QStringLiteral("string:org.freedesktop.secrets")});
+                return ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("true");
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(owned(), 10000);
+        }
         if (keyring == QStringLiteral("hung")) {
             hung.setProcessEnvironment(env);
             hung.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kHungKeyring)});
@@ -222,8 +278,20 @@ private Q_SLOTS:
         QVERIFY2(output.contains("PASS   : TestSecretService::childSavesAndLoads()"), output.constData());
         QVERIFY2(!output.contains(kSecret.toUtf8()), output.constData());
 
-        // Nothing of the secret, and no file at all, under the child's home and XDG directories.
-        QCOMPARE(filesUnder(home.path()), QStringList());
+        if (keyring == QStringLiteral("locked")) {
+            QVERIFY2(output.contains("locked read: unavailable"), output.constData());
+            // The keyring keeps its own (encrypted) file; nothing holds the secret in the clear.
+            for (const QString& path : filesUnder(home.path())) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QVERIFY2(!file.readAll().contains(kSecret.toUtf8()), qPrintable(path));
+            }
+            keyringDaemon.terminate();
+            QVERIFY(keyringDaemon.waitForFinished(5000));
+        } else {
+            // Nothing of the secret, and no file at all, under the child's home and XDG directories.
+            QCOMPARE(filesUnder(home.path()), QStringList());
+        }
 
         if (hung.state() != QProcess::NotRunning) {
             hung.kill();
@@ -241,13 +309,33 @@ private Q_SLOTS:
         const QString mode = qEnvironmentVariable(qPrintable(kChildMode));
         if (mode.isEmpty())
             QSKIP("runs only as a child");
-        if (mode == QStringLiteral("hung"))
-            Platform::install<SecretStore>(std::make_unique<KeychainSecretStore>(800ms));
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!Keychain::saveToken(kSecret, AppInfo::keychainAccount));
-        QCOMPARE(Keychain::loadToken(AppInfo::keychainAccount), std::nullopt);
-        Keychain::deleteToken(AppInfo::keychainAccount);
+        if (mode == QStringLiteral("locked")) {
+            QVERIFY(save(kSecret, AppInfo::keychainAccount));
+            QCOMPARE(load(AppInfo::keychainAccount), kSecret);
+            QProcess lock;
+            lock.start(QStringLiteral("dbus-send"),
+                       {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                        QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                        QStringLiteral("org.freedesktop.Secret.Service.Lock"),
+                        QStringLiteral("array:objpath:/org/freedesktop/secrets/collection/login")});
+            QVERIFY(lock.waitForFinished(10000));
+            QVERIFY2(lock.exitCode() == 0, lock.readAllStandardError().constData());
+            // The token is stored, but a locked keyring cannot give it: that is "unavailable", never "not stored".
+            const KeyringQueue::TokenRead read = KeyringCalls::load(*m_queue, AppInfo::keychainAccount);
+            QCOMPARE(read.status, KeyringQueue::TokenRead::Status::unavailable);
+            QCOMPARE(read.token, QString());
+            std::fputs("locked read: unavailable\n", stdout);
+            std::fflush(stdout);
+            QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+            return;
+        }
+        QVERIFY(!save(kSecret, AppInfo::keychainAccount));
+        QVERIFY(!load(AppInfo::keychainAccount));
+        QCOMPARE(KeyringCalls::load(*m_queue, AppInfo::keychainAccount).status,
+                 KeyringQueue::TokenRead::Status::unavailable);
+        remove(AppInfo::keychainAccount);
         // A generous bound: a hung keyring costs the deadline per call, never more.
         QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     }

@@ -4,12 +4,12 @@
 #include "core/AppInfo.h"
 #include "core/Settings.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "platform/Platform.h"
 #include "preferences/ConfluenceTab.h"
 #include "preferences/PreviewBox.h"
 #include "preferences/TemplateField.h"
 #include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/NamedChild.h"
+#include "tests/support/PreferencesDoubles.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -40,12 +40,12 @@ private Q_SLOTS:
     void init()
     {
         startService();
-        m_secrets = Platform::installFake<SecretStore, MemorySecretStore>();
+        m_secrets = m_platform->secrets;
         m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccountConfluence, kToken.toUtf8());
         m_service->setCredentials(kEmail, kToken);
-        Settings::shared().setBaseURL(m_service->baseURL());
-        Settings::shared().setEmail(kEmail);
-        m_tab = std::make_unique<ConfluenceTab>(Settings::shared());
+        m_platform->settings().setBaseURL(m_service->baseURL());
+        m_platform->settings().setEmail(kEmail);
+        m_tab = std::make_unique<ConfluenceTab>(preferencesContext(*m_platform, m_host));
         m_tab->resize(560, 600);
     }
 
@@ -59,11 +59,11 @@ private Q_SLOTS:
     {
         QCOMPARE(source(), QStringLiteral("Sample page"));
         QCOMPARE(shown(), QStringLiteral("Q3 Planning Notes \u2014 ENG"));
-        Settings::shared().setConfluenceTemplate(kAllFields);
+        m_platform->settings().setConfluenceTemplate(kAllFields);
         QCOMPARE(shown(), QStringLiteral("Q3 Planning Notes | ENG | Page | 4587213"));
         auto* field = child<TemplateField>(QStringLiteral("confluenceTemplateField"));
         QCOMPARE(field->toPlainText(), kAllFields);
-        Settings::shared().setConfluenceTemplate(QStringLiteral("<b>{title}</b>"));
+        m_platform->settings().setConfluenceTemplate(QStringLiteral("<b>{title}</b>"));
         QVERIFY(child<PreviewBox>(QStringLiteral("confluencePreviewTextLabel"))
                     ->text()
                     .contains(QStringLiteral("<b>Q3 Planning Notes</b>")));
@@ -71,7 +71,7 @@ private Q_SLOTS:
         auto* reset = child<QPushButton>(QStringLiteral("resetConfluenceTemplateButton"));
         QCOMPARE(reset->toolTip(), QStringLiteral("Restore the default template."));
         reset->click();
-        QCOMPARE(Settings::shared().confluenceTemplate(), QStringLiteral("{title} \u2014 {space}"));
+        QCOMPARE(m_platform->settings().confluenceTemplate(), QStringLiteral("{title} \u2014 {space}"));
         QCOMPARE(field->toPlainText(), QStringLiteral("{title} \u2014 {space}"));
         QCOMPARE(shown(), QStringLiteral("Q3 Planning Notes \u2014 ENG"));
     }
@@ -102,7 +102,7 @@ private Q_SLOTS:
         m_service->setPage(QStringLiteral("12345"), QStringLiteral("Numbered"));
         m_service->setPage(QStringLiteral("777"), QStringLiteral("Runbook"));
         m_service->setBlogPost(QStringLiteral("98765"), QStringLiteral("Launch notes"));
-        Settings::shared().setConfluenceTemplate(kAllFields);
+        m_platform->settings().setConfluenceTemplate(kAllFields);
 
         input()->setText(typed.replace(QStringLiteral("{site}"), m_service->baseURL()));
         QTest::keyClick(input(), Qt::Key_Return);
@@ -176,15 +176,16 @@ private Q_SLOTS:
         QFETCH(bool, hasToken);
         QFETCH(QString, typed);
         QFETCH(QString, error);
-        Settings::shared().setEmail(email);
+        m_platform->settings().setEmail(email);
         if (!hasToken)
             m_secrets->remove(AppInfo::keychainService, AppInfo::keychainAccountConfluence);
         input()->setText(typed);
         QCOMPARE(fetchButton()->isEnabled(), !typed.trimmed().isEmpty());
         m_tab->fetchConfluencePreviewPage();
-        QCOMPARE(errorLabel()->text(), error);
+        // The token comes from the keyring first, so a refusal after that check shows when it has answered.
+        QTRY_COMPARE(errorLabel()->text(), error);
         QCOMPARE(errorLabel()->isHidden(), error.isEmpty());
-        QCOMPARE(fetchButton()->text(), QStringLiteral("Fetch"));
+        QTRY_COMPARE(fetchButton()->text(), QStringLiteral("Fetch"));
         QTest::qWait(50);
         QVERIFY(m_service->requests().isEmpty());
     }
@@ -203,6 +204,7 @@ private Q_SLOTS:
 
 private:
     MemorySecretStore* m_secrets = nullptr;
+    RecordingPreferencesHost m_host;
     std::unique_ptr<ConfluenceTab> m_tab;
 };
 

@@ -4,15 +4,14 @@
 
 #include "core/AppInfo.h"
 #include "core/Settings.h"
-#include "enrichment/AppDelegateAccess.h"
 #include "platform/fake/FakeUrlOpener.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "platform/Platform.h"
 #include "preferences/ConnectionResultLine.h"
 #include "preferences/ConnectionTab.h"
 #include "preferences/FieldStyles.h"
 #include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/NamedChild.h"
+#include "tests/support/PreferencesDoubles.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -29,15 +28,6 @@ const QString kEmail = QStringLiteral("dev@example.com");
 const QString kJiraToken = QStringLiteral("jira-secret-TOKEN-1");
 const QString kConfluenceToken = QStringLiteral("confluence-secret-TOKEN-2");
 const QString kTenantCloudId = QStringLiteral("11111111-2222-3333-4444-555555555555");
-
-class DelegateDouble final : public AppDelegateAccess {
-public:
-    bool isFetching() const override { return false; }
-    void setFetching(bool) override {}
-    void openPreferences() override {}
-    void refreshStatusItemImage() override { ++refreshes; }
-    int refreshes = 0;
-};
 
 enum class Side { jira, confluence };
 } // namespace
@@ -79,23 +69,24 @@ private:
     }
     void makeTab()
     {
-        m_tab = std::make_unique<ConnectionTab>();
+        m_tab.reset();
+        m_tab = std::make_unique<ConnectionTab>(preferencesContext(*m_platform, m_delegate));
+        // The stored tokens arrive from the keyring queue; the tests type over what it shows.
+        QTRY_VERIFY(m_tab->storedTokensLoaded());
         m_tab->resize(560, 700);
     }
 
 private Q_SLOTS:
-    void initTestCase() { AppDelegateAccess::setShared(&m_delegate); }
-    void cleanupTestCase() { AppDelegateAccess::setShared(nullptr); }
 
     void init()
     {
         startService();
         m_service->setTenantCloudId(kTenantCloudId);
-        m_secrets = Platform::installFake<SecretStore, MemorySecretStore>();
-        m_urls = Platform::installFake<UrlOpener, FakeUrlOpener>();
-        m_delegate.refreshes = 0;
-        Settings::shared().setBaseURL(m_service->baseURL());
-        Settings::shared().setEmail(kEmail);
+        m_secrets = m_platform->secrets;
+        m_urls = m_platform->urls;
+        m_delegate.trayRefreshes = 0;
+        m_platform->settings().setBaseURL(m_service->baseURL());
+        m_platform->settings().setEmail(kEmail);
         makeTab();
     }
 
@@ -144,17 +135,17 @@ private Q_SLOTS:
         QCOMPARE(site->text(), m_service->baseURL());
         QCOMPARE(site->placeholderText(), QStringLiteral("https://your-team.atlassian.net"));
         QCOMPARE(email->placeholderText(), QStringLiteral("you@example.com"));
-        Settings::shared().setCloudId(QStringLiteral("cached"));
+        m_platform->settings().setCloudId(QStringLiteral("cached"));
         site->setFocus();
         site->selectAll();
         QTest::keyClicks(site, QStringLiteral("https://team.example.net"));
-        QCOMPARE(Settings::shared().baseURL(), QStringLiteral("https://team.example.net"));
+        QCOMPARE(m_platform->settings().baseURL(), QStringLiteral("https://team.example.net"));
         QCOMPARE(m_platform->defaults->value(QStringLiteral("jiraBaseURL")).toString(),
                  QStringLiteral("https://team.example.net"));
-        QCOMPARE(Settings::shared().cloudId(), QString());
+        QCOMPARE(m_platform->settings().cloudId(), QString());
         email->selectAll();
         QTest::keyClicks(email, QStringLiteral("me@example.org"));
-        QCOMPARE(Settings::shared().email(), QStringLiteral("me@example.org"));
+        QCOMPARE(m_platform->settings().email(), QStringLiteral("me@example.org"));
     }
 
     void tokenLinkOpensTheTokenPage()
@@ -204,7 +195,7 @@ private Q_SLOTS:
         // A token is already stored with a date: a clear must remove both, a failed save must keep the date.
         const QDateTime earlier = QDateTime::currentDateTimeUtc().addDays(-30);
         m_secrets->seed(AppInfo::keychainService, account(side), "old-token");
-        Settings::shared().setTokenSavedAt(earlier);
+        m_platform->settings().setTokenSavedAt(earlier);
         m_secrets->setFailing(keyringFails);
 
         tokenField(side)->setText(typed);
@@ -227,23 +218,23 @@ private Q_SLOTS:
         auto* age = child<QLabel>(QStringLiteral("tokenAgeLabel"));
         const bool blank = typed.trimmed().isEmpty();
         if (side == Side::jira) {
-            QCOMPARE(m_delegate.refreshes, 1);
+            QCOMPARE(m_delegate.trayRefreshes, 1);
             if (keyringFails) {
-                QCOMPARE(Settings::shared().tokenSavedAt(), std::optional<QDateTime>(earlier));
+                QCOMPARE(m_platform->settings().tokenSavedAt(), std::optional<QDateTime>(earlier));
             } else if (blank) {
-                QCOMPARE(Settings::shared().tokenSavedAt(), std::nullopt);
+                QCOMPARE(m_platform->settings().tokenSavedAt(), std::nullopt);
                 QVERIFY(!m_platform->defaults->contains(QStringLiteral("tokenSavedAt")));
                 QVERIFY(age->isHidden());
             } else {
-                QVERIFY(Settings::shared().tokenSavedAt().has_value());
-                QVERIFY(qAbs(Settings::shared().tokenSavedAt()->secsTo(QDateTime::currentDateTimeUtc())) < 60);
+                QVERIFY(m_platform->settings().tokenSavedAt().has_value());
+                QVERIFY(qAbs(m_platform->settings().tokenSavedAt()->secsTo(QDateTime::currentDateTimeUtc())) < 60);
                 QCOMPARE(age->text(), QStringLiteral("Token saved today."));
                 QVERIFY(!age->isHidden());
             }
         } else {
             // The Confluence side has no date and no status icon of its own.
-            QCOMPARE(m_delegate.refreshes, 0);
-            QCOMPARE(Settings::shared().tokenSavedAt(), std::optional<QDateTime>(earlier));
+            QCOMPARE(m_delegate.trayRefreshes, 0);
+            QCOMPARE(m_platform->settings().tokenSavedAt(), std::optional<QDateTime>(earlier));
         }
     }
 
@@ -268,7 +259,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(shown.size(), 3);
         QCOMPARE(stored(AppInfo::keychainAccount), QByteArray("third"));
-        QCOMPARE(m_delegate.refreshes, 3);
+        QCOMPARE(m_delegate.trayRefreshes, 3);
     }
 
     void tokenAgeLine_data()
@@ -293,7 +284,7 @@ private Q_SLOTS:
         auto* age = child<QLabel>(QStringLiteral("tokenAgeLabel"));
         QVERIFY(age->isHidden());
         // An hour more than the whole days, so the count is not at the edge of a day.
-        Settings::shared().setTokenSavedAt(QDateTime::currentDateTimeUtc().addDays(-days).addSecs(-3600));
+        m_platform->settings().setTokenSavedAt(QDateTime::currentDateTimeUtc().addDays(-days).addSecs(-3600));
         QCOMPARE(age->text(), text);
         QVERIFY(!age->isHidden());
         QCOMPARE(age->property("rotationNudge").toBool(), nudge);
@@ -357,8 +348,8 @@ private Q_SLOTS:
         QFETCH(bool, isError);
         QFETCH(bool, storesCloudId);
 
-        Settings::shared().setEmail(email);
-        Settings::shared().setCloudId(QStringLiteral("previous"));
+        m_platform->settings().setEmail(email);
+        m_platform->settings().setCloudId(QStringLiteral("previous"));
         m_service->setCredentials(kEmail, typedToken.trimmed());
         if (tenantScript == QStringLiteral("500"))
             m_service->script(QStringLiteral("/_edge/tenant_info"), AtlassianService::Response{500, {}, {}, 0});
@@ -397,10 +388,10 @@ private Q_SLOTS:
         // The token in the field was saved first, whatever the test's outcome.
         QCOMPARE(stored(account(side)), typedToken.trimmed().toUtf8());
         if (storesCloudId) {
-            QCOMPARE(Settings::shared().cloudId(), kTenantCloudId);
+            QCOMPARE(m_platform->settings().cloudId(), kTenantCloudId);
             QCOMPARE(m_platform->defaults->value(QStringLiteral("jiraCloudId")).toString(), kTenantCloudId);
         } else {
-            QCOMPARE(Settings::shared().cloudId(), QStringLiteral("previous"));
+            QCOMPARE(m_platform->settings().cloudId(), QStringLiteral("previous"));
         }
         if (!reachesNetwork)
             QVERIFY(m_service->requests().isEmpty());
@@ -424,12 +415,12 @@ private Q_SLOTS:
         // The probe's answer arrives after the tab is gone; it must neither crash nor store anything.
         QTRY_VERIFY_WITH_TIMEOUT(!m_service->requestsTo(QStringLiteral("*/project/search*")).isEmpty(), 20000);
         QTest::qWait(600);
-        QCOMPARE(Settings::shared().cloudId(), QString());
+        QCOMPARE(m_platform->settings().cloudId(), QString());
         makeTab();
     }
 
 private:
-    DelegateDouble m_delegate;
+    RecordingPreferencesHost m_delegate;
     MemorySecretStore* m_secrets = nullptr;
     FakeUrlOpener* m_urls = nullptr;
     std::unique_ptr<ConnectionTab> m_tab;

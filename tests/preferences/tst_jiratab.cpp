@@ -6,7 +6,6 @@
 #include "core/Settings.h"
 #include "enrichment/StyleMarkers.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "platform/Platform.h"
 #include "preferences/EmojiCatalog.h"
 #include "preferences/EmojiPicker.h"
 #include "preferences/JiraPreviewState.h"
@@ -18,6 +17,7 @@
 #include "preferences/TemplateField.h"
 #include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/NamedChild.h"
+#include "tests/support/PreferencesDoubles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -55,8 +55,8 @@ private:
     void makeTab()
     {
         m_tab.reset();
-        m_preview = std::make_unique<JiraPreviewState>();
-        m_tab = std::make_unique<JiraTab>(Settings::shared(), *m_preview);
+        m_preview = std::make_unique<JiraPreviewState>(m_platform->settings());
+        m_tab = std::make_unique<JiraTab>(preferencesContext(*m_platform, m_host), *m_preview);
         m_tab->resize(560, 900);
     }
     void drag(ResizeGrip* grip, int dy)
@@ -80,11 +80,11 @@ private Q_SLOTS:
     void init()
     {
         startService();
-        m_secrets = Platform::installFake<SecretStore, MemorySecretStore>();
+        m_secrets = m_platform->secrets;
         m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, kToken.toUtf8());
         m_service->setCredentials(kEmail, kToken);
-        Settings::shared().setBaseURL(m_service->baseURL());
-        Settings::shared().setEmail(kEmail);
+        m_platform->settings().setBaseURL(m_service->baseURL());
+        m_platform->settings().setEmail(kEmail);
         makeTab();
     }
 
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, templ);
         QFETCH(bool, comment);
         QFETCH(QString, shown);
-        Settings::shared().setDisplayTemplate(templ);
+        m_platform->settings().setDisplayTemplate(templ);
         QCOMPARE(sourceLabel(), QStringLiteral("Sample ticket"));
         auto* kind = child<SegmentedControl>(QStringLiteral("sampleKindControl"));
         QCOMPARE(kind->accessibleName(), QStringLiteral("Sample type"));
@@ -168,7 +168,7 @@ private Q_SLOTS:
         field->setFocus();
         field->moveCursor(QTextCursor::End);
         QTest::keyClicks(field, QStringLiteral(" (x)"));
-        QCOMPARE(Settings::shared().displayTemplate(), QStringLiteral("{key} - {TYPE} - {summary} (x)"));
+        QCOMPARE(m_platform->settings().displayTemplate(), QStringLiteral("{key} - {TYPE} - {summary} (x)"));
         QCOMPARE(preview()->plainText(), QStringLiteral("AB-12 - BUG - Fix login crash (x)"));
         child<QPushButton>(QStringLiteral("resetDisplayTemplateButton"))->click();
         QCOMPARE(field->toPlainText(), Settings::defaultDisplayTemplate);
@@ -179,7 +179,7 @@ private Q_SLOTS:
 
     void styledPreviewHidesTheMarkers()
     {
-        Settings::shared().setDisplayTemplate(QStringLiteral("<b>{key}</b> <i>{summary}</i>"));
+        m_platform->settings().setDisplayTemplate(QStringLiteral("<b>{key}</b> <i>{summary}</i>"));
         QCOMPARE(preview()->plainText(), QStringLiteral("AB-12 Fix login crash"));
         const QString html = preview()->text();
         QVERIFY2(html.contains(QStringLiteral("<b>AB-12</b> <i>Fix login crash</i>")), qPrintable(html));
@@ -192,8 +192,9 @@ private Q_SLOTS:
     {
         m_service->setIssue(QStringLiteral("AB-123"), QStringLiteral("Crash on resume"), QStringLiteral("Story"),
                             QStringLiteral("Done"));
-        Settings::shared().setDisplayTemplate(QStringLiteral("{key} - {TYPE} - {summary}<c> by {commenter-name}</c> "
-                                                             "[{STATUS}]"));
+        m_platform->settings().setDisplayTemplate(
+            QStringLiteral("{key} - {TYPE} - {summary}<c> by {commenter-name}</c> "
+                           "[{STATUS}]"));
         auto* key = child<QLineEdit>(QStringLiteral("previewKeyLineEdit"));
         auto* fetch = child<QPushButton>(QStringLiteral("fetchPreviewButton"));
         auto* clear = child<QPushButton>(QStringLiteral("clearPreviewButton"));
@@ -250,15 +251,16 @@ private Q_SLOTS:
         QFETCH(QString, storedToken);
         QFETCH(QString, typedKey);
         QFETCH(QString, error);
-        Settings::shared().setEmail(email);
+        m_platform->settings().setEmail(email);
         if (storedToken.isEmpty())
             m_secrets->remove(AppInfo::keychainService, AppInfo::keychainAccount);
         auto* key = child<QLineEdit>(QStringLiteral("previewKeyLineEdit"));
         key->setText(typedKey);
         QTest::keyClick(key, Qt::Key_Return);
-        QCOMPARE(errorLabel()->text(), error);
+        // The token comes from the keyring first, so a refusal after that check shows when it has answered.
+        QTRY_COMPARE(errorLabel()->text(), error);
         QCOMPARE(errorLabel()->isHidden(), error.isEmpty());
-        QCOMPARE(child<QPushButton>(QStringLiteral("fetchPreviewButton"))->text(), QStringLiteral("Fetch"));
+        QTRY_COMPARE(child<QPushButton>(QStringLiteral("fetchPreviewButton"))->text(), QStringLiteral("Fetch"));
         QTest::qWait(50);
         QVERIFY(m_service->requests().isEmpty());
     }
@@ -301,22 +303,22 @@ private Q_SLOTS:
         story->setFocus();
         story->end(false);
         QTest::keyClicks(story, QStringLiteral("line"));
-        QCOMPARE(Settings::shared().typeEmojiMappings().at(1).type, QStringLiteral("Storyline"));
-        QCOMPARE(Settings::shared().typeEmojiMappings().at(1).id, Settings::defaultTypeEmojiMappings().at(1).id);
+        QCOMPARE(m_platform->settings().typeEmojiMappings().at(1).type, QStringLiteral("Storyline"));
+        QCOMPARE(m_platform->settings().typeEmojiMappings().at(1).id, Settings::defaultTypeEmojiMappings().at(1).id);
         // Typing keeps the same row widgets (and so the caret).
         QCOMPARE(rowFields(QStringLiteral("emojiTypeLineEdit")).at(1), story);
 
         auto* comment = child<QLineEdit>(QStringLiteral("commentEmojiLineEdit"));
         comment->clear();
         QTest::keyClicks(comment, QStringLiteral("C"));
-        QCOMPARE(Settings::shared().commentEmoji(), QStringLiteral("C"));
+        QCOMPARE(m_platform->settings().commentEmoji(), QStringLiteral("C"));
     }
 
     void addRemoveAndReset()
     {
         child<QToolButton>(QStringLiteral("addEmojiTypeButton"))->click();
         QTRY_COMPARE(rowFields(QStringLiteral("emojiTypeLineEdit")).size(), 6);
-        const auto added = Settings::shared().typeEmojiMappings().last();
+        const auto added = m_platform->settings().typeEmojiMappings().last();
         QCOMPARE(added.type, QString());
         QCOMPARE(added.emoji, QString());
         QVERIFY(!added.id.isNull());
@@ -336,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(removeButtons().at(1)->toolTip(), QStringLiteral("Remove this mapping."));
         removeButtons().at(1)->click();
         QList<QString> types;
-        for (const auto& row : Settings::shared().typeEmojiMappings())
+        for (const auto& row : m_platform->settings().typeEmojiMappings())
             types.append(row.type);
         QCOMPARE(types, (QList<QString>{QStringLiteral("Bug"), QStringLiteral("Task"), QStringLiteral("Epic"),
                                         QStringLiteral("Sub-task"), QString()}));
@@ -347,21 +349,23 @@ private Q_SLOTS:
             removeButtons().first()->click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QVERIFY(Settings::shared().typeEmojiMappings().isEmpty());
-        Settings::shared().setCommentEmoji(QStringLiteral("C"));
+        QVERIFY(m_platform->settings().typeEmojiMappings().isEmpty());
+        m_platform->settings().setCommentEmoji(QStringLiteral("C"));
 
         // An empty table stays empty across a restart.
-        Settings::resetForTesting();
-        QVERIFY(Settings::shared().typeEmojiMappings().isEmpty());
+        m_tab.reset();
+        m_preview.reset();
+        m_platform->reloadSettings();
+        QVERIFY(m_platform->settings().typeEmojiMappings().isEmpty());
         makeTab();
         QCOMPARE(rowFields(QStringLiteral("emojiTypeLineEdit")).size(), 0);
 
         auto* reset = child<QToolButton>(QStringLiteral("resetEmojiMappingsButton"));
         QCOMPARE(reset->toolTip(), QStringLiteral("Restore the default Bug / Story / Task / Epic / Sub-task mapping."));
         reset->click();
-        QCOMPARE(Settings::shared().typeEmojiMappings(), Settings::defaultTypeEmojiMappings());
+        QCOMPARE(m_platform->settings().typeEmojiMappings(), Settings::defaultTypeEmojiMappings());
         QCOMPARE(rowFields(QStringLiteral("emojiTypeLineEdit")).size(), 5);
-        QCOMPARE(Settings::shared().commentEmoji(), QStringLiteral("C"));
+        QCOMPARE(m_platform->settings().commentEmoji(), QStringLiteral("C"));
     }
 
     // Tab goes through the emoji rows in reading order, then to the buttons under them, also after a row is added.
@@ -422,7 +426,7 @@ private Q_SLOTS:
         task->setCursorPosition(0);
         QTest::keyClick(picker->searchField(), Qt::Key_Return);
         QCOMPARE(task->text(), QStringLiteral("\U0001F41B\u2705"));
-        QCOMPARE(Settings::shared().typeEmojiMappings().at(2).emoji, QStringLiteral("\U0001F41B\u2705"));
+        QCOMPARE(m_platform->settings().typeEmojiMappings().at(2).emoji, QStringLiteral("\U0001F41B\u2705"));
         QTRY_VERIFY(!m_tab->findChild<EmojiPicker*>());
 
         // The comment emoji's picker, by keyboard only: Down into the grid, Right, Return.
@@ -435,12 +439,13 @@ private Q_SLOTS:
         QTest::keyClick(picker->grid(), Qt::Key_Right);
         QTest::keyClick(picker->grid(), Qt::Key_Return);
         QCOMPARE(comment->text(), EmojiCatalog::entries().at(1).emoji);
-        QCOMPARE(Settings::shared().commentEmoji(), EmojiCatalog::entries().at(1).emoji);
+        QCOMPARE(m_platform->settings().commentEmoji(), EmojiCatalog::entries().at(1).emoji);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own copy"));
     }
 
 private:
     MemorySecretStore* m_secrets = nullptr;
+    RecordingPreferencesHost m_host;
     std::unique_ptr<JiraPreviewState> m_preview;
     std::unique_ptr<JiraTab> m_tab;
 };

@@ -12,6 +12,7 @@
 #include "preferences/TemplateField.h"
 #include "preferences/WindowStyle.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/PreferencesDoubles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,7 +76,7 @@ private Q_SLOTS:
     {
         QTest::failOnWarning(QRegularExpression(u".*"_s));
         QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
-        m_dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", u"/work/main/artifacts"_s);
+        m_dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
         m_scale = qEnvironmentVariable("QT_SCALE_FACTOR") == u"2"_s ? u"-2x"_s : QString();
         QVERIFY(QDir().mkpath(m_dir));
     }
@@ -91,7 +92,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         FakePlatform platform;
-        Settings& settings = Settings::shared();
+        Settings& settings = platform.settings();
         settings.setBaseURL(u"https://acme.atlassian.net"_s);
         settings.setEmail(u"sam@acme.example"_s);
         settings.setAccountBaseURL(u"https://admin.example.com/records/"_s);
@@ -100,7 +101,8 @@ private Q_SLOTS:
         QApplication::setPalette(dark ? darkPalette() : lightPalette());
 
         // A fresh view per palette: the window is built the way the shell builds it.
-        auto view = std::make_unique<PreferencesView>();
+        RecordingPreferencesHost host;
+        auto view = std::make_unique<PreferencesView>(preferencesContext(platform, host));
         view->setWindowTitle(u"Orvalin Preferences"_s);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -140,7 +142,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         FakePlatform platform;
         QApplication::setPalette(dark ? darkPalette() : lightPalette());
-        LogView view(LogStore::shared());
+        LogView view(platform.log(), *platform.pasteboard);
         WindowStyle::install(&view);
         view.setWindowTitle(u"Orvalin Logs"_s);
         view.show();
@@ -151,7 +153,7 @@ private Q_SLOTS:
                                     u"enrich: detected jira AB-12 \u2014 a long line that wraps onto a second line "
                                     "because it goes on and on about what the pipeline did and why it did it"_s})
             log(line);
-        QTRY_COMPARE(LogStore::shared().entries().size(), 4);
+        QTRY_COMPARE(platform.log().entries().size(), 4);
         QTest::qWait(50);
         save(view.grab().toImage(), u"log-entries"_s, dark);
     }

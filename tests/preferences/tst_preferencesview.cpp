@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Settings.h"
-#include "enrichment/AppDelegateAccess.h"
 #include "preferences/AccountTab.h"
 #include "preferences/ExampleLabel.h"
 #include "preferences/GeneralTab.h"
@@ -10,6 +9,7 @@
 #include "preferences/PreferencesView.h"
 #include "preferences/SegmentedControl.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/PreferencesDoubles.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,32 +30,6 @@ using namespace Qt::StringLiterals;
 using Enrichment::StyledRun;
 
 namespace {
-// Records what the Preferences window asked of the shell.
-class RecordingDelegate final : public AppDelegateAccess {
-public:
-    bool isFetching() const override { return false; }
-    void setFetching(bool) override {}
-    void openPreferences() override {}
-    void reinstallHotkey() override { ++reinstalls; }
-    void refreshStatusItemImage() override {}
-    int reinstalls = 0;
-};
-
-// A login item that the desktop may refuse to change.
-class FakeLoginItem final : public LoginItemAccess {
-public:
-    bool isEnabled() const override { return enabled; }
-    void setEnabled(bool on) override
-    {
-        requests.append(on);
-        if (!refuses)
-            enabled = on;
-    }
-    bool enabled = false;
-    bool refuses = false;
-    QList<bool> requests;
-};
-
 const QString exampleSite = u"https://your-team.atlassian.net"_s;
 } // namespace
 
@@ -64,7 +38,7 @@ class PreferencesViewTest final : public QObject {
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
-    RecordingDelegate m_delegate;
+    RecordingPreferencesHost m_delegate;
     FakeLoginItem m_loginItem;
     std::unique_ptr<PreferencesView> m_view;
 
@@ -72,7 +46,7 @@ private:
 
     void open()
     {
-        m_view = std::make_unique<PreferencesView>();
+        m_view = std::make_unique<PreferencesView>(preferencesContext(*m_platform, m_delegate, &m_loginItem));
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
     }
@@ -88,19 +62,12 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(u".*"_s));
         m_platform = std::make_unique<FakePlatform>();
         m_delegate.reinstalls = 0;
-        AppDelegateAccess::setShared(&m_delegate);
         m_loginItem.enabled = false;
         m_loginItem.refuses = false;
         m_loginItem.requests.clear();
-        LoginItemAccess::setShared(&m_loginItem);
     }
 
-    void cleanup()
-    {
-        m_view.reset();
-        AppDelegateAccess::setShared(nullptr);
-        LoginItemAccess::setShared(nullptr);
-    }
+    void cleanup() { m_view.reset(); }
 
     // --- frame ---
 
@@ -227,8 +194,8 @@ private Q_SLOTS:
         QCOMPARE(primary->toolTip(), u"Click, then press the key combination you want to use."_s);
         QCOMPARE(find<QPushButton>(u"resetHotkeyButton"_s)->toolTip(), u"Reset to ⌃⌥⌘V (the default hotkey)."_s);
 
-        Settings::shared().setHotkey2KeyCode(40);
-        Settings::shared().setHotkey2Modifiers(0x200);
+        m_platform->settings().setHotkey2KeyCode(40);
+        m_platform->settings().setHotkey2Modifiers(0x200);
         QCOMPARE(secondary->text(), u"⇧K"_s);
         QVERIFY(clear->isVisible());
     }
@@ -244,8 +211,8 @@ private Q_SLOTS:
 
         QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier | Qt::MetaModifier, 44, 0, 0, u"j"_s);
         QApplication::sendEvent(primary, &press);
-        QTRY_COMPARE(Settings::shared().hotkeyKeyCode(), 38u);
-        QCOMPARE(Settings::shared().hotkeyModifiers(), 0x900u);
+        QTRY_COMPARE(m_platform->settings().hotkeyKeyCode(), 38u);
+        QCOMPARE(m_platform->settings().hotkeyModifiers(), 0x900u);
         QCOMPARE(m_delegate.reinstalls, 1);
         QCOMPARE(primary->text(), u"⌥⌘J"_s);
         QVERIFY(!tab->primaryRecorder()->isActive());
@@ -284,23 +251,23 @@ private Q_SLOTS:
 
     void resetAndClear()
     {
-        Settings::shared().setHotkeyKeyCode(40);
-        Settings::shared().setHotkeyModifiers(0x100);
-        Settings::shared().setHotkey2KeyCode(38);
-        Settings::shared().setHotkey2Modifiers(0x1000);
+        m_platform->settings().setHotkeyKeyCode(40);
+        m_platform->settings().setHotkeyModifiers(0x100);
+        m_platform->settings().setHotkey2KeyCode(38);
+        m_platform->settings().setHotkey2Modifiers(0x1000);
         open();
         QTest::mouseClick(find<QPushButton>(u"primaryHotkeyButton"_s), Qt::LeftButton);
         QTest::mouseClick(find<QPushButton>(u"resetHotkeyButton"_s), Qt::LeftButton);
-        QCOMPARE(Settings::shared().hotkeyKeyCode(), 9u);
-        QCOMPARE(Settings::shared().hotkeyModifiers(), 0x1900u);
+        QCOMPARE(m_platform->settings().hotkeyKeyCode(), 9u);
+        QCOMPARE(m_platform->settings().hotkeyModifiers(), 0x1900u);
         QCOMPARE(find<QPushButton>(u"primaryHotkeyButton"_s)->text(), u"⌃⌥⌘V"_s);
         QCOMPARE(m_delegate.reinstalls, 1);
 
         auto* clear = find<QPushButton>(u"clearHotkeyButton"_s);
         QVERIFY(clear->isVisible());
         QTest::mouseClick(clear, Qt::LeftButton);
-        QCOMPARE(Settings::shared().hotkey2KeyCode(), 0u);
-        QCOMPARE(Settings::shared().hotkey2Modifiers(), 0u);
+        QCOMPARE(m_platform->settings().hotkey2KeyCode(), 0u);
+        QCOMPARE(m_platform->settings().hotkey2Modifiers(), 0u);
         QCOMPARE(find<QPushButton>(u"secondaryHotkeyButton"_s)->text(), u"Not set"_s);
         QVERIFY(!clear->isVisible());
         QCOMPARE(m_delegate.reinstalls, 2);
@@ -332,7 +299,7 @@ private Q_SLOTS:
         QFETCH(QString, baseURL);
         QFETCH(QString, expected);
         QFETCH(int, look);
-        Settings::shared().setBaseURL(baseURL);
+        m_platform->settings().setBaseURL(baseURL);
         open();
         auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
         QCOMPARE(picker->count(), 3);
@@ -340,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(picker->segmentText(2), u"Plain Text"_s);
         QCOMPARE(picker->accessibleName(), u"Paste format"_s);
         clickSegment(picker, segment);
-        QCOMPARE(Settings::shared().pasteFormat(), PasteFormats::linkFormats().at(segment));
+        QCOMPARE(m_platform->settings().pasteFormat(), PasteFormats::linkFormats().at(segment));
         auto* example = find<ExampleLabel>(u"pasteFormatExampleLabel"_s);
         QTRY_COMPARE(example->fullText(), expected);
         QCOMPARE(int(example->look()), look);
@@ -348,15 +315,15 @@ private Q_SLOTS:
 
     void exampleShowsTheFetchedTicketAndStyles()
     {
-        Settings::shared().setDisplayTemplate(u"<b>{key}</b> <i>{summary}</i>"_s);
+        m_platform->settings().setDisplayTemplate(u"<b>{key}</b> <i>{summary}</i>"_s);
         open();
         auto* example = find<ExampleLabel>(u"pasteFormatExampleLabel"_s);
         QTRY_COMPARE(
             example->runs(),
             (QList<StyledRun>{{u"AB-12"_s, false, true}, {u" "_s, false, false}, {u"Fix login crash"_s, true, false}}));
         m_view->jiraPreview()->setPreviewTicket(PreviewTicket{u"XY-7"_s, u"Task"_s, u"Ship it"_s, u"Done"_s});
-        Settings::shared().setDisplayTemplate(u"{key}: {summary}"_s);
-        Settings::shared().setPasteFormat(PasteFormat::plainText);
+        m_platform->settings().setDisplayTemplate(u"{key}: {summary}"_s);
+        m_platform->settings().setPasteFormat(PasteFormat::plainText);
         QCOMPARE(example->fullText(), u"XY-7: Ship it (%1/browse/XY-7)"_s.arg(exampleSite));
         QCOMPARE(find<SegmentedControl>(u"pasteFormatSegmentedControl"_s)->currentIndex(), 2);
     }
@@ -368,8 +335,8 @@ private Q_SLOTS:
         QVERIFY(restore->isChecked());
         QCOMPARE(restore->text(), u"Restore original clipboard after paste"_s);
         QTest::mouseClick(restore, Qt::LeftButton);
-        QCOMPARE(Settings::shared().restoreClipboardAfterPaste(), false);
-        Settings::shared().setRestoreClipboardAfterPaste(true);
+        QCOMPARE(m_platform->settings().restoreClipboardAfterPaste(), false);
+        m_platform->settings().setRestoreClipboardAfterPaste(true);
         QVERIFY(restore->isChecked());
     }
 
@@ -456,7 +423,7 @@ private Q_SLOTS:
     // A screen reader's toggle or press does what a click does, setting included.
     void accessibilityActionsActLikeClicks()
     {
-        Settings::shared().setHotkeyKeyCode(40);
+        m_platform->settings().setHotkeyKeyCode(40);
         open();
         auto act = [](QWidget* widget, const QString& action) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -466,21 +433,21 @@ private Q_SLOTS:
         };
         auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
         act(picker->segment(1), QAccessibleActionInterface::toggleAction());
-        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QCOMPARE(m_platform->settings().pasteFormat(), PasteFormat::markdown);
         QVERIFY(QAccessible::queryAccessibleInterface(picker->segment(1))->state().checked);
         QVERIFY(!QAccessible::queryAccessibleInterface(picker->segment(0))->state().checked);
         QCOMPARE(find<ExampleLabel>(u"pasteFormatExampleLabel"_s)->look(), ExampleLabel::Look::code);
         // Toggling the checked segment cannot leave the picker without a choice.
         act(picker->segment(1), QAccessibleActionInterface::toggleAction());
-        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QCOMPARE(m_platform->settings().pasteFormat(), PasteFormat::markdown);
 
         act(find<QCheckBox>(u"restoreClipboardSwitch"_s), QAccessibleActionInterface::toggleAction());
-        QCOMPARE(Settings::shared().restoreClipboardAfterPaste(), false);
+        QCOMPARE(m_platform->settings().restoreClipboardAfterPaste(), false);
         act(find<QCheckBox>(u"launchAtLoginSwitch"_s), QAccessibleActionInterface::toggleAction());
         QCOMPARE(m_loginItem.requests, QList<bool>{true});
 
         act(find<QPushButton>(u"resetHotkeyButton"_s), QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(Settings::shared().hotkeyKeyCode(), 9u);
+        QTRY_COMPARE(m_platform->settings().hotkeyKeyCode(), 9u);
         QCOMPARE(m_delegate.reinstalls, 1);
 
         // A sidebar row's toggle selects its tab.
@@ -528,12 +495,12 @@ private Q_SLOTS:
         auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
         picker->segment(0)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(picker->segment(0), Qt::Key_Right);
-        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QCOMPARE(m_platform->settings().pasteFormat(), PasteFormat::markdown);
         QCOMPARE(QApplication::focusWidget(), picker->segment(1));
         QTest::keyClick(picker->segment(1), Qt::Key_Right);
-        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::plainText);
+        QCOMPARE(m_platform->settings().pasteFormat(), PasteFormat::plainText);
         QTest::keyClick(picker->segment(2), Qt::Key_Left);
-        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::markdown);
+        QCOMPARE(m_platform->settings().pasteFormat(), PasteFormat::markdown);
         QCOMPARE(picker->currentIndex(), 1);
     }
 
@@ -651,13 +618,13 @@ private Q_SLOTS:
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, base);
-        QCOMPARE(Settings::shared().accountBaseURL(), base); // stored as typed
+        QCOMPARE(m_platform->settings().accountBaseURL(), base); // stored as typed
         auto* picker = find<SegmentedControl>(u"accountPasteFormatSegmentedControl"_s);
         QCOMPARE(picker->count(), 4);
         QCOMPARE(picker->segmentText(0), u"URL Only"_s);
         QCOMPARE(picker->accessibleName(), u"ID link paste format"_s);
         clickSegment(picker, segment);
-        QCOMPARE(Settings::shared().accountPasteFormat(), PasteFormats::accountFormats().at(segment));
+        QCOMPARE(m_platform->settings().accountPasteFormat(), PasteFormats::accountFormats().at(segment));
         QCOMPARE(find<ExampleLabel>(u"accountLinkExampleLabel"_s)->fullText(), link);
         auto* pasteExample = find<ExampleLabel>(u"accountPasteExampleLabel"_s);
         QCOMPARE(pasteExample->fullText(), pastes);
@@ -668,13 +635,13 @@ private Q_SLOTS:
     {
         open();
         clickSegment(find<SegmentedControl>(u"accountPasteFormatSegmentedControl"_s), 2);
-        QCOMPARE(Settings::shared().accountPasteFormat(), PasteFormat::markdown);
-        QCOMPARE(Settings::shared().pasteFormat(), PasteFormat::richLink);
+        QCOMPARE(m_platform->settings().accountPasteFormat(), PasteFormat::markdown);
+        QCOMPARE(m_platform->settings().pasteFormat(), PasteFormat::richLink);
     }
 
     void longLinksAreShortenedInTheMiddle()
     {
-        Settings::shared().setAccountBaseURL(u"https://db.example.org/"_s + QString(300, u'a') + u"/"_s);
+        m_platform->settings().setAccountBaseURL(u"https://db.example.org/"_s + QString(300, u'a') + u"/"_s);
         open();
         m_view->setSelectedTab(PreferencesTab::account);
         auto* link = find<ExampleLabel>(u"accountLinkExampleLabel"_s);

@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "enrichment/AccessibilityAlert.h"
+#include "app/AccessibilityAlert.h"
 
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
-#include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
-QUrl Enrichment::accessibilityHelpURL()
+QUrl AccessibilityAlert::accessibilityHelpURL()
 {
     QUrl url = QUrl::fromLocalFile(QStringLiteral(ORVALIN_USER_GUIDE_PATH));
     url.setFragment(QStringLiteral("troubleshooting"));
     return url;
 }
 
-void Enrichment::showAccessibilityAlert(const QString& detail)
+void AccessibilityAlert::show(UrlOpener& urls, const QString& detail)
 {
-    Dispatch::toMain([detail] {
+    Dispatch::toMain([&urls, detail] {
         auto* alert = new QMessageBox;
         alert->setObjectName(QStringLiteral("accessibilityAlertMessageBox"));
         alert->setAttribute(Qt::WA_DeleteOnClose);
@@ -38,8 +37,7 @@ void Enrichment::showAccessibilityAlert(const QString& detail)
         dismiss->setObjectName(QStringLiteral("dismissButton"));
         alert->setDefaultButton(open);
         alert->setEscapeButton(dismiss);
-        QObject::connect(open, &QPushButton::clicked, alert,
-                         [] { Platform::get<UrlOpener>().open(accessibilityHelpURL()); });
+        QObject::connect(open, &QPushButton::clicked, alert, [&urls] { urls.open(accessibilityHelpURL()); });
         // Modal without a nested event loop: the main thread keeps serving the restore timer and the hotkeys.
         alert->setWindowModality(Qt::ApplicationModal);
         alert->show();

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/KeyringQueue.h"
+
+#include "core/AppInfo.h"
+#include "platform/SecretStore.h"
+
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
+
+struct KeyringQueue::Link {
+    QMutex mutex;
+    KeyringQueue* queue = nullptr;
+};
+
+KeyringQueue::KeyringQueue(SecretStore& store, std::chrono::milliseconds deadline, QObject* parent)
+    : QObject(parent), m_store(store), m_deadline(deadline), m_link(std::make_shared<Link>()), m_thread(new QThread)
+{
+    m_link->queue = this;
+    m_thread->setObjectName(QStringLiteral("orvalin-keyring-queue"));
+    m_worker = new QObject;
+    m_worker->moveToThread(m_thread);
+    m_thread->start();
+}
+
+KeyringQueue::~KeyringQueue()
+{
+    {
+        QMutexLocker lock(&m_link->mutex);
+        m_link->queue = nullptr;
+    }
+    QObject* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker,
+        [worker] {
+            delete worker;
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    if (m_thread->wait(QDeadlineTimer(2000))) {
+        delete m_thread;
+        return;
+    }
+    // WORKAROUND: a keyring that never answers holds the queue's thread inside its call until the store's
+    // own deadline. The process is ending; the thread is left to it rather than waited for.
+    QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+}
+
+template <class T>
+void KeyringQueue::enqueue(QObject* context, std::function<T()> work, T fallback, std::function<void(const T&)> deliver)
+{
+    const quint64 request = m_nextRequest++;
+    // Lives with the requester: when the requester goes first, the answer and the deadline go with it.
+    auto* reply = new QObject(context);
+    auto settled = std::make_shared<bool>(false);
+    auto finish = [reply, settled, deliver = std::move(deliver)](const T& value) {
+        if (*settled)
+            return;
+        *settled = true;
+        reply->deleteLater();
+        deliver(value);
+    };
+    connect(this, &KeyringQueue::answered, reply,
+            [request, finish](quint64 answeredRequest, std::shared_ptr<void> value) {
+                if (answeredRequest == request)
+                    finish(*std::static_pointer_cast<T>(value));
+            });
+    QTimer::singleShot(m_deadline, reply, [finish, fallback] { finish(fallback); });
+    QMetaObject::invokeMethod(
+        m_worker,
+        [work = std::move(work), link = m_link, request] {
+            std::shared_ptr<void> value = std::make_shared<T>(work());
+            QMutexLocker lock(&link->mutex);
+            if (link->queue)
+                Q_EMIT link->queue->answered(request, value);
+        },
+        Qt::QueuedConnection);
+}
+
+KeyringQueue::TokenRead KeyringQueue::decode(const QByteArray& secret)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(secret);
+    if (decoder.hasError())
+        return {TokenRead::Status::notStored, {}};
+    return {TokenRead::Status::found, text.trimmed()};
+}
+
+void KeyringQueue::loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done)
+{
+    SecretStore* store = &m_store;
+    enqueue<TokenRead>(
+        context,
+        [store, account]() -> TokenRead {
+            const SecretRead read = store->read(AppInfo::keychainService, account);
+            switch (read.status) {
+            case SecretRead::Status::found:
+                return decode(read.secret);
+            case SecretRead::Status::notStored:
+                return {TokenRead::Status::notStored, {}};
+            case SecretRead::Status::unavailable:
+                break;
+            }
+            return {};
+        },
+        TokenRead{}, std::move(done));
+}
+
+void KeyringQueue::saveToken(const QString& token, const QString& account, QObject* context,
+                             std::function<void(bool)> done)
+{
+    SecretStore* store = &m_store;
+    enqueue<bool>(
+        context,
+        [store, token, account] {
+            // Delete before adding: a failed add then leaves no stale token behind for this account.
+            store->remove(AppInfo::keychainService, account);
+            return store->write(AppInfo::keychainService, account, token.toUtf8());
+        },
+        false, std::move(done));
+}
+
+void KeyringQueue::deleteToken(const QString& account, QObject* context, std::function<void()> done)
+{
+    SecretStore* store = &m_store;
+    enqueue<bool>(
+        context,
+        [store, account] {
+            store->remove(AppInfo::keychainService, account);
+            return true;
+        },
+        false, [done = std::move(done)](bool) { done(); });
+}

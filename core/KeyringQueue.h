@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QThread;
+class SecretStore;
+
+// The two API tokens, kept in the desktop's keyring under the service AppInfo::keychainService. A keyring
+// may be locked with its unlock prompt open for as long as the user takes, so no keyring call ever runs on the
+// main thread: requests go to one queue thread, one after another, and each answer comes back on the main
+// thread as the request's finished signal. An answer that has not come within the deadline is given as
+// "unavailable"; the late answer is then dropped.
+class KeyringQueue final : public QObject {
+    Q_OBJECT
+public:
+    /// How long a request may wait for the keyring before it counts as locked.
+    static constexpr std::chrono::milliseconds defaultDeadline{30000};
+
+    struct TokenRead {
+        enum class Status { found, notStored, unavailable };
+        Status status = Status::unavailable;
+        /// The stored token with surrounding white space removed (found only).
+        QString token;
+
+        bool operator==(const TokenRead&) const = default;
+    };
+
+    explicit KeyringQueue(SecretStore& store, std::chrono::milliseconds deadline = defaultDeadline,
+                          QObject* parent = nullptr);
+    ~KeyringQueue() override;
+
+    /// Reads the token for account; done runs once on context's thread (dropped if context is gone first).
+    void loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done);
+    /// Stores the token exactly as given, replacing any previous one; done gets true when it was stored.
+    void saveToken(const QString& token, const QString& account, QObject* context, std::function<void(bool)> done);
+    /// Removes the token if there is one; done runs once it is gone (or failed).
+    void deleteToken(const QString& account, QObject* context, std::function<void()> done);
+
+    /// Decodes a stored secret: UTF-8 text, trimmed; bytes that are no UTF-8 count as no token.
+    static TokenRead decode(const QByteArray& secret);
+
+Q_SIGNALS:
+    /// Emitted on the queue's thread when the keyring answered request; received on the main thread.
+    void answered(quint64 request, std::shared_ptr<void> value);
+
+private:
+    struct Link;
+    // Runs work on the queue's thread; its result, or fallback after the deadline, reaches deliver on context's
+    // thread exactly once.
+    template <class T>
+    void enqueue(QObject* context, std::function<T()> work, T fallback, std::function<void(const T&)> deliver);
+
+    SecretStore& m_store;
+    std::chrono::milliseconds m_deadline;
+    quint64 m_nextRequest = 1;
+    // Shared with the work in flight, which outlives the queue when a keyring never answers before quit.
+    std::shared_ptr<Link> m_link;
+    QThread* m_thread = nullptr;
+    QObject* m_worker = nullptr;
+};

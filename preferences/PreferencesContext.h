@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class HttpClient;
+class KeyringQueue;
+class LoginItemAccess;
+class Settings;
+class UrlOpener;
+
+// What the application shell does for the Preferences window: registering the hotkeys again after a change
+// and recomposing the tray icon after a token was saved or cleared. The shell implements it; tests pass a
+// double.
+class PreferencesHost {
+public:
+    PreferencesHost() = default;
+    virtual ~PreferencesHost() = default;
+    PreferencesHost(const PreferencesHost&) = delete;
+    PreferencesHost& operator=(const PreferencesHost&) = delete;
+
+    /// Registers the configured hotkeys again and retitles the first tray-menu item (General tab).
+    virtual void reinstallHotkey() = 0;
+    /// Recomposes the tray icon, e.g. after a token was saved or cleared (Connection tab).
+    virtual void refreshTrayIcon() = 0;
+};
+
+// Everything the Preferences tabs use, handed to the view by main()'s shell and from there to each tab.
+struct PreferencesContext {
+    Settings& settings;
+    KeyringQueue& keyring;
+    HttpClient& http;
+    UrlOpener& urls;
+    PreferencesHost& host;
+    /// The launch-at-login switch's registration; nullptr where none is possible (the switch reads off).
+    LoginItemAccess* loginItem = nullptr;
+};
