@@ -43,12 +43,14 @@ template <class Fn> void onFocusedText(Fn fn)
 
 AppDelegate::AppDelegate(const Dependencies& dependencies)
     : m_services(dependencies.services), m_settings(dependencies.settings), m_log(dependencies.log),
-      m_keyring(dependencies.keyring), m_hotkeys(dependencies.hotkeys), m_preferencesContext{dependencies.settings,
-                                                                                             dependencies.keyring,
-                                                                                             dependencies.services.http,
-                                                                                             dependencies.services.urls,
-                                                                                             *this,
-                                                                                             dependencies.loginItem},
+      m_keyring(dependencies.keyring),
+      m_hotkeys(dependencies.hotkeys), m_preferencesContext{dependencies.settings,
+                                                            dependencies.keyring,
+                                                            dependencies.services.http,
+                                                            dependencies.services.urls,
+                                                            *this,
+                                                            dependencies.loginItem,
+                                                            dependencies.desktopBindingCommand},
       m_updateController(
           new UpdateController(dependencies.settings, dependencies.services.http, dependencies.services.urls, this))
 {

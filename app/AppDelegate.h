@@ -40,6 +40,8 @@ public:
         KeyringQueue& keyring;
         HotkeyManager& hotkeys;
         LoginItemAccess* loginItem = nullptr;
+        /// The command the desktop's own key binding must run, where it gives programs no global hotkeys.
+        QString desktopBindingCommand = {};
     };
 
     explicit AppDelegate(const Dependencies& dependencies);

@@ -10,9 +10,9 @@
 
 void HotkeyInstall::installHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress)
 {
-    QList<HotkeyManager::Combo> combos{{settings.hotkeyKeyCode(), settings.hotkeyModifiers()}};
+    QList<KeyCombo> combos{settings.hotkey()};
     if (settings.hotkey2IsSet())
-        combos.append({settings.hotkey2KeyCode(), settings.hotkey2Modifiers()});
+        combos.append(settings.hotkey2());
     log(QStringLiteral("hotkey: installing ") + QString::number(combos.size()) + QStringLiteral(" combo(s)"));
     hotkeys.install(combos, std::move(onPress));
 }

@@ -29,7 +29,7 @@ HotkeyManager::~HotkeyManager()
     uninstall();
 }
 
-void HotkeyManager::install(const QList<Combo>& combos, std::function<void()> handler)
+void HotkeyManager::install(const QList<KeyCombo>& combos, std::function<void()> handler)
 {
     uninstall();
     m_handler = std::move(handler);
@@ -37,7 +37,7 @@ void HotkeyManager::install(const QList<Combo>& combos, std::function<void()> ha
     registrar.installPressHandler([this](HotkeyId) { pressed(); });
     m_pressHandlerInstalled = true;
     for (qsizetype i = 0; i < combos.size(); ++i) {
-        const Combo& combo = combos.at(i);
+        const KeyCombo& combo = combos.at(i);
         if (combo.keyCode == 0 || combo.modifiers == 0)
             continue;
         const HotkeyId id{signature, quint32(i + 1)};
@@ -46,8 +46,8 @@ void HotkeyManager::install(const QList<Combo>& combos, std::function<void()> ha
             m_hotKeyRefs.append(id);
         } else {
             // Without this line a combination owned by another program would simply do nothing when pressed.
-            log(QStringLiteral("hotkey: could not register ") + HotkeyFormat::describe(combo.keyCode, combo.modifiers) +
-                QStringLiteral(" (") + failureReason(result) + QLatin1Char(')'));
+            log(QStringLiteral("hotkey: could not register ") + HotkeyFormat::describe(combo) + QStringLiteral(" (") +
+                failureReason(result) + QLatin1Char(')'));
         }
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/HotkeyRegistrar.h"
+#include "platform/KeyCombo.h"
 
 #include <QList>
 
@@ -12,12 +13,6 @@
 // never two registrations of one combination.
 class HotkeyManager final {
 public:
-    struct Combo {
-        quint32 keyCode = 0;
-        quint32 modifiers = 0;
-        bool operator==(const Combo&) const = default;
-    };
-
     /// "QKVW": the signature every registration carries, with the combination's position counted from 1.
     static constexpr quint32 signature = 0x514B5657;
 
@@ -27,7 +22,7 @@ public:
     HotkeyManager& operator=(const HotkeyManager&) = delete;
 
     /// Replaces whatever was installed; a press of any registered combination later runs handler on the main queue.
-    void install(const QList<Combo>& combos, std::function<void()> handler);
+    void install(const QList<KeyCombo>& combos, std::function<void()> handler);
     /// Removes every registration, the press handler and the handler.
     void uninstall();
 

@@ -3,6 +3,9 @@
 
 #include "platform/Services.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 // The desktop services chosen for this session, owned for the program's life. Each kind of session has its
@@ -15,7 +18,12 @@ public:
     SessionServices& operator=(const SessionServices&) = delete;
 
     virtual const Services& services() const = 0;
+    /// The command the desktop's own key binding must run, where the session gives programs no global hotkeys.
+    virtual QString desktopBindingCommand() const { return {}; }
+    /// What the desktop's "Enrich Clipboard Only" shortcut runs, where the desktop has one of its own.
+    virtual void setClipboardOnlyHandler(std::function<void()>) {}
 };
 
-/// The services for the session Orvalin runs in: the X11 ones (also under XWayland) today.
+/// The services for the session Orvalin runs in: the X11 ones, or in a Wayland session the X11 ones with the
+/// clipboard, the paste and the hotkeys taken by the Wayland routes the session offers.
 std::unique_ptr<SessionServices> chooseSessionServices();

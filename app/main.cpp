@@ -67,8 +67,10 @@ int main(int argc, char* argv[])
     HotkeyManager hotkeys(services.hotkeys);
     LoginItemBridge loginItem(services.notifier);
 
-    AppDelegate delegate({services, settings, logStore, keyring, hotkeys, &loginItem});
+    AppDelegate delegate(
+        {services, settings, logStore, keyring, hotkeys, &loginItem, session->desktopBindingCommand()});
     Pipeline pipeline(services, settings, keyring, delegate);
+    session->setClipboardOnlyHandler([&pipeline] { pipeline.run(false); });
     QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
 
     // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.

@@ -29,13 +29,13 @@ const QHash<quint32, QString>& keyTexts()
 QString HotkeyFormat::describe(quint32 keyCode, quint32 modifiers)
 {
     QString text;
-    if (modifiers & controlMask)
+    if (modifiers & ModifierMask::control)
         text += QStringLiteral("\u2303");
-    if (modifiers & optionMask)
+    if (modifiers & ModifierMask::option)
         text += QStringLiteral("\u2325");
-    if (modifiers & shiftMask)
+    if (modifiers & ModifierMask::shift)
         text += QStringLiteral("\u21E7");
-    if (modifiers & commandMask)
+    if (modifiers & ModifierMask::command)
         text += QStringLiteral("\u2318");
     return text + keyCodeToString(keyCode);
 }
@@ -52,12 +52,12 @@ quint32 HotkeyFormat::carbonModifiers(Qt::KeyboardModifiers flags)
 {
     quint32 mask = 0;
     if (flags & Qt::ControlModifier)
-        mask |= controlMask;
+        mask |= ModifierMask::control;
     if (flags & Qt::AltModifier)
-        mask |= optionMask;
+        mask |= ModifierMask::option;
     if (flags & Qt::ShiftModifier)
-        mask |= shiftMask;
+        mask |= ModifierMask::shift;
     if (flags & Qt::MetaModifier)
-        mask |= commandMask;
+        mask |= ModifierMask::command;
     return mask;
 }

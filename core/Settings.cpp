@@ -150,16 +150,14 @@ void Settings::load()
 {
     const quint32 keyCode = storedHotkeyInteger(m_defaults, kHotkeyKeyCode);
     const quint32 modifiers = storedHotkeyInteger(m_defaults, kHotkeyModifiers);
-    m_hotkey2KeyCode = storedHotkeyInteger(m_defaults, kHotkey2KeyCode);
-    m_hotkey2Modifiers = storedHotkeyInteger(m_defaults, kHotkey2Modifiers);
+    m_hotkey2 = {storedHotkeyInteger(m_defaults, kHotkey2KeyCode), storedHotkeyInteger(m_defaults, kHotkey2Modifiers)};
 
     m_baseURL = storedString(m_defaults, kBaseURL).value_or(QString());
     m_email = storedString(m_defaults, kEmail).value_or(QString());
     m_cloudId = storedString(m_defaults, kCloudId).value_or(QString());
 
     // A stored 0 is how an unset primary hotkey looks, so it always reads back as the default combination.
-    m_hotkeyKeyCode = keyCode == 0 ? defaultHotkeyKeyCode : keyCode;
-    m_hotkeyModifiers = modifiers == 0 ? defaultHotkeyModifiers : modifiers;
+    m_hotkey = {keyCode == 0 ? defaultHotkey.keyCode : keyCode, modifiers == 0 ? defaultHotkey.modifiers : modifiers};
 
     const QString display = storedString(m_defaults, kDisplayTemplate).value_or(QString());
     m_displayTemplate = display.isEmpty() ? defaultDisplayTemplate : display;
@@ -231,24 +229,27 @@ void Settings::setCloudId(const QString& value)
     assign(m_cloudId, value, &Settings::cloudIdChanged, kCloudId, value);
 }
 
-void Settings::setHotkeyKeyCode(quint32 value)
+// The two halves of a combination go to the store in one write, so that no observer, and no file, ever holds a
+// new key code with the old modifiers.
+void Settings::assignHotkey(KeyCombo& member, KeyCombo value, void (Settings::*changed)(), const QString& keyCodeKey,
+                            const QString& modifiersKey)
 {
-    assign(m_hotkeyKeyCode, value, &Settings::hotkeyKeyCodeChanged, kHotkeyKeyCode, QVariant(qint64(value)));
+    const bool differs = member != value;
+    member = value;
+    m_defaults.setValues(
+        {{keyCodeKey, QVariant(qint64(value.keyCode))}, {modifiersKey, QVariant(qint64(value.modifiers))}});
+    if (differs)
+        Q_EMIT(this->*changed)();
 }
 
-void Settings::setHotkeyModifiers(quint32 value)
+void Settings::setHotkey(KeyCombo value)
 {
-    assign(m_hotkeyModifiers, value, &Settings::hotkeyModifiersChanged, kHotkeyModifiers, QVariant(qint64(value)));
+    assignHotkey(m_hotkey, value, &Settings::hotkeyChanged, kHotkeyKeyCode, kHotkeyModifiers);
 }
 
-void Settings::setHotkey2KeyCode(quint32 value)
+void Settings::setHotkey2(KeyCombo value)
 {
-    assign(m_hotkey2KeyCode, value, &Settings::hotkey2KeyCodeChanged, kHotkey2KeyCode, QVariant(qint64(value)));
-}
-
-void Settings::setHotkey2Modifiers(quint32 value)
-{
-    assign(m_hotkey2Modifiers, value, &Settings::hotkey2ModifiersChanged, kHotkey2Modifiers, QVariant(qint64(value)));
+    assignHotkey(m_hotkey2, value, &Settings::hotkey2Changed, kHotkey2KeyCode, kHotkey2Modifiers);
 }
 
 void Settings::setDisplayTemplate(const QString& value)

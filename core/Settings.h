@@ -3,6 +3,7 @@
 
 #include "core/PasteFormat.h"
 #include "core/TypeEmojiMapping.h"
+#include "platform/KeyCombo.h"
 
 #include <QDateTime>
 #include <QList>
@@ -23,10 +24,8 @@ class Settings final : public QObject {
     Q_PROPERTY(QString baseURL READ baseURL WRITE setBaseURL NOTIFY baseURLChanged)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
     Q_PROPERTY(QString cloudId READ cloudId WRITE setCloudId NOTIFY cloudIdChanged)
-    Q_PROPERTY(quint32 hotkeyKeyCode READ hotkeyKeyCode WRITE setHotkeyKeyCode NOTIFY hotkeyKeyCodeChanged)
-    Q_PROPERTY(quint32 hotkeyModifiers READ hotkeyModifiers WRITE setHotkeyModifiers NOTIFY hotkeyModifiersChanged)
-    Q_PROPERTY(quint32 hotkey2KeyCode READ hotkey2KeyCode WRITE setHotkey2KeyCode NOTIFY hotkey2KeyCodeChanged)
-    Q_PROPERTY(quint32 hotkey2Modifiers READ hotkey2Modifiers WRITE setHotkey2Modifiers NOTIFY hotkey2ModifiersChanged)
+    Q_PROPERTY(KeyCombo hotkey READ hotkey WRITE setHotkey NOTIFY hotkeyChanged)
+    Q_PROPERTY(KeyCombo hotkey2 READ hotkey2 WRITE setHotkey2 NOTIFY hotkey2Changed)
     Q_PROPERTY(QString displayTemplate READ displayTemplate WRITE setDisplayTemplate NOTIFY displayTemplateChanged)
     Q_PROPERTY(
         QString confluenceTemplate READ confluenceTemplate WRITE setConfluenceTemplate NOTIFY confluenceTemplateChanged)
@@ -50,18 +49,18 @@ public:
     static const QString defaultAPIGatewayURL;
     static const QString defaultCommentEmoji;
     static constexpr int tokenRotateNudgeAfterDays = 80;
-    static constexpr quint32 defaultHotkeyKeyCode = 9;
-    static constexpr quint32 defaultHotkeyModifiers = 0x1900;
+    /// Ctrl+Alt+Super+V.
+    static constexpr KeyCombo defaultHotkey{9, ModifierMask::control | ModifierMask::option | ModifierMask::command};
     /// The five default rows; the same UUIDs for the whole process.
     static const QList<TypeEmojiMapping>& defaultTypeEmojiMappings();
 
     QString baseURL() const { return m_baseURL; }
     QString email() const { return m_email; }
     QString cloudId() const { return m_cloudId; }
-    quint32 hotkeyKeyCode() const { return m_hotkeyKeyCode; }
-    quint32 hotkeyModifiers() const { return m_hotkeyModifiers; }
-    quint32 hotkey2KeyCode() const { return m_hotkey2KeyCode; }
-    quint32 hotkey2Modifiers() const { return m_hotkey2Modifiers; }
+    /// The primary combination.
+    KeyCombo hotkey() const { return m_hotkey; }
+    /// The alternate combination; a zero key code or zero modifiers means it is not set.
+    KeyCombo hotkey2() const { return m_hotkey2; }
     QString displayTemplate() const { return m_displayTemplate; }
     QString confluenceTemplate() const { return m_confluenceTemplate; }
     QString accountBaseURL() const { return m_accountBaseURL; }
@@ -79,10 +78,9 @@ public:
     void setBaseURL(const QString& value);
     void setEmail(const QString& value);
     void setCloudId(const QString& value);
-    void setHotkeyKeyCode(quint32 value);
-    void setHotkeyModifiers(quint32 value);
-    void setHotkey2KeyCode(quint32 value);
-    void setHotkey2Modifiers(quint32 value);
+    /// Key code and modifiers are stored together in one write; the combination's change signal fires once.
+    void setHotkey(KeyCombo value);
+    void setHotkey2(KeyCombo value);
     void setDisplayTemplate(const QString& value);
     void setConfluenceTemplate(const QString& value);
     void setAccountBaseURL(const QString& value);
@@ -98,21 +96,19 @@ public:
     /// True from tokenRotateNudgeAfterDays days on.
     bool tokenIsAging() const;
 
-    /// The primary combination as glyphs, e.g. ⌃⌥⌘V. Follows hotkeyKeyCodeChanged / hotkeyModifiersChanged.
+    /// The primary combination as glyphs, e.g. ⌃⌥⌘V. Follows hotkeyChanged.
     QString hotkeyDisplay() const;
     /// True when the secondary combination has both a key code and modifiers.
     bool hotkey2IsSet() const;
-    /// The secondary combination as glyphs, or "Not set". Follows the two hotkey2 change signals.
+    /// The secondary combination as glyphs, or "Not set". Follows hotkey2Changed.
     QString hotkey2Display() const;
 
 Q_SIGNALS:
     void baseURLChanged();
     void emailChanged();
     void cloudIdChanged();
-    void hotkeyKeyCodeChanged();
-    void hotkeyModifiersChanged();
-    void hotkey2KeyCodeChanged();
-    void hotkey2ModifiersChanged();
+    void hotkeyChanged();
+    void hotkey2Changed();
     void displayTemplateChanged();
     void confluenceTemplateChanged();
     void accountBaseURLChanged();
@@ -127,15 +123,15 @@ private:
     void load();
     template <class T>
     void assign(T& member, const T& value, void (Settings::*changed)(), const QString& key, const QVariant& stored);
+    void assignHotkey(KeyCombo& member, KeyCombo value, void (Settings::*changed)(), const QString& keyCodeKey,
+                      const QString& modifiersKey);
 
     DefaultsStore& m_defaults;
     QString m_baseURL;
     QString m_email;
     QString m_cloudId;
-    quint32 m_hotkeyKeyCode = defaultHotkeyKeyCode;
-    quint32 m_hotkeyModifiers = defaultHotkeyModifiers;
-    quint32 m_hotkey2KeyCode = 0;
-    quint32 m_hotkey2Modifiers = 0;
+    KeyCombo m_hotkey = defaultHotkey;
+    KeyCombo m_hotkey2;
     QString m_displayTemplate;
     QString m_confluenceTemplate;
     QString m_accountBaseURL;

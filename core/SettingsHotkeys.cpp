@@ -5,17 +5,17 @@
 
 QString Settings::hotkeyDisplay() const
 {
-    return HotkeyFormat::describe(m_hotkeyKeyCode, m_hotkeyModifiers);
+    return HotkeyFormat::describe(m_hotkey);
 }
 
 bool Settings::hotkey2IsSet() const
 {
-    return m_hotkey2KeyCode != 0 && m_hotkey2Modifiers != 0;
+    return m_hotkey2.keyCode != 0 && m_hotkey2.modifiers != 0;
 }
 
 QString Settings::hotkey2Display() const
 {
     if (!hotkey2IsSet())
         return QStringLiteral("Not set");
-    return HotkeyFormat::describe(m_hotkey2KeyCode, m_hotkey2Modifiers);
+    return HotkeyFormat::describe(m_hotkey2);
 }

@@ -98,8 +98,13 @@ Pasting::Result Pasting::sendPasteShortcut(KeyInjector& keys, ProcessRunner& pro
             QThread::usleep(quint64((left + 999) / 1000));
         if (keys.sendPasteShortcut(vKey, terminal))
             return {true, std::nullopt};
+        if (!keys.fallbackToolReachesFocusedWindow())
+            return {false, unreachableWindowError};
         return sendPasteShortcutViaXdotool(processes, terminal);
     }
+    // xdotool types into X windows only; it would report success for keys that reached nobody.
+    if (!keys.fallbackToolReachesFocusedWindow())
+        return {false, unreachableWindowError};
     return sendPasteShortcutViaXdotool(processes, isTerminalClass(keys.focusedWindowClass()));
 }
 

@@ -27,6 +27,9 @@ inline constexpr int pasteDelayMs = 50;
 /// How long the fallback tool may run.
 inline constexpr int toolTimeoutMs = 15000;
 
+/// The error of a paste into a window that neither the key injector nor xdotool could type into.
+inline const QString unreachableWindowError = QStringLiteral("could not type into the focused window");
+
 /// The key code that types "v" on the current layout, or fallbackVKeyCode. Main thread.
 quint16 resolveVKeyCode(KeyInjector& injector);
 /// The first key code, in ascending order, whose plain level types exactly this character. Main thread.

@@ -126,10 +126,11 @@ void Pipeline::notify(const QString& message)
     Notify::show(m_services.notifier, AppInfo::displayName, message);
 }
 
-// Copy-only runs never type, so they need no permission to type into other windows.
+// Copy-only runs never type, so they need no permission to type into other windows. A desktop with no way
+// at all into the focused window is no missing permission either: the link is left there, as delivery says.
 bool Pipeline::passesAccessibilityGate(bool pasteAfter)
 {
-    if (!pasteAfter || m_services.keys.canInjectKeys())
+    if (!pasteAfter || m_services.keys.canInjectKeys() || !m_services.keys.canReachFocusedWindow())
         return true;
     log(QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation"));
     m_host.showAccessibilityAlert(accessibilityAllowlistDetail);
@@ -183,6 +184,18 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter)
         m_restorer.abandon();
         notify(QStringLiteral("Couldn't paste: secure keyboard entry is active (a password field or password "
                               "manager). The enriched link is on your clipboard \u2014 paste it with Ctrl+V."));
+        return;
+    }
+    if (!m_services.keys.canReachFocusedWindow()) {
+        log(QStringLiteral("enrich: nothing can type into the focused window on this desktop \u2014 leaving enriched "
+                           "link for manual paste"));
+        m_restorer.abandon();
+        // Said once per run: on such a desktop every press would otherwise repeat the same banner.
+        if (!m_toldNoPasteRoute) {
+            m_toldNoPasteRoute = true;
+            notify(QStringLiteral("Couldn't paste on this desktop \u2014 the link is on your clipboard; paste it with "
+                                  "Ctrl+V."));
+        }
         return;
     }
     const qint64 expected = m_services.pasteboard.changeCount();

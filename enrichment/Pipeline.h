@@ -60,6 +60,7 @@ private:
     KeyringQueue& m_keyring;
     PipelineHost& m_host;
     ClipboardRestorer m_restorer;
+    bool m_toldNoPasteRoute = false;
     std::shared_ptr<EarlyToken> m_earlyToken;
     QTimer m_quiet;
 };

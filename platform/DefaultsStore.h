@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -22,6 +23,9 @@ public:
     virtual QVariant value(const QString& key) const = 0;
     /// Stores the value and writes it through to disk at once.
     virtual void setValue(const QString& key, const QVariant& value) = 0;
+    /// Stores every value and writes them through to disk at once, together: values that belong together
+    /// (the two halves of a hotkey) are never on disk one without the other.
+    virtual void setValues(const QVariantMap& values) = 0;
     /// Removes the key and writes that through to disk at once.
     virtual void remove(const QString& key) = 0;
     /// Takes a store that holds something but none of these keys (random bytes, a file of another program)

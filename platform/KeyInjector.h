@@ -31,4 +31,8 @@ public:
     /// Types Ctrl (+Shift) + keyCode into the focused window once the user's modifiers are up; false if not sent.
     /// Blocks for up to a few seconds, so only on the background pool.
     virtual bool sendPasteShortcut(quint16 keyCode, bool withShift) = 0;
+    /// Whether the window that has the focus now can be typed into on this desktop at all. Main thread.
+    virtual bool canReachFocusedWindow() = 0;
+    /// Whether xdotool reaches the focused window when sendPasteShortcut() fails (it types into X windows only).
+    virtual bool fallbackToolReachesFocusedWindow() = 0;
 };

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/ConnectionTab.h"
 
-#include "atlassian/ClientContext.h"
 #include "atlassian/ConnectionCheck.h"
 #include "core/AppInfo.h"
-#include "core/Dispatch.h"
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
 #include "platform/UrlOpener.h"
@@ -17,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -275,12 +272,12 @@ ConnectionResultLine* ConnectionTab::resultLine(Product product) const
 
 void ConnectionTab::saveToken()
 {
-    save(Product::jira, {});
+    save(Product::jira);
 }
 
 void ConnectionTab::saveConfluenceToken()
 {
-    save(Product::confluence, {});
+    save(Product::confluence);
 }
 
 void ConnectionTab::testConnection()
@@ -293,94 +290,23 @@ void ConnectionTab::testConfluenceConnection()
     test(Product::confluence);
 }
 
-void ConnectionTab::save(Product product, std::function<void()> then)
+ConnectionCheck::ReportHandler ConnectionTab::showReport(Product product)
 {
-    // The field keeps what the user typed; only the stored copy is trimmed.
-    const QString trimmed = tokenField(product)->text().trimmed();
-    const QString account = accountFor(product == Product::jira);
-    // The keyring queue runs one operation after the other, in the order the user asked for them, so a quick
-    // second save cannot be overtaken by the first.
-    if (trimmed.isEmpty()) {
-        m_keyring.deleteToken(account, this, [this, product, then = std::move(then)] {
-            applySave(product, true, false);
-            if (then)
-                then();
-        });
-        return;
-    }
-    m_keyring.saveToken(trimmed, account, this, [this, product, then = std::move(then)](bool saved) {
-        applySave(product, false, saved);
-        if (then)
-            then();
-    });
+    return [this, product](const ConnectionCheck::Report& report) {
+        resultLine(product)->setResult(report.message, report.isError);
+        // The status icon's age badge follows the Jira token's date (also after a failed save).
+        if (product == Product::jira && report.step == ConnectionCheck::Report::Step::save)
+            m_host.refreshTrayIcon();
+    };
 }
 
-void ConnectionTab::applySave(Product product, bool cleared, bool saved)
+void ConnectionTab::save(Product product)
 {
-    const bool jira = product == Product::jira;
-    ConnectionResultLine* line = resultLine(product);
-    if (cleared) {
-        line->setResult(jira ? QStringLiteral("Token cleared.") : QStringLiteral("Confluence token cleared."), false);
-    } else if (saved) {
-        line->setResult(jira ? QStringLiteral("Token saved to keyring.")
-                             : QStringLiteral("Confluence token saved to keyring."),
-                        false);
-    } else {
-        line->setResult(jira ? QStringLiteral("Failed to save token to keyring.")
-                             : QStringLiteral("Failed to save Confluence token to keyring."),
-                        true);
-    }
-    if (!jira)
-        return;
-    // Only the Jira token has a date, and the status icon's age badge follows it (also after a failed save).
-    if (cleared)
-        m_settings.setTokenSavedAt(std::nullopt);
-    else if (saved)
-        m_settings.setTokenSavedAt(QDateTime::currentDateTimeUtc());
-    m_host.refreshTrayIcon();
+    ConnectionCheck::saveToken(m_settings, m_keyring, product, tokenField(product)->text(), this, showReport(product));
 }
 
 void ConnectionTab::test(Product product)
 {
-    save(product, [this, product] {
-        const bool jira = product == Product::jira;
-        ConnectionResultLine* line = resultLine(product);
-        // Not trimmed: an e-mail of spaces is the user's to fix, and the request shows what is wrong.
-        if (m_settings.email().isEmpty()) {
-            line->setResult(QStringLiteral("Set your Atlassian email first."), true);
-            return;
-        }
-        const ClientContext captured = ClientContext::capture(m_settings, m_http);
-        m_keyring.loadToken(
-            accountFor(jira), this, [this, jira, product, captured](const KeyringQueue::TokenRead& read) {
-                ConnectionResultLine* line = resultLine(product);
-                if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
-                    line->setResult(
-                        jira ? QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the "
-                                              "keyring and try again.")
-                             : QStringLiteral("Couldn't read the Confluence API token from the keyring. "
-                                              "Unlock the keyring and try again."),
-                        true);
-                    return;
-                }
-                if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {
-                    line->setResult(jira ? QStringLiteral("Set your API token first.")
-                                         : QStringLiteral("Set your Confluence API token first."),
-                                    true);
-                    return;
-                }
-                line->setResult(QStringLiteral("Testing\u2026"), false);
-                ClientContext context = captured;
-                context.token = read.token;
-                const auto checked = jira ? ConnectionCheck::Product::jira : ConnectionCheck::Product::confluence;
-                Dispatch::inBackground<ConnectionCheck::Outcome>(
-                    this, [context, checked] { return ConnectionCheck::run(context, checked); },
-                    [this, product](const ConnectionCheck::Outcome& outcome) {
-                        // A failed test leaves the stored cloud ID as it was.
-                        if (outcome.cloudId)
-                            m_settings.setCloudId(*outcome.cloudId);
-                        resultLine(product)->setResult(outcome.message, !outcome.accepted);
-                    });
-            });
-    });
+    ConnectionCheck::test(m_settings, m_keyring, m_http, product, tokenField(product)->text(), this,
+                          showReport(product));
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "atlassian/ConnectionCheck.h"
+
 #include <QUrl>
 #include <QWidget>
-
-#include <functional>
 
 class ConnectionResultLine;
 class QLabel;
@@ -39,7 +39,8 @@ public:
     /// line shows the outcome when the keyring has answered.
     void saveToken();
     void saveConfluenceToken();
-    /// Saves first, then discovers the site's cloud ID and probes the token, all off the main thread.
+    /// Saves first, then discovers the site's cloud ID and probes the token, all off the main thread
+    /// (ConnectionCheck::test); the result line shows each step.
     void testConnection();
     void testConfluenceConnection();
 
@@ -54,14 +55,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class Product { jira, confluence };
+    using Product = ConnectionCheck::Product;
 
     void addTokenSection(Product product, QVBoxLayout* stack);
     void updateTokenAgeLine();
     QLineEdit* tokenField(Product product) const;
     ConnectionResultLine* resultLine(Product product) const;
-    void save(Product product, std::function<void()> then);
-    void applySave(Product product, bool cleared, bool saved);
+    /// Shows each line of a save or test on the product's result line.
+    ConnectionCheck::ReportHandler showReport(Product product);
+    void save(Product product);
     void test(Product product);
 
     Settings& m_settings;

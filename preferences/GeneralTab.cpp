@@ -61,7 +61,8 @@ QList<PasteFormat> offeredFormats()
 
 GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
     : QWidget(parent), m_settings(context.settings), m_host(context.host), m_loginItem(context.loginItem),
-      m_preview(preview), m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
+      m_preview(preview), m_desktopBindingCommand(context.desktopBindingCommand),
+      m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
 {
     setObjectName(QStringLiteral("generalSection"));
     if (LoginItemAccess* loginItem = m_loginItem)
@@ -75,8 +76,7 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
     layout->addWidget(buildOutputSection());
 
     Settings& settings = m_settings;
-    for (auto signal : {&Settings::hotkeyKeyCodeChanged, &Settings::hotkeyModifiersChanged,
-                        &Settings::hotkey2KeyCodeChanged, &Settings::hotkey2ModifiersChanged})
+    for (auto signal : {&Settings::hotkeyChanged, &Settings::hotkey2Changed})
         connect(&settings, signal, this, &GeneralTab::refreshHotkeyButtons);
     for (auto signal : {&Settings::pasteFormatChanged, &Settings::displayTemplateChanged, &Settings::baseURLChanged,
                         &Settings::typeEmojiMappingsChanged, &Settings::commentEmojiChanged})
@@ -88,14 +88,12 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
             [this] { m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste()); });
 
     // Recording: each recorder hands its capture back here, and the button titles follow the flags.
-    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](quint32 keyCode, quint32 modifiers) {
-        m_settings.setHotkeyKeyCode(keyCode);
-        m_settings.setHotkeyModifiers(modifiers);
+    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
+        m_settings.setHotkey(combo);
         m_host.reinstallHotkey();
     });
-    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [this](quint32 keyCode, quint32 modifiers) {
-        m_settings.setHotkey2KeyCode(keyCode);
-        m_settings.setHotkey2Modifiers(modifiers);
+    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
+        m_settings.setHotkey2(combo);
         m_host.reinstallHotkey();
     });
     connect(m_primaryRecorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
@@ -159,6 +157,16 @@ QWidget* GeneralTab::buildHotkeySection()
         QStringLiteral("Both shortcuts fire the same Enrich action. Pick combos that nothing else on your desktop "
                        "uses \u2014 global hotkeys are exclusive."),
         body));
+    if (!m_desktopBindingCommand.isEmpty()) {
+        auto* binding = FieldStyles::caption(
+            QStringLiteral("This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
+                           "shortcut to the command ") +
+                m_desktopBindingCommand + QLatin1Char('.'),
+            body);
+        binding->setObjectName(QStringLiteral("desktopBindingLabel"));
+        binding->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        rows->addWidget(binding);
+    }
 
     // Only one recording at a time; a second click on the same button cancels.
     connect(m_primaryButton, &QPushButton::clicked, this, [this] {
@@ -170,14 +178,12 @@ QWidget* GeneralTab::buildHotkeySection()
         m_secondaryRecorder->setActive(!m_secondaryRecorder->isActive());
     });
     connect(reset, &QPushButton::clicked, this, [this] {
-        m_settings.setHotkeyKeyCode(Settings::defaultHotkeyKeyCode);
-        m_settings.setHotkeyModifiers(Settings::defaultHotkeyModifiers);
+        m_settings.setHotkey(Settings::defaultHotkey);
         m_host.reinstallHotkey();
         m_primaryRecorder->setActive(false);
     });
     connect(m_clearButton, &QPushButton::clicked, this, [this] {
-        m_settings.setHotkey2KeyCode(0);
-        m_settings.setHotkey2Modifiers(0);
+        m_settings.setHotkey2({});
         m_host.reinstallHotkey();
         m_secondaryRecorder->setActive(false);
     });
@@ -255,9 +261,8 @@ QWidget* GeneralTab::buildOutputSection()
 void GeneralTab::refreshHotkeyButtons()
 {
     const Settings& settings = m_settings;
-    m_primaryButton->setText(m_primaryRecorder->isActive()
-                                 ? pressKeysTitle
-                                 : HotkeyFormat::describe(settings.hotkeyKeyCode(), settings.hotkeyModifiers()));
+    m_primaryButton->setText(m_primaryRecorder->isActive() ? pressKeysTitle
+                                                           : HotkeyFormat::describe(settings.hotkey()));
     m_secondaryButton->setText(m_secondaryRecorder->isActive() ? pressKeysTitle : settings.hotkey2Display());
     // Read out with the row's label: the combination alone does not say which shortcut it is.
     m_primaryButton->setAccessibleName(QStringLiteral("Shortcut ") + m_primaryButton->text());

@@ -48,6 +48,7 @@ private:
     PreferencesHost& m_host;
     LoginItemAccess* m_loginItem;
     JiraPreviewState& m_preview;
+    QString m_desktopBindingCommand;
     HotkeyRecorder* m_primaryRecorder;
     HotkeyRecorder* m_secondaryRecorder;
     QPushButton* m_primaryButton = nullptr;

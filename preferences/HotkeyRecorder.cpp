@@ -106,7 +106,7 @@ bool HotkeyRecorder::eventFilter(QObject* watched, QEvent* event)
         this,
         [this, code, mask] {
             setActive(false);
-            Q_EMIT captured(code, mask);
+            Q_EMIT captured(KeyCombo{code, mask});
         },
         Qt::QueuedConnection);
     return true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/KeyCombo.h"
+
 #include <QObject>
 
 // Captures the next key combination pressed in any of Orvalin's windows while it is active: the first
@@ -28,8 +30,8 @@ public:
 
 Q_SIGNALS:
     void activeChanged(bool active);
-    /// A combination was pressed; sent after recording switched off.
-    void captured(quint32 keyCode, quint32 modifiers);
+    /// A combination was pressed (its stored key code and modifier mask); sent after recording switched off.
+    void captured(KeyCombo combo);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 class HttpClient;
 class KeyringQueue;
 class LoginItemAccess;
@@ -32,4 +34,7 @@ struct PreferencesContext {
     PreferencesHost& host;
     /// The launch-at-login switch's registration; nullptr where none is possible (the switch reads off).
     LoginItemAccess* loginItem = nullptr;
+    /// On a desktop that gives programs no global hotkeys, the command its own key binding must run; the
+    /// General tab then says so under the shortcuts. Empty where Orvalin registers its hotkeys itself.
+    QString desktopBindingCommand = {};
 };

@@ -28,12 +28,17 @@ public:
     bool keyboardGrabbedElsewhere() override;
     QStringList focusedWindowClass() override;
     bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
+    bool canReachFocusedWindow() override { return m_canReach; }
+    bool fallbackToolReachesFocusedWindow() override { return m_fallbackReaches; }
 
     void setCanInject(bool can) { m_canInject = can; }
     void setLayout(const QList<LayoutKey>& keys);
     void setKeyboardGrabbedElsewhere(bool grabbed) { m_grabbed = grabbed; }
     void setFocusedWindowClass(const QStringList& wmClass);
     void setSendSucceeds(bool succeeds) { m_sendSucceeds = succeeds; }
+    /// A desktop where nothing can type into the focused window (a Wayland window with no route).
+    void setCanReachFocusedWindow(bool can) { m_canReach = can; }
+    void setFallbackToolReachesFocusedWindow(bool reaches) { m_fallbackReaches = reaches; }
 
     QList<SentShortcut> sent() const;
     int layoutQueries() const { return m_layoutQueries; }
@@ -45,6 +50,8 @@ public:
 private:
     std::atomic<bool> m_canInject = true;
     std::atomic<bool> m_sendSucceeds = true;
+    std::atomic<bool> m_canReach = true;
+    std::atomic<bool> m_fallbackReaches = true;
     bool m_grabbed = false;
     QList<LayoutKey> m_layout = usLayout();
     int m_layoutQueries = 0;

@@ -17,13 +17,18 @@ public:
     void setValue(const QString& key, const QVariant& value) override
     {
         m_values.insert(key, value);
-        m_writtenKeys.append(key);
+        m_writes.append(QStringList{key});
+    }
+    void setValues(const QVariantMap& values) override
+    {
+        m_values.insert(values);
+        m_writes.append(values.keys());
     }
     void remove(const QString& key) override
     {
         m_values.remove(key);
         m_removedKeys.append(key);
-        m_writtenKeys.append(key);
+        m_writes.append(QStringList{key});
     }
     /// Nothing is on disk to keep safe.
     void protectIfNoneOf(const QStringList&) override {}
@@ -31,21 +36,29 @@ public:
     std::optional<QString> unreadableStoreLeftUnchanged() const override { return std::nullopt; }
 
     const QVariantMap& values() const { return m_values; }
-    /// Number of setValue and remove calls so far.
-    int writeCount() const { return int(m_writtenKeys.size()); }
-    /// The key of every setValue and remove call, in order.
-    const QStringList& writtenKeys() const { return m_writtenKeys; }
+    /// Number of writes (setValue, setValues and remove calls) so far.
+    int writeCount() const { return int(m_writes.size()); }
+    /// The keys of every write, in order.
+    QStringList writtenKeys() const
+    {
+        QStringList keys;
+        for (const QStringList& write : m_writes)
+            keys += write;
+        return keys;
+    }
+    /// The keys of each write, one list per write, in order.
+    const QList<QStringList>& writes() const { return m_writes; }
     /// The key of every remove call, in order.
     const QStringList& removedKeys() const { return m_removedKeys; }
     /// Forgets the recorded calls (the values stay).
     void clearRecord()
     {
-        m_writtenKeys.clear();
+        m_writes.clear();
         m_removedKeys.clear();
     }
 
 private:
     QVariantMap m_values;
-    QStringList m_writtenKeys;
+    QList<QStringList> m_writes;
     QStringList m_removedKeys;
 };

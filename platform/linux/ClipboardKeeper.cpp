@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/ClipboardKeeper.h"
 
+#include "platform/wayland/DataControlPasteboard.h"
+#include "platform/wayland/WaylandConnection.h"
+
 #include <QByteArray>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -98,6 +101,20 @@ int ClipboardKeeper::run(int argc, char** argv)
         return 1;
 
     QGuiApplication app(argc, argv);
+    // A Wayland compositor with the data-control protocol keeps the selection of a client without windows.
+    if (auto connection = WaylandConnection::open()) {
+        if (auto pasteboard = DataControlPasteboard::create(connection)) {
+            pasteboard->clearContents();
+            pasteboard->writeItems({PasteboardItem{flavours}});
+            if (pasteboard->confirmWrite())
+                return 1;
+            [[maybe_unused]] const ssize_t said = ::send(STDIN_FILENO, kReady, sizeof kReady - 1, MSG_NOSIGNAL);
+            ::close(STDIN_FILENO);
+            QObject::connect(pasteboard.get(), &DataControlPasteboard::changedElsewhere, &app, &QCoreApplication::quit);
+            QObject::connect(connection.get(), &WaylandConnection::broken, &app, &QCoreApplication::quit);
+            return app.exec();
+        }
+    }
     auto* mime = new QMimeData;
     for (const auto& [type, bytes] : std::as_const(flavours))
         mime->setData(type, bytes);

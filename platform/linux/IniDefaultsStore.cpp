@@ -129,6 +129,20 @@ void IniDefaultsStore::setValue(const QString& key, const QVariant& value)
     m_settings.sync();
 }
 
+void IniDefaultsStore::setValues(const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (m_memoryOnly) {
+            m_removed.remove(it.key());
+            m_overlay.insert(it.key(), it.value());
+        } else {
+            m_settings.setValue(it.key(), it.value());
+        }
+    }
+    if (!m_memoryOnly)
+        m_settings.sync();
+}
+
 void IniDefaultsStore::remove(const QString& key)
 {
     if (m_memoryOnly) {

@@ -21,6 +21,7 @@ public:
     bool contains(const QString& key) const override;
     QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
+    void setValues(const QVariantMap& values) override;
     void remove(const QString& key) override;
     void protectIfNoneOf(const QStringList& keys) override;
     std::optional<QString> backupOfUnreadableStore() const override { return m_backup; }

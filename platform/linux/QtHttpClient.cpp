@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QSemaphore>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -327,7 +328,15 @@ QtHttpClient::QtHttpClient() : m_gate(std::make_shared<Gate>())
     auto* worker = new Worker;
     worker->moveToThread(&m_thread);
     m_gate->worker = worker;
+    // WORKAROUND: with Qt 6.4's glib event dispatcher, an event posted to the worker while its thread was still
+    // starting (a client destroyed right after it was made) crashed in QEventDispatcherGlib::wakeUp. The thread
+    // emits started() once its dispatcher is in place; nothing is posted before that.
+    QSemaphore started;
+    const QMetaObject::Connection connection = QObject::connect(
+        &m_thread, &QThread::started, &m_thread, [&started] { started.release(); }, Qt::DirectConnection);
     m_thread.start();
+    started.acquire();
+    QObject::disconnect(connection);
 }
 
 QtHttpClient::~QtHttpClient()

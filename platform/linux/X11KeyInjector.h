@@ -18,6 +18,8 @@ public:
     bool keyboardGrabbedElsewhere() override;
     QStringList focusedWindowClass() override;
     bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
+    bool canReachFocusedWindow() override { return true; }
+    bool fallbackToolReachesFocusedWindow() override { return true; }
 
 private:
     struct ModifierKeys {

@@ -2,6 +2,7 @@
 #include "platform/linux/XcbHotkeyRegistrar.h"
 
 #include "platform/KeyCodeMap.h"
+#include "platform/KeyCombo.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -32,13 +33,13 @@ xcb_connection_t* qtConnection()
 quint16 xModifiersFor(quint32 modifiers)
 {
     quint16 mask = 0;
-    if (modifiers & 0x1000)
+    if (modifiers & ModifierMask::control)
         mask |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & 0x800)
+    if (modifiers & ModifierMask::option)
         mask |= XCB_MOD_MASK_1;
-    if (modifiers & 0x200)
+    if (modifiers & ModifierMask::shift)
         mask |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & 0x100)
+    if (modifiers & ModifierMask::command)
         mask |= XCB_MOD_MASK_4;
     return mask;
 }

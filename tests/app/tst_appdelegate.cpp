@@ -17,8 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void statusMenuItemsInOrder();
     void windowsAreKeptAndTheTaskbarFollowsThem();
     void newPrimaryHotkeyRetitlesMenuAndAbout();
+    void recordedHotkeyRegistersOnceAsAWhole();
     void bothUpdateItemsReachTheUpdater();
     void fetchDimsTheTrayIconOnly();
     void menuItemsRunThePipeline_data();
@@ -206,8 +209,7 @@ void TestAppDelegate::windowsAreKeptAndTheTaskbarFollowsThem()
 void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
 {
     configure(true, true);
-    m_platform->settings().setHotkeyKeyCode(36);
-    m_platform->settings().setHotkeyModifiers(0x300);
+    m_platform->settings().setHotkey({36, ModifierMask::shift | ModifierMask::command});
     m_delegate->reinstallHotkey();
     QCOMPARE(m_delegate->trayMenu()->actions().constFirst()->text(),
              QStringLiteral("Enrich && Paste (\u21e7\u2318\u21a9)"));
@@ -221,6 +223,45 @@ void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
                  QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: \u21e7\u2318\u21a9"));
     QCOMPARE(about->buttons().size(), 1);
     QCOMPARE(about->buttons().constFirst()->text(), QStringLiteral("OK"));
+}
+
+// A combination recorded in Preferences reaches the desktop whole: one change, one write of both halves and one
+// new registration, never the new key with the old modifiers on the way.
+void TestAppDelegate::recordedHotkeyRegistersOnceAsAWhole()
+{
+    configure(true, true);
+    m_delegate->openPreferences();
+    QTRY_VERIFY(m_delegate->preferencesWindow() && m_delegate->preferencesWindow()->isVisible());
+    auto* primary = m_delegate->preferencesWindow()->findChild<QPushButton*>(QStringLiteral("primaryHotkeyButton"));
+    QVERIFY(primary);
+    QTRY_VERIFY(primary->isVisible());
+    QTest::mouseClick(primary, Qt::LeftButton);
+    QCOMPARE(primary->text(), QStringLiteral("Press keys\u2026"));
+
+    Settings& settings = m_platform->settings();
+    QSignalSpy changed(&settings, &Settings::hotkeyChanged);
+    QList<KeyCombo> seen;
+    connect(&settings, &Settings::hotkeyChanged, this, [&] { seen.append(settings.hotkey()); });
+    m_platform->defaults->clearRecord();
+    m_hotkeys->clearCalls();
+    clearLogNow();
+
+    // Ctrl+Shift+J: J's X key code is 44, its stored code 38.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier, 44, 0, 0,
+                    QStringLiteral("j"));
+    QApplication::sendEvent(primary, &press);
+    const KeyCombo recorded{38, ModifierMask::control | ModifierMask::shift};
+    QTRY_COMPARE(settings.hotkey(), recorded);
+
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(seen, QList<KeyCombo>{recorded});
+    QCOMPARE(m_platform->defaults->writes(),
+             QList<QStringList>{(QStringList{QStringLiteral("hotkeyKeyCode"), QStringLiteral("hotkeyModifiers")})});
+    QCOMPARE(m_hotkeys->calls(),
+             (QStringList{QStringLiteral("unregister 514b5657/1"), QStringLiteral("removePressHandler"),
+                          QStringLiteral("installPressHandler"), QStringLiteral("register 514b5657/1 38 0x1200")}));
+    QTRY_COMPARE(logMessages(), QStringList{QStringLiteral("hotkey: installing 1 combo(s)")});
+    QCOMPARE(m_delegate->trayMenu()->actions().constFirst()->text(), QStringLiteral("Enrich && Paste (\u2303\u21e7J)"));
 }
 
 void TestAppDelegate::bothUpdateItemsReachTheUpdater()

@@ -70,8 +70,7 @@ void TestHotkeyInstall::installsConfiguredCombinations()
     QFETCH(QString, logLine);
     QFETCH(QStringList, registrations);
 
-    m_platform->settings().setHotkey2KeyCode(key2);
-    m_platform->settings().setHotkey2Modifiers(modifiers2);
+    m_platform->settings().setHotkey2({key2, modifiers2});
     HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
     QStringList expected{u"installPressHandler"_s};
     expected += registrations;
@@ -87,8 +86,7 @@ void TestHotkeyInstall::installsConfiguredCombinations()
 
 void TestHotkeyInstall::pressRunsEnrichmentWithPaste()
 {
-    m_platform->settings().setHotkey2KeyCode(40);
-    m_platform->settings().setHotkey2Modifiers(0x300);
+    m_platform->settings().setHotkey2({40, 0x300});
     HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
     QTRY_COMPARE(logMessages().size(), 1);
     QVERIFY(m_registrar->press(40, 0x300));
@@ -101,11 +99,9 @@ void TestHotkeyInstall::pressRunsEnrichmentWithPaste()
 void TestHotkeyInstall::clearingSecondaryLeavesPrimary()
 {
     Settings& settings = m_platform->settings();
-    settings.setHotkey2KeyCode(40);
-    settings.setHotkey2Modifiers(0x300);
+    settings.setHotkey2({40, 0x300});
     HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
-    settings.setHotkey2KeyCode(0);
-    settings.setHotkey2Modifiers(0);
+    settings.setHotkey2({});
     HotkeyInstall::reinstallHotkey(*m_manager, m_platform->settings(), onPress, nullptr);
     QCOMPARE(m_registrar->registrations(),
              (QList<FakeHotkeyRegistrar::Registration>{{{HotkeyManager::signature, 1}, 9, 0x1900}}));
@@ -119,10 +115,8 @@ void TestHotkeyInstall::reinstallRenamesFirstMenuItem()
     menu.addAction(u"Enrich Clipboard Only"_s);
     QCOMPARE(menu.actions().first()->iconText(), u"Enrich & Paste (\u2303\u2325\u2318V)"_s);
 
-    m_platform->settings().setHotkeyKeyCode(36);
-    m_platform->settings().setHotkeyModifiers(0x300);
-    m_platform->settings().setHotkey2KeyCode(40);
-    m_platform->settings().setHotkey2Modifiers(0x1000);
+    m_platform->settings().setHotkey({36, 0x300});
+    m_platform->settings().setHotkey2({40, ModifierMask::control});
     HotkeyInstall::reinstallHotkey(*m_manager, m_platform->settings(), onPress, &menu);
 
     QCOMPARE(menu.actions().first()->text(), u"Enrich && Paste (\u21E7\u2318\u21A9)"_s);

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using Combo = HotkeyManager::Combo;
+using Combo = KeyCombo;
 
 class TestHotkeyManager final : public QObject {
     Q_OBJECT

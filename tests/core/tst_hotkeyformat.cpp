@@ -138,15 +138,15 @@ void TestHotkeyFormat::displaysFollowAssignments()
 {
     FakePlatform platform;
     Settings& s = platform.settings();
-    s.setHotkey2KeyCode(9);
+    s.setHotkey2({9, 0});
     QVERIFY(!s.hotkey2IsSet());
-    s.setHotkey2Modifiers(0x200);
+    QCOMPARE(s.hotkey2Display(), QStringLiteral("Not set"));
+    s.setHotkey2({9, 0x200});
     QVERIFY(s.hotkey2IsSet());
     QCOMPARE(s.hotkey2Display(), QStringLiteral("\u21E7V"));
-    s.setHotkey2KeyCode(0);
+    s.setHotkey2({0, 0x200});
     QCOMPARE(s.hotkey2Display(), QStringLiteral("Not set"));
-    s.setHotkeyKeyCode(122);
-    s.setHotkeyModifiers(0x100);
+    s.setHotkey({122, 0x100});
     QCOMPARE(s.hotkeyDisplay(), QStringLiteral("\u2318key 122"));
 }
 

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void baseURLChangeClearsCloudId();
     void sameBaseURLKeepsCloudId();
     void tokenSavedAtWrittenAndRemoved();
+    void hotkeyIsOneValue_data();
+    void hotkeyIsOneValue();
     void primaryHotkeyZeroReadsBackAsDefault();
     void emptiedTemplateStaysEmptyUntilNextLoad();
     void setterDoesNotNormalise();
@@ -371,10 +373,6 @@ void TestSettings::persistence_data()
     };
     row("email", QStringLiteral("me@example.com"), "jiraEmail", QStringLiteral("me@example.com"));
     row("cloudId", QStringLiteral("abc-123"), "jiraCloudId", QStringLiteral("abc-123"));
-    row("hotkeyKeyCode", 11u, "hotkeyKeyCode", qint64(11));
-    row("hotkeyModifiers", 0x300u, "hotkeyModifiers", qint64(0x300));
-    row("hotkey2KeyCode", 0xFFFFFFFFu, "hotkey2KeyCode", qint64(0xFFFFFFFF));
-    row("hotkey2Modifiers", 0x1100u, "hotkey2Modifiers", qint64(0x1100));
     row("displayTemplate", QStringLiteral("<b>{key}</b> {summary}"), "displayTemplate",
         QStringLiteral("<b>{key}</b> {summary}"));
     row("confluenceTemplate", QStringLiteral("{title}"), "confluenceTemplate", QStringLiteral("{title}"));
@@ -429,10 +427,8 @@ void TestSettings::signalsOnlyOnChange_data()
     QTest::newRow("baseURL") << QByteArray("baseURL") << QVariant(QStringLiteral("https://a.atlassian.net"));
     QTest::newRow("email") << QByteArray("email") << QVariant(QStringLiteral("me@example.com"));
     QTest::newRow("cloudId") << QByteArray("cloudId") << QVariant(QStringLiteral("abc"));
-    QTest::newRow("hotkeyKeyCode") << QByteArray("hotkeyKeyCode") << QVariant(12u);
-    QTest::newRow("hotkeyModifiers") << QByteArray("hotkeyModifiers") << QVariant(0x100u);
-    QTest::newRow("hotkey2KeyCode") << QByteArray("hotkey2KeyCode") << QVariant(12u);
-    QTest::newRow("hotkey2Modifiers") << QByteArray("hotkey2Modifiers") << QVariant(0x100u);
+    QTest::newRow("hotkey") << QByteArray("hotkey") << QVariant::fromValue(KeyCombo{12, 0x100});
+    QTest::newRow("hotkey2") << QByteArray("hotkey2") << QVariant::fromValue(KeyCombo{12, 0x100});
     QTest::newRow("displayTemplate") << QByteArray("displayTemplate") << QVariant(QString());
     QTest::newRow("confluenceTemplate") << QByteArray("confluenceTemplate") << QVariant(QStringLiteral("{title}"));
     QTest::newRow("accountBaseURL") << QByteArray("accountBaseURL") << QVariant(QStringLiteral("https://x/"));
@@ -551,17 +547,68 @@ void TestSettings::tokenSavedAtWrittenAndRemoved()
     QCOMPARE(platform.settings().tokenSavedAt(), std::nullopt);
 }
 
+void TestSettings::hotkeyIsOneValue_data()
+{
+    QTest::addColumn<bool>("primary");
+    QTest::addColumn<KeyCombo>("combo");
+    QTest::addColumn<QVariantMap>("stored");
+
+    QTest::newRow("primary, both halves new") << true << KeyCombo{11, 0x300}
+                                              << QVariantMap{{QStringLiteral("hotkeyKeyCode"), qint64(11)},
+                                                             {QStringLiteral("hotkeyModifiers"), qint64(0x300)}};
+    QTest::newRow("primary, only the key new") << true << KeyCombo{40, 0x1900}
+                                               << QVariantMap{{QStringLiteral("hotkeyKeyCode"), qint64(40)},
+                                                              {QStringLiteral("hotkeyModifiers"), qint64(0x1900)}};
+    QTest::newRow("alternate, largest key code") << false << KeyCombo{0xFFFFFFFF, 0x1100}
+                                                 << QVariantMap{{QStringLiteral("hotkey2KeyCode"), qint64(0xFFFFFFFF)},
+                                                                {QStringLiteral("hotkey2Modifiers"), qint64(0x1100)}};
+    QTest::newRow("alternate, only the modifiers new")
+        << false << KeyCombo{0, 0x200}
+        << QVariantMap{{QStringLiteral("hotkey2KeyCode"), qint64(0)},
+                       {QStringLiteral("hotkey2Modifiers"), qint64(0x200)}};
+}
+
+// A combination changes as a whole: one signal, after which both halves are new, and one write holding both keys.
+void TestSettings::hotkeyIsOneValue()
+{
+    QFETCH(bool, primary);
+    QFETCH(KeyCombo, combo);
+    QFETCH(QVariantMap, stored);
+
+    FakePlatform platform;
+    Settings& s = platform.settings();
+    QSignalSpy changed(&s, primary ? &Settings::hotkeyChanged : &Settings::hotkey2Changed);
+    QSignalSpy other(&s, primary ? &Settings::hotkey2Changed : &Settings::hotkeyChanged);
+    QList<KeyCombo> seen;
+    connect(&s, primary ? &Settings::hotkeyChanged : &Settings::hotkey2Changed, this,
+            [&] { seen.append(primary ? s.hotkey() : s.hotkey2()); });
+
+    primary ? s.setHotkey(combo) : s.setHotkey2(combo);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(other.count(), 0);
+    QCOMPARE(seen, QList<KeyCombo>{combo});
+    QCOMPARE(platform.defaults->writes(), QList<QStringList>{stored.keys()});
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        QCOMPARE(platform.defaults->value(it.key()), it.value());
+
+    // The same combination again is written again and heard of by nobody.
+    primary ? s.setHotkey(combo) : s.setHotkey2(combo);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(platform.defaults->writeCount(), 2);
+
+    platform.reloadSettings();
+    QCOMPARE(primary ? platform.settings().hotkey() : platform.settings().hotkey2(), combo);
+}
+
 void TestSettings::primaryHotkeyZeroReadsBackAsDefault()
 {
     FakePlatform platform;
-    platform.settings().setHotkeyKeyCode(0);
-    platform.settings().setHotkeyModifiers(0);
-    QCOMPARE(platform.settings().hotkeyKeyCode(), 0u);
+    platform.settings().setHotkey({0, 0});
+    QCOMPARE(platform.settings().hotkey(), KeyCombo{});
     QCOMPARE(platform.defaults->value(QStringLiteral("hotkeyKeyCode")), QVariant(qint64(0)));
     QCOMPARE(platform.defaults->value(QStringLiteral("hotkeyModifiers")), QVariant(qint64(0)));
     platform.reloadSettings();
-    QCOMPARE(platform.settings().hotkeyKeyCode(), 9u);
-    QCOMPARE(platform.settings().hotkeyModifiers(), 0x1900u);
+    QCOMPARE(platform.settings().hotkey(), (KeyCombo{9, 0x1900}));
 }
 
 void TestSettings::emptiedTemplateStaysEmptyUntilNextLoad()

@@ -131,10 +131,8 @@ void TestSettingsFile::everyValueSurvivesInAFreshProcess()
     s.setBaseURL(QStringLiteral("https://acme.atlassian.net"));
     s.setEmail(QStringLiteral("me@example.com"));
     s.setCloudId(QStringLiteral("3f2b-cloud"));
-    s.setHotkeyKeyCode(11);
-    s.setHotkeyModifiers(0x300);
-    s.setHotkey2KeyCode(0xFFFFFFFF);
-    s.setHotkey2Modifiers(0x1100);
+    s.setHotkey({11, 0x300});
+    s.setHotkey2({0xFFFFFFFF, 0x1100});
     // Commas, quotes, a leading "@", a leading blank and non-ASCII text all have to come back as typed.
     s.setDisplayTemplate(QStringLiteral(" {key}, \"{TYPE}\" ; {summary} = <b>x</b> \\"));
     s.setConfluenceTemplate(QStringLiteral("@ByteArray({title}) \u2014 {space}"));
@@ -195,10 +193,8 @@ void TestSettingsFile::handWrittenFileLoads()
     QVERIFY(writeFile(file, content));
     installIniStore(file);
     const Settings& s = iniSettings();
-    QCOMPARE(s.hotkeyKeyCode(), 12u);
-    QCOMPARE(s.hotkeyModifiers(), 0x1900u);
-    QCOMPARE(s.hotkey2KeyCode(), 0u);
-    QCOMPARE(s.hotkey2Modifiers(), 0u);
+    QCOMPARE(s.hotkey(), (KeyCombo{12, 0x1900}));
+    QCOMPARE(s.hotkey2(), KeyCombo{});
     QCOMPARE(s.restoreClipboardAfterPaste(), false);
     QCOMPARE(s.pasteFormat(), PasteFormat::richLink);
     QCOMPARE(s.accountPasteFormat(), PasteFormat::markdown);
@@ -244,7 +240,7 @@ void TestSettingsFile::unreadableFileIsCopiedAside()
              QStringList{QStringLiteral("app: settings file could not be read; a copy was kept at ") + copy});
     // What could be read is used.
     QCOMPARE(s.email(), QStringLiteral("me@example.com"));
-    QCOMPARE(s.hotkeyKeyCode(), 12u);
+    QCOMPARE(s.hotkey().keyCode, 12u);
 
     // Writing goes on as usual; the copy keeps the user's original bytes, earlier copies stay untouched.
     s.setEmail(QStringLiteral("you@example.com"));
@@ -281,7 +277,7 @@ void TestSettingsFile::unreadableFileThatCannotBeCopiedIsLeftAlone()
 
     // Changes hold for this run, in memory, and never reach the file.
     s.setEmail(QStringLiteral("you@example.com"));
-    s.setHotkeyKeyCode(0);
+    s.setHotkey({0, Settings::defaultHotkey.modifiers});
     s.setTokenSavedAt(QDateTime::currentDateTimeUtc());
     s.setTokenSavedAt(std::nullopt);
     QCOMPARE(s.email(), QStringLiteral("you@example.com"));

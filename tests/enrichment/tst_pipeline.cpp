@@ -113,6 +113,8 @@ private Q_SLOTS:
     void clipboardThatRefusesTheLink();
     void pasteFailures_data();
     void pasteFailures();
+    void nothingReachesTheFocusedWindow();
+    void xdotoolNotTriedWhereItCannotReach();
     void fetchInFlightRefusesReTrigger();
     void tricklingAnswerEndsTheFetch();
     void pasteInFlightRefusesReTrigger();
@@ -634,6 +636,56 @@ void TestPipeline::pasteFailures()
     clearLogNow();
     m_pipeline->run(false);
     QCOMPARE(pipelineLines().value(1), QStringLiteral("enrich: detected ID 5f1a2b\u2026"));
+}
+
+// A Wayland desktop with no route into the focused window: the link stays for the user to paste, and the
+// banner comes once per run, not on every press.
+void TestPipeline::nothingReachesTheFocusedWindow()
+{
+    // Nothing to grant either: no Accessibility alert, the link is left for the user.
+    m_keys->setCanInject(false);
+    m_keys->setCanReachFocusedWindow(false);
+    const QString noRoute = QStringLiteral("enrich: nothing can type into the focused window on this desktop \u2014 "
+                                           "leaving enriched link for manual paste");
+    const QString banner = QStringLiteral(
+        "notify: Couldn't paste on this desktop \u2014 the link is on your clipboard; paste it with Ctrl+V.");
+    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
+    m_pipeline->run(true);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                          QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=urlOnly)"),
+                          noRoute, banner}));
+    QVERIFY(!m_pipeline->restorer().isDelivering());
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
+
+    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
+    clearLogNow();
+    m_pipeline->run(true);
+    QCOMPARE(pipelineLines().filter(QStringLiteral("notify: ")), QStringList{});
+    QVERIFY(pipelineLines().contains(noRoute));
+    QTest::qWait(int(restoreWindow.count()) * 5);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
+    QVERIFY(m_keys->sent().isEmpty());
+    QVERIFY(m_runner->calls().isEmpty());
+    QVERIFY(!openAlert());
+}
+
+// xdotool types into X windows only: where it cannot reach the focused window, a refused paste is reported as
+// such instead of as the tool's success.
+void TestPipeline::xdotoolNotTriedWhereItCannotReach()
+{
+    m_keys->setSendSucceeds(false);
+    m_keys->setFallbackToolReachesFocusedWindow(false);
+    m_platform->pasteboard->simulateExternalCopy(userCopy(recordId));
+    m_pipeline->run(true);
+    QTRY_VERIFY(
+        pipelineLines().contains(QStringLiteral("enrich: paste failed (could not type into the focused window)")));
+    QCOMPARE(
+        m_notifier->messages(),
+        QStringList{QStringLiteral("Clipboard updated but paste failed: could not type into the focused window.")});
+    QVERIFY(m_runner->calls().isEmpty());
+    QVERIFY(!m_pipeline->restorer().isDelivering());
 }
 
 void TestPipeline::fetchInFlightRefusesReTrigger()

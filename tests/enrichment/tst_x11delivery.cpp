@@ -60,6 +60,8 @@ public:
         sentAtNs = m_clock->nsecsElapsed();
         return m_real->sendPasteShortcut(keyCode, withShift);
     }
+    bool canReachFocusedWindow() override { return m_real->canReachFocusedWindow(); }
+    bool fallbackToolReachesFocusedWindow() override { return m_real->fallbackToolReachesFocusedWindow(); }
 
     std::atomic<qint64> sentAtNs = -1;
 

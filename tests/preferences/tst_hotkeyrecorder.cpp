@@ -90,8 +90,7 @@ private Q_SLOTS:
         QVERIFY(recorder.isActive());
 
         QTRY_COMPARE(captured.size(), 1);
-        QCOMPARE(captured.first().at(0).value<quint32>(), keyCode);
-        QCOMPARE(captured.first().at(1).value<quint32>(), mask);
+        QCOMPARE(captured.first().at(0).value<KeyCombo>(), (KeyCombo{keyCode, mask}));
         QVERIFY(!recorder.isActive());
         QVERIFY(!recorder.isMonitoring());
         QCOMPARE(active.size(), 2);
@@ -116,7 +115,7 @@ private Q_SLOTS:
 
         press(Qt::Key_K, Qt::ControlModifier, xKeyK);
         QTRY_COMPARE(captured.size(), 1);
-        QCOMPARE(captured.first().at(1).value<quint32>(), 0x1000u);
+        QCOMPARE(captured.first().at(0).value<KeyCombo>().modifiers, ModifierMask::control);
     }
 
     void secondComboBeforeTheReportIsAlsoTaken()
@@ -127,8 +126,8 @@ private Q_SLOTS:
         press(Qt::Key_K, Qt::ControlModifier, xKeyK);
         press(Qt::Key_J, Qt::ControlModifier, xKeyJ);
         QTRY_COMPARE(captured.size(), 2);
-        QCOMPARE(captured.at(0).at(0).value<quint32>(), 40u);
-        QCOMPARE(captured.at(1).at(0).value<quint32>(), 38u);
+        QCOMPARE(captured.at(0).at(0).value<KeyCombo>().keyCode, 40u);
+        QCOMPARE(captured.at(1).at(0).value<KeyCombo>().keyCode, 38u);
         QCOMPARE(m_edit->text(), QString());
     }
 

@@ -96,8 +96,7 @@ private Q_SLOTS:
         settings.setBaseURL(u"https://acme.atlassian.net"_s);
         settings.setEmail(u"sam@acme.example"_s);
         settings.setAccountBaseURL(u"https://admin.example.com/records/"_s);
-        settings.setHotkey2KeyCode(9);
-        settings.setHotkey2Modifiers(0x1200);
+        settings.setHotkey2({9, ModifierMask::control | ModifierMask::shift});
         QApplication::setPalette(dark ? darkPalette() : lightPalette());
 
         // A fresh view per palette: the window is built the way the shell builds it.

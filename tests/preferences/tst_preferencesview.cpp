@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -194,8 +195,7 @@ private Q_SLOTS:
         QCOMPARE(primary->toolTip(), u"Click, then press the key combination you want to use."_s);
         QCOMPARE(find<QPushButton>(u"resetHotkeyButton"_s)->toolTip(), u"Reset to ⌃⌥⌘V (the default hotkey)."_s);
 
-        m_platform->settings().setHotkey2KeyCode(40);
-        m_platform->settings().setHotkey2Modifiers(0x200);
+        m_platform->settings().setHotkey2({40, ModifierMask::shift});
         QCOMPARE(secondary->text(), u"⇧K"_s);
         QVERIFY(clear->isVisible());
     }
@@ -211,12 +211,28 @@ private Q_SLOTS:
 
         QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier | Qt::MetaModifier, 44, 0, 0, u"j"_s);
         QApplication::sendEvent(primary, &press);
-        QTRY_COMPARE(m_platform->settings().hotkeyKeyCode(), 38u);
-        QCOMPARE(m_platform->settings().hotkeyModifiers(), 0x900u);
+        QTRY_COMPARE(m_platform->settings().hotkey(), (KeyCombo{38, ModifierMask::option | ModifierMask::command}));
         QCOMPARE(m_delegate.reinstalls, 1);
         QCOMPARE(primary->text(), u"⌥⌘J"_s);
         QVERIFY(!tab->primaryRecorder()->isActive());
         QVERIFY(!tab->primaryRecorder()->isMonitoring());
+    }
+
+    // A desktop that gives programs no global hotkeys: the tab names the command the desktop's binding runs.
+    void desktopBindingLineOnlyWhereNeeded()
+    {
+        open();
+        QVERIFY(!m_view->findChild<QLabel*>(u"desktopBindingLabel"_s));
+        m_view.reset();
+        PreferencesContext context = preferencesContext(*m_platform, m_delegate, &m_loginItem);
+        context.desktopBindingCommand = u"orvalin --enrich-paste"_s;
+        m_view = std::make_unique<PreferencesView>(context);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        auto* line = find<QLabel>(u"desktopBindingLabel"_s);
+        QCOMPARE(line->text(), u"This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
+                               u"shortcut to the command orvalin --enrich-paste."_s);
+        QVERIFY(line->isVisible());
     }
 
     void onlyOneRecordingAtATime()
@@ -251,23 +267,19 @@ private Q_SLOTS:
 
     void resetAndClear()
     {
-        m_platform->settings().setHotkeyKeyCode(40);
-        m_platform->settings().setHotkeyModifiers(0x100);
-        m_platform->settings().setHotkey2KeyCode(38);
-        m_platform->settings().setHotkey2Modifiers(0x1000);
+        m_platform->settings().setHotkey({40, ModifierMask::command});
+        m_platform->settings().setHotkey2({38, ModifierMask::control});
         open();
         QTest::mouseClick(find<QPushButton>(u"primaryHotkeyButton"_s), Qt::LeftButton);
         QTest::mouseClick(find<QPushButton>(u"resetHotkeyButton"_s), Qt::LeftButton);
-        QCOMPARE(m_platform->settings().hotkeyKeyCode(), 9u);
-        QCOMPARE(m_platform->settings().hotkeyModifiers(), 0x1900u);
+        QCOMPARE(m_platform->settings().hotkey(), Settings::defaultHotkey);
         QCOMPARE(find<QPushButton>(u"primaryHotkeyButton"_s)->text(), u"⌃⌥⌘V"_s);
         QCOMPARE(m_delegate.reinstalls, 1);
 
         auto* clear = find<QPushButton>(u"clearHotkeyButton"_s);
         QVERIFY(clear->isVisible());
         QTest::mouseClick(clear, Qt::LeftButton);
-        QCOMPARE(m_platform->settings().hotkey2KeyCode(), 0u);
-        QCOMPARE(m_platform->settings().hotkey2Modifiers(), 0u);
+        QCOMPARE(m_platform->settings().hotkey2(), KeyCombo{});
         QCOMPARE(find<QPushButton>(u"secondaryHotkeyButton"_s)->text(), u"Not set"_s);
         QVERIFY(!clear->isVisible());
         QCOMPARE(m_delegate.reinstalls, 2);
@@ -423,7 +435,7 @@ private Q_SLOTS:
     // A screen reader's toggle or press does what a click does, setting included.
     void accessibilityActionsActLikeClicks()
     {
-        m_platform->settings().setHotkeyKeyCode(40);
+        m_platform->settings().setHotkey({40, Settings::defaultHotkey.modifiers});
         open();
         auto act = [](QWidget* widget, const QString& action) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -447,7 +459,7 @@ private Q_SLOTS:
         QCOMPARE(m_loginItem.requests, QList<bool>{true});
 
         act(find<QPushButton>(u"resetHotkeyButton"_s), QAccessibleActionInterface::pressAction());
-        QTRY_COMPARE(m_platform->settings().hotkeyKeyCode(), 9u);
+        QTRY_COMPARE(m_platform->settings().hotkey(), Settings::defaultHotkey);
         QCOMPARE(m_delegate.reinstalls, 1);
 
         // A sidebar row's toggle selects its tab.

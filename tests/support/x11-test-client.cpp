@@ -11,7 +11,8 @@
 //       and prints "ready"; asked to SAVE_TARGETS, it either reads every flavour of the clipboard ("saved
 //       <type> <base64>" each), answers that it has saved them and takes the clipboard over with them
 //       ("owning"), or answers that it has not ("refused").
-// Set RESOURCE_NAME to give the window another WM_CLASS instance name (for example "xterm").
+// Set RESOURCE_NAME to give the window another WM_CLASS instance name (for example "xterm"), OWNER_WINDOW to
+// give the clipboard owner a focused window of its own, APP_ID to give a native Wayland window another app id.
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
@@ -88,6 +89,17 @@ private:
     int m_delayMs;
 };
 
+void takeClipboard(const QStringList& flavours)
+{
+    auto* mime = new QMimeData;
+    for (const QString& flavour : flavours) {
+        const qsizetype eq = flavour.indexOf(u'=');
+        mime->setData(flavour.left(eq), QByteArray::fromBase64(flavour.mid(eq + 1).toLatin1()));
+    }
+    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    say("ready");
+}
+
 int own(QApplication& app, const QStringList& flavours)
 {
     std::unique_ptr<SlowAnswers> slow;
@@ -97,13 +109,22 @@ int own(QApplication& app, const QStringList& flavours)
             app.installNativeEventFilter(slow.get());
         }
     }
-    auto* mime = new QMimeData;
-    for (const QString& flavour : flavours) {
-        const qsizetype eq = flavour.indexOf(u'=');
-        mime->setData(flavour.left(eq), QByteArray::fromBase64(flavour.mid(eq + 1).toLatin1()));
+    // Under XWayland the compositor takes over only the X clipboard of the focused X program: a window then.
+    QTextEdit window;
+    QTimer poll;
+    if (qEnvironmentVariableIsSet("OWNER_WINDOW")) {
+        window.setWindowTitle(QStringLiteral("Orvalin test owner"));
+        window.show();
+        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+            if (window.isActiveWindow()) {
+                poll.stop();
+                takeClipboard(flavours);
+            }
+        });
+        poll.start(20);
+    } else {
+        takeClipboard(flavours);
     }
-    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
-    say("ready");
     return app.exec();
 }
 
@@ -234,6 +255,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvalin-test-x11client"));
+    // A native Wayland window's app id, as RESOURCE_NAME names an X window.
+    if (qEnvironmentVariableIsSet("APP_ID"))
+        QGuiApplication::setDesktopFileName(qEnvironmentVariable("APP_ID"));
     const QStringList args = QApplication::arguments().mid(1);
     if (args.value(0) == QStringLiteral("own"))
         return own(app, args.mid(1));
