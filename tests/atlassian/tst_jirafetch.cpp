@@ -416,8 +416,9 @@ private Q_SLOTS:
         withComment.commentText = QStringLiteral("Hello");
         withComment.commentAuthor = QStringLiteral("Ada");
         QTest::newRow("issue found") << 200 << withComment;
-        QTest::newRow("issue failed: the comment does not count")
-            << 500 << failure(QStringLiteral("Jira returned HTTP 500"));
+        FetchResult issueFailed = failure(QStringLiteral("Jira returned HTTP 500"));
+        issueFailed.httpStatus = 500;
+        QTest::newRow("issue failed: the comment does not count") << 500 << issueFailed;
     }
     void theCommentIsAskedForWhileTheIssueIsOnItsWay()
     {
