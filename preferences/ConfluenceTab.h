@@ -19,7 +19,6 @@ public:
     /// Fetches the page named in the input field for the preview; failures show in the error line.
     void fetchConfluencePreviewPage();
 
-    std::optional<ConfluencePreview> previewPage() const { return m_previewPage; }
     /// The Confluence template rendered for the fetched page or the sample; style markers kept.
     QString previewRendered() const;
 
