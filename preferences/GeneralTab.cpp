@@ -117,7 +117,7 @@ QWidget* GeneralTab::buildHotkeySection()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(FieldStyles::sectionSpacing);
 
-    auto makeRow = [body](QLabel* label) {
+    auto makeRow = [](QLabel* label) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         label->setMinimumWidth(76);

@@ -8,10 +8,18 @@
 #include <QThread>
 
 #include <xcb/xcb.h>
-// WORKAROUND: xcb/xkb.h names a struct member "explicit", a C++ keyword.
+// WORKAROUND: xcb/xkb.h names a struct member "explicit", a C++ keyword. Clang warns about a macro that
+// hides a keyword; here hiding it is the point, for this one header only.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #include <xcb/xtest.h>
 
 #include <cstdlib>
