@@ -73,6 +73,8 @@ int main(int argc, char* argv[])
     Pipeline pipeline(services, settings, keyring, delegate);
     session->setClipboardOnlyHandler([&pipeline] { pipeline.run(false); });
     QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
+    delegate.setRecentLinks(pipeline.recent());
+    QObject::connect(&delegate, &AppDelegate::repasteRequested, &pipeline, &Pipeline::repaste);
 
     // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.
     // Either way the user's copy is put back and outlives Orvalin.

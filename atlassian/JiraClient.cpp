@@ -215,6 +215,7 @@ void JiraClient::fetchSummary(const ClientContext& context, const QString& key, 
         log(QStringLiteral("fetchSummary: HTTP ") + number(status) + QStringLiteral(" for issue/") + key);
         if (status != 200) {
             failed.error = ServerAnswer::httpStatusError(QStringLiteral("Jira"), response);
+            failed.httpStatus = status;
             completion(failed);
             return;
         }

@@ -186,7 +186,11 @@ private Q_SLOTS:
 
         const auto [result, calls] = fetch(QStringLiteral("ABC-12"));
         QCOMPARE(calls, 1);
-        QCOMPARE(result, failure(error));
+        // An answer other than 200 says its status, for the caller to name the site of a rejection.
+        FetchResult expected = failure(error);
+        if (response.status != 200)
+            expected.httpStatus = response.status;
+        QCOMPARE(result, expected);
         QCOMPARE(logMessages(), QStringList{QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway")} + logTail);
     }
 
