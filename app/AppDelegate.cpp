@@ -351,6 +351,7 @@ void AppDelegate::showAbout()
 {
     if (m_aboutAlert)
         delete m_aboutAlert.data();
+    ShellWindow::useApplicationIcon();
     auto* alert = new QMessageBox;
     alert->setObjectName(QStringLiteral("aboutAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);

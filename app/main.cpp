@@ -9,6 +9,7 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "core/AppInfo.h"
+#include "core/Dispatch.h"
 #include "core/KeyringQueue.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
@@ -18,7 +19,6 @@
 #include "platform/linux/DBusInstanceBus.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSessionManager>
 
 // The composition root: every long-lived object is made here, in dependency order, and handed what it uses.
@@ -48,7 +48,6 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(AppInfo::displayName);
     QApplication::setApplicationVersion(AppInfo::version);
     QApplication::setDesktopFileName(AppInfo::bundleIdentifier);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")));
     // Orvalin lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -81,6 +80,8 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &pipeline,
                      [&pipeline](QSessionManager&) { pipeline.restorer().finishBeforeExit(); });
     delegate.start();
+    // Once the icon is up: the first press then finds the gateway's connection open.
+    Dispatch::toMain(&pipeline, [&pipeline] { pipeline.openGatewayAhead(); });
     if (!platformNote.isEmpty())
         log(platformNote);
     RemoteControl::attach(instance, delegate, CommandLine::startupRequest(command.action));

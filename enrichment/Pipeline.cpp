@@ -19,8 +19,13 @@
 #include "enrichment/Pasting.h"
 #include "enrichment/PipelineHost.h"
 #include "enrichment/Templates.h"
+#include "platform/FreedMemory.h"
+#include "platform/HttpClient.h"
 #include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
+
+#include <QScopeGuard>
+#include <QUrl>
 
 namespace {
 
@@ -96,11 +101,79 @@ struct Pipeline::TokenTexts {
     }
 };
 
+// The Jira token read started at the press, before the clipboard is read and the reference found: by the time
+// a Jira link is known the keyring has been at work for that long. The answer goes to whoever asks for it, or is
+// dropped with this record when the press turns out to need another token or none.
+struct Pipeline::EarlyToken {
+    QString account;
+    std::optional<KeyringQueue::TokenRead> read;
+    std::function<void(const KeyringQueue::TokenRead&)> waiting;
+};
+
 Pipeline::Pipeline(const Services& services, Settings& settings, KeyringQueue& keyring, PipelineHost& host,
                    std::chrono::milliseconds restoreWindow, QObject* parent)
     : QObject(parent), m_services(services), m_settings(settings), m_keyring(keyring), m_host(host),
       m_restorer(services.pasteboard, restoreWindow)
 {
+    // A second after the pipeline has gone quiet, what the trigger read from the clipboard is dropped and the
+    // freed memory handed back to the system. The timer runs only after a trigger, never while Orvalin is idle.
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(1000);
+    connect(&m_quiet, &QTimer::timeout, this, [this] {
+        if (m_host.isFetching() || m_restorer.isDelivering()) {
+            m_quiet.start();
+            return;
+        }
+        m_services.pasteboard.forgetOwner();
+        FreedMemory::giveBack();
+    });
+}
+
+void Pipeline::openGatewayAhead()
+{
+    if (m_settings.email().isEmpty())
+        return;
+    const QUrl gateway(m_settings.apiGatewayURL());
+    if (gateway.isValid())
+        m_services.http.preconnect(gateway);
+}
+
+void Pipeline::giveBackMemoryOnceQuiet()
+{
+    m_quiet.start();
+}
+
+void Pipeline::startEarlyTokenRead()
+{
+    m_earlyToken.reset();
+    // Only where a Jira link can be found and fetched at all.
+    if (m_settings.email().isEmpty() || m_settings.baseURL().isEmpty())
+        return;
+    auto early = std::make_shared<EarlyToken>();
+    early->account = AppInfo::keychainAccount;
+    m_earlyToken = early;
+    m_keyring.loadToken(early->account, this, [early](const KeyringQueue::TokenRead& read) {
+        if (auto waiting = std::move(early->waiting))
+            waiting(read);
+        else
+            early->read = read;
+    });
+}
+
+void Pipeline::readToken(const QString& account, std::function<void(const KeyringQueue::TokenRead&)> done)
+{
+    const std::shared_ptr<EarlyToken> early = std::exchange(m_earlyToken, nullptr);
+    if (!early || early->account != account) {
+        m_keyring.loadToken(account, this, std::move(done));
+        return;
+    }
+    if (early->read) {
+        const KeyringQueue::TokenRead read = *early->read;
+        early->read.reset();
+        done(read);
+        return;
+    }
+    early->waiting = std::move(done);
 }
 
 void Pipeline::notify(const QString& message)
@@ -132,27 +205,26 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
         return;
     }
     m_host.setFetching(true);
-    m_keyring.loadToken(texts.account, this,
-                        [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
-                            if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
-                                m_host.setFetching(false);
-                                log(texts.lockedLog);
-                                notify(texts.lockedMessage);
-                                return;
-                            }
-                            if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {
-                                m_host.setFetching(false);
-                                log(texts.noTokenLog);
-                                notify(texts.noTokenMessage);
-                                m_host.openPreferences();
-                                return;
-                            }
-                            if (!passesAccessibilityGate(pasteAfter)) {
-                                m_host.setFetching(false);
-                                return;
-                            }
-                            go(read.token);
-                        });
+    readToken(texts.account, [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
+        if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
+            m_host.setFetching(false);
+            log(texts.lockedLog);
+            notify(texts.lockedMessage);
+            return;
+        }
+        if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {
+            m_host.setFetching(false);
+            log(texts.noTokenLog);
+            notify(texts.noTokenMessage);
+            m_host.openPreferences();
+            return;
+        }
+        if (!passesAccessibilityGate(pasteAfter)) {
+            m_host.setFetching(false);
+            return;
+        }
+        go(read.token);
+    });
 }
 
 // pastedNote, when there is one, is what the user hears once the paste went through (a list whose items could
@@ -544,6 +616,13 @@ void Pipeline::run(bool pasteAfter)
         (pasteAfter ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(')'));
     if (refusesReTrigger())
         return;
+    giveBackMemoryOnceQuiet();
+    // While the clipboard is read and the reference found, the keyring reads the Jira token and the connection
+    // to the gateway is set up again if it was closed while Orvalin sat idle.
+    startEarlyTokenRead();
+    // A token read early that this press did not take is dropped when its answer comes.
+    const auto dropEarlyToken = qScopeGuard([this] { m_earlyToken.reset(); });
+    openGatewayAhead();
     // Whatever an owner did on an earlier press (answered slowly, offered nothing), it is asked afresh now.
     m_services.pasteboard.forgetOwner();
     const std::optional<QString> text = m_services.pasteboard.stringForType(PasteboardType::string);

@@ -3,6 +3,7 @@
 
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
+#include "core/KeyringQueue.h"
 #include "core/PasteFormat.h"
 #include "enrichment/ClipboardRestorer.h"
 #include "enrichment/Detection.h"
@@ -12,11 +13,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class KeyringQueue;
 class PipelineHost;
 class Settings;
 struct AccountRef;
@@ -35,6 +37,8 @@ public:
 
     /// Runs one trigger; returns once the work is dispatched.
     void run(bool pasteAfter);
+    /// When an account is set up, opens the connection to the gateway now, so the next fetch finds it open.
+    void openGatewayAhead();
 
     ClipboardRestorer& restorer() { return m_restorer; }
     /// The links written lately, for the tray's Recent menu. Kept in memory only.
@@ -51,6 +55,10 @@ private:
     struct TokenTexts;
     void withToken(const TokenTexts& texts, bool pasteAfter, std::function<void(const QString&)> go);
     bool refusesReTrigger();
+    struct EarlyToken;
+    void startEarlyTokenRead();
+    void readToken(const QString& account, std::function<void(const KeyringQueue::TokenRead&)> done);
+    void giveBackMemoryOnceQuiet();
     void deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote = {});
     void deliver(const QString& displayText, const QString& url, PasteFormat format, const QString& label,
                  bool pasteAfter);
@@ -79,4 +87,6 @@ private:
     RecentLinks m_recent;
     int m_listParallel = FetchQueue::defaultParallel;
     bool m_toldNoPasteRoute = false;
+    std::shared_ptr<EarlyToken> m_earlyToken;
+    QTimer m_quiet;
 };

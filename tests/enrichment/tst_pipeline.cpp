@@ -428,6 +428,9 @@ void TestPipeline::jiraPasteRestoresUserCopy()
     // The run used the credentials of the settings and the keyring.
     const auto issueRequests = m_service->requestsTo(QStringLiteral("*/issue/ABC-12"));
     QCOMPARE(issueRequests.size(), 1);
+    // The token read that started with the press is the one the fetch used: one read, not two.
+    QCOMPARE(m_platform->secrets->calls().filter(QStringLiteral("read ")),
+             QStringList{QStringLiteral("read ") + AppInfo::keychainService + u'/' + AppInfo::keychainAccount});
 }
 
 void TestPipeline::confluenceRuns_data()

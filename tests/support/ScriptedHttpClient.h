@@ -25,6 +25,8 @@ public:
         return std::make_shared<Finished>();
     }
 
+    void preconnect(const QUrl&) override {}
+
     const QList<HttpRequest>& requests() const { return m_requests; }
 
 private:
