@@ -31,8 +31,11 @@ QWidget* section(const QString& title, QLayout* body, QWidget* parent)
     return widget;
 }
 
+// The caption at the left of a two-line example that elides in the middle.
 QHBoxLayout* exampleRow(const QString& captionText, ExampleLabel* example, QWidget* parent)
 {
+    example->setMaximumLines(2);
+    example->setElideMode(Qt::ElideMiddle);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     auto* caption = FieldStyles::caption(captionText, parent);
@@ -75,8 +78,6 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
         this));
     m_link = new ExampleLabel(this);
     m_link->setObjectName(QStringLiteral("accountLinkExampleLabel"));
-    m_link->setMaximumLines(2);
-    m_link->setElideMode(Qt::ElideMiddle);
     linksBody->addLayout(exampleRow(QStringLiteral("Link:"), m_link, this));
     layout->addWidget(section(QStringLiteral("ID links"), linksBody, this));
 
@@ -96,8 +97,6 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
         this));
     m_pasteExample = new ExampleLabel(this);
     m_pasteExample->setObjectName(QStringLiteral("accountPasteExampleLabel"));
-    m_pasteExample->setMaximumLines(2);
-    m_pasteExample->setElideMode(Qt::ElideMiddle);
     formatBody->addLayout(exampleRow(QStringLiteral("Pastes as:"), m_pasteExample, this));
     layout->addWidget(section(QStringLiteral("Paste format"), formatBody, this));
 

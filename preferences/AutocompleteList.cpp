@@ -117,11 +117,7 @@ bool AutocompleteList::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list) {
         if (event->type() == QEvent::KeyPress)
             return handleKey(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::KeyRelease && m_keyTarget) {
-            QCoreApplication::sendEvent(m_keyTarget, event);
-            return true;
-        }
-        if (event->type() == QEvent::InputMethod && m_keyTarget) {
+        if ((event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod) && m_keyTarget) {
             QCoreApplication::sendEvent(m_keyTarget, event);
             return true;
         }

@@ -15,8 +15,6 @@ public:
     /// Wraps control, which becomes this widget's child and its focus proxy.
     explicit BorderedField(QWidget* control, QWidget* parent = nullptr);
 
-    QWidget* control() const { return m_control; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -5,21 +5,17 @@
 #include "atlassian/ConfluenceClient.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
-#include "core/KeyringQueue.h"
 #include "core/Settings.h"
 #include "enrichment/Templates.h"
-#include "preferences/FieldStyles.h"
 #include "preferences/PreferencesContext.h"
 #include "preferences/PreviewBox.h"
 #include "preferences/TemplateCatalog.h"
 #include "preferences/TemplateField.h"
-#include "preferences/TemplateTabParts.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 const ConfluencePreview ConfluenceTab::samplePage{QStringLiteral("Q3 Planning Notes"), QStringLiteral("ENG"),
                                                   QStringLiteral("Page"), QStringLiteral("4587213")};
@@ -39,67 +35,33 @@ bool isAllNumeric(const QString& text)
 } // namespace
 
 ConfluenceTab::ConfluenceTab(const PreferencesContext& context, QWidget* parent)
-    : QWidget(parent), m_settings(context.settings), m_keyring(context.keyring), m_http(context.http)
+    : TemplateTab(context,
+                  {.objectName = QStringLiteral("confluenceSection"),
+                   .fieldName = QStringLiteral("confluenceTemplateField"),
+                   .resetName = QStringLiteral("resetConfluenceTemplateButton"),
+                   .placeholders = TemplateCatalog::confluencePlaceholders(),
+                   .text = context.settings.confluenceTemplate(),
+                   .caption = QStringLiteral(
+                       "Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page "
+                       "URL; `{title}` is fetched. Use `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
+                  parent)
 {
-    setObjectName(QStringLiteral("confluenceSection"));
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(FieldStyles::confluenceSpacing);
-
-    const TemplateTabParts::Editor editor = TemplateTabParts::editor(
-        {.fieldName = QStringLiteral("confluenceTemplateField"),
-         .resetName = QStringLiteral("resetConfluenceTemplateButton"),
-         .placeholders = TemplateCatalog::confluencePlaceholders(),
-         .text = m_settings.confluenceTemplate(),
-         .height = m_fieldHeight,
-         .caption = QStringLiteral(
-             "Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page URL; "
-             "`{title}` is fetched. Use `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
-        this);
-    m_templateField = editor.field;
-    m_templateController = editor.controller;
     connect(m_templateField, &TemplateField::templateEdited, &m_settings, &Settings::setConfluenceTemplate);
-    connect(m_templateField, &TemplateField::contentHeightReported, this, &ConfluenceTab::onContentHeight);
-    connect(editor.resetButton, &QPushButton::clicked, this,
+    connect(m_resetButton, &QPushButton::clicked, this,
             [this] { m_settings.setConfluenceTemplate(Settings::defaultConfluenceTemplate); });
-    stack->addLayout(editor.group);
 
-    auto* previewGroup = new QVBoxLayout;
-    previewGroup->setSpacing(10);
-    m_previewSource =
-        TemplateTabParts::addPreviewHeader(previewGroup, QStringLiteral("confluencePreviewSourceLabel"), this);
-
-    m_previewBox = new PreviewBox(this);
-    m_previewBox->setObjectName(QStringLiteral("confluencePreviewTextLabel"));
-    previewGroup->addWidget(m_previewBox);
-
-    const TemplateTabParts::FetchRow fetch =
-        TemplateTabParts::addFetchRow(previewGroup,
-                                      {.caption = QStringLiteral("Try a real page:"),
-                                       .inputName = QStringLiteral("confluencePreviewLineEdit"),
-                                       .inputPlaceholder = QStringLiteral("Paste a page URL"),
-                                       .inputStretch = 1,
-                                       .fetchName = QStringLiteral("fetchConfluencePreviewButton"),
-                                       .clearName = QStringLiteral("clearConfluencePreviewButton")},
-                                      this);
-    fetch.input->setMaximumWidth(maximumInputWidth);
+    addPreviewHeader(QStringLiteral("confluencePreviewSourceLabel"));
+    addPreviewBody({.boxName = QStringLiteral("confluencePreviewTextLabel"),
+                    .caption = QStringLiteral("Try a real page:"),
+                    .inputName = QStringLiteral("confluencePreviewLineEdit"),
+                    .inputPlaceholder = QStringLiteral("Paste a page URL"),
+                    .fetchName = QStringLiteral("fetchConfluencePreviewButton"),
+                    .clearName = QStringLiteral("clearConfluencePreviewButton"),
+                    .errorName = QStringLiteral("confluencePreviewErrorLabel")});
+    m_input->setMaximumWidth(maximumInputWidth);
     // The field takes the room first (up to its maximum); the spacer only gets what is left over.
-    fetch.row->addStretch(0);
-    m_input = fetch.input;
-    m_fetchButton = fetch.fetchButton;
-    m_clearButton = fetch.clearButton;
-    connect(m_input, &QLineEdit::returnPressed, this, &ConfluenceTab::fetchConfluencePreviewPage);
-    connect(m_input, &QLineEdit::textChanged, this, &ConfluenceTab::updateFetchControls);
-    connect(m_fetchButton, &QPushButton::clicked, this, &ConfluenceTab::fetchConfluencePreviewPage);
-    connect(m_clearButton, &QPushButton::clicked, this, [this] {
-        m_previewPage.reset();
-        setPreviewError(QString());
-        updatePreview();
-    });
-
-    m_previewError = TemplateTabParts::errorLine(QStringLiteral("confluencePreviewErrorLabel"), this);
-    previewGroup->addWidget(m_previewError);
-    stack->addLayout(previewGroup);
+    m_fetchRow->setStretchFactor(m_input, 1);
+    m_fetchRow->addStretch(0);
 
     connect(&m_settings, &Settings::confluenceTemplateChanged, this, [this] {
         m_templateField->setTemplateText(m_settings.confluenceTemplate());
@@ -115,13 +77,10 @@ QString ConfluenceTab::previewRendered() const
                                                 page.id);
 }
 
-void ConfluenceTab::onContentHeight(int height)
+void ConfluenceTab::clearFetched()
 {
-    // Grows with the template, never shrinks, and has no grip.
-    if (height <= m_fieldHeight)
-        return;
-    m_fieldHeight = height;
-    m_templateField->setFixedHeight(height);
+    m_previewPage.reset();
+    updatePreview();
 }
 
 void ConfluenceTab::updatePreview()
@@ -132,48 +91,16 @@ void ConfluenceTab::updatePreview()
     updateFetchControls();
 }
 
-void ConfluenceTab::updateFetchControls()
-{
-    m_fetchButton->setText(m_isFetching ? QStringLiteral("Fetching\u2026") : QStringLiteral("Fetch"));
-    m_fetchButton->setEnabled(!m_isFetching && !m_input->text().trimmed().isEmpty());
-    m_clearButton->setVisible(m_previewPage.has_value());
-}
-
-void ConfluenceTab::setPreviewError(const QString& error)
-{
-    m_previewError->setText(error);
-    m_previewError->setVisible(!error.isEmpty());
-}
-
 void ConfluenceTab::fetchConfluencePreviewPage()
 {
     const QString input = m_input->text().trimmed();
     if (input.isEmpty())
         return;
-    if (m_settings.email().isEmpty()) {
-        setPreviewError(QStringLiteral("Set your Atlassian email first."));
-        return;
-    }
-    // Busy from the keyring read on: the keyring may be locked and take a while.
-    m_isFetching = true;
-    updateFetchControls();
-    const ClientContext captured = ClientContext::capture(m_settings, m_http);
-    m_keyring.loadToken(AppInfo::keychainAccountConfluence, this,
-                        [this, captured, input](const KeyringQueue::TokenRead& read) {
-                            if (read.status != KeyringQueue::TokenRead::Status::found || read.token.isEmpty()) {
-                                m_isFetching = false;
-                                setPreviewError(read.status == KeyringQueue::TokenRead::Status::unavailable
-                                                    ? QStringLiteral("Couldn't read the Confluence API token from the "
-                                                                     "keyring. Unlock the keyring and try again.")
-                                                    : QStringLiteral("Set your Confluence API token first "
-                                                                     "(Connection tab)."));
-                                updateFetchControls();
-                                return;
-                            }
-                            ClientContext context = captured;
-                            context.token = read.token;
-                            fetchPage(context, input);
-                        });
+    fetchWithToken(AppInfo::keychainAccountConfluence,
+                   QStringLiteral("Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
+                                  "try again."),
+                   QStringLiteral("Set your Confluence API token first (Connection tab)."),
+                   [this, input](const ClientContext& context) { fetchPage(context, input); });
 }
 
 void ConfluenceTab::fetchPage(const ClientContext& context, const QString& input)
@@ -201,9 +128,7 @@ void ConfluenceTab::fetchPage(const ClientContext& context, const QString& input
     setPreviewError(QString());
     auto done = Dispatch::onMainWhileAlive<ConfluenceClient::ConfluenceFetchResult>(
         this, [this, pageId, space, type](const ConfluenceClient::ConfluenceFetchResult& result) {
-            m_isFetching = false;
-            if (result.discoveredCloudId)
-                m_settings.setCloudId(*result.discoveredCloudId);
+            endFetch(result.discoveredCloudId);
             if (result.title) {
                 m_previewPage = ConfluencePreview{*result.title, space, type, pageId};
                 setPreviewError(QString());

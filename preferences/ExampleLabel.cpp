@@ -3,6 +3,7 @@
 
 #include "preferences/AccessibleRoles.h"
 #include "preferences/FieldStyles.h"
+#include "preferences/StyledMarked.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -105,18 +106,10 @@ QString ExampleLabel::html(const QList<StyledRun>& runs) const
         color = FieldStyles::accentColor(palette());
     else if (m_look == Look::secondary)
         color = FieldStyles::secondaryColor(palette());
-    QString body;
-    for (const StyledRun& run : runs) {
-        QString piece = run.text.toHtmlEscaped();
-        if (run.bold)
-            piece = QStringLiteral("<b>") + piece + QStringLiteral("</b>");
-        if (run.italic)
-            piece = QStringLiteral("<i>") + piece + QStringLiteral("</i>");
-        body += piece;
-    }
     return QStringLiteral("<span style=\"color: %1;%2 white-space: pre-wrap;\">%3</span>")
         .arg(color.name(QColor::HexArgb),
-             m_look == Look::link ? QStringLiteral(" text-decoration: underline;") : QString(), body);
+             m_look == Look::link ? QStringLiteral(" text-decoration: underline;") : QString(),
+             StyledMarked::runsHtml(runs));
 }
 
 void ExampleLabel::prepare(QTextDocument& document, const QString& html, int width) const

@@ -20,8 +20,7 @@ namespace FieldStyles {
 inline constexpr int contentMargin = 28;
 /// Spacing of the tabs' top-level stacks.
 inline constexpr int generalSpacing = 24;
-inline constexpr int jiraSpacing = 20;
-inline constexpr int confluenceSpacing = 20;
+inline constexpr int templateSpacing = 20;
 inline constexpr int accountSpacing = 24;
 inline constexpr int connectionSpacing = 16;
 /// A section: its header above a body.

@@ -24,7 +24,6 @@ public:
     void setActive(bool active);
     /// Whether the host is on screen; the watcher runs only while both this and active hold.
     void setAttached(bool attached);
-    bool isAttached() const { return m_attached; }
     /// True while the event filter is installed.
     bool isMonitoring() const { return m_monitoring; }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/PreferencesTab.h"
 
-#include "preferences/FieldStyles.h"
-
 namespace PreferencesTabs {
 
 const QList<PreferencesTab>& allCases()
@@ -44,23 +42,6 @@ QString identifier(PreferencesTab tab)
         return QStringLiteral("connection");
     }
     return {};
-}
-
-int stackSpacing(PreferencesTab tab)
-{
-    switch (tab) {
-    case PreferencesTab::general:
-        return FieldStyles::generalSpacing;
-    case PreferencesTab::jira:
-        return FieldStyles::jiraSpacing;
-    case PreferencesTab::confluence:
-        return FieldStyles::confluenceSpacing;
-    case PreferencesTab::account:
-        return FieldStyles::accountSpacing;
-    case PreferencesTab::connection:
-        return FieldStyles::connectionSpacing;
-    }
-    return 0;
 }
 
 } // namespace PreferencesTabs

@@ -15,6 +15,4 @@ QString title(PreferencesTab tab);
 /// A short lower-case name for object names and file names ("general", ..., "account", "connection"); the
 /// sidebar tile is the resource icon "tab-" + identifier, a light tile with a darker glyph of the same hue.
 QString identifier(PreferencesTab tab);
-/// Spacing of the tab's top-level stack.
-int stackSpacing(PreferencesTab tab);
 } // namespace PreferencesTabs

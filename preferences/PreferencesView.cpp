@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/PreferencesView.h"
 
+#include "preferences/AccountTab.h"
+#include "preferences/ConfluenceTab.h"
+#include "preferences/ConnectionTab.h"
 #include "preferences/FieldStyles.h"
+#include "preferences/GeneralTab.h"
 #include "preferences/Icons.h"
 #include "preferences/JiraPreviewState.h"
+#include "preferences/JiraTab.h"
 #include "preferences/PreferencesContext.h"
-#include "preferences/PreferencesTabFactory.h"
 #include "preferences/SidebarDelegate.h"
 #include "preferences/WindowStyle.h"
 
@@ -16,6 +20,27 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+// The content widget of a tab; the one place that knows the tab classes. The Jira and General tabs share
+// preview.
+QWidget* createTab(PreferencesTab tab, const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
+{
+    switch (tab) {
+    case PreferencesTab::general:
+        return new GeneralTab(context, preview, parent);
+    case PreferencesTab::jira:
+        return new JiraTab(context, preview, parent);
+    case PreferencesTab::confluence:
+        return new ConfluenceTab(context, parent);
+    case PreferencesTab::account:
+        return new AccountTab(context.settings, parent);
+    case PreferencesTab::connection:
+        return new ConnectionTab(context, parent);
+    }
+    return new QWidget(parent);
+}
+} // namespace
 
 PreferencesView::PreferencesView(const PreferencesContext& context, QWidget* parent)
     : QWidget(parent), m_jiraPreview(new JiraPreviewState(context.settings, this))
@@ -69,7 +94,7 @@ PreferencesView::PreferencesView(const PreferencesContext& context, QWidget* par
         const int margin = FieldStyles::contentMargin;
         pageLayout->setContentsMargins(margin, margin, margin, margin);
         pageLayout->setSpacing(0);
-        QWidget* content = PreferencesTabFactory::create(tab, context, *m_jiraPreview, page);
+        QWidget* content = createTab(tab, context, *m_jiraPreview, page);
         if (content->objectName().isEmpty())
             content->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Section"));
         content->setAccessibleName(PreferencesTabs::title(tab));

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/SegmentedControl.h"
 
-#include "preferences/FieldStyles.h"
-
 #include "preferences/AccessibleRoles.h"
+#include "preferences/FieldStyles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -56,12 +55,6 @@ void SegmentedControl::setCurrentIndex(int index)
     m_buttons.at(index)->setChecked(true);
     m_settingIndex = false;
     m_current = index;
-}
-
-QRect SegmentedControl::segmentRect(int index) const
-{
-    const QPushButton* button = m_buttons.value(index);
-    return button ? button->geometry() : QRect();
 }
 
 void SegmentedControl::changeEvent(QEvent* event)

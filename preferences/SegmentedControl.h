@@ -22,8 +22,6 @@ public:
     int currentIndex() const { return m_current; }
     /// Selects a segment without sending activated().
     void setCurrentIndex(int index);
-    /// Where a segment is, in this widget's coordinates.
-    QRect segmentRect(int index) const;
 
 Q_SIGNALS:
     /// The user picked a segment (click, arrow key or the accessibility toggle).

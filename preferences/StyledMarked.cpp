@@ -3,10 +3,10 @@
 
 #include "enrichment/StyleMarkers.h"
 
-QString StyledMarked::html(const QString& marked)
+QString StyledMarked::runsHtml(const QList<Enrichment::StyledRun>& runs)
 {
     QString body;
-    for (const auto& run : Enrichment::attributedFromMarked(marked)) {
+    for (const auto& run : runs) {
         QString piece = run.text.toHtmlEscaped();
         if (run.italic)
             piece = QStringLiteral("<i>") + piece + QStringLiteral("</i>");
@@ -14,6 +14,12 @@ QString StyledMarked::html(const QString& marked)
             piece = QStringLiteral("<b>") + piece + QStringLiteral("</b>");
         body += piece;
     }
+    return body;
+}
+
+QString StyledMarked::html(const QString& marked)
+{
     // pre-wrap keeps the template's spaces and any pasted line break while still wrapping long lines.
-    return QStringLiteral("<span style=\"white-space: pre-wrap;\">") + body + QStringLiteral("</span>");
+    return QStringLiteral("<span style=\"white-space: pre-wrap;\">") +
+           runsHtml(Enrichment::attributedFromMarked(marked)) + QStringLiteral("</span>");
 }

@@ -33,7 +33,6 @@ public:
     /// Shows text set from outside (a Reset button, the stored setting); the caret moves to the end.
     /// Does nothing when the field already shows exactly this text.
     void setTemplateText(const QString& text);
-    QString templateText() const { return toPlainText(); }
 
     /// Inserts token at the last caret position, replacing a "{" right before it.
     void insertAtCursor(const QString& token);
