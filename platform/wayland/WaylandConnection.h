@@ -23,6 +23,11 @@ class WaylandConnection final : public QObject {
 public:
     /// Connects to the compositor named by WAYLAND_DISPLAY (or its default) and learns its globals; null if none.
     static std::shared_ptr<WaylandConnection> open();
+    /// Connects now and keeps the connection for openIdentified(). KWin knows a program by its executable,
+    /// which it cannot see once the process is no longer dumpable: call before CoreDumps::disable().
+    static void connectWhileIdentifiable();
+    /// The connection connectWhileIdentifiable() made (once); otherwise a new one, as open() makes.
+    static std::shared_ptr<WaylandConnection> openIdentified();
     ~WaylandConnection() override;
 
     wl_display* display() const { return m_display; }
@@ -49,6 +54,7 @@ Q_SIGNALS:
 
 private:
     explicit WaylandConnection(wl_display* display);
+    static std::shared_ptr<WaylandConnection> openOn(wl_display* display);
     void dispatchIncoming();
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     static void globalRemove(void* data, wl_registry* registry, uint32_t name);
