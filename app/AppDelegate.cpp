@@ -113,6 +113,10 @@ void AppDelegate::buildTrayMenu()
         &AppDelegate::triggerEnrich);
     add(QStringLiteral("Enrich Clipboard Only"), QStringLiteral("enrichClipboardOnlyAction"), {},
         &AppDelegate::triggerEnrichOnly);
+    m_recentMenu = m_trayMenu->addMenu(QStringLiteral("Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    m_recentMenu->menuAction()->setObjectName(QStringLiteral("recentAction"));
+    rebuildRecentMenu();
     m_trayMenu->addSeparator();
     add(QStringLiteral("Preferences\u2026"), QStringLiteral("preferencesAction"),
         QKeySequence(Qt::CTRL | Qt::Key_Comma), &AppDelegate::openPreferences);
@@ -243,6 +247,48 @@ void AppDelegate::triggerEnrich()
     Q_EMIT enrichRequested(true);
 }
 
+void AppDelegate::setRecentLinks(RecentLinks& recent)
+{
+    if (m_recent)
+        disconnect(m_recent, nullptr, this, nullptr);
+    m_recent = &recent;
+    connect(&recent, &RecentLinks::changed, this, &AppDelegate::rebuildRecentMenu);
+    rebuildRecentMenu();
+}
+
+// Newest first, each by its rendered text; the menu is built afresh whenever a link is written, so an
+// entry always pastes what its label says.
+void AppDelegate::rebuildRecentMenu()
+{
+    if (!m_recentMenu)
+        return;
+    m_recentMenu->clear();
+    const QList<RecentLinks::Entry> entries = m_recent ? m_recent->entries() : QList<RecentLinks::Entry>{};
+    m_recentMenu->menuAction()->setEnabled(!entries.isEmpty());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const RecentLinks::Entry entry = entries.at(i);
+        // An ampersand in a title would otherwise be read as a mnemonic and vanish.
+        QAction* action = m_recentMenu->addAction(entry.label().replace(u'&', QStringLiteral("&&")));
+        action->setObjectName(QStringLiteral("recentLinkAction%1").arg(i));
+        connect(action, &QAction::triggered, this, [this, entry] { triggerRepaste(entry); });
+    }
+    m_recentMenu->addSeparator();
+    QAction* clear = m_recentMenu->addAction(QStringLiteral("Clear Recent"));
+    clear->setObjectName(QStringLiteral("clearRecentAction"));
+    connect(clear, &QAction::triggered, this, [this] {
+        if (m_recent)
+            m_recent->clear();
+    });
+}
+
+void AppDelegate::triggerRepaste(const RecentLinks::Entry& entry)
+{
+    // The menu goes first, so that the paste reaches the window the user was in.
+    if (m_trayMenu)
+        m_trayMenu->hide();
+    Q_EMIT repasteRequested(entry);
+}
+
 void AppDelegate::triggerEnrichOnly()
 {
     if (m_trayMenu)
@@ -305,6 +351,7 @@ void AppDelegate::showAbout()
 {
     if (m_aboutAlert)
         delete m_aboutAlert.data();
+    ShellWindow::useApplicationIcon();
     auto* alert = new QMessageBox;
     alert->setObjectName(QStringLiteral("aboutAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);

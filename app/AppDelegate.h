@@ -3,6 +3,7 @@
 
 #include "app/StatusIcon.h"
 #include "enrichment/PipelineHost.h"
+#include "enrichment/RecentLinks.h"
 #include "platform/Services.h"
 #include "preferences/PreferencesContext.h"
 
@@ -60,6 +61,10 @@ public:
 
     void triggerEnrich();
     void triggerEnrichOnly();
+    /// The links the tray's Recent menu offers (the pipeline's); the menu follows their changes.
+    void setRecentLinks(RecentLinks& recent);
+    /// Closes the menu, then asks for the entry to be pasted again.
+    void triggerRepaste(const RecentLinks::Entry& entry);
     void openLogs();
     void showAbout();
     void quitApp();
@@ -69,6 +74,7 @@ public:
 
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
     QMenu* trayMenu() const { return m_trayMenu; }
+    QMenu* recentMenu() const { return m_recentMenu; }
     ShellWindow* preferencesWindow() const { return m_preferencesWindow; }
     ShellWindow* logsWindow() const { return m_logsWindow; }
     UpdateController* updateController() const { return m_updateController; }
@@ -80,9 +86,12 @@ public:
 Q_SIGNALS:
     /// A hotkey press or a tray-menu item asks for one run of the pipeline.
     void enrichRequested(bool pasteAfter);
+    /// A link of the Recent menu is to be pasted again.
+    void repasteRequested(const RecentLinks::Entry& entry);
 
 private:
     void buildTrayMenu();
+    void rebuildRecentMenu();
     QMenuBar* buildMainMenu();
     void showTrayIconWhenTrayExists();
     static void centreOnScreen(ShellWindow* window);
@@ -96,6 +105,8 @@ private:
     PreferencesContext m_preferencesContext;
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* m_trayMenu = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QPointer<RecentLinks> m_recent;
     ShellWindow* m_preferencesWindow = nullptr;
     ShellWindow* m_logsWindow = nullptr;
     UpdateController* m_updateController = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenuBar>
@@ -21,6 +22,15 @@ QAccessibleInterface* windowAccessible(const QString& className, QObject* object
 }
 } // namespace
 
+void ShellWindow::useApplicationIcon()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")));
+}
+
 ShellWindow::ShellWindow(QWidget* content, QMenuBar* menuBar, bool resizable) : m_content(content)
 {
     static const bool factoryInstalled = [] {
@@ -29,7 +39,8 @@ ShellWindow::ShellWindow(QWidget* content, QMenuBar* menuBar, bool resizable) : 
     }();
     Q_UNUSED(factoryInstalled);
 
-    setWindowIcon(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")));
+    useApplicationIcon();
+    setWindowIcon(QApplication::windowIcon());
     WindowStyle::install(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,10 @@ public:
 
     QWidget* content() const { return m_content; }
 
+    /// Gives Orvalin's windows and alerts their icon, the first time one opens: reading the artwork loads Qt's
+    /// image plugins, which the tray icon alone never needs, so it is not done at start.
+    static void useApplicationIcon();
+
 Q_SIGNALS:
     /// The user closed the window (it is hidden, not deleted).
     void closed();

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -146,7 +147,10 @@ QPixmap StatusIcon::menuBarImage(bool aging, QString& description) const
     const Artwork* chosen = nullptr;
     QImage artwork;
     for (const Artwork& candidate : m_candidates) {
-        QImage image(candidate.resourcePath);
+        // The artwork is PNG, read as such: left to guess the format, Qt would load every image plugin at start.
+        QImageReader reader(candidate.resourcePath, QByteArrayLiteral("png"));
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
         if (!image.isNull() && image.height() > 0) {
             chosen = &candidate;
             artwork = std::move(image);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/UpdateController.h"
 
+#include "app/ShellWindow.h"
+
 #include "core/AppInfo.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
@@ -59,6 +61,7 @@ void UpdateController::showAnswer(const UpdateCheck::Result& result)
     // A new answer replaces an alert that is still open.
     if (m_alert)
         delete m_alert.data();
+    ShellWindow::useApplicationIcon();
     auto* alert = new QMessageBox;
     alert->setObjectName(QStringLiteral("updateAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,6 +9,7 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "core/AppInfo.h"
+#include "core/Dispatch.h"
 #include "core/KeyringQueue.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
@@ -20,7 +21,6 @@
 #include "platform/wayland/WaylandSession.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSessionManager>
 
 // The composition root: every long-lived object is made here, in dependency order, and handed what it uses.
@@ -54,7 +54,6 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(AppInfo::displayName);
     QApplication::setApplicationVersion(AppInfo::version);
     QApplication::setDesktopFileName(AppInfo::bundleIdentifier);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")));
     // Orvalin lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -79,12 +78,16 @@ int main(int argc, char* argv[])
     Pipeline pipeline(services, settings, keyring, delegate);
     session->setClipboardOnlyHandler([&pipeline] { pipeline.run(false); });
     QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
+    delegate.setRecentLinks(pipeline.recent());
+    QObject::connect(&delegate, &AppDelegate::repasteRequested, &pipeline, &Pipeline::repaste);
 
     // The session ending (logout) asks first; quitting by the menu, SIGTERM or SIGINT ends the event loop.
     // Either way the user's copy is put back and outlives Orvalin.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &pipeline,
                      [&pipeline](QSessionManager&) { pipeline.restorer().finishBeforeExit(); });
     delegate.start();
+    // Once the icon is up: the first press then finds the gateway's connection open.
+    Dispatch::toMain(&pipeline, [&pipeline] { pipeline.openGatewayAhead(); });
     if (!platformNote.isEmpty())
         log(platformNote);
     RemoteControl::attach(instance, delegate, CommandLine::startupRequest(command.action));

@@ -89,6 +89,14 @@ std::optional<QUrl> AtlassianEndpoints::confluenceBlogPost(const QString& gatewa
                      QStringLiteral("/wiki/api/v2/blogposts/") + blogPostId);
 }
 
+std::optional<QUrl> AtlassianEndpoints::confluenceSpace(const QString& gateway, const QString& cloudId,
+                                                        const QString& spaceId)
+{
+    if (!isPlainSegment(spaceId))
+        return std::nullopt;
+    return onGateway(gateway, QStringLiteral("confluence"), cloudId, QStringLiteral("/wiki/api/v2/spaces/") + spaceId);
+}
+
 std::optional<QUrl> AtlassianEndpoints::confluenceProbe(const QString& gateway, const QString& cloudId)
 {
     return onGateway(gateway, QStringLiteral("confluence"), cloudId, QStringLiteral("/wiki/api/v2/pages?limit=1"));

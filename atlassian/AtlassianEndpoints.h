@@ -33,6 +33,8 @@ std::optional<QUrl> jiraProbe(const QString& gateway, const QString& cloudId);
 std::optional<QUrl> confluencePage(const QString& gateway, const QString& cloudId, const QString& pageId);
 /// gateway + "/ex/confluence/" + cloud ID + "/wiki/api/v2/blogposts/" + id.
 std::optional<QUrl> confluenceBlogPost(const QString& gateway, const QString& cloudId, const QString& blogPostId);
+/// gateway + "/ex/confluence/" + cloud ID + "/wiki/api/v2/spaces/" + id.
+std::optional<QUrl> confluenceSpace(const QString& gateway, const QString& cloudId, const QString& spaceId);
 /// gateway + "/ex/confluence/" + cloud ID + "/wiki/api/v2/pages?limit=1".
 std::optional<QUrl> confluenceProbe(const QString& gateway, const QString& cloudId);
 

@@ -16,3 +16,12 @@ ClientContext ClientContext::capture(const Settings& settings, HttpClient& http,
     context.token = token;
     return context;
 }
+
+ClientContext ClientContext::captureSite(const Settings& settings, HttpClient& http, qsizetype site,
+                                         const QString& token)
+{
+    ClientContext context = capture(settings, http, token);
+    context.site = settings.siteURLs().value(site);
+    context.cloudId = settings.cloudIdOfSite(site);
+    return context;
+}

@@ -30,4 +30,7 @@ struct ClientContext {
 
     /// The values from settings now (main thread), with the given token.
     static ClientContext capture(const Settings& settings, HttpClient& http, const QString& token = {});
+    /// The same for the site at that index of Settings::siteURLs(), with its own cached cloud ID.
+    static ClientContext captureSite(const Settings& settings, HttpClient& http, qsizetype site,
+                                     const QString& token = {});
 };

@@ -57,7 +57,10 @@ void ConfluenceClient::fetchPage(const ClientContext& context, const QString& pa
         const int status = *response.statusCode;
         log(QStringLiteral("fetchPage: HTTP ") + QString::number(status) + QStringLiteral(" for page/") + pageId);
         if (status != 200) {
-            completion({std::nullopt, ServerAnswer::httpStatusError(QStringLiteral("Confluence"), response)});
+            ConfluenceFetchResult failed{std::nullopt,
+                                         ServerAnswer::httpStatusError(QStringLiteral("Confluence"), response)};
+            failed.httpStatus = status;
+            completion(failed);
             return;
         }
         QJsonParseError error;
@@ -73,8 +76,38 @@ void ConfluenceClient::fetchPage(const ClientContext& context, const QString& pa
         const QString cleanTitle = ServerAnswer::cleanText(title.toString());
         log(QStringLiteral("fetchPage: parsed page/") + pageId + QStringLiteral(" title=") +
             QString::number(AtlassianEndpoints::characterCount(cleanTitle)) + QStringLiteral(" chars"));
-        completion({cleanTitle, std::nullopt});
+        ConfluenceFetchResult result{cleanTitle, std::nullopt};
+        const QJsonValue spaceId = document.object().value(QStringLiteral("spaceId"));
+        if (spaceId.isString() && !spaceId.toString().isEmpty())
+            result.spaceId = spaceId.toString();
+        else if (spaceId.isDouble() && spaceId.toDouble() >= 0)
+            result.spaceId = QString::number(spaceId.toInteger());
+        completion(result);
     });
+}
+
+void ConfluenceClient::fetchSpaceKey(const ClientContext& context, const QString& spaceId, SpaceCompletion completion)
+{
+    const auto url = AtlassianEndpoints::confluenceSpace(context.gateway, context.cloudId, spaceId);
+    if (!url) {
+        completion(std::nullopt);
+        return;
+    }
+    log(QStringLiteral("fetchPage: GET confluence space/") + spaceId + QStringLiteral(" via gateway"));
+    context.http->get(AtlassianEndpoints::request(*url, JiraClient::basicAuthHeader(context.email, context.token),
+                                                  context.requestTimeoutMs),
+                      [spaceId, completion](const HttpResponse& response) {
+                          const QJsonDocument document = response.statusCode == 200 && !response.transportError
+                                                             ? QJsonDocument::fromJson(response.body)
+                                                             : QJsonDocument();
+                          const QJsonValue key = document.object().value(QStringLiteral("key"));
+                          if (!key.isString() || key.toString().isEmpty()) {
+                              log(QStringLiteral("fetchPage: couldn't read space/") + spaceId);
+                              completion(std::nullopt);
+                              return;
+                          }
+                          completion(ServerAnswer::cleanText(key.toString()));
+                      });
 }
 
 ConfluenceClient::ProbeResult ConfluenceClient::probeToken(const ClientContext& context)

@@ -34,6 +34,10 @@ struct ConfluenceFetchResult {
     std::optional<QString> error;
     /// The cloud ID found on the way when the context had none; for the main thread to store.
     std::optional<QString> discoveredCloudId = std::nullopt;
+    /// The id of the space the page is in, when the answer names it.
+    std::optional<QString> spaceId = std::nullopt;
+    /// The status of an answer other than 200, when that is why there is no title.
+    std::optional<int> httpStatus = std::nullopt;
 
     bool operator==(const ConfluenceFetchResult&) const = default;
 };
@@ -56,6 +60,10 @@ std::optional<ConfluenceRef> extractRef(QStringView candidate, const SiteHost::S
 /// Fetches the title. Blog posts go through the blog-post endpoint. May block for discovery first, so call
 /// it from the background pool; completion runs exactly once.
 void fetchPage(const ClientContext& context, const QString& pageId, bool isBlog, FetchCompletion completion);
+using SpaceCompletion = std::function<void(const std::optional<QString>& spaceKey)>;
+/// Looks up the key of a space by its id (a page's answer names only the id); completion runs exactly once,
+/// with nothing when the space cannot be read. Does not block.
+void fetchSpaceKey(const ClientContext& context, const QString& spaceId, SpaceCompletion completion);
 /// Checks context's Confluence token against its cloud ID. Blocks up to context's deadline; never call on the
 /// main thread.
 ProbeResult probeToken(const ClientContext& context);

@@ -6,9 +6,13 @@
 // over the whole path, then the blog form. Only the path counts: the same words in a query or a fragment
 // name no page. The link that is written is the site's origin, that page path and the title slug after it,
 // so nothing else of the copied text (its scheme, its host part, its query) can reach the pasted link.
+// The editor, the view action and the Share button's short link are read last; they are written out as the
+// page's own address.
 #include "atlassian/ConfluenceClient.h"
 
 #include "atlassian/JiraClient.h"
+#include "atlassian/LinkPath.h"
+#include "atlassian/PageLinkForms.h"
 #include "atlassian/SiteHost.h"
 
 #include <QUrl>
@@ -125,15 +129,29 @@ std::optional<ConfluenceRef> ConfluenceClient::extractRef(QStringView candidate,
     if (!start)
         return std::nullopt;
     const QStringView path = pathOf(trimmed.sliced(*start));
-    const qsizetype first = SiteHost::indexOf(path, wikiSpaces);
     // A text with words after the link is no link; the URL found inside it is a candidate of its own.
-    if (first < 0 || SiteHost::containsWhitespace(trimmed))
+    if (SiteHost::containsWhitespace(trimmed))
         return std::nullopt;
-    std::optional<PagePath> found = pageForm(path, first);
-    const bool isBlog = !found;
-    if (isBlog)
-        found = blogForm(path, first);
-    return refFrom(found, site, isBlog);
+    const qsizetype first = SiteHost::indexOf(path, wikiSpaces);
+    if (first >= 0) {
+        std::optional<PagePath> found = pageForm(path, first);
+        const bool isBlog = !found;
+        if (isBlog)
+            found = blogForm(path, first);
+        if (std::optional<ConfluenceRef> ref = refFrom(found, site, isBlog))
+            return ref;
+        // Of the other forms only the editor lives under a space; any other page of a space (its overview,
+        // say) is turned down before its path is taken apart.
+        if (SiteHost::indexOf(path, u"/pages/edit-v2/", first) < 0)
+            return std::nullopt;
+    } else if (!SiteHost::matchesAt(path, 0, u"/wiki/pages/") && !SiteHost::matchesAt(path, 0, u"/wiki/x/")) {
+        return std::nullopt;
+    }
+    const std::optional<PageLinkForms::Page> page = PageLinkForms::page(LinkPath::from(trimmed.sliced(*start)));
+    if (!page)
+        return std::nullopt;
+    return ConfluenceRef{page->pageId, page->space.toUpper(), false,
+                         PageLinkForms::canonicalURL(site.origin, page->space, page->pageId)};
 }
 
 std::optional<ConfluenceRef> ConfluenceClient::extractRef(const QString& candidate, const QString& baseURL)

@@ -12,8 +12,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QUrl>
 
+#include <memory>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -60,6 +64,61 @@ std::optional<QString> firstName(const QString& displayName)
         ++end;
     return displayName.mid(start, end - start);
 }
+
+using CommentOutcome = std::pair<std::optional<QString>, std::optional<QString>>;
+
+// The flattened text and the author's first name of a comment response, with its log line.
+CommentOutcome commentOutcome(const HttpResponse& response, const QString& commentId)
+{
+    const auto object = !response.transportError && response.statusCode == 200 ? jsonObject(response) : std::nullopt;
+    if (!object) {
+        log(QStringLiteral("fetchCommentText: failed to load comment ") + commentId);
+        return {std::nullopt, std::nullopt};
+    }
+    const QString text =
+        ServerAnswer::cleanText(JiraClient::adfPlainText(object->value(QStringLiteral("body")))).trimmed();
+    std::optional<QString> author;
+    const QJsonValue authorValue = object->value(QStringLiteral("author"));
+    if (authorValue.isObject()) {
+        const QJsonValue displayName = authorValue.toObject().value(QStringLiteral("displayName"));
+        if (displayName.isString())
+            author = firstName(ServerAnswer::cleanText(displayName.toString()));
+    }
+    log(QStringLiteral("fetchCommentText: ") + number(AtlassianEndpoints::characterCount(text)) +
+        QStringLiteral(" chars, author=") + author.value_or(kNone));
+    return {text.isEmpty() ? std::nullopt : std::optional<QString>(text), author};
+}
+
+// The comment request, when one is asked for, goes out together with the issue request, so a comment link costs
+// one round trip. Its answer is read only once the issue has succeeded (a failed issue fails the fetch, and the
+// comment is dropped unread); whichever answer comes second completes the fetch.
+struct CommentJoin {
+    QMutex mutex;
+    QString commentId;
+    JiraClient::FetchCompletion completion;
+    std::shared_ptr<HttpRequestHandle> commentRequest;
+    std::optional<JiraClient::FetchResult> issue;
+    std::optional<HttpResponse> comment;
+    bool finished = false;
+
+    // Called with the mutex held once both halves are in; completes outside the lock.
+    void completeIfReady(QMutexLocker<QMutex>& lock)
+    {
+        if (finished || !issue || !comment)
+            return;
+        finished = true;
+        JiraClient::FetchResult result = *issue;
+        const HttpResponse response = *comment;
+        comment.reset();
+        commentRequest.reset();
+        auto done = std::move(completion);
+        lock.unlock();
+        const CommentOutcome outcome = commentOutcome(response, commentId);
+        result.commentText = outcome.first;
+        result.commentAuthor = outcome.second;
+        done(result);
+    }
+};
 
 // The cloud ID to use: the cached one, or one discovered now (which the result then carries back).
 std::variant<QString, QString> cloudIdFor(const ClientContext& context)
@@ -197,25 +256,53 @@ void JiraClient::fetchSummary(const ClientContext& context, const QString& key, 
         AtlassianEndpoints::request(*url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
     log(QStringLiteral("fetchSummary: GET issue/") + key + QStringLiteral(" via gateway"));
 
+    const std::optional<QUrl> commentUrl =
+        commentId ? AtlassianEndpoints::jiraComment(context.gateway, cloudId, key, *commentId) : std::nullopt;
+    std::shared_ptr<CommentJoin> join;
+    if (commentUrl) {
+        join = std::make_shared<CommentJoin>();
+        join->commentId = *commentId;
+        join->completion = completion;
+    }
+    // Fails the fetch; a comment request still out is called off and its answer never read.
+    auto fail = [join, completion](const FetchResult& failed) {
+        if (!join) {
+            completion(failed);
+            return;
+        }
+        std::shared_ptr<HttpRequestHandle> commentRequest;
+        {
+            QMutexLocker lock(&join->mutex);
+            join->finished = true;
+            join->completion = nullptr;
+            join->comment.reset();
+            commentRequest = std::move(join->commentRequest);
+        }
+        if (commentRequest)
+            commentRequest->cancel();
+        completion(failed);
+    };
+
     context.http->get(request, [=](const HttpResponse& response) {
         FetchResult failed;
         if (response.transportError) {
             log(QStringLiteral("fetchSummary: network error ") + *response.transportError);
             failed.error = QStringLiteral("Network error: ") + *response.transportError;
-            completion(failed);
+            fail(failed);
             return;
         }
         if (!response.statusCode) {
             log(QStringLiteral("fetchSummary: no HTTP response"));
             failed.error = QStringLiteral("No HTTP response");
-            completion(failed);
+            fail(failed);
             return;
         }
         const int status = *response.statusCode;
         log(QStringLiteral("fetchSummary: HTTP ") + number(status) + QStringLiteral(" for issue/") + key);
         if (status != 200) {
             failed.error = ServerAnswer::httpStatusError(QStringLiteral("Jira"), response);
-            completion(failed);
+            failed.httpStatus = status;
+            fail(failed);
             return;
         }
         const auto object = jsonObject(response);
@@ -225,7 +312,7 @@ void JiraClient::fetchSummary(const ClientContext& context, const QString& key, 
         if (!fieldsValue.isObject() || !summary.isString()) {
             log(QStringLiteral("fetchSummary: 200 but couldn't parse response body"));
             failed.error = QStringLiteral("Unable to parse Jira response");
-            completion(failed);
+            fail(failed);
             return;
         }
 
@@ -236,19 +323,30 @@ void JiraClient::fetchSummary(const ClientContext& context, const QString& key, 
         log(QStringLiteral("fetchSummary: parsed key=") + key + QStringLiteral(" type=") + result.type.value_or(kNone) +
             QStringLiteral(" status=") + result.status.value_or(kNone) + QStringLiteral(" summary=") +
             number(AtlassianEndpoints::characterCount(*result.summary)) + QStringLiteral(" chars"));
-        if (!commentId) {
+        if (!join) {
             completion(result);
             return;
         }
-        fetchCommentText(
-            context, cloudId, key, *commentId,
-            [result, completion](const std::optional<QString>& text, const std::optional<QString>& author) {
-                FetchResult withComment = result;
-                withComment.commentText = text;
-                withComment.commentAuthor = author;
-                completion(withComment);
-            });
+        QMutexLocker lock(&join->mutex);
+        join->issue = result;
+        join->completeIfReady(lock);
     });
+    if (!join)
+        return;
+    log(QStringLiteral("fetchCommentText: GET comment/") + *commentId + QStringLiteral(" via gateway"));
+    auto handle =
+        context.http->get(AtlassianEndpoints::request(*commentUrl, basicAuthHeader(context.email, context.token),
+                                                      context.requestTimeoutMs),
+                          [join](const HttpResponse& response) {
+                              QMutexLocker lock(&join->mutex);
+                              if (join->finished)
+                                  return;
+                              join->comment = response;
+                              join->completeIfReady(lock);
+                          });
+    QMutexLocker lock(&join->mutex);
+    if (!join->finished)
+        join->commentRequest = std::move(handle);
 }
 
 void JiraClient::fetchCommentText(const ClientContext& context, const QString& cloudId, const QString& key,
@@ -264,24 +362,8 @@ void JiraClient::fetchCommentText(const ClientContext& context, const QString& c
     log(QStringLiteral("fetchCommentText: GET comment/") + commentId + QStringLiteral(" via gateway"));
 
     context.http->get(request, [commentId, completion](const HttpResponse& response) {
-        const auto object =
-            !response.transportError && response.statusCode == 200 ? jsonObject(response) : std::nullopt;
-        if (!object) {
-            log(QStringLiteral("fetchCommentText: failed to load comment ") + commentId);
-            completion(std::nullopt, std::nullopt);
-            return;
-        }
-        const QString text = ServerAnswer::cleanText(adfPlainText(object->value(QStringLiteral("body")))).trimmed();
-        std::optional<QString> author;
-        const QJsonValue authorValue = object->value(QStringLiteral("author"));
-        if (authorValue.isObject()) {
-            const QJsonValue displayName = authorValue.toObject().value(QStringLiteral("displayName"));
-            if (displayName.isString())
-                author = firstName(ServerAnswer::cleanText(displayName.toString()));
-        }
-        log(QStringLiteral("fetchCommentText: ") + number(AtlassianEndpoints::characterCount(text)) +
-            QStringLiteral(" chars, author=") + author.value_or(kNone));
-        completion(text.isEmpty() ? std::nullopt : std::optional<QString>(text), author);
+        const CommentOutcome outcome = commentOutcome(response, commentId);
+        completion(outcome.first, outcome.second);
     });
 }
 

@@ -50,6 +50,8 @@ struct FetchResult {
     std::optional<QString> error;
     /// The cloud ID found on the way when the context had none; for the main thread to store.
     std::optional<QString> discoveredCloudId = std::nullopt;
+    /// The status of an answer other than 200, when that is why there is no summary.
+    std::optional<int> httpStatus = std::nullopt;
 
     bool operator==(const FetchResult&) const = default;
 };

@@ -2,10 +2,14 @@
 // Recognising Jira issue links. Pure string work, kept apart from the network half of the client.
 //
 // A link is "http://" or "https://", the site's host, "/browse/", an issue key (a letter, letters or digits,
-// "-", digits), then the end or "/", "?" or "#" and anything but whitespace. It is read by hand, not by a
-// pattern: detection holds every link of a copied page against it on the main thread.
+// "-", digits), then the end or "/", "?" or "#" and anything but whitespace; or, on the same site, one of the
+// other forms that name an issue (a board with the issue open, a project's issue view, a service-desk queue or
+// portal request). It is read by hand, not by a pattern: detection holds every link of a copied page against
+// it on the main thread.
 #include "atlassian/JiraClient.h"
 
+#include "atlassian/IssueLinkForms.h"
+#include "atlassian/LinkPath.h"
 #include "atlassian/SiteHost.h"
 
 namespace {
@@ -65,14 +69,32 @@ std::optional<JiraRef> JiraClient::extractRef(QStringView candidate, const SiteH
     static constexpr QStringView browse = u"/browse/";
     const QStringView trimmed = SiteHost::trimmed(candidate);
     const std::optional<qsizetype> path = SiteHost::pathStart(trimmed, site, SiteHost::SchemeCase::asWritten);
-    if (!path || !SiteHost::matchesAt(trimmed, *path, browse))
+    if (!path)
         return std::nullopt;
-    const QStringView rest = trimmed.sliced(*path + browse.size());
-    const qsizetype length = keyLength(rest);
-    if (length == 0 || SiteHost::containsWhitespace(trimmed))
+    QString key;
+    if (SiteHost::matchesAt(trimmed, *path, browse)) {
+        const QStringView rest = trimmed.sliced(*path + browse.size());
+        const qsizetype length = keyLength(rest);
+        if (length > 0)
+            key = rest.first(length).toString().toUpper();
+    }
+    if (key.isEmpty()) {
+        // The other forms all live under one of two paths or carry the parameter; a link of the site that is
+        // none of them (its wiki, say) is turned down before its path is taken apart.
+        const QStringView afterHost = trimmed.sliced(*path);
+        if (!SiteHost::matchesAt(afterHost, 0, u"/jira/") && !SiteHost::matchesAt(afterHost, 0, u"/servicedesk/")) {
+            const qsizetype query = afterHost.indexOf(u'?');
+            if (query < 0 || SiteHost::indexOf(afterHost, u"selectedIssue=", query) < 0)
+                return std::nullopt;
+        }
+        const std::optional<QStringView> other = IssueLinkForms::issueKey(LinkPath::from(afterHost));
+        if (!other)
+            return std::nullopt;
+        key = other->toString().toUpper();
+    }
+    if (SiteHost::containsWhitespace(trimmed))
         return std::nullopt;
 
-    const QString key = rest.first(length).toString().toUpper();
     const std::optional<QString> commentId = commentIdIn(trimmed);
     QString url = site.origin + QStringLiteral("/browse/") + key;
     if (commentId)

@@ -5,6 +5,8 @@
 #include "platform/DefaultsStore.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaType>
 
 #include <cmath>
@@ -16,6 +18,8 @@ namespace {
 const QString kBaseURL = QStringLiteral("jiraBaseURL");
 const QString kEmail = QStringLiteral("jiraEmail");
 const QString kCloudId = QStringLiteral("jiraCloudId");
+const QString kOtherSiteURLs = QStringLiteral("otherSiteURLs");
+const QString kOtherSiteCloudIds = QStringLiteral("otherSiteCloudIds");
 const QString kHotkeyKeyCode = QStringLiteral("hotkeyKeyCode");
 const QString kHotkeyModifiers = QStringLiteral("hotkeyModifiers");
 const QString kHotkey2KeyCode = QStringLiteral("hotkey2KeyCode");
@@ -155,6 +159,21 @@ void Settings::load()
     m_baseURL = storedString(m_defaults, kBaseURL).value_or(QString());
     m_email = storedString(m_defaults, kEmail).value_or(QString());
     m_cloudId = storedString(m_defaults, kCloudId).value_or(QString());
+    // One site per line; the cloud IDs as a JSON object from site to ID. Neither is there in settings from
+    // before several sites: those load as one site.
+    m_otherSiteURLs.clear();
+    for (const QString& line : storedString(m_defaults, kOtherSiteURLs).value_or(QString()).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            m_otherSiteURLs.append(line);
+    }
+    m_otherCloudIds.clear();
+    const QJsonDocument ids =
+        QJsonDocument::fromJson(storedString(m_defaults, kOtherSiteCloudIds).value_or(QString()).toUtf8());
+    const QJsonObject idObject = ids.object();
+    for (auto it = idObject.begin(); it != idObject.end(); ++it) {
+        if (it.value().isString() && m_otherSiteURLs.contains(it.key()))
+            m_otherCloudIds.insert(it.key(), it.value().toString());
+    }
 
     // A stored 0 is how an unset primary hotkey looks, so it always reads back as the default combination.
     m_hotkey = {keyCode == 0 ? defaultHotkey.keyCode : keyCode, modifiers == 0 ? defaultHotkey.modifiers : modifiers};
@@ -217,6 +236,67 @@ void Settings::setBaseURL(const QString& value)
         Q_EMIT baseURLChanged();
     if (differs && hadCloudId)
         Q_EMIT cloudIdChanged();
+}
+
+QStringList Settings::siteURLs() const
+{
+    return QStringList{m_baseURL} + m_otherSiteURLs;
+}
+
+QString Settings::cloudIdOfSite(qsizetype site) const
+{
+    if (site == 0)
+        return m_cloudId;
+    if (site < 0 || site > m_otherSiteURLs.size())
+        return QString();
+    return m_otherCloudIds.value(m_otherSiteURLs.at(site - 1));
+}
+
+namespace {
+QString cloudIdsText(const QMap<QString, QString>& ids)
+{
+    QJsonObject object;
+    for (auto it = ids.begin(); it != ids.end(); ++it)
+        object.insert(it.key(), it.value());
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+} // namespace
+
+void Settings::setOtherSiteURLs(const QStringList& value)
+{
+    QStringList sites;
+    for (const QString& site : value) {
+        // A line break would split one site into two when the list is read back.
+        QString oneLine = site;
+        oneLine.replace(u'\n', u' ').replace(u'\r', u' ');
+        if (!oneLine.trimmed().isEmpty())
+            sites.append(oneLine);
+    }
+    const bool differs = m_otherSiteURLs != sites;
+    m_otherSiteURLs = sites;
+    m_defaults.setValue(kOtherSiteURLs, sites.join(u'\n'));
+    // A cloud ID belongs to its site: one no longer listed is forgotten.
+    for (auto it = m_otherCloudIds.begin(); it != m_otherCloudIds.end();) {
+        if (sites.contains(it.key()))
+            ++it;
+        else
+            it = m_otherCloudIds.erase(it);
+    }
+    m_defaults.setValue(kOtherSiteCloudIds, cloudIdsText(m_otherCloudIds));
+    if (differs)
+        Q_EMIT otherSiteURLsChanged();
+}
+
+void Settings::setCloudIdOfSite(qsizetype site, const QString& cloudId)
+{
+    if (site == 0) {
+        setCloudId(cloudId);
+        return;
+    }
+    if (site < 0 || site > m_otherSiteURLs.size())
+        return;
+    m_otherCloudIds.insert(m_otherSiteURLs.at(site - 1), cloudId);
+    m_defaults.setValue(kOtherSiteCloudIds, cloudIdsText(m_otherCloudIds));
 }
 
 void Settings::setEmail(const QString& value)

@@ -7,8 +7,10 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,6 +57,13 @@ public:
     static const QList<TypeEmojiMapping>& defaultTypeEmojiMappings();
 
     QString baseURL() const { return m_baseURL; }
+    /// Further Atlassian sites, after baseURL, as the user typed them.
+    QStringList otherSiteURLs() const { return m_otherSiteURLs; }
+    /// Every site whose links are recognised: baseURL first (also when it is empty, so that index 0 is always
+    /// baseURL), then the other sites that are not blank.
+    QStringList siteURLs() const;
+    /// The cached cloud ID of the site at that index of siteURLs() (index 0 is cloudId()); empty when unknown.
+    QString cloudIdOfSite(qsizetype site) const;
     QString email() const { return m_email; }
     QString cloudId() const { return m_cloudId; }
     /// The primary combination.
@@ -76,6 +85,10 @@ public:
     QString updateFeedURL() const;
 
     void setBaseURL(const QString& value);
+    /// Keeps the cloud IDs only of sites still listed.
+    void setOtherSiteURLs(const QStringList& value);
+    /// Caches the cloud ID of the site at that index of siteURLs(); ignored for an index out of range.
+    void setCloudIdOfSite(qsizetype site, const QString& cloudId);
     void setEmail(const QString& value);
     void setCloudId(const QString& value);
     /// Key code and modifiers are stored together in one write; the combination's change signal fires once.
@@ -105,6 +118,7 @@ public:
 
 Q_SIGNALS:
     void baseURLChanged();
+    void otherSiteURLsChanged();
     void emailChanged();
     void cloudIdChanged();
     void hotkeyChanged();
@@ -128,6 +142,9 @@ private:
 
     DefaultsStore& m_defaults;
     QString m_baseURL;
+    QStringList m_otherSiteURLs;
+    /// Site text as typed -> its cloud ID, for the other sites.
+    QMap<QString, QString> m_otherCloudIds;
     QString m_email;
     QString m_cloudId;
     KeyCombo m_hotkey = defaultHotkey;

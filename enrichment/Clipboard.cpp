@@ -15,22 +15,35 @@ QString plainLink(const QString& displayText, const QString& url)
     return Enrichment::stripStyleMarkers(displayText) + QStringLiteral(" (") + url + u')';
 }
 
-// The three flavours of a rich link, onto a pasteboard the caller has just cleared.
-void writeRichLink(Pasteboard& pb, const QString& displayText, const QString& url)
+QString htmlAnchor(const QString& displayText, const QString& url)
 {
     // Escape first, then turn markers into tags, so that the tags survive.
-    const QString html = QStringLiteral("<a href=\"") + HTML::escape(url) + QStringLiteral("\">") +
-                         Enrichment::htmlStyled(HTML::escape(displayText)) + QStringLiteral("</a>");
-    pb.setString(html, PasteboardType::html);
+    return QStringLiteral("<a href=\"") + HTML::escape(url) + QStringLiteral("\">") +
+           Enrichment::htmlStyled(HTML::escape(displayText)) + QStringLiteral("</a>");
+}
 
+RtfWriter::Line rtfLine(const QString& displayText, const QString& url)
+{
     std::optional<QString> link;
     const QUrl parsed(url, QUrl::TolerantMode);
     if (!url.isEmpty() && parsed.isValid())
         link = parsed.toString(QUrl::FullyEncoded);
-    pb.setData(RtfWriter::document(Enrichment::attributedFromMarked(displayText), link, RtfWriter::systemFont()),
-               PasteboardType::rtf);
+    return {Enrichment::attributedFromMarked(displayText), link};
+}
 
+// The three flavours of a rich link, onto a pasteboard the caller has just cleared.
+void writeRichLink(Pasteboard& pb, const QString& displayText, const QString& url)
+{
+    pb.setString(htmlAnchor(displayText, url), PasteboardType::html);
+    const RtfWriter::Line line = rtfLine(displayText, url);
+    pb.setData(RtfWriter::document(line.runs, line.link, RtfWriter::systemFont()), PasteboardType::rtf);
     pb.setString(plainLink(displayText, url), PasteboardType::string);
+}
+
+// An item whose fetch failed keeps its URL as its text; as a rich link it is still a link.
+QString itemText(const Clipboard::ListItem& item)
+{
+    return item.displayText.value_or(item.url);
 }
 
 } // namespace
@@ -47,6 +60,39 @@ QString Clipboard::plainRepresentation(const QString& displayText, const QString
         break;
     }
     return plainLink(displayText, url);
+}
+
+QString Clipboard::plainListRepresentation(const QList<ListItem>& items, PasteFormat format)
+{
+    QStringList lines;
+    lines.reserve(items.size());
+    for (const ListItem& item : items) {
+        if (item.displayText)
+            lines.append(plainRepresentation(*item.displayText, item.url, format));
+        else
+            lines.append(item.url);
+    }
+    return lines.join(u'\n');
+}
+
+QString Clipboard::writeList(Pasteboard& pb, const QList<ListItem>& items, PasteFormat format)
+{
+    pb.clearContents();
+    const QString plain = plainListRepresentation(items, format);
+    if (format != PasteFormat::richLink) {
+        pb.setString(plain, PasteboardType::string);
+        return plain;
+    }
+    QStringList anchors;
+    QList<RtfWriter::Line> lines;
+    for (const ListItem& item : items) {
+        anchors.append(htmlAnchor(itemText(item), item.url));
+        lines.append(rtfLine(itemText(item), item.url));
+    }
+    pb.setString(anchors.join(QStringLiteral("<br>")), PasteboardType::html);
+    pb.setData(RtfWriter::document(lines, RtfWriter::systemFont()), PasteboardType::rtf);
+    pb.setString(plain, PasteboardType::string);
+    return plain;
 }
 
 QString Clipboard::write(Pasteboard& pb, const QString& displayText, const QString& url, PasteFormat format)

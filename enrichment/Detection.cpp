@@ -185,19 +185,32 @@ QStringList Enrichment::clipboardURLCandidates(Pasteboard& pasteboard)
 std::optional<Enrichment::DetectedRef> Enrichment::detectRef(Pasteboard& pasteboard, const QString& baseURL,
                                                              const QString& accountBaseURL)
 {
+    std::optional<ListedLink> found = detectRefOnSites(pasteboard, QStringList{baseURL}, accountBaseURL);
+    if (!found)
+        return std::nullopt;
+    return std::move(found->ref);
+}
+
+std::optional<Enrichment::ListedLink> Enrichment::detectRefOnSites(Pasteboard& pasteboard, const QStringList& sites,
+                                                                   const QString& accountBaseURL)
+{
     // The recognisers are pure functions of the candidate and the site, so a repeat cannot be recognised
     // where its first occurrence was not, and an empty candidate is recognised by none: walking every
-    // collected slice finds the same first hit as walking the distinct candidates. The site is read once,
+    // collected slice finds the same first hit as walking the distinct candidates. The sites are read once,
     // and a link of another host, or a text that is no link, is turned down after a look at a few of its
     // characters, without a copy, a hash or a URL parser: a copied web page carries hundreds of thousands
     // of links, and this runs on the main thread.
     //
     // The HTML flavour is read only when no plain-text candidate is a Jira or Confluence link: those come
     // first and the first hit wins, and reading rich text from another program is the costliest step.
-    const std::optional<SiteHost::Site> site = SiteHost::parse(baseURL);
+    QList<std::pair<qsizetype, SiteHost::Site>> parsed;
+    for (qsizetype index = 0; index < sites.size(); ++index) {
+        if (std::optional<SiteHost::Site> site = SiteHost::parse(sites.at(index)))
+            parsed.append({index, std::move(*site)});
+    }
     CollectedCandidates collected(pasteboard, false);
     RecentCandidates recent;
-    for (qsizetype i = 0; site; ++i) {
+    for (qsizetype i = 0; !parsed.isEmpty(); ++i) {
         if (i == collected.slices.size()) {
             if (collected.htmlAdded)
                 break;
@@ -205,17 +218,22 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(Pasteboard& pastebo
             if (i == collected.slices.size())
                 break;
         }
-        // Both recognisers want a link on the site. A copied page repeats its links to the site in every
+        // Both recognisers want a link on a site. A copied page repeats its links to the site in every
         // row (its navigation, its space): one just tried is not tried again. A set of all of them would
         // cost more in hashing than the recognisers cost for the distinct ones.
         const QStringView candidate = collected.slices.at(i);
-        if (!SiteHost::pathStart(SiteHost::trimmed(candidate), *site, SiteHost::SchemeCase::any) ||
-            !recent.insertedNew(candidate))
+        const QStringView trimmed = SiteHost::trimmed(candidate);
+        const auto onSite = [trimmed](const auto& site) {
+            return SiteHost::pathStart(trimmed, site.second, SiteHost::SchemeCase::any).has_value();
+        };
+        const auto site = std::find_if(parsed.cbegin(), parsed.cend(), onSite);
+        if (site == parsed.cend() || !recent.insertedNew(candidate))
             continue;
-        if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, *site))
-            return DetectedRef{std::move(*jira)};
-        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, *site))
-            return DetectedRef{std::move(*page)};
+        // A host is one site's only; the first site with this host is the link's.
+        if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, site->second))
+            return ListedLink{DetectedRef{std::move(*jira)}, site->first};
+        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, site->second))
+            return ListedLink{DetectedRef{std::move(*page)}, site->first};
     }
 
     const QString base = AccountClient::normalizedBase(accountBaseURL);
@@ -224,7 +242,7 @@ std::optional<Enrichment::DetectedRef> Enrichment::detectRef(Pasteboard& pastebo
     collected.addHtml();
     for (const QStringView candidate : std::as_const(collected.slices)) {
         if (std::optional<AccountRef> account = AccountClient::extractRef(candidate, base))
-            return DetectedRef{std::move(*account)};
+            return ListedLink{DetectedRef{std::move(*account)}, 0};
     }
     return std::nullopt;
 }

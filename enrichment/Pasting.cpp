@@ -4,6 +4,7 @@
 #include "platform/KeyInjector.h"
 #include "platform/ProcessRunner.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QStringDecoder>
 #include <QThread>
@@ -90,8 +91,11 @@ bool Pasting::isTerminalClass(const QStringList& wmClass)
 Pasting::Result Pasting::sendPasteShortcut(KeyInjector& keys, ProcessRunner& processes, quint16 vKey)
 {
     if (keys.canInjectKeys()) {
-        QThread::msleep(pasteDelayMs);
+        // The focused window's class is looked up within the fixed wait, not after it.
+        const QDeadlineTimer wait(pasteDelayMs, Qt::PreciseTimer);
         const bool terminal = isTerminalClass(keys.focusedWindowClass());
+        if (const qint64 left = wait.remainingTimeNSecs(); left > 0)
+            QThread::usleep(quint64((left + 999) / 1000));
         if (keys.sendPasteShortcut(vKey, terminal))
             return {true, std::nullopt};
         if (!keys.fallbackToolReachesFocusedWindow())

@@ -5,6 +5,8 @@
 #include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
+#include "atlassian/PageLinkForms.h"
+#include "atlassian/SiteHost.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
 #include "core/KeyringQueue.h"
@@ -12,16 +14,56 @@
 #include "core/Settings.h"
 #include "enrichment/Clipboard.h"
 #include "enrichment/Detection.h"
+#include "enrichment/LinkList.h"
 #include "enrichment/Notify.h"
 #include "enrichment/Pasting.h"
 #include "enrichment/PipelineHost.h"
 #include "enrichment/Templates.h"
+#include "platform/FreedMemory.h"
+#include "platform/HttpClient.h"
 #include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
+
+#include <QScopeGuard>
+#include <QUrl>
 
 namespace {
 
 const QString accessibilityAllowlistDetail = QStringLiteral("Orvalin isn't in the Accessibility allowlist yet.");
+
+QString typeLabel(const ConfluenceRef& ref)
+{
+    return ref.isBlog ? QStringLiteral("Blog") : QStringLiteral("Page");
+}
+
+// A page link without its space (the view action, a short link): the page's answer names the space by id,
+// and one more request turns that into the key the template and the page's own link need. Runs on any
+// thread; done runs once, on whatever thread the last answer arrives.
+using PageDone = std::function<void(const ConfluenceClient::ConfluenceFetchResult&, const ConfluenceRef&)>;
+
+void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
+{
+    ConfluenceClient::fetchPage(
+        context, ref.pageId, ref.isBlog, [context, ref, done](const ConfluenceClient::ConfluenceFetchResult& result) {
+            if (!ref.spaceKey.isEmpty() || !result.title || !result.spaceId) {
+                done(result, ref);
+                return;
+            }
+            ClientContext spaceContext = context;
+            if (result.discoveredCloudId)
+                spaceContext.cloudId = *result.discoveredCloudId;
+            ConfluenceClient::fetchSpaceKey(
+                spaceContext, *result.spaceId, [context, ref, result, done](const std::optional<QString>& key) {
+                    ConfluenceRef withSpace = ref;
+                    const std::optional<SiteHost::Site> site = SiteHost::parse(context.site);
+                    if (key && site) {
+                        withSpace.spaceKey = key->toUpper();
+                        withSpace.url = PageLinkForms::canonicalURL(site->origin, *key, ref.pageId);
+                    }
+                    done(result, withSpace);
+                });
+        });
+}
 
 bool isPermissionError(const QString& error)
 {
@@ -39,6 +81,33 @@ struct Pipeline::TokenTexts {
     QString noTokenMessage;
     QString lockedLog;
     QString lockedMessage;
+
+    static TokenTexts jira()
+    {
+        return {AppInfo::keychainAccount, QStringLiteral("enrich: no Jira token configured"),
+                QStringLiteral("Jira API token not set. Open Preferences."),
+                QStringLiteral("enrich: couldn't read the Jira token from the keyring"),
+                QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the keyring and try "
+                               "again.")};
+    }
+
+    static TokenTexts confluence()
+    {
+        return {AppInfo::keychainAccountConfluence, QStringLiteral("enrich: no Confluence token configured"),
+                QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection."),
+                QStringLiteral("enrich: couldn't read the Confluence token from the keyring"),
+                QStringLiteral("Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
+                               "try again.")};
+    }
+};
+
+// The Jira token read started at the press, before the clipboard is read and the reference found: by the time
+// a Jira link is known the keyring has been at work for that long. The answer goes to whoever asks for it, or is
+// dropped with this record when the press turns out to need another token or none.
+struct Pipeline::EarlyToken {
+    QString account;
+    std::optional<KeyringQueue::TokenRead> read;
+    std::function<void(const KeyringQueue::TokenRead&)> waiting;
 };
 
 Pipeline::Pipeline(const Services& services, Settings& settings, KeyringQueue& keyring, PipelineHost& host,
@@ -46,6 +115,65 @@ Pipeline::Pipeline(const Services& services, Settings& settings, KeyringQueue& k
     : QObject(parent), m_services(services), m_settings(settings), m_keyring(keyring), m_host(host),
       m_restorer(services.pasteboard, restoreWindow)
 {
+    // A second after the pipeline has gone quiet, what the trigger read from the clipboard is dropped and the
+    // freed memory handed back to the system. The timer runs only after a trigger, never while Orvalin is idle.
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(1000);
+    connect(&m_quiet, &QTimer::timeout, this, [this] {
+        if (m_host.isFetching() || m_restorer.isDelivering()) {
+            m_quiet.start();
+            return;
+        }
+        m_services.pasteboard.forgetOwner();
+        FreedMemory::giveBack();
+    });
+}
+
+void Pipeline::openGatewayAhead()
+{
+    if (m_settings.email().isEmpty())
+        return;
+    const QUrl gateway(m_settings.apiGatewayURL());
+    if (gateway.isValid())
+        m_services.http.preconnect(gateway);
+}
+
+void Pipeline::giveBackMemoryOnceQuiet()
+{
+    m_quiet.start();
+}
+
+void Pipeline::startEarlyTokenRead()
+{
+    m_earlyToken.reset();
+    // Only where a Jira link can be found and fetched at all.
+    if (m_settings.email().isEmpty() || m_settings.baseURL().isEmpty())
+        return;
+    auto early = std::make_shared<EarlyToken>();
+    early->account = AppInfo::keychainAccount;
+    m_earlyToken = early;
+    m_keyring.loadToken(early->account, this, [early](const KeyringQueue::TokenRead& read) {
+        if (auto waiting = std::move(early->waiting))
+            waiting(read);
+        else
+            early->read = read;
+    });
+}
+
+void Pipeline::readToken(const QString& account, std::function<void(const KeyringQueue::TokenRead&)> done)
+{
+    const std::shared_ptr<EarlyToken> early = std::exchange(m_earlyToken, nullptr);
+    if (!early || early->account != account) {
+        m_keyring.loadToken(account, this, std::move(done));
+        return;
+    }
+    if (early->read) {
+        const KeyringQueue::TokenRead read = *early->read;
+        early->read.reset();
+        done(read);
+        return;
+    }
+    early->waiting = std::move(done);
 }
 
 void Pipeline::notify(const QString& message)
@@ -77,34 +205,35 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
         return;
     }
     m_host.setFetching(true);
-    m_keyring.loadToken(texts.account, this,
-                        [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
-                            if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
-                                m_host.setFetching(false);
-                                log(texts.lockedLog);
-                                notify(texts.lockedMessage);
-                                return;
-                            }
-                            if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {
-                                m_host.setFetching(false);
-                                log(texts.noTokenLog);
-                                notify(texts.noTokenMessage);
-                                m_host.openPreferences();
-                                return;
-                            }
-                            if (!passesAccessibilityGate(pasteAfter)) {
-                                m_host.setFetching(false);
-                                return;
-                            }
-                            go(read.token);
-                        });
+    readToken(texts.account, [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
+        if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
+            m_host.setFetching(false);
+            log(texts.lockedLog);
+            notify(texts.lockedMessage);
+            return;
+        }
+        if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {
+            m_host.setFetching(false);
+            log(texts.noTokenLog);
+            notify(texts.noTokenMessage);
+            m_host.openPreferences();
+            return;
+        }
+        if (!passesAccessibilityGate(pasteAfter)) {
+            m_host.setFetching(false);
+            return;
+        }
+        go(read.token);
+    });
 }
 
-void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter)
+// pastedNote, when there is one, is what the user hears once the paste went through (a list whose items could
+// not all be fetched); a copy-only run says it in place of the clipboard's text.
+void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote)
 {
     if (!pasteAfter) {
         m_restorer.abandon();
-        notify(QStringLiteral("Clipboard: ") + notifyText);
+        notify(pastedNote ? *pastedNote : QStringLiteral("Clipboard: ") + notifyText);
         return;
     }
     if (m_services.keys.keyboardGrabbedElsewhere()) {
@@ -133,10 +262,12 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter)
     ProcessRunner* processes = &m_services.processes;
     Dispatch::inBackground<Pasting::Result>(
         this, [keys, processes, vKey] { return Pasting::sendPasteShortcut(*keys, *processes, vKey); },
-        [this, expected](const Pasting::Result& result) {
+        [this, expected, pastedNote](const Pasting::Result& result) {
             if (result.ok) {
                 log(QStringLiteral("enrich: paste succeeded"));
                 m_restorer.commit(expected);
+                if (pastedNote)
+                    notify(*pastedNote);
                 return;
             }
             const QString error = result.error.value_or(QStringLiteral("unknown"));
@@ -152,9 +283,19 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter)
 void Pipeline::deliver(const QString& displayText, const QString& url, PasteFormat format, const QString& label,
                        bool pasteAfter)
 {
+    writeAndDeliver({{{displayText, url}}, format}, label, pasteAfter);
+}
+
+// Every write goes this way, a link, a list and a recent link alike: snapshot, write, confirm, remember, paste.
+void Pipeline::writeAndDeliver(const RecentLinks::Entry& entry, const QString& label, bool pasteAfter,
+                               const std::optional<QString>& pastedNote)
+{
     if (pasteAfter && m_settings.restoreClipboardAfterPaste())
         m_restorer.arm();
-    const QString plain = Clipboard::write(m_services.pasteboard, displayText, url, format);
+    const bool single = entry.items.size() == 1 && entry.items.front().displayText;
+    const QString plain = single ? Clipboard::write(m_services.pasteboard, *entry.items.front().displayText,
+                                                    entry.items.front().url, entry.format)
+                                 : Clipboard::writeList(m_services.pasteboard, entry.items, entry.format);
     if (const auto refusal = m_services.pasteboard.confirmWrite()) {
         // Nothing of Orvalin's is on the clipboard: no paste, no restore, and no word of success.
         log(QStringLiteral("enrich: clipboard write failed (%1)").arg(*refusal));
@@ -163,45 +304,52 @@ void Pipeline::deliver(const QString& displayText, const QString& url, PasteForm
         return;
     }
     log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +
-        PasteFormats::rawValue(format) + QLatin1Char(')'));
-    deliverPaste(plain, pasteAfter);
+        PasteFormats::rawValue(entry.format) + QLatin1Char(')'));
+    m_recent.record(entry);
+    deliverPaste(plain, pasteAfter, pastedNote);
 }
 
-void Pipeline::storeCloudId(const std::optional<QString>& discovered)
+void Pipeline::storeCloudId(qsizetype site, const std::optional<QString>& discovered)
 {
     if (discovered)
-        m_settings.setCloudId(*discovered);
+        m_settings.setCloudIdOfSite(site, *discovered);
 }
 
-void Pipeline::runJira(const JiraRef& ref, bool pasteAfter)
+// With several sites, an answer that turns the token away says which site did, since each may grant its own
+// access. With one site the text stays as it always was.
+QString Pipeline::namingSite(const std::optional<QString>& error, const std::optional<int>& httpStatus,
+                             qsizetype site) const
+{
+    if (!error || m_settings.otherSiteURLs().isEmpty() || (httpStatus != 401 && httpStatus != 403))
+        return error.value_or(QString());
+    const std::optional<SiteHost::Site> parsed = SiteHost::parse(m_settings.siteURLs().value(site));
+    return parsed ? *error + QStringLiteral(" for ") + parsed->host : *error;
+}
+
+void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
 {
     log(QStringLiteral("enrich: detected Jira key ") + ref.key);
-    const ClientContext captured = ClientContext::capture(m_settings, m_services.http);
-    const TokenTexts texts{AppInfo::keychainAccount, QStringLiteral("enrich: no Jira token configured"),
-                           QStringLiteral("Jira API token not set. Open Preferences."),
-                           QStringLiteral("enrich: couldn't read the Jira token from the keyring"),
-                           QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the keyring and "
-                                          "try again.")};
-    withToken(texts, pasteAfter, [this, captured, ref, pasteAfter](const QString& token) {
+    const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
+    withToken(TokenTexts::jira(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
         context.token = token;
         QPointer<Pipeline> self(this);
-        Dispatch::toBackground([self, context, ref, pasteAfter] {
+        Dispatch::toBackground([self, context, ref, site, pasteAfter] {
             JiraClient::fetchSummary(context, ref.key, ref.commentId,
-                                     [self, ref, pasteAfter](const JiraClient::FetchResult& result) {
-                                         Dispatch::toMain([self, result, ref, pasteAfter] {
+                                     [self, ref, site, pasteAfter](const JiraClient::FetchResult& result) {
+                                         Dispatch::toMain([self, result, ref, site, pasteAfter] {
                                              if (self)
-                                                 self->jiraCompleted(result, ref, pasteAfter);
+                                                 self->jiraCompleted(result, ref, site, pasteAfter);
                                          });
                                      });
         });
     });
 }
 
-void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRef& ref, bool pasteAfter)
+void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRef& ref, qsizetype site, bool pasteAfter)
 {
     m_host.setFetching(false);
-    storeCloudId(result.discoveredCloudId);
+    storeCloudId(site, result.discoveredCloudId);
     if (result.summary) {
         const QString display = Enrichment::renderTemplate(
             m_settings, m_settings.displayTemplate(), ref.key, result.type, *result.summary, result.status,
@@ -209,51 +357,49 @@ void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRe
         deliver(display, ref.url, m_settings.pasteFormat(), ref.key, pasteAfter);
         return;
     }
-    log(QStringLiteral("enrich: fetch failed (") + result.error.value_or(QStringLiteral("unknown")) + QLatin1Char(')'));
-    notify(result.error.value_or(QStringLiteral("Failed to fetch ") + ref.key));
+    const QString error = namingSite(result.error, result.httpStatus, site);
+    log(QStringLiteral("enrich: fetch failed (") + (result.error ? error : QStringLiteral("unknown")) +
+        QLatin1Char(')'));
+    notify(result.error ? error : QStringLiteral("Failed to fetch ") + ref.key);
 }
 
-void Pipeline::runConfluence(const ConfluenceRef& ref, bool pasteAfter)
+void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool pasteAfter)
 {
     log(QStringLiteral("enrich: detected Confluence page ") + ref.pageId + QStringLiteral(" in ") + ref.spaceKey);
-    const ClientContext captured = ClientContext::capture(m_settings, m_services.http);
-    const TokenTexts texts{
-        AppInfo::keychainAccountConfluence, QStringLiteral("enrich: no Confluence token configured"),
-        QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection."),
-        QStringLiteral("enrich: couldn't read the Confluence token from the keyring"),
-        QStringLiteral("Couldn't read the Confluence API token from the keyring. Unlock the keyring and try again.")};
-    withToken(texts, pasteAfter, [this, captured, ref, pasteAfter](const QString& token) {
+    const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
+    withToken(TokenTexts::confluence(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
         context.token = token;
         QPointer<Pipeline> self(this);
-        Dispatch::toBackground([self, context, ref, pasteAfter] {
-            ConfluenceClient::fetchPage(context, ref.pageId, ref.isBlog,
-                                        [self, ref, pasteAfter](const ConfluenceClient::ConfluenceFetchResult& result) {
-                                            Dispatch::toMain([self, result, ref, pasteAfter] {
-                                                if (self)
-                                                    self->confluenceCompleted(result, ref, pasteAfter);
-                                            });
-                                        });
+        Dispatch::toBackground([self, context, ref, site, pasteAfter] {
+            fetchPageWithSpace(context, ref,
+                               [self, site, pasteAfter](const ConfluenceClient::ConfluenceFetchResult& result,
+                                                        const ConfluenceRef& found) {
+                                   Dispatch::toMain([self, result, found, site, pasteAfter] {
+                                       if (self)
+                                           self->confluenceCompleted(result, found, site, pasteAfter);
+                                   });
+                               });
         });
     });
 }
 
 void Pipeline::confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref,
-                                   bool pasteAfter)
+                                   qsizetype site, bool pasteAfter)
 {
     m_host.setFetching(false);
-    storeCloudId(result.discoveredCloudId);
+    storeCloudId(site, result.discoveredCloudId);
     if (result.title) {
-        const QString display = Enrichment::renderConfluenceTemplate(
-            m_settings.confluenceTemplate(), *result.title, ref.spaceKey,
-            ref.isBlog ? QStringLiteral("Blog") : QStringLiteral("Page"), ref.pageId);
+        const QString display = Enrichment::renderConfluenceTemplate(m_settings.confluenceTemplate(), *result.title,
+                                                                     ref.spaceKey, typeLabel(ref), ref.pageId);
         deliver(display, ref.url, m_settings.pasteFormat(), QStringLiteral("confluence page ") + ref.pageId,
                 pasteAfter);
         return;
     }
-    log(QStringLiteral("enrich: confluence fetch failed (") + result.error.value_or(QStringLiteral("unknown")) +
+    const QString error = namingSite(result.error, result.httpStatus, site);
+    log(QStringLiteral("enrich: confluence fetch failed (") + (result.error ? error : QStringLiteral("unknown")) +
         QLatin1Char(')'));
-    notify(result.error.value_or(QStringLiteral("Failed to fetch Confluence page ") + ref.pageId));
+    notify(result.error ? error : QStringLiteral("Failed to fetch Confluence page ") + ref.pageId);
 }
 
 void Pipeline::runAccount(const AccountRef& ref, bool pasteAfter)
@@ -266,18 +412,217 @@ void Pipeline::runAccount(const AccountRef& ref, bool pasteAfter)
             QStringLiteral("account ") + shortId + QStringLiteral("\u2026"), pasteAfter);
 }
 
+void Pipeline::runList(const Enrichment::LinkList& list, bool pasteAfter)
+{
+    log(QStringLiteral("enrich: detected a list of %1 links").arg(list.links.size()));
+    if (list.leftOut > 0)
+        log(QStringLiteral("enrich: only the first %1 links of the list are enriched; %2 more left out")
+                .arg(list.links.size())
+                .arg(list.leftOut));
+    bool jira = false;
+    bool confluence = false;
+    for (const Enrichment::ListedLink& link : list.links) {
+        jira = jira || std::holds_alternative<JiraRef>(link.ref);
+        confluence = confluence || std::holds_alternative<ConfluenceRef>(link.ref);
+    }
+    // Each product's token is read as for one link of it, with the same messages when one is missing.
+    const QList<Enrichment::ListedLink> links = list.links;
+    const auto withConfluence = [this, links, confluence, pasteAfter](const QString& jiraToken) {
+        if (!confluence) {
+            fetchList(links, jiraToken, QString(), pasteAfter);
+            return;
+        }
+        withToken(TokenTexts::confluence(), pasteAfter, [this, links, jiraToken, pasteAfter](const QString& token) {
+            fetchList(links, jiraToken, token, pasteAfter);
+        });
+    };
+    if (jira)
+        withToken(TokenTexts::jira(), pasteAfter, withConfluence);
+    else
+        withConfluence(QString());
+}
+
+void Pipeline::fetchList(const QList<Enrichment::ListedLink>& links, const QString& jiraToken,
+                         const QString& confluenceToken, bool pasteAfter)
+{
+    // One context per product and site, captured now; a site whose cloud ID is not known yet is looked up
+    // once, before its links are fetched, not by each of them at the same time.
+    QMap<qsizetype, ClientContext> sites;
+    for (const Enrichment::ListedLink& link : links) {
+        if (!sites.contains(link.site))
+            sites.insert(link.site, ClientContext::captureSite(m_settings, m_services.http, link.site));
+    }
+    struct Discovered {
+        QMap<qsizetype, QString> cloudIds;
+        QMap<qsizetype, QString> errors;
+    };
+    Dispatch::inBackground<Discovered>(
+        this,
+        [sites, token = jiraToken.isEmpty() ? confluenceToken : jiraToken] {
+            Discovered found;
+            for (auto it = sites.cbegin(); it != sites.cend(); ++it) {
+                if (!it->cloudId.isEmpty())
+                    continue;
+                ClientContext context = *it;
+                context.token = token;
+                const JiraClient::DiscoverResult result = JiraClient::discoverResource(context);
+                if (result.resource)
+                    found.cloudIds.insert(it.key(), result.resource->cloudId);
+                else
+                    found.errors.insert(it.key(), result.error.value_or(QStringLiteral("Couldn't discover cloud ID")));
+            }
+            return found;
+        },
+        [this, links, sites, jiraToken, confluenceToken, pasteAfter](const Discovered& found) {
+            QList<FetchQueue::Job> jobs;
+            for (const Enrichment::ListedLink& link : links) {
+                if (const auto error = found.errors.constFind(link.site); error != found.errors.cend()) {
+                    const QString text = *error;
+                    jobs.append([text](FetchQueue::Done done) { done({std::nullopt, text}); });
+                    continue;
+                }
+                ClientContext context = sites.value(link.site);
+                if (const auto cloudId = found.cloudIds.constFind(link.site); cloudId != found.cloudIds.cend()) {
+                    context.cloudId = *cloudId;
+                    storeCloudId(link.site, *cloudId);
+                }
+                context.token = std::holds_alternative<JiraRef>(link.ref) ? jiraToken : confluenceToken;
+                jobs.append(listJob(link, context));
+            }
+            QPointer<Pipeline> self(this);
+            FetchQueue::run(
+                jobs,
+                [self, links, pasteAfter](const QList<FetchQueue::Outcome>& outcomes) {
+                    if (self)
+                        self->listFetched(links, outcomes, pasteAfter);
+                },
+                m_listParallel);
+        });
+}
+
+// One item of a list: fetched off the main thread, rendered by its own template on the main thread once its
+// answer is there (so a template changed meanwhile is honoured, as for a single link).
+FetchQueue::Job Pipeline::listJob(const Enrichment::ListedLink& link, const ClientContext& context)
+{
+    QPointer<Pipeline> self(this);
+    const qsizetype site = link.site;
+    if (const auto* jira = std::get_if<JiraRef>(&link.ref)) {
+        const JiraRef ref = *jira;
+        return [self, ref, site, context](FetchQueue::Done done) {
+            Dispatch::toBackground([self, ref, site, context, done] {
+                JiraClient::fetchSummary(
+                    context, ref.key, ref.commentId, [self, ref, site, done](const JiraClient::FetchResult& result) {
+                        Dispatch::toMain([self, ref, site, done, result] {
+                            if (!self || !result.summary) {
+                                done({std::nullopt, self ? self->namingSite(result.error, result.httpStatus, site)
+                                                         : result.error.value_or(QString())});
+                                return;
+                            }
+                            const Settings& settings = self->m_settings;
+                            done({Enrichment::renderTemplate(settings, settings.displayTemplate(), ref.key, result.type,
+                                                             *result.summary, result.status, ref.commentId.has_value(),
+                                                             result.commentText, result.commentAuthor),
+                                  std::nullopt});
+                        });
+                    });
+            });
+        };
+    }
+    const ConfluenceRef ref = std::get<ConfluenceRef>(link.ref);
+    return [self, ref, site, context](FetchQueue::Done done) {
+        Dispatch::toBackground([self, ref, site, context, done] {
+            fetchPageWithSpace(
+                context, ref,
+                [self, site, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& found) {
+                    Dispatch::toMain([self, site, done, result, found] {
+                        if (!self || !result.title) {
+                            done({std::nullopt, self ? self->namingSite(result.error, result.httpStatus, site)
+                                                     : result.error.value_or(QString())});
+                            return;
+                        }
+                        done({Enrichment::renderConfluenceTemplate(self->m_settings.confluenceTemplate(), *result.title,
+                                                                   found.spaceKey, typeLabel(found), found.pageId),
+                              std::nullopt, found.url});
+                    });
+                });
+        });
+    };
+}
+
+void Pipeline::listFetched(const QList<Enrichment::ListedLink>& links, const QList<FetchQueue::Outcome>& outcomes,
+                           bool pasteAfter)
+{
+    m_host.setFetching(false);
+    QList<Clipboard::ListItem> items;
+    qsizetype failed = 0;
+    std::optional<QString> firstError;
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        const FetchQueue::Outcome& outcome = outcomes.at(i);
+        const QString url =
+            outcome.url.isEmpty() ? std::visit([](const auto& ref) { return ref.url; }, links.at(i).ref) : outcome.url;
+        if (!outcome.displayText) {
+            ++failed;
+            const QString error =
+                outcome.error && !outcome.error->isEmpty() ? *outcome.error : QStringLiteral("unknown");
+            log(QStringLiteral("enrich: list item %1 failed (%2)").arg(i + 1).arg(error));
+            if (!firstError)
+                firstError = error;
+        }
+        items.append({outcome.displayText, url});
+    }
+    // Nothing fetched: pasting the bare links back would only repeat what was copied.
+    if (failed == links.size()) {
+        log(QStringLiteral("enrich: list fetch failed (%1)").arg(firstError.value_or(QStringLiteral("unknown"))));
+        notify(QStringLiteral("Couldn't fetch any of the %1 links: %2")
+                   .arg(links.size())
+                   .arg(firstError.value_or(QStringLiteral("unknown"))));
+        return;
+    }
+    std::optional<QString> note;
+    if (failed > 0)
+        note = QStringLiteral("%1 %2 links; %3 couldn't be fetched: %4")
+                   .arg(pasteAfter ? QStringLiteral("Pasted") : QStringLiteral("Copied"))
+                   .arg(links.size())
+                   .arg(failed)
+                   .arg(*firstError);
+    writeAndDeliver({items, m_settings.pasteFormat()}, QStringLiteral("a list of %1 links").arg(links.size()),
+                    pasteAfter, note);
+}
+
+bool Pipeline::refusesReTrigger()
+{
+    if (m_host.isFetching()) {
+        log(QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger"));
+        return true;
+    }
+    if (m_restorer.isDelivering()) {
+        log(QStringLiteral("enrich: a paste is already in flight \u2014 ignoring re-trigger"));
+        return true;
+    }
+    return false;
+}
+
+void Pipeline::repaste(const RecentLinks::Entry& entry)
+{
+    log(QStringLiteral("enrich: pasting a recent link again"));
+    if (refusesReTrigger() || entry.items.isEmpty() || !passesAccessibilityGate(true))
+        return;
+    writeAndDeliver(entry, QStringLiteral("a recent link"), true);
+}
+
 void Pipeline::run(bool pasteAfter)
 {
     log(QStringLiteral("enrich: triggered (pasteAfter=") +
         (pasteAfter ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(')'));
-    if (m_host.isFetching()) {
-        log(QStringLiteral("enrich: a fetch is already in flight \u2014 ignoring re-trigger"));
+    if (refusesReTrigger())
         return;
-    }
-    if (m_restorer.isDelivering()) {
-        log(QStringLiteral("enrich: a paste is already in flight \u2014 ignoring re-trigger"));
-        return;
-    }
+    giveBackMemoryOnceQuiet();
+    // While the clipboard is read and the reference found, the keyring reads the Jira token and the connection
+    // to the gateway is set up again if it was closed while Orvalin sat idle.
+    startEarlyTokenRead();
+    // A token read early that this press did not take is dropped when its answer comes.
+    const auto dropEarlyToken = qScopeGuard([this] { m_earlyToken.reset(); });
+    openGatewayAhead();
     // Whatever an owner did on an earlier press (answered slowly, offered nothing), it is asked afresh now.
     m_services.pasteboard.forgetOwner();
     const std::optional<QString> text = m_services.pasteboard.stringForType(PasteboardType::string);
@@ -287,20 +632,29 @@ void Pipeline::run(bool pasteAfter)
         return;
     }
 
-    const QString baseURL = m_settings.baseURL();
-    const std::optional<Enrichment::DetectedRef> ref =
-        Enrichment::detectRef(m_services.pasteboard, baseURL, m_settings.accountBaseURL());
-    if (!ref) {
+    const QStringList sites = m_settings.siteURLs();
+    std::optional<Enrichment::ListedLink> found;
+    if (std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites)) {
+        if (list->links.size() > 1) {
+            runList(*list, pasteAfter);
+            return;
+        }
+        // The same link more than once is that one link.
+        found = list->links.front();
+    } else {
+        found = Enrichment::detectRefOnSites(m_services.pasteboard, sites, m_settings.accountBaseURL());
+    }
+    if (!found) {
         log(QStringLiteral("enrich: no Jira, Confluence, or ID reference found on the clipboard"));
-        notify(baseURL.isEmpty()
+        notify(m_settings.baseURL().isEmpty()
                    ? QStringLiteral("Set your Atlassian site URL in Preferences \u2192 Connection.")
                    : QStringLiteral("Clipboard doesn't contain a Jira link, Confluence link, or linkable ID."));
         return;
     }
-    if (const auto* jira = std::get_if<JiraRef>(&*ref))
-        runJira(*jira, pasteAfter);
-    else if (const auto* confluence = std::get_if<ConfluenceRef>(&*ref))
-        runConfluence(*confluence, pasteAfter);
+    if (const auto* jira = std::get_if<JiraRef>(&found->ref))
+        runJira(*jira, found->site, pasteAfter);
+    else if (const auto* confluence = std::get_if<ConfluenceRef>(&found->ref))
+        runConfluence(*confluence, found->site, pasteAfter);
     else
-        runAccount(std::get<AccountRef>(*ref), pasteAfter);
+        runAccount(std::get<AccountRef>(found->ref), pasteAfter);
 }

@@ -103,8 +103,33 @@ QByteArray RtfWriter::escapeText(QStringView text)
     return out;
 }
 
+namespace {
+void appendLine(QByteArray& out, const RtfWriter::Line& line)
+{
+    if (line.link) {
+        out += "{\\field{\\*\\fldinst{HYPERLINK \"";
+        out += RtfWriter::escapeText(fieldTarget(*line.link));
+        out += "\"}}{\\fldrslt ";
+    }
+    for (const Enrichment::StyledRun& run : line.runs) {
+        // Each run states both styles, so a run never depends on the one before it.
+        out += run.italic ? "{\\i" : "{\\i0";
+        out += run.bold ? "\\b " : "\\b0 ";
+        out += RtfWriter::escapeText(run.text);
+        out += '}';
+    }
+    if (line.link)
+        out += "}}";
+}
+} // namespace
+
 QByteArray RtfWriter::document(const QList<Enrichment::StyledRun>& runs, const std::optional<QString>& link,
                                const Font& font)
+{
+    return document(QList<Line>{Line{runs, link}}, font);
+}
+
+QByteArray RtfWriter::document(const QList<Line>& lines, const Font& font)
 {
     const int halfPoints = std::max(2, static_cast<int>(std::lround(font.pointSize * 2)));
 
@@ -113,20 +138,11 @@ QByteArray RtfWriter::document(const QList<Enrichment::StyledRun>& runs, const s
     out += escapeText(fontTableName(font.family));
     out += ";}}\n";
     out += "\\pard\\plain\\f0\\fs" + QByteArray::number(halfPoints) + ' ';
-    if (link) {
-        out += "{\\field{\\*\\fldinst{HYPERLINK \"";
-        out += escapeText(fieldTarget(*link));
-        out += "\"}}{\\fldrslt ";
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += "\\line ";
+        appendLine(out, lines.at(i));
     }
-    for (const Enrichment::StyledRun& run : runs) {
-        // Each run states both styles, so a run never depends on the one before it.
-        out += run.italic ? "{\\i" : "{\\i0";
-        out += run.bold ? "\\b " : "\\b0 ";
-        out += escapeText(run.text);
-        out += '}';
-    }
-    if (link)
-        out += "}}";
     out += "}";
     return out;
 }

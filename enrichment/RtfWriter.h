@@ -25,8 +25,16 @@ struct Font {
 /// The desktop's general font, at its size; what a pasted link looks like next to other text.
 Font systemFont();
 
+/// One line of a document: styled runs, with a link a hyperlink field to it spanning them.
+struct Line {
+    QList<Enrichment::StyledRun> runs;
+    std::optional<QString> link;
+};
+
 /// The document for the runs; with a link, a hyperlink field to it spans the whole text.
 QByteArray document(const QList<Enrichment::StyledRun>& runs, const std::optional<QString>& link, const Font& font);
+/// The document for several lines in one paragraph, separated by line breaks (\line).
+QByteArray document(const QList<Line>& lines, const Font& font);
 
 /// Text as RTF: "\", "{", "}" escaped, line breaks and tabs as control words, every other character outside
 /// printable ASCII as \uN? with N the UTF-16 unit as a signed 16-bit number.

@@ -65,4 +65,7 @@ public:
     /// Starts a GET; redirects are not followed (but see followsRedirectToHttps) and bodies over maxBodyBytes
     /// count as unreadable. Every request says "User-Agent: Orvalin/<version>" and names no language.
     virtual std::shared_ptr<HttpRequestHandle> get(const HttpRequest& request, Completion completion) = 0;
+    /// Opens a connection to url's host (TLS and HTTP/2 negotiated for https) for the requests that follow;
+    /// a connection that is already open is kept as it is. Sends no request and reports nothing.
+    virtual void preconnect(const QUrl& url) = 0;
 };

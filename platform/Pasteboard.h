@@ -57,7 +57,7 @@ public:
     virtual std::optional<QString> confirmWrite() = 0;
     /// Begins a new use of the clipboard (one trigger): what was learnt about the current owner during the
     /// last one (the types it offers, that it did not answer in time) is forgotten, so an owner that was
-    /// slow once is asked again.
+    /// slow once is asked again. Also called once a trigger is over, to drop what it read.
     virtual void forgetOwner() {}
     /// Orvalin is about to exit. When it still owns the clipboard, the contents are handed on (to the
     /// desktop's clipboard manager, else to a small process that keeps serving them), so that they outlive it.

@@ -6,6 +6,7 @@
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
 #include "platform/UrlOpener.h"
+#include "preferences/BorderedField.h"
 #include "preferences/ConnectionResultLine.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/Icons.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -131,6 +133,38 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
     m_baseUrl->setAccessibleName(QStringLiteral("Base URL"));
     site->addWidget(m_baseUrl);
     bindText(m_baseUrl, m_settings, &Settings::baseURL, &Settings::setBaseURL, &Settings::baseURLChanged);
+
+    // Further sites: one per line, each with its own cloud ID; the e-mail and the tokens are the same for all.
+    auto* others = group(stack);
+    others->addWidget(FieldStyles::fieldLabel(QStringLiteral("Other Sites"), this));
+    m_otherSites = new QPlainTextEdit(this);
+    m_otherSites->setObjectName(QStringLiteral("otherSitesTextEdit"));
+    m_otherSites->setAccessibleName(QStringLiteral("Other sites"));
+    m_otherSites->setPlaceholderText(QStringLiteral("https://another-team.atlassian.net"));
+    m_otherSites->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
+    m_otherSites->setTabChangesFocus(true);
+    m_otherSites->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_otherSites->setFrameShape(QFrame::NoFrame);
+    m_otherSites->document()->setDocumentMargin(0);
+    const int lineHeight = m_otherSites->fontMetrics().lineSpacing();
+    m_otherSites->setFixedHeight(lineHeight * 3);
+    m_otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
+    connect(m_otherSites, &QPlainTextEdit::textChanged, this,
+            [this] { m_settings.setOtherSiteURLs(m_otherSites->toPlainText().split(u'\n')); });
+    connect(&m_settings, &Settings::otherSiteURLsChanged, m_otherSites, [this] {
+        // Only a change from elsewhere is shown; the user's own blank lines and spaces stay as typed.
+        QStringList typed;
+        for (const QString& line : m_otherSites->toPlainText().split(u'\n')) {
+            if (!line.trimmed().isEmpty())
+                typed.append(line);
+        }
+        if (typed != m_settings.otherSiteURLs())
+            m_otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
+    });
+    // Framed like the template editors, the other multi-line fields of the window.
+    others->addWidget(new BorderedField(m_otherSites, this));
+    others->addWidget(FieldStyles::caption(
+        QStringLiteral("One per line. Links of these sites are enriched too, with the same e-mail and tokens."), this));
 
     auto* account = group(stack);
     account->addWidget(FieldStyles::fieldLabel(QStringLiteral("Atlassian Email"), this));

@@ -9,6 +9,7 @@
 class ConnectionResultLine;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class HttpClient;
@@ -72,6 +73,7 @@ private:
     UrlOpener& m_urls;
     PreferencesHost& m_host;
     QLineEdit* m_baseUrl = nullptr;
+    QPlainTextEdit* m_otherSites = nullptr;
     QLineEdit* m_email = nullptr;
     QLineEdit* m_jiraToken = nullptr;
     QLabel* m_tokenAge = nullptr;

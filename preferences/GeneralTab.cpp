@@ -117,7 +117,7 @@ QWidget* GeneralTab::buildHotkeySection()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(FieldStyles::sectionSpacing);
 
-    auto makeRow = [body](QLabel* label) {
+    auto makeRow = [](QLabel* label) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         label->setMinimumWidth(76);
@@ -226,7 +226,7 @@ QWidget* GeneralTab::buildOutputSection()
 
     layout->addWidget(FieldStyles::caption(
         QStringLiteral("Rich Link works in Slack/Mail. Markdown for GitHub/Notion. Plain for terminals. Applies to "
-                       "both Jira and Confluence links."),
+                       "both Jira and Confluence links, and to a copied list of them: one link per line."),
         body));
 
     auto* exampleRow = new QHBoxLayout;
@@ -253,7 +253,7 @@ QWidget* GeneralTab::buildOutputSection()
         QStringLiteral("The hotkey behaves like paste-special: about half a second after the enriched link lands, "
                        "whatever you'd copied comes back \u2014 so a plain Ctrl+V later pastes the original, not the "
                        "formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched "
-                       "link."),
+                       "link. The tray menu's Recent pastes one of your last ten links again, without a fetch."),
         body));
     return section(QStringLiteral("Output"), body, this);
 }

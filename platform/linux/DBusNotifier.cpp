@@ -47,7 +47,10 @@ void DBusNotifier::sendNext()
     if (m_queue.isEmpty())
         return;
     m_busy = true;
-    auto [request, completion] = m_queue.takeFirst();
+    // Named copies rather than a structured binding: clang 14 cannot capture a binding in a lambda.
+    const std::pair<NotificationRequest, Completion> next = m_queue.takeFirst();
+    const NotificationRequest request = next.first;
+    const Completion completion = next.second;
     if (m_bodyMarkup) {
         send(request, completion);
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtClipboardPasteboard.h"
 
+#include "platform/FreedMemory.h"
 #include "platform/linux/ClipboardKeeper.h"
 
 #include <QAbstractEventDispatcher>
@@ -15,10 +16,15 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+// Once Orvalin no longer serves a copy this large, the memory it took is handed back to the system at once.
+constexpr qsizetype largeCopyBytes = 1024 * 1024;
+
 // The flavours worth reading on X11: every text-like type Orvalin writes or keeps in a snapshot.
 const QStringList& textLikeTypes()
 {
@@ -85,10 +91,16 @@ void QtClipboardPasteboard::clipboardChanged()
     // owner's exit when that news arrives after Orvalin took over, and counting that would skip a restore.
     if (m_writing || QGuiApplication::clipboard()->ownsClipboard())
         return;
-    // Another client took the selection; what we had not published yet is superseded.
+    // Another client took the selection; what we had not published yet is superseded, and what we had
+    // published (a restored copy may be megabytes) is no longer served, so it is not kept either.
     m_dirty = false;
     m_flushTimer.stop();
+    const bool large = std::any_of(m_pending.flavours.cbegin(), m_pending.flavours.cend(),
+                                   [](const auto& flavour) { return flavour.second.size() > largeCopyBytes; });
+    m_pending = PasteboardItem{};
     ++m_changeCount;
+    if (large)
+        FreedMemory::giveBack();
 }
 
 qint64 QtClipboardPasteboard::changeCount()
@@ -113,8 +125,12 @@ std::optional<QString> QtClipboardPasteboard::stringForType(const QString& type)
 
 void QtClipboardPasteboard::clearContents()
 {
+    const bool large = std::any_of(m_pending.flavours.cbegin(), m_pending.flavours.cend(),
+                                   [](const auto& flavour) { return flavour.second.size() > largeCopyBytes; });
     m_pending = PasteboardItem{};
     ++m_changeCount;
+    if (large)
+        FreedMemory::giveBack();
     markDirty();
 }
 
@@ -183,8 +199,12 @@ std::optional<QString> QtClipboardPasteboard::confirmWrite()
 
 void QtClipboardPasteboard::forgetOwner()
 {
-    // The next read asks the owner for its types again and drops what this use fetched.
+    // The next read asks the owner for its types again; what this use fetched is dropped now, so a large
+    // clipboard's bytes and text are not kept after the trigger that read them.
     m_offeredGeneration = -1;
+    m_offered.clear();
+    m_fetched.clear();
+    m_decoded.clear();
 }
 
 void QtClipboardPasteboard::keepAfterExit()

@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QSemaphore>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTimer>
 
 #include <algorithm>
@@ -36,6 +38,22 @@ bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
+
+// The benchmark talks to a local TLS gateway whose certificate comes from an authority made for that one run.
+// Only when this variable names that authority's file is it trusted, in addition to the system's authorities:
+// nothing is trusted in their place and certificates are still verified, so a run without it is unchanged.
+void trustExtraAuthority()
+{
+    const QByteArray path = qgetenv("ORVALIN_TEST_EXTRA_CA_FILE");
+    if (path.isEmpty())
+        return;
+    const QList<QSslCertificate> authorities = QSslCertificate::fromPath(QString::fromLocal8Bit(path));
+    if (authorities.isEmpty())
+        return;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(authorities);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
 } // namespace
 
 struct QtHttpClient::Exchange {
@@ -55,6 +73,7 @@ namespace {
 class Worker final : public QObject {
 public:
     void start(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
+    void preconnect(const QUrl& url);
     void cancel(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
     void shutDown();
 
@@ -65,6 +84,8 @@ private:
     void finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
     void complete(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const HttpResponse& response);
     void cutOff(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
+
+    QNetworkAccessManager* manager();
 
     QNetworkAccessManager* m_manager = nullptr;
     std::set<std::shared_ptr<QtHttpClient::Exchange>> m_live;
@@ -122,10 +143,7 @@ void Worker::start(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
         complete(exchange, HttpResponse{});
         return;
     }
-    if (!m_manager) {
-        m_manager = new QNetworkAccessManager(this);
-        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    }
+    manager();
     m_live.insert(exchange);
     // Qt's transfer timeout starts again with every byte, so a server that trickles would hold the exchange
     // for ever: this deadline holds for the exchange as a whole, redirect included.
@@ -163,6 +181,37 @@ void Worker::send(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const
             cutOff(exchange);
     });
     connect(reply, &QNetworkReply::finished, this, [this, exchange] { finish(exchange); });
+}
+
+QNetworkAccessManager* Worker::manager()
+{
+    if (!m_manager) {
+        m_manager = new QNetworkAccessManager(this);
+        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        // connectToHost() and connectToHostEncrypted() keep the reply of the request they make to themselves,
+        // and it would live as long as the manager: it is deleted once that connection is set up.
+        connect(m_manager, &QNetworkAccessManager::finished, this, [](QNetworkReply* reply) {
+            if (reply->url().scheme().startsWith(QLatin1String("preconnect")))
+                reply->deleteLater();
+        });
+    }
+    return m_manager;
+}
+
+void Worker::preconnect(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty())
+        return;
+    if (scheme == QStringLiteral("https")) {
+        // Offer HTTP/2 as the requests do, so that they find this connection and share it.
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setAllowedNextProtocols(
+            {QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
+        manager()->connectToHostEncrypted(url.host(), quint16(url.port(443)), configuration);
+    } else if (scheme == QStringLiteral("http")) {
+        manager()->connectToHost(url.host(), quint16(url.port(80)));
+    }
 }
 
 void Worker::cutOff(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
@@ -274,6 +323,7 @@ void Worker::shutDown()
 
 QtHttpClient::QtHttpClient() : m_gate(std::make_shared<Gate>())
 {
+    trustExtraAuthority();
     m_thread.setObjectName(QStringLiteral("orvalin-http"));
     auto* worker = new Worker;
     worker->moveToThread(&m_thread);
@@ -333,4 +383,12 @@ std::shared_ptr<HttpRequestHandle> QtHttpClient::get(const HttpRequest& request,
     QMetaObject::invokeMethod(
         worker, [worker, exchange] { worker->start(exchange); }, Qt::QueuedConnection);
     return handle;
+}
+
+void QtHttpClient::preconnect(const QUrl& url)
+{
+    QMutexLocker lock(&m_gate->mutex);
+    if (Worker* worker = m_gate->worker)
+        QMetaObject::invokeMethod(
+            worker, [worker, url] { worker->preconnect(url); }, Qt::QueuedConnection);
 }

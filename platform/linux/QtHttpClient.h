@@ -18,6 +18,7 @@ public:
     ~QtHttpClient() override;
 
     std::shared_ptr<HttpRequestHandle> get(const HttpRequest& request, Completion completion) override;
+    void preconnect(const QUrl& url) override;
 
     struct Exchange;
     struct Gate;

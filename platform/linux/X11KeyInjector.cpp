@@ -3,16 +3,28 @@
 
 #include "platform/linux/XcbHotkeyRegistrar.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QThread>
 
 #include <xcb/xcb.h>
-// WORKAROUND: xcb/xkb.h names a struct member "explicit", a C++ keyword.
+// WORKAROUND: xcb/xkb.h names a struct member "explicit", a C++ keyword. Clang warns about a macro that
+// hides a keyword; here hiding it is the point, for this one header only.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #include <xcb/xtest.h>
+
+#include <poll.h>
 
 #include <cstdlib>
 #include <memory>
@@ -22,7 +34,6 @@ namespace {
 
 // The user may still be holding the hotkey's modifiers when the paste is due; give them this long to let go.
 constexpr int modifierReleaseWaitMs = 2000;
-constexpr int modifierPollIntervalMs = 10;
 // Some programs miss a key whose press and release arrive in the same instant.
 constexpr int keyHoldMs = 30;
 
@@ -147,6 +158,114 @@ QStringList windowClass(xcb_connection_t* c, xcb_window_t window)
     return parts;
 }
 
+// A connection of the injector's own, for what Qt's connection can't do for it: wait for the server to say the
+// modifiers are up (Qt's connection delivers events to Qt, not to a pool thread), and notice a new keyboard map
+// so the lookups made on the map can be kept from one paste to the next. Between pastes only map changes, which
+// are rare, are selected on it, and nobody reads it: it never wakes Orvalin.
+class KeyboardWatch {
+public:
+    ~KeyboardWatch()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+    }
+
+    /// Waits until no modifier key is held, at most until the deadline; false if they were still down then.
+    bool waitForModifierRelease(QDeadlineTimer deadline)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!open())
+            return false;
+        xcb_connection_t* c = m_connection;
+        select(stateEvents | mapEvents);
+        auto state = reply(xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+        bool released = state && state->baseMods == 0;
+        while (!released && !deadline.hasExpired() && !xcb_connection_has_error(c)) {
+            pollfd ready{xcb_get_file_descriptor(c), POLLIN, 0};
+            if (poll(&ready, 1, int(qMax<qint64>(1, deadline.remainingTime()))) < 0)
+                break;
+            released = readEvents();
+        }
+        select(mapEvents);
+        readEvents();
+        return released;
+    }
+
+    /// A number that changes whenever the keyboard map may have changed since it was last asked.
+    quint64 mapGeneration()
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!open())
+            return ++m_generation; // nothing to watch with: never trust a kept lookup
+        readEvents();
+        return m_generation;
+    }
+
+private:
+    static constexpr uint16_t stateEvents = XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
+    static constexpr uint16_t mapEvents = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+
+    bool open()
+    {
+        if (m_connection && !xcb_connection_has_error(m_connection))
+            return m_xkbEvent != 0;
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        m_xkbEvent = 0;
+        ++m_generation;
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return false;
+        auto use = reply(xcb_xkb_use_extension_reply(m_connection, xcb_xkb_use_extension(m_connection, 1, 0), nullptr));
+        const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_connection, &xcb_xkb_id);
+        if (!use || !use->supported || !ext || !ext->present)
+            return false;
+        m_xkbEvent = ext->first_event;
+        select(mapEvents);
+        return true;
+    }
+
+    void select(uint16_t events)
+    {
+        // Every event type named is either cleared or selected whole, so no per-type details are needed.
+        const uint16_t all = stateEvents | mapEvents;
+        xcb_xkb_select_events(m_connection, XCB_XKB_ID_USE_CORE_KBD, all, uint16_t(all & ~events), events, 0, 0,
+                              nullptr);
+        xcb_flush(m_connection);
+    }
+
+    // Reads what has arrived; true when a state event shows no modifier held.
+    bool readEvents()
+    {
+        bool released = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            const uint8_t type = event->response_type & 0x7f;
+            if (type == m_xkbEvent) {
+                const uint8_t xkbType = event->pad0;
+                if (xkbType == XCB_XKB_STATE_NOTIFY)
+                    released = reinterpret_cast<xcb_xkb_state_notify_event_t*>(event)->baseMods == 0;
+                else
+                    ++m_generation;
+            } else if (type == XCB_MAPPING_NOTIFY) {
+                ++m_generation;
+            }
+            std::free(event);
+        }
+        return released;
+    }
+
+    QMutex m_mutex;
+    xcb_connection_t* m_connection = nullptr;
+    uint8_t m_xkbEvent = 0;
+    quint64 m_generation = 0;
+};
+
+KeyboardWatch& keyboardWatch()
+{
+    static KeyboardWatch watch;
+    return watch;
+}
+
 } // namespace
 
 bool X11KeyInjector::canInjectKeys()
@@ -171,6 +290,10 @@ QList<LayoutKey> X11KeyInjector::plainLevelKeys()
 
     auto state = reply(xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
     const int group = state ? state->group : 0;
+    const quint64 generation = keyboardWatch().mapGeneration();
+    QMutexLocker lock(&m_mutex);
+    if (generation == m_layoutGeneration && group == m_layoutGroup)
+        return m_layoutKeys;
 
     auto map = reply(xcb_xkb_get_map_reply(c,
                                            xcb_xkb_get_map(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_MAP_PART_KEY_SYMS, 0, 0,
@@ -195,7 +318,22 @@ QList<LayoutKey> X11KeyInjector::plainLevelKeys()
         if (const auto character = keysymCharacter(sym))
             keys.append({quint16(map->firstKeySym + index), *character});
     }
+    m_layoutGeneration = generation;
+    m_layoutGroup = group;
+    m_layoutKeys = keys;
     return keys;
+}
+
+X11KeyInjector::ModifierKeys X11KeyInjector::modifierKeys()
+{
+    xcb_connection_t* c = connection();
+    const quint64 generation = keyboardWatch().mapGeneration();
+    QMutexLocker lock(&m_mutex);
+    if (generation != m_modifierGeneration && c) {
+        m_modifierKeys = {modifierKeyCodes(c), modifierKey(c, 2), modifierKey(c, 0)};
+        m_modifierGeneration = generation;
+    }
+    return m_modifierKeys;
 }
 
 bool X11KeyInjector::keyboardGrabbedElsewhere()
@@ -252,21 +390,17 @@ bool X11KeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
     if (!c || !canInjectKeys() || keyCode < 8 || keyCode > 255)
         return false;
     const auto vKey = xcb_keycode_t(keyCode);
-    const xcb_keycode_t control = modifierKey(c, 2);
-    const xcb_keycode_t shift = withShift ? modifierKey(c, 0) : 0;
+    const ModifierKeys keys = modifierKeys();
+    const xcb_keycode_t control = keys.control;
+    const xcb_keycode_t shift = withShift ? keys.shift : 0;
     if (control == 0 || (withShift && shift == 0))
         return false;
 
     // Modifiers still held from the hotkey would turn Ctrl+V into Ctrl+Alt+Super+V in the target. Wait for the
-    // hardware to show them released; whatever is still down after the wait gets a key-up of its own.
-    const QList<xcb_keycode_t> modifiers = modifierKeyCodes(c);
-    QElapsedTimer waited;
-    waited.start();
-    QList<xcb_keycode_t> held = heldKeys(c, modifiers);
-    while (!held.isEmpty() && waited.elapsed() < modifierReleaseWaitMs) {
-        QThread::msleep(modifierPollIntervalMs);
-        held = heldKeys(c, modifiers);
-    }
+    // server to report them released; whatever is still down after the wait gets a key-up of its own.
+    QList<xcb_keycode_t> held;
+    if (!keyboardWatch().waitForModifierRelease(QDeadlineTimer(modifierReleaseWaitMs)))
+        held = heldKeys(c, keys.all);
 
     QList<xcb_void_cookie_t> cookies;
     for (const xcb_keycode_t code : std::as_const(held))

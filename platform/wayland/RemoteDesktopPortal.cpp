@@ -179,7 +179,9 @@ bool RemoteDesktopPortal::sendPasteShortcut(quint16 keyCode, bool withShift)
     ok = ok && notifyKey(v, true);
     QThread::msleep(keyHoldMs);
     // Every key that went down comes up again, whatever failed in between.
-    const bool released =
-        notifyKey(v, false) & (!withShift || notifyKey(leftShift, false)) & notifyKey(leftControl, false);
+    bool released = notifyKey(v, false);
+    if (withShift)
+        released = notifyKey(leftShift, false) && released;
+    released = notifyKey(leftControl, false) && released;
     return ok && released;
 }

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void missingCredentialsOpenPreferencesAfterLaunch();
     void configuredLaunchOpensNothing();
     void statusMenuItemsInOrder();
+    void recentMenuFollowsTheLinksWritten();
     void windowsAreKeptAndTheTaskbarFollowsThem();
     void newPrimaryHotkeyRetitlesMenuAndAbout();
     void recordedHotkeyRegistersOnceAsAWhole();
@@ -164,21 +165,56 @@ void TestAppDelegate::statusMenuItemsInOrder()
     QVERIFY(menu);
     QCOMPARE(m_delegate->trayIcon()->contextMenu(), menu);
     // A menu shows "&&" as one "&".
-    QCOMPARE(titles(menu), (QStringList{QStringLiteral("Enrich && Paste (\u2303\u2325\u2318V)"),
-                                        QStringLiteral("Enrich Clipboard Only"), QStringLiteral("---"),
-                                        QStringLiteral("Preferences\u2026"), QStringLiteral("View Logs\u2026"),
-                                        QStringLiteral("---"), QStringLiteral("About Orvalin"),
-                                        QStringLiteral("Check for Updates\u2026"), QStringLiteral("Quit")}));
+    QCOMPARE(
+        titles(menu),
+        (QStringList{QStringLiteral("Enrich && Paste (\u2303\u2325\u2318V)"), QStringLiteral("Enrich Clipboard Only"),
+                     QStringLiteral("Recent"), QStringLiteral("---"), QStringLiteral("Preferences\u2026"),
+                     QStringLiteral("View Logs\u2026"), QStringLiteral("---"), QStringLiteral("About Orvalin"),
+                     QStringLiteral("Check for Updates\u2026"), QStringLiteral("Quit")}));
     const auto actions = menu->actions();
-    QCOMPARE(actions.at(3)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    QCOMPARE(actions.at(4)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
-    QCOMPARE(actions.at(8)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    for (int i : {0, 1, 6, 7})
+    QCOMPARE(actions.at(4)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QCOMPARE(actions.at(5)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QCOMPARE(actions.at(9)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    for (int i : {0, 1, 2, 7, 8})
         QVERIFY(actions.at(i)->shortcut().isEmpty());
     for (const QAction* action : actions)
         QVERIFY(action->icon().isNull());
     QCOMPARE(m_delegate->trayIcon()->toolTip(), QStringLiteral("Orvalin"));
     QVERIFY(!m_delegate->trayIcon()->icon().isNull());
+}
+
+void TestAppDelegate::recentMenuFollowsTheLinksWritten()
+{
+    configure(true, true);
+    RecentLinks recent;
+    m_delegate->setRecentLinks(recent);
+    QMenu* menu = m_delegate->recentMenu();
+    QVERIFY(menu);
+    // Nothing written yet: the submenu is there but cannot be opened.
+    QVERIFY(!menu->menuAction()->isEnabled());
+
+    const RecentLinks::Entry first{{{QStringLiteral("ABC-1 - BUG - Fix login"), QStringLiteral("https://x/1")}},
+                                   PasteFormat::richLink};
+    const RecentLinks::Entry second{{{QStringLiteral("Tom & Jerry \u2014 ENG"), QStringLiteral("https://x/2")}},
+                                    PasteFormat::markdown};
+    recent.record(first);
+    recent.record(second);
+    QVERIFY(menu->menuAction()->isEnabled());
+    QCOMPARE(titles(menu),
+             (QStringList{QStringLiteral("Tom && Jerry \u2014 ENG"), QStringLiteral("ABC-1 - BUG - Fix login"),
+                          QStringLiteral("---"), QStringLiteral("Clear Recent")}));
+
+    // Choosing one asks for exactly that entry again.
+    QList<RecentLinks::Entry> asked;
+    connect(m_delegate.get(), &AppDelegate::repasteRequested, this,
+            [&asked](const RecentLinks::Entry& entry) { asked.append(entry); });
+    menu->actions().at(1)->trigger();
+    QCOMPARE(asked, QList<RecentLinks::Entry>{first});
+
+    menu->actions().at(3)->trigger();
+    QVERIFY(recent.entries().isEmpty());
+    QCOMPARE(titles(menu), (QStringList{QStringLiteral("---"), QStringLiteral("Clear Recent")}));
+    QVERIFY(!menu->menuAction()->isEnabled());
 }
 
 void TestAppDelegate::windowsAreKeptAndTheTaskbarFollowsThem()

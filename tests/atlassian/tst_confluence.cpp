@@ -76,7 +76,9 @@ private Q_SLOTS:
         m_service->setBlogPost(QStringLiteral("555"), QStringLiteral("News"));
         const auto [result, calls] = fetch(QStringLiteral("555"), false);
         QCOMPARE(calls, 1);
-        QCOMPARE(result, (ConfluenceFetchResult{std::nullopt, QStringLiteral("Confluence returned HTTP 404")}));
+        ConfluenceFetchResult expected{std::nullopt, QStringLiteral("Confluence returned HTTP 404")};
+        expected.httpStatus = 404;
+        QCOMPARE(result, expected);
     }
 
     void reportsFailures_data()
@@ -121,7 +123,11 @@ private Q_SLOTS:
         m_service->script(QStringLiteral("/ex/confluence/*"), response);
         const auto [result, calls] = fetch(QStringLiteral("98765"), false);
         QCOMPARE(calls, 1);
-        QCOMPARE(result, (ConfluenceFetchResult{std::nullopt, error}));
+        // An answer other than 200 says its status, for the caller to name the site of a rejection.
+        ConfluenceFetchResult expected{std::nullopt, error};
+        if (response.status != 200)
+            expected.httpStatus = response.status;
+        QCOMPARE(result, expected);
         QCOMPARE(logMessages(),
                  QStringList{QStringLiteral("fetchPage: GET confluence page/98765 via gateway")} + logTail);
     }

@@ -186,7 +186,11 @@ private Q_SLOTS:
 
         const auto [result, calls] = fetch(QStringLiteral("ABC-12"));
         QCOMPARE(calls, 1);
-        QCOMPARE(result, failure(error));
+        // An answer other than 200 says its status, for the caller to name the site of a rejection.
+        FetchResult expected = failure(error);
+        if (response.status != 200)
+            expected.httpStatus = response.status;
+        QCOMPARE(result, expected);
         QCOMPARE(logMessages(), QStringList{QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway")} + logTail);
     }
 
@@ -366,8 +370,11 @@ private Q_SLOTS:
         expected.commentText = text;
         expected.commentAuthor = author;
         QCOMPARE(result, expected);
-        QCOMPARE(logMessages().mid(3),
-                 (QStringList{QStringLiteral("fetchCommentText: GET comment/10042 via gateway"), logLine}));
+        // Both requests go out before either answer is read; the comment is read after the issue.
+        QCOMPARE(logMessages().mid(0, 2),
+                 (QStringList{QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway"),
+                              QStringLiteral("fetchCommentText: GET comment/10042 via gateway")}));
+        QCOMPARE(logMessages().mid(4), QStringList{logLine});
         const auto comments = m_service->requestsTo(QStringLiteral("/ex/jira/*/comment/*"));
         QCOMPARE(comments.size(), 1);
         QCOMPARE(comments.first().target, QStringLiteral("/ex/jira/") + m_service->cloudId() +
@@ -396,8 +403,56 @@ private Q_SLOTS:
         const auto [result, calls] = fetch(QStringLiteral("ABC-12"), QStringLiteral("10042"));
         QCOMPARE(calls, 1);
         QCOMPARE(result, issueOnly(QStringLiteral("Login fails"), QStringLiteral("Bug"), QStringLiteral("Open")));
-        QCOMPARE(logMessages().mid(3), (QStringList{QStringLiteral("fetchCommentText: GET comment/10042 via gateway"),
-                                                    QStringLiteral("fetchCommentText: failed to load comment 10042")}));
+        QCOMPARE(logMessages().at(1), QStringLiteral("fetchCommentText: GET comment/10042 via gateway"));
+        QCOMPARE(logMessages().mid(4), QStringList{QStringLiteral("fetchCommentText: failed to load comment 10042")});
+    }
+
+    void theCommentIsAskedForWhileTheIssueIsOnItsWay_data()
+    {
+        QTest::addColumn<int>("issueStatus");
+        QTest::addColumn<FetchResult>("expected");
+        FetchResult withComment =
+            issueOnly(QStringLiteral("Login fails"), QStringLiteral("Bug"), QStringLiteral("Open"));
+        withComment.commentText = QStringLiteral("Hello");
+        withComment.commentAuthor = QStringLiteral("Ada");
+        QTest::newRow("issue found") << 200 << withComment;
+        FetchResult issueFailed = failure(QStringLiteral("Jira returned HTTP 500"));
+        issueFailed.httpStatus = 500;
+        QTest::newRow("issue failed: the comment does not count") << 500 << issueFailed;
+    }
+    void theCommentIsAskedForWhileTheIssueIsOnItsWay()
+    {
+        QFETCH(int, issueStatus);
+        QFETCH(FetchResult, expected);
+        m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Login fails"), QStringLiteral("Bug"),
+                            QStringLiteral("Open"));
+        m_service->setComment(QStringLiteral("ABC-12"), QStringLiteral("10042"),
+                              doc({paragraph({text(QStringLiteral("Hello"))})}), QStringLiteral("Ada Lovelace"));
+        // The issue answers late, so the comment's answer is in first.
+        Response slowIssue;
+        if (issueStatus == 200) {
+            slowIssue = Response::json(
+                200, QJsonObject{{QStringLiteral("fields"),
+                                  QJsonObject{{QStringLiteral("summary"), QStringLiteral("Login fails")},
+                                              {QStringLiteral("issuetype"),
+                                               QJsonObject{{QStringLiteral("name"), QStringLiteral("Bug")}}},
+                                              {QStringLiteral("status"),
+                                               QJsonObject{{QStringLiteral("name"), QStringLiteral("Open")}}}}}});
+        } else {
+            slowIssue = Response::json(issueStatus, QJsonObject{});
+        }
+        slowIssue.delayMs = 300;
+        m_service->script(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-12"), slowIssue);
+
+        const auto [result, calls] = fetch(QStringLiteral("ABC-12"), QStringLiteral("10042"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(result, expected);
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/ex/jira/*/comment/*")).size(), 1);
+        const QStringList lines = logMessages();
+        QCOMPARE(lines.at(1), QStringLiteral("fetchCommentText: GET comment/10042 via gateway"));
+        // Its answer is read only after the issue's, and not at all when the issue failed.
+        QCOMPARE(lines.indexOf(QStringLiteral("fetchCommentText: 5 chars, author=Ada")), issueStatus == 200 ? 4 : -1);
+        QCOMPARE(lines.size(), issueStatus == 200 ? 5 : 3);
     }
 
     void anUnbuildableCommentURLKeepsTheIssue()

@@ -3,6 +3,7 @@
 #include "atlassian/AccountClient.h"
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
+#include "atlassian/ShortLink.h"
 #include "core/Settings.h"
 #include "tests/support/FakePlatform.h"
 
@@ -47,6 +48,10 @@ private Q_SLOTS:
     void confluenceLink_data();
     void confluenceLink();
     void confluenceTypeLabel();
+    void shortLinkCode_data();
+    void shortLinkCode();
+    void shortLinkNoCode_data();
+    void shortLinkNoCode();
     void isAccountId_data();
     void isAccountId();
     void normalizedBase_data();
@@ -142,6 +147,71 @@ void TestRecognisers::jiraLink_data()
     QTest::newRow("empty site") << u"https://acme.atlassian.net/browse/ABC-12"_s << QString() << u"none"_s;
     QTest::newRow("site without scheme") << u"https://acme.atlassian.net/browse/ABC-12"_s << u"acme.atlassian.net"_s
                                          << u"none"_s;
+
+    // The other forms people copy, each written out as the issue's own link on the site.
+    QTest::newRow("board with the issue open") << u"https://acme.atlassian.net/jira/software/c/projects/ABC/boards/7"
+                                                  "?selectedIssue=ABC-12"_s
+                                               << site << issue;
+    QTest::newRow("backlog, selected issue among other parameters")
+        << u"https://acme.atlassian.net/jira/software/projects/ABC/boards/7/backlog?view=detail&selectedIssue=abc-12"
+           "&issueLimit=100"_s
+        << site << issue;
+    QTest::newRow("search with the issue open")
+        << u"https://acme.atlassian.net/issues/?jql=project%20%3D%20ABC&selectedIssue=ABC-12#top"_s << site << issue;
+    QTest::newRow("software project issue view")
+        << u"https://acme.atlassian.net/jira/software/projects/ABC/issues/ABC-12"_s << site << issue;
+    QTest::newRow("company-managed issue view, trailing slash")
+        << u"https://acme.atlassian.net/jira/software/c/projects/ABC/issues/ABC-12/"_s << site << issue;
+    QTest::newRow("work management issue view") << u"https://acme.atlassian.net/jira/core/projects/ABC/issues/ABC-12"
+                                                   "?filter=all"_s
+                                                << site << issue;
+    QTest::newRow("service desk queue")
+        << u"https://acme.atlassian.net/jira/servicedesk/projects/ABC/queues/custom/4/ABC-12"_s << site << issue;
+    QTest::newRow("service desk queue, issue straight under queues")
+        << u"https://acme.atlassian.net/jira/servicedesk/projects/ABC/queues/ABC-12"_s << site << issue;
+    QTest::newRow("customer portal request")
+        << u"https://acme.atlassian.net/servicedesk/customer/portal/3/ABC-12"_s << site << issue;
+    QTest::newRow("issue view with a comment")
+        << u"https://acme.atlassian.net/jira/software/projects/ABC/issues/ABC-7?focusedCommentId=4242"_s << site
+        << u"ABC-7 "_s + site + u"/browse/ABC-7?focusedCommentId=4242 4242"_s;
+    QTest::newRow("new form written from the site's origin")
+        << u"http://ACME.atlassian.net/servicedesk/customer/portal/3/ABC-12"_s
+        << u"https://me@acme.atlassian.net/jira/?x=1#y"_s << issue;
+
+    QTest::newRow("selected issue on another host")
+        << u"https://other.atlassian.net/jira/software/c/projects/ABC/boards/7?selectedIssue=ABC-12"_s << site
+        << u"none"_s;
+    QTest::newRow("selected issue with a port")
+        << u"https://acme.atlassian.net:8443/jira/boards/7?selectedIssue=ABC-12"_s << site << u"none"_s;
+    QTest::newRow("selected issue in the fragment only")
+        << u"https://acme.atlassian.net/jira/software/c/projects/ABC/boards/7#selectedIssue=ABC-12"_s << site
+        << u"none"_s;
+    QTest::newRow("parameter that only ends in selectedIssue")
+        << u"https://acme.atlassian.net/jira/boards/7?notselectedIssue=ABC-12"_s << site << u"none"_s;
+    QTest::newRow("selected issue that is no key")
+        << u"https://acme.atlassian.net/jira/boards/7?selectedIssue=ABC-12x"_s << site << u"none"_s;
+    QTest::newRow("empty selected issue")
+        << u"https://acme.atlassian.net/jira/boards/7?selectedIssue="_s << site << u"none"_s;
+    QTest::newRow("project issue list without a key")
+        << u"https://acme.atlassian.net/jira/software/projects/ABC/issues"_s << site << u"none"_s;
+    QTest::newRow("project issue view, more path after the key")
+        << u"https://acme.atlassian.net/jira/software/projects/ABC/issues/ABC-12/edit"_s << site << u"none"_s;
+    QTest::newRow("project issue view without a project")
+        << u"https://acme.atlassian.net/jira/software/projects//issues/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("project issue view in capitals")
+        << u"https://acme.atlassian.net/JIRA/software/projects/ABC/issues/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("service desk queue without a key")
+        << u"https://acme.atlassian.net/jira/servicedesk/projects/ABC/queues/custom/4"_s << site << u"none"_s;
+    QTest::newRow("portal that is no number")
+        << u"https://acme.atlassian.net/servicedesk/customer/portal/help/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("portal request list") << u"https://acme.atlassian.net/servicedesk/customer/portal/3"_s << site
+                                         << u"none"_s;
+    QTest::newRow("new form in a sentence")
+        << u"see https://acme.atlassian.net/servicedesk/customer/portal/3/ABC-12 now"_s << site << u"none"_s;
+    QTest::newRow("new form, scheme in capitals")
+        << u"HTTPS://acme.atlassian.net/servicedesk/customer/portal/3/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("javascript site") << u"https://acme.atlassian.net/servicedesk/customer/portal/3/ABC-12"_s
+                                     << u"javascript://acme.atlassian.net"_s << u"none"_s;
 }
 
 void TestRecognisers::jiraLink()
@@ -204,6 +274,52 @@ void TestRecognisers::confluenceLink_data()
     QTest::newRow("empty site") << page << QString() << u"none"_s;
     QTest::newRow("site without scheme") << page << u"acme.atlassian.net"_s << u"none"_s;
     QTest::newRow("words after the link") << page + u" please review"_s << site << u"none"_s;
+
+    // The editor, the view action and the Share button's short link name the page by its id; the link
+    // written is the page's own.
+    QTest::newRow("editor") << u"https://acme.atlassian.net/wiki/spaces/eng/pages/edit-v2/12345?draftShareId=x"_s
+                            << site << u"12345 ENG Page https://acme.atlassian.net/wiki/spaces/eng/pages/12345"_s;
+    QTest::newRow("editor, written from the site's origin")
+        << u"HTTPS://Acme.Atlassian.NET/wiki/spaces/ENG/pages/edit-v2/12345/"_s
+        << u"https://user@acme.atlassian.net/wiki/home?x=1"_s
+        << u"12345 ENG Page https://acme.atlassian.net/wiki/spaces/ENG/pages/12345"_s;
+    QTest::newRow("view action")
+        << u"https://acme.atlassian.net/wiki/pages/viewpage.action?spaceKey=ENG&pageId=201819180#anchor"_s << site
+        << u"201819180  Page https://acme.atlassian.net/wiki/pages/viewpage.action?pageId=201819180"_s;
+    QTest::newRow("short link")
+        << u"https://acme.atlassian.net/wiki/x/LIQHD"_s << site
+        << u"201819180  Page https://acme.atlassian.net/wiki/pages/viewpage.action?pageId=201819180"_s;
+    QTest::newRow("short link with a query and a slash")
+        << u"https://acme.atlassian.net/wiki/x/LIQHD/?atlOrigin=eyJp"_s << site
+        << u"201819180  Page https://acme.atlassian.net/wiki/pages/viewpage.action?pageId=201819180"_s;
+
+    QTest::newRow("editor on another host")
+        << u"https://other.atlassian.net/wiki/spaces/eng/pages/edit-v2/12345"_s << site << u"none"_s;
+    QTest::newRow("editor without an id")
+        << u"https://acme.atlassian.net/wiki/spaces/eng/pages/edit-v2/"_s << site << u"none"_s;
+    QTest::newRow("editor with a dot for a space")
+        << u"https://acme.atlassian.net/wiki/spaces/../pages/edit-v2/12345"_s << site << u"none"_s;
+    QTest::newRow("editor with an id of 21 digits")
+        << u"https://acme.atlassian.net/wiki/spaces/eng/pages/edit-v2/123456789012345678901"_s << site << u"none"_s;
+    QTest::newRow("view action without a page id")
+        << u"https://acme.atlassian.net/wiki/pages/viewpage.action?spaceKey=ENG&title=Home"_s << site << u"none"_s;
+    QTest::newRow("view action with a page id that is no number")
+        << u"https://acme.atlassian.net/wiki/pages/viewpage.action?pageId=12a"_s << site << u"none"_s;
+    QTest::newRow("view action, page id in the fragment")
+        << u"https://acme.atlassian.net/wiki/pages/viewpage.action#pageId=12"_s << site << u"none"_s;
+    QTest::newRow("other action") << u"https://acme.atlassian.net/wiki/pages/editpage.action?pageId=12"_s << site
+                                  << u"none"_s;
+    QTest::newRow("short link on another host") << u"https://other.atlassian.net/wiki/x/LIQHD"_s << site << u"none"_s;
+    QTest::newRow("short link with a character outside the code")
+        << u"https://acme.atlassian.net/wiki/x/LIQ+D"_s << site << u"none"_s;
+    QTest::newRow("short link too long for 64 bits")
+        << u"https://acme.atlassian.net/wiki/x/LIQHDLIQHDLIQ"_s << site << u"none"_s;
+    QTest::newRow("short link of page 0") << u"https://acme.atlassian.net/wiki/x/AAAA"_s << site << u"none"_s;
+    QTest::newRow("short link, more path after the code")
+        << u"https://acme.atlassian.net/wiki/x/LIQHD/more"_s << site << u"none"_s;
+    QTest::newRow("short link outside the wiki") << u"https://acme.atlassian.net/x/LIQHD"_s << site << u"none"_s;
+    QTest::newRow("short link in a sentence")
+        << u"https://acme.atlassian.net/wiki/x/LIQHD please"_s << site << u"none"_s;
     QTest::newRow("page path only in the query")
         << u"https://acme.atlassian.net/login?next=/wiki/spaces/eng/pages/12345"_s << site << u"none"_s;
     QTest::newRow("page path only in the fragment")
@@ -244,6 +360,50 @@ void TestRecognisers::confluenceTypeLabel()
 {
     QCOMPARE((ConfluenceRef{u"1"_s, u"ENG"_s, false, u"u"_s}.typeLabel()), u"Page"_s);
     QCOMPARE((ConfluenceRef{u"1"_s, u"ENG"_s, true, u"u"_s}.typeLabel()), u"Blog"_s);
+}
+
+void TestRecognisers::shortLinkCode_data()
+{
+    QTest::addColumn<quint64>("pageId");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("a page of the Share button") << quint64{201819180} << u"LIQHD"_s;
+    QTest::newRow("page 1") << quint64{1} << u"AQ"_s;
+    QTest::newRow("an underscore for the plus") << quint64{0xFB} << u"_w"_s;
+    QTest::newRow("a dash for the slash") << quint64{255} << u"-w"_s;
+    QTest::newRow("ones in the last bits of a group") << quint64{0x3F3F3F} << u"Pz8-"_s;
+    QTest::newRow("the largest id") << quint64{0xFFFFFFFFFFFFFFFF} << u"----------8"_s;
+    QTest::newRow("zero bytes inside the id") << quint64{0x0100000001} << u"AQAAAAE"_s;
+}
+
+void TestRecognisers::shortLinkCode()
+{
+    QFETCH(quint64, pageId);
+    QFETCH(QString, code);
+    QCOMPARE(ShortLink::code(pageId), code);
+    QCOMPARE(ShortLink::pageId(code), std::optional<quint64>(pageId));
+    // The padding the Share button leaves off may be there all the same.
+    QCOMPARE(ShortLink::pageId(code + u"AA=="_s),
+             code.size() + 2 <= 11 ? std::optional<quint64>(pageId) : std::nullopt);
+}
+
+void TestRecognisers::shortLinkNoCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("padding only") << u"=="_s;
+    QTest::newRow("zero") << u"A"_s;
+    QTest::newRow("plus, as plain Base64 writes it") << u"L+QH"_s;
+    QTest::newRow("slash, as plain Base64 writes it") << u"L/QH"_s;
+    QTest::newRow("a dot") << u"LIQ.D"_s;
+    QTest::newRow("non-ASCII letter") << u"LIQ\u00C4D"_s;
+    QTest::newRow("bits beyond 64") << u"----------9"_s;
+    QTest::newRow("twelve characters") << u"LIQHDAAAAAAA"_s;
+}
+
+void TestRecognisers::shortLinkNoCode()
+{
+    QFETCH(QString, code);
+    QCOMPARE(ShortLink::pageId(code), std::nullopt);
 }
 
 void TestRecognisers::isAccountId_data()

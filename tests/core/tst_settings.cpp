@@ -96,6 +96,8 @@ private Q_SLOTS:
     void signalsOnlyOnChange();
     void baseURLChangeClearsCloudId();
     void sameBaseURLKeepsCloudId();
+    void oneSiteFromEarlierSettings();
+    void severalSitesWithTheirCloudIds();
     void tokenSavedAtWrittenAndRemoved();
     void hotkeyIsOneValue_data();
     void hotkeyIsOneValue();
@@ -465,6 +467,54 @@ void TestSettings::signalsOnlyOnChange()
     QVERIFY(meta.write(&s, value));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(platform.defaults->writeCount(), writes + 1);
+}
+
+void TestSettings::oneSiteFromEarlierSettings()
+{
+    FakePlatform platform({{QStringLiteral("jiraBaseURL"), QStringLiteral("https://a.atlassian.net")},
+                           {QStringLiteral("jiraCloudId"), QStringLiteral("cloud-a")}});
+    const Settings& s = platform.settings();
+    QCOMPARE(s.siteURLs(), QStringList{QStringLiteral("https://a.atlassian.net")});
+    QCOMPARE(s.otherSiteURLs(), QStringList());
+    QCOMPARE(s.cloudIdOfSite(0), QStringLiteral("cloud-a"));
+    QCOMPARE(s.cloudIdOfSite(1), QString());
+    QCOMPARE(platform.defaults->writeCount(), 0);
+}
+
+void TestSettings::severalSitesWithTheirCloudIds()
+{
+    FakePlatform platform({{QStringLiteral("jiraBaseURL"), QStringLiteral("https://a.atlassian.net")},
+                           {QStringLiteral("jiraCloudId"), QStringLiteral("cloud-a")}});
+    Settings& s = platform.settings();
+    QSignalSpy changed(&s, &Settings::otherSiteURLsChanged);
+    s.setOtherSiteURLs({QStringLiteral("https://b.atlassian.net"), QStringLiteral("  "),
+                        QStringLiteral("https://c.atlassian.net\nhttps://d.atlassian.net")});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(s.siteURLs(),
+             (QStringList{QStringLiteral("https://a.atlassian.net"), QStringLiteral("https://b.atlassian.net"),
+                          QStringLiteral("https://c.atlassian.net https://d.atlassian.net")}));
+    s.setCloudIdOfSite(1, QStringLiteral("cloud-b"));
+    s.setCloudIdOfSite(2, QStringLiteral("cloud-c"));
+    s.setCloudIdOfSite(3, QStringLiteral("nowhere"));
+    QCOMPARE(s.cloudIdOfSite(0), QStringLiteral("cloud-a"));
+    QCOMPARE(s.cloudIdOfSite(1), QStringLiteral("cloud-b"));
+    const QStringList sites = s.siteURLs();
+
+    // Read back from the store as the next start would.
+    platform.reloadSettings();
+    Settings& again = platform.settings();
+    QCOMPARE(again.siteURLs(), sites);
+    QCOMPARE(again.cloudIdOfSite(1), QStringLiteral("cloud-b"));
+    QCOMPARE(again.cloudIdOfSite(2), QStringLiteral("cloud-c"));
+
+    // A site taken off the list takes its cloud ID with it; one put back is discovered afresh.
+    again.setOtherSiteURLs({QStringLiteral("https://c.atlassian.net https://d.atlassian.net")});
+    QCOMPARE(again.cloudIdOfSite(1), QStringLiteral("cloud-c"));
+    again.setOtherSiteURLs({QStringLiteral("https://b.atlassian.net")});
+    QCOMPARE(again.cloudIdOfSite(1), QString());
+    // The first site's cloud ID is today's, cleared with its URL.
+    again.setBaseURL(QStringLiteral("https://z.atlassian.net"));
+    QCOMPARE(again.cloudIdOfSite(0), QString());
 }
 
 void TestSettings::baseURLChangeClearsCloudId()

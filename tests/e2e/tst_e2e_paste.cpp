@@ -80,6 +80,7 @@ private Q_SLOTS:
     void hotkeyPastesTheTitledLink_data();
     void hotkeyPastesTheTitledLink();
     void ownerStalledOnceIsReadOnTheNextPress();
+    void recentLinkPastedAgainFromTheTrayMenu();
 
 private:
     bool numLockIsOn();
@@ -261,6 +262,46 @@ void TestEndToEndPaste::ownerStalledOnceIsReadOnTheNextPress()
     QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), link, 10000);
     xclip.kill();
     xclip.waitForFinished(5000);
+}
+
+void TestEndToEndPaste::recentLinkPastedAgainFromTheTrayMenu()
+{
+    // A link pasted with the real hotkey...
+    copyWithXclip(kLink);
+    QTRY_COMPARE(clipboardText(), kLink);
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), kLink, 10000);
+
+    // ...then, with something else copied, chosen again from the tray menu's Recent submenu.
+    m_editor->clear();
+    const QString other = QStringLiteral("something else entirely");
+    copyWithXclip(other);
+    QTRY_COMPARE(clipboardText(), other);
+    m_service->clearRequests();
+    const QStringList trayWindows =
+        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!trayWindows.isEmpty());
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), trayWindows.last(), QStringLiteral("4"),
+         QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(500);
+    // Enrich & Paste, Enrich Clipboard Only, Recent; into the submenu, its first (newest) link.
+    for (const char* key : {"Down", "Down", "Down", "Right"}) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(key)});
+        QTest::qWait(150);
+    }
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                   artifactsDir() + QStringLiteral("/e2e-paste-recent-menu.png")});
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
+    QVERIFY2(m_editor->toHtml().contains(QStringLiteral("href=\"https://acme.atlassian.net/browse/ABC-123\"")),
+             qPrintable(m_editor->toHtml()));
+    // No fetch, and the user's copy is back as after any paste.
+    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), other, 10000);
+    QVERIFY(m_service->requestsTo(QStringLiteral("/ex/jira/*")).isEmpty());
 }
 
 QTEST_MAIN(TestEndToEndPaste)

@@ -7,6 +7,7 @@
 // or run the executable directly, e.g. ORVALIN_BENCH=1 ./bench_detection -minimumtotal 2000
 #include "core/Settings.h"
 #include "enrichment/Detection.h"
+#include "enrichment/LinkList.h"
 #include "enrichment/StyleMarkers.h"
 #include "enrichment/Templates.h"
 #include "tests/support/FakePlatform.h"
@@ -135,6 +136,8 @@ private Q_SLOTS:
     void init();
     void detect_data();
     void detect();
+    void splitList_data();
+    void splitList();
     void render();
 
 private:
@@ -195,6 +198,41 @@ void BenchDetection::detect()
     QCOMPARE(ref.has_value(), found);
     if (found && std::holds_alternative<JiraRef>(*ref))
         QVERIFY(std::get<JiraRef>(*ref).key.startsWith(u"ABC-1"_s));
+}
+
+void BenchDetection::splitList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isList");
+    QList<qsizetype> sizes{1024};
+    if (bigInputs())
+        sizes << 1024 * 1024 << 10 * 1024 * 1024;
+    for (const qsizetype size : sizes) {
+        const QByteArray label = QByteArray::number(size / 1024) + " KB";
+        // Links of the site and its other forms, one a line: every piece is recognised before it is a list.
+        QString list;
+        for (int n = 1; list.size() < size; ++n)
+            list +=
+                (n % 2 ? u"https://acme.atlassian.net/browse/ABC-%1\n"_s
+                       : u"https://acme.atlassian.net/jira/software/c/projects/ABC/boards/1?selectedIssue=ABC-%1\n"_s)
+                    .arg(n);
+        QTest::newRow("list " + label) << list << true;
+        // Prose is turned down at its first word, one long word after one walk.
+        QTest::newRow("prose " + label) << plainText(size) << false;
+        QTest::newRow("one token " + label) << singleToken(size) << false;
+    }
+}
+
+void BenchDetection::splitList()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isList);
+    std::optional<Enrichment::LinkList> list;
+    QBENCHMARK
+    {
+        list = Enrichment::linkList(text, {site});
+    }
+    QCOMPARE(list.has_value(), isList);
 }
 
 void BenchDetection::render()

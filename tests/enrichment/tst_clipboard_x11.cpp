@@ -20,6 +20,8 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void richLinkReadByAnotherClient();
+    void listReadByAnotherClient_data();
+    void listReadByAnotherClient();
 
 private:
     // What xclip, another X client, reads from the CLIPBOARD selection for the target. The test's event
@@ -80,6 +82,57 @@ void TestClipboardX11::richLinkReadByAnotherClient()
              RtfWriter::document(Enrichment::attributedFromMarked(display), url, RtfWriter::systemFont()));
     QCOMPARE(readClipboard(u"UTF8_STRING"_s), expectedPlain);
     QCOMPARE(readClipboard(u"text/plain"_s), expectedPlain);
+}
+
+void TestClipboardX11::listReadByAnotherClient_data()
+{
+    QTest::addColumn<PasteFormat>("format");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    const QString issue = u"https://acme.atlassian.net/browse/ABC-1"_s;
+    const QString failed = u"https://acme.atlassian.net/browse/ABC-2"_s;
+    const QString page = u"https://acme.atlassian.net/wiki/spaces/ENG/pages/5"_s;
+    QTest::newRow("rich link") << PasteFormat::richLink
+                               << u"ABC-1 Fix \u201Clogin\u201D (%1)\n%2\nDesign & more (%3)"_s.arg(issue, failed, page)
+                               << u"<a href=\"%1\">ABC-1 Fix \u201C<i>login</i>\u201D</a><br><a href=\"%2\">%2</a><br>"
+                                  "<a href=\"%3\">Design &amp; more</a>"_s.arg(issue, failed, page);
+    QTest::newRow("Markdown") << PasteFormat::markdown
+                              << u"[ABC-1 Fix \u201C*login*\u201D](%1)\n%2\n[Design & more](%3)"_s.arg(issue, failed,
+                                                                                                       page)
+                              << QString();
+    QTest::newRow("plain text") << PasteFormat::plainText
+                                << u"ABC-1 Fix \u201Clogin\u201D (%1)\n%2\nDesign & more (%3)"_s.arg(issue, failed,
+                                                                                                     page)
+                                << QString();
+    QTest::newRow("URL only") << PasteFormat::urlOnly << u"%1\n%2\n%3"_s.arg(issue, failed, page) << QString();
+}
+
+void TestClipboardX11::listReadByAnotherClient()
+{
+    QFETCH(PasteFormat, format);
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    const QList<Clipboard::ListItem> items{
+        {u"ABC-1 Fix \u201C"_s + Enrichment::italicOpen + u"login"_s + Enrichment::italicClose + u"\u201D"_s,
+         u"https://acme.atlassian.net/browse/ABC-1"_s},
+        {std::nullopt, u"https://acme.atlassian.net/browse/ABC-2"_s},
+        {u"Design & more"_s, u"https://acme.atlassian.net/wiki/spaces/ENG/pages/5"_s}};
+
+    QtClipboardPasteboard pasteboard;
+    QCOMPARE(Clipboard::writeList(pasteboard, items, format), plain);
+    QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
+
+    const QList<QByteArray> targets = readClipboard(u"TARGETS"_s).split('\n');
+    QCOMPARE(readClipboard(u"UTF8_STRING"_s), plain.toUtf8());
+    if (html.isNull()) {
+        QVERIFY(!targets.contains("text/html"));
+        QVERIFY(!targets.contains("text/rtf"));
+        return;
+    }
+    QCOMPARE(readClipboard(u"text/html"_s), html.toUtf8());
+    const QByteArray rtf = readClipboard(u"text/rtf"_s);
+    QCOMPARE(rtf.count("HYPERLINK"), 3);
+    QCOMPARE(rtf.count("\\line "), 2);
 }
 
 QTEST_MAIN(TestClipboardX11)

@@ -196,6 +196,19 @@ void TestDetection::detect_data()
     QTest::newRow("link on another site")
         << u"https://other.atlassian.net/browse/ABC-1"_s << QString() << site << crmBase << u"none"_s;
     QTest::newRow("nothing recognisable") << u"just some words"_s << u"<b>words</b>"_s << site << crmBase << u"none"_s;
+
+    QTest::newRow("board link with the issue open, in a sentence")
+        << u"Look at (https://acme.atlassian.net/jira/software/c/projects/ABC/boards/3?selectedIssue=ABC-1) first"_s
+        << QString() << site << QString() << jira;
+    QTest::newRow("portal request only in the href")
+        << u"My request"_s << u"<a href=\"https://acme.atlassian.net/servicedesk/customer/portal/2/ABC-1\">x</a>"_s
+        << site << QString() << jira;
+    QTest::newRow("short link as plain text")
+        << u"https://acme.atlassian.net/wiki/x/LIQHD"_s << QString() << site << QString()
+        << u"confluence 201819180  Page https://acme.atlassian.net/wiki/pages/viewpage.action?pageId=201819180"_s;
+    QTest::newRow("ID link loses to a selected issue in the html")
+        << crmBase + id24 << u"<a href='https://acme.atlassian.net/issues/?selectedIssue=ABC-1'>x</a>"_s << site
+        << crmBase << jira;
 }
 
 void TestDetection::detect()
@@ -357,6 +370,20 @@ void TestDetection::detectionAgreesWithRecognisers_data()
     QTest::newRow("Jira link only in the plain text's whole")
         << u"\t"_s + jiraLink + u"\n"_s << u"<a href='"_s + jiraLink + u"'>"_s << u"jira"_s;
     QTest::newRow("blank clipboard") << u" \n "_s << u" "_s << u"none"_s;
+    QTest::newRow("selected issue far into a long link")
+        << u"https://acme.atlassian.net/jira/boards/3?x="_s + longTail + u"&selectedIssue=ABC-1"_s << QString()
+        << u"jira"_s;
+    QTest::newRow("selected issue right after the host")
+        << u"https://acme.atlassian.net/?selectedIssue=ABC-1"_s << QString() << u"jira"_s;
+    QTest::newRow("selected issue at the very start of a text") << u"selectedIssue=ABC-1"_s << QString() << u"none"_s;
+    QTest::newRow("service desk segment at the end of a long text")
+        << longTail + u" https://acme.atlassian.net/servicedesk/customer/portal/1/ABC-1"_s << QString() << u"jira"_s;
+    QTest::newRow("short link in an href with white space around")
+        << QString() << u"<a href=' https://acme.atlassian.net/wiki/x/LIQHD '>p</a>"_s << u"confluence"_s;
+    QTest::newRow("view action among foreign links")
+        << u"https://example.com/wiki/pages/viewpage.action?pageId=1 "
+           "https://acme.atlassian.net/wiki/pages/viewpage.action?pageId=2"_s
+        << QString() << u"confluence"_s;
     QTest::newRow("other-host links, then a Jira link in the HTML")
         << u"https://a.example/browse/ABC-1 https://b.example/wiki/spaces/E/pages/5 "
            "https://acme.atlassian.net.example/browse/ABC-1"_s

@@ -74,6 +74,9 @@ private Q_SLOTS:
     void singleFlavourFormats_data();
     void singleFlavourFormats();
     void richLinkFlavours();
+    void listFormats_data();
+    void listFormats();
+    void listRtfReadsBack();
     void rtfEscape_data();
     void rtfEscape();
     void rtfDocument();
@@ -238,6 +241,106 @@ void TestFormats::richLinkFlavours()
              RtfWriter::document(Enrichment::attributedFromMarked(display), url, RtfWriter::systemFont()));
 }
 
+namespace {
+// Three items: a styled title with characters HTML escapes, one whose fetch failed, a page.
+QList<Clipboard::ListItem> listItems()
+{
+    return {{marked(u"ABC-1 \u2014 Fix ‹login› & <b>"_s), u"https://acme.atlassian.net/browse/ABC-1"_s},
+            {std::nullopt, u"https://acme.atlassian.net/browse/ABC-2?focusedCommentId=7&x"_s},
+            {u"Design \u2014 ENG"_s, u"https://acme.atlassian.net/wiki/spaces/ENG/pages/5"_s}};
+}
+} // namespace
+
+void TestFormats::listFormats_data()
+{
+    QTest::addColumn<PasteFormat>("format");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("Markdown") << PasteFormat::markdown
+                              << u"[ABC-1 \u2014 Fix *login* & <b>](https://acme.atlassian.net/browse/ABC-1)\n"
+                                 "https://acme.atlassian.net/browse/ABC-2?focusedCommentId=7&x\n"
+                                 "[Design \u2014 ENG](https://acme.atlassian.net/wiki/spaces/ENG/pages/5)"_s
+                              << QString();
+    QTest::newRow("plain text") << PasteFormat::plainText
+                                << u"ABC-1 \u2014 Fix login & <b> (https://acme.atlassian.net/browse/ABC-1)\n"
+                                   "https://acme.atlassian.net/browse/ABC-2?focusedCommentId=7&x\n"
+                                   "Design \u2014 ENG (https://acme.atlassian.net/wiki/spaces/ENG/pages/5)"_s
+                                << QString();
+    QTest::newRow("URL only") << PasteFormat::urlOnly
+                              << u"https://acme.atlassian.net/browse/ABC-1\n"
+                                 "https://acme.atlassian.net/browse/ABC-2?focusedCommentId=7&x\n"
+                                 "https://acme.atlassian.net/wiki/spaces/ENG/pages/5"_s
+                              << QString();
+    QTest::newRow("rich link")
+        << PasteFormat::richLink
+        << u"ABC-1 \u2014 Fix login & <b> (https://acme.atlassian.net/browse/ABC-1)\n"
+           "https://acme.atlassian.net/browse/ABC-2?focusedCommentId=7&x\n"
+           "Design \u2014 ENG (https://acme.atlassian.net/wiki/spaces/ENG/pages/5)"_s
+        << u"<a href=\"https://acme.atlassian.net/browse/ABC-1\">ABC-1 \u2014 Fix <i>login</i> "
+           "&amp; &lt;b&gt;</a><br>"
+           "<a href=\"https://acme.atlassian.net/browse/ABC-2?focusedCommentId=7&amp;x\">"
+           "https://acme.atlassian.net/browse/ABC-2?focusedCommentId=7&amp;x</a><br>"
+           "<a href=\"https://acme.atlassian.net/wiki/spaces/ENG/pages/5\">Design \u2014 ENG</a>"_s;
+}
+
+void TestFormats::listFormats()
+{
+    QFETCH(PasteFormat, format);
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    const QList<Clipboard::ListItem> items = listItems();
+
+    QCOMPARE(Clipboard::plainListRepresentation(items, format), plain);
+    QCOMPARE(Clipboard::writeList(*m_platform->pasteboard, items, format), plain);
+
+    const QList<PasteboardItem> contents = m_platform->pasteboard->contents();
+    QCOMPARE(contents.size(), 1);
+    const PasteboardItem& item = contents.first();
+    QCOMPARE(flavourText(item, PasteboardType::string), plain);
+    if (html.isNull()) {
+        QCOMPARE(item.types(), QList<QString>{PasteboardType::string});
+        return;
+    }
+    QCOMPARE(item.types(), (QList<QString>{PasteboardType::html, PasteboardType::rtf, PasteboardType::string}));
+    QCOMPARE(flavourText(item, PasteboardType::html), html);
+    const QList<RtfWriter::Line> lines{
+        {Enrichment::attributedFromMarked(items.at(0).displayText.value()), items.at(0).url},
+        {{{items.at(1).url, false, false}}, items.at(1).url},
+        {{{items.at(2).displayText.value(), false, false}}, items.at(2).url}};
+    QCOMPARE(item.dataForType(PasteboardType::rtf), RtfWriter::document(lines, RtfWriter::systemFont()));
+}
+
+void TestFormats::listRtfReadsBack()
+{
+    if (QStandardPaths::findExecutable(u"unrtf"_s).isEmpty())
+        QSKIP("unrtf is not installed; the RTF flavour cannot be read back (Debian package unrtf)");
+    QVERIFY(m_dir.isValid());
+    const QList<Clipboard::ListItem> items = listItems();
+    Clipboard::writeList(*m_platform->pasteboard, items, PasteFormat::richLink);
+    const QByteArray rtf =
+        m_platform->pasteboard->contents().value(0).dataForType(PasteboardType::rtf).value_or(QByteArray());
+
+    // One link per item, in order.
+    static const QRegularExpression anchor(u"<a href=\"\"([^\"]*)\"\">"_s);
+    QStringList links;
+    for (auto it = anchor.globalMatch(unrtfHtml(rtf)); it.hasNext();)
+        links.append(it.next().captured(1));
+    QCOMPARE(links, (QStringList{items.at(0).url, items.at(1).url, items.at(2).url}));
+
+    // Without the field instructions, the text is one line per item.
+    static const QRegularExpression instruction(uR"re(\{\\\*\\fldinst\{HYPERLINK "[^"]*"\}\})re"_s);
+    QString text = QString::fromLatin1(rtf);
+    text.remove(instruction);
+    const QString result = unrtfHtml(text.toLatin1());
+    const qsizetype bodyEnd = result.indexOf(u"</body>"_s);
+    QTextDocument document;
+    document.setHtml(bodyEnd < 0 ? result : result.left(bodyEnd));
+    QStringList lines = document.toPlainText().trimmed().split(u'\n');
+    for (QString& line : lines)
+        line = line.trimmed();
+    QCOMPARE(lines, (QStringList{u"ABC-1 \u2014 Fix login & <b>"_s, items.at(1).url, u"Design \u2014 ENG"_s}));
+}
+
 void TestFormats::rtfEscape_data()
 {
     QTest::addColumn<QString>("text");
@@ -270,6 +373,11 @@ void TestFormats::rtfDocument()
     QCOMPARE(RtfWriter::document(runs, std::nullopt, font),
              QByteArray("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Noto \\{Sans\\};}}\n"
                         "\\pard\\plain\\f0\\fs21 {\\i0\\b0 a }{\\i\\b b}}"));
+    // Lines of a list: one paragraph, a line break between them, each with its own link or none.
+    QCOMPARE(RtfWriter::document(QList<RtfWriter::Line>{{runs, u"https://x.example/1"_s}, {runs, std::nullopt}}, font),
+             QByteArray("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Noto \\{Sans\\};}}\n"
+                        "\\pard\\plain\\f0\\fs21 {\\field{\\*\\fldinst{HYPERLINK \"https://x.example/1\"}}"
+                        "{\\fldrslt {\\i0\\b0 a }{\\i\\b b}}}\\line {\\i0\\b0 a }{\\i\\b b}}"));
     // Whatever the link holds, the field instruction keeps its quotes and groups.
     QCOMPARE(
         RtfWriter::document({}, u"https://x.example/\"}{\\ x"_s, font).right(70),

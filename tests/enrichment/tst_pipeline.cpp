@@ -15,6 +15,7 @@
 #include "tests/support/StalledSecretStore.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -124,6 +125,18 @@ private Q_SLOTS:
     void lockedKeyringIsNotAMissingToken();
     void pressWaitsForTheKeyringThenCarriesOn();
     void keyringThatNeverAnswersEndsAtTheDeadline();
+
+    void listCopyOnly_data();
+    void listCopyOnly();
+    void listPasteRestoresUserCopy();
+    void listWhoseEveryItemFails();
+    void listOfMoreThanTwentyFive();
+    void listNeedsEachProductsToken();
+    void twoSitesWithTheirOwnCloudIds();
+    void eachSiteDiscoversItsOwnCloudId();
+    void rejectionNamesTheSite();
+    void shortLinkLooksUpTheSpace();
+    void recentLinkPastedAgainWithoutFetch();
 
 private:
     QString jiraLink(const QString& key) const { return site + QStringLiteral("/browse/") + key; }
@@ -415,6 +428,9 @@ void TestPipeline::jiraPasteRestoresUserCopy()
     // The run used the credentials of the settings and the keyring.
     const auto issueRequests = m_service->requestsTo(QStringLiteral("*/issue/ABC-12"));
     QCOMPARE(issueRequests.size(), 1);
+    // The token read that started with the press is the one the fetch used: one read, not two.
+    QCOMPARE(m_platform->secrets->calls().filter(QStringLiteral("read ")),
+             QStringList{QStringLiteral("read ") + AppInfo::keychainService + u'/' + AppInfo::keychainAccount});
 }
 
 void TestPipeline::confluenceRuns_data()
@@ -877,6 +893,305 @@ void TestPipeline::keyringThatNeverAnswersEndsAtTheDeadline()
         m_pipeline.reset();
         stalled.release(2);
     }
+}
+
+void TestPipeline::listCopyOnly_data()
+{
+    QTest::addColumn<PasteFormat>("format");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    const QString one = site + QStringLiteral("/browse/ABC-1");
+    const QString two = site + QStringLiteral("/browse/ABC-2");
+    const QString three = site + QStringLiteral("/browse/ABC-3");
+    QTest::newRow("rich link") << PasteFormat::richLink
+                               << QStringLiteral("ABC-1 First (%1)\n%2\nABC-3 Third (%3)").arg(one, two, three)
+                               << QStringLiteral("<a href=\"%1\">ABC-1 First</a><br><a href=\"%2\">%2</a><br>"
+                                                 "<a href=\"%3\">ABC-3 Third</a>")
+                                      .arg(one, two, three);
+    QTest::newRow("Markdown") << PasteFormat::markdown
+                              << QStringLiteral("[ABC-1 First](%1)\n%2\n[ABC-3 Third](%3)").arg(one, two, three)
+                              << QString();
+    QTest::newRow("plain text") << PasteFormat::plainText
+                                << QStringLiteral("ABC-1 First (%1)\n%2\nABC-3 Third (%3)").arg(one, two, three)
+                                << QString();
+}
+
+void TestPipeline::listCopyOnly()
+{
+    QFETCH(PasteFormat, format);
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"));
+    m_service->setIssue(QStringLiteral("ABC-3"), QStringLiteral("Third"));
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{key} {summary}"));
+    m_platform->settings().setPasteFormat(format);
+    // In the order copied, the repeat once, the board link as its issue.
+    m_platform->pasteboard->simulateExternalCopy({textItem(
+        jiraLink(QStringLiteral("ABC-1")) + QStringLiteral(",\n") + jiraLink(QStringLiteral("ABC-2")) +
+        QStringLiteral("\n\n") + site + QStringLiteral("/jira/software/c/projects/ABC/boards/1?selectedIssue=ABC-3 ") +
+        jiraLink(QStringLiteral("abc-1")))});
+
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_notifier->messages(),
+             QStringList{QStringLiteral("Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404")});
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::html),
+             html.isNull() ? std::nullopt : std::optional<QString>(html));
+    const QString formatName = PasteFormats::rawValue(format);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=false)"),
+                          QStringLiteral("enrich: detected a list of 3 links"),
+                          QStringLiteral("enrich: list item 2 failed (Jira returned HTTP 404)"),
+                          QStringLiteral("enrich: clipboard updated for a list of 3 links (format=%1)").arg(formatName),
+                          QStringLiteral("notify: Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404")}));
+    for (const char* key : {"ABC-1", "ABC-2", "ABC-3"})
+        QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/") + QLatin1String(key)).size(), 1);
+    QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+}
+
+void TestPipeline::listPasteRestoresUserCopy()
+{
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"), QStringLiteral("Bug"));
+    m_service->setIssue(QStringLiteral("ABC-2"), QStringLiteral("Second"), QStringLiteral("Task"));
+    const QList<PasteboardItem> copy =
+        userCopy(jiraLink(QStringLiteral("ABC-1")) + QStringLiteral(" ") + jiraLink(QStringLiteral("ABC-2")));
+    m_platform->pasteboard->simulateExternalCopy(copy);
+
+    m_pipeline->run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 15000);
+    QCOMPARE(pipelineLines(), (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                                           QStringLiteral("enrich: detected a list of 2 links"),
+                                           QStringLiteral("enrich: clipboard updated for a list of 2 links "
+                                                          "(format=richLink)"),
+                                           QStringLiteral("enrich: paste succeeded"),
+                                           QStringLiteral("enrich: original clipboard restored")}));
+    // Every item fetched: nothing to say beyond the paste itself.
+    QVERIFY(m_notifier->requests().isEmpty());
+    QCOMPARE(m_keys->sent().size(), 1);
+    QCOMPARE(m_platform->pasteboard->contents(), copy);
+    // What was pasted is the first of the recent links.
+    QCOMPARE(m_pipeline->recent().entries().size(), 1);
+    QCOMPARE(m_pipeline->recent().entries().front().label(),
+             QStringLiteral("ABC-1 - BUG - First, ABC-2 - TASK - Second"));
+}
+
+void TestPipeline::listWhoseEveryItemFails()
+{
+    const QList<PasteboardItem> copy =
+        userCopy(jiraLink(QStringLiteral("NONE-8")) + QStringLiteral(";") + jiraLink(QStringLiteral("NONE-9")));
+    m_platform->pasteboard->simulateExternalCopy(copy);
+    m_pipeline->run(true);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_notifier->messages(),
+             QStringList{QStringLiteral("Couldn't fetch any of the 2 links: Jira returned HTTP 404")});
+    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: list fetch failed (Jira returned HTTP 404)")));
+    QCOMPARE(m_platform->pasteboard->contents(), copy);
+    QVERIFY(m_keys->sent().isEmpty());
+    QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+}
+
+void TestPipeline::listOfMoreThanTwentyFive()
+{
+    QStringList links;
+    for (int n = 1; n <= 27; ++n) {
+        m_service->setIssue(QStringLiteral("CAP-%1").arg(n), QStringLiteral("Item %1").arg(n));
+        links.append(jiraLink(QStringLiteral("CAP-%1").arg(n)));
+    }
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{summary}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    m_platform->pasteboard->simulateExternalCopy({textItem(links.join(QLatin1Char('\n')))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    const QStringList lines =
+        m_platform->pasteboard->stringForType(PasteboardType::string).value_or(QString()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 25);
+    QCOMPARE(lines.front(), QStringLiteral("Item 1 (%1)").arg(links.front()));
+    QCOMPARE(lines.back(), QStringLiteral("Item 25 (%1)").arg(links.at(24)));
+    QVERIFY(pipelineLines().contains(
+        QStringLiteral("enrich: only the first 25 links of the list are enriched; 2 more left out")));
+    QVERIFY(m_service->requestsTo(QStringLiteral("*/issue/CAP-26")).isEmpty());
+}
+
+void TestPipeline::listNeedsEachProductsToken()
+{
+    setTokens(jiraToken, noToken);
+    const QList<PasteboardItem> copy =
+        userCopy(jiraLink(QStringLiteral("ABC-1")) + QStringLiteral("\n") + pageLink(QStringLiteral("4242")));
+    m_platform->pasteboard->simulateExternalCopy(copy);
+    m_pipeline->run(true);
+    QTRY_COMPARE(m_notifier->messages().size(), 1);
+    QCOMPARE(m_notifier->messages(),
+             QStringList{QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection.")});
+    QCOMPARE(m_delegate.preferencesOpened, 1);
+    QCOMPARE(m_platform->pasteboard->contents(), copy);
+    QVERIFY(m_service->requests().isEmpty());
+    QVERIFY(!m_delegate.isFetching());
+}
+
+void TestPipeline::twoSitesWithTheirOwnCloudIds()
+{
+    // The second site has its own cloud ID, cached from an earlier run; its issues live under that ID.
+    const QString beta = QStringLiteral("https://beta.example.invalid");
+    m_platform->settings().setOtherSiteURLs({beta});
+    m_platform->settings().setCloudIdOfSite(1, QStringLiteral("beta-cloud"));
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("On the first site"));
+    m_service->script(
+        QStringLiteral("/ex/jira/beta-cloud/rest/api/3/issue/XYZ-9"),
+        AtlassianService::Response::json(
+            200, QJsonObject{{QStringLiteral("key"), QStringLiteral("XYZ-9")},
+                             {QStringLiteral("fields"),
+                              QJsonObject{{QStringLiteral("summary"), QStringLiteral("On the second")}}}}));
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{key} {summary}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+
+    // A list with a link of each site.
+    m_platform->pasteboard->simulateExternalCopy(
+        {textItem(jiraLink(QStringLiteral("ABC-1")) + QStringLiteral("\n") + beta + QStringLiteral("/browse/XYZ-9"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string),
+             QStringLiteral("ABC-1 On the first site (%1)\nXYZ-9 On the second (%2/browse/XYZ-9)")
+                 .arg(jiraLink(QStringLiteral("ABC-1")), beta));
+    QCOMPARE(m_service->requestsTo(QStringLiteral("/ex/jira/") + m_service->cloudId() + QStringLiteral("/*")).size(),
+             1);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("/ex/jira/beta-cloud/*")).size(), 1);
+
+    // One link of the second site alone goes to the second site's cloud too.
+    waitUntilIdle();
+    m_service->clearRequests();
+    m_platform->pasteboard->simulateExternalCopy({textItem(beta + QStringLiteral("/browse/xyz-9"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
+    QCOMPARE(m_notifier->messages().at(1),
+             QStringLiteral("Clipboard: XYZ-9 On the second (%1/browse/XYZ-9)").arg(beta));
+    QCOMPARE(m_service->requestsTo(QStringLiteral("/ex/jira/beta-cloud/*")).size(), 1);
+    QCOMPARE(m_platform->settings().cloudIdOfSite(0), m_service->cloudId());
+}
+
+void TestPipeline::eachSiteDiscoversItsOwnCloudId()
+{
+    // Two sites, neither with a cloud ID yet: each tenant endpoint is asked once, and each site keeps its own.
+    AtlassianService first;
+    AtlassianService second;
+    first.setTenantCloudId(QStringLiteral("alpha-cloud"));
+    second.setTenantCloudId(QStringLiteral("beta-cloud"));
+    const QJsonObject issue{
+        {QStringLiteral("fields"), QJsonObject{{QStringLiteral("summary"), QStringLiteral("Summary")}}}};
+    // The gateway is the local service of the fixture; it answers for both clouds.
+    m_service->script(QStringLiteral("/ex/jira/alpha-cloud/rest/api/3/issue/ABC-1"),
+                      AtlassianService::Response::json(200, issue));
+    m_service->script(QStringLiteral("/ex/jira/beta-cloud/rest/api/3/issue/XYZ-2"),
+                      AtlassianService::Response::json(200, issue));
+    Settings& settings = m_platform->settings();
+    settings.setBaseURL(first.baseURL());
+    settings.setOtherSiteURLs({second.baseURL()});
+    QCOMPARE(settings.cloudIdOfSite(0), QString());
+    settings.setDisplayTemplate(QStringLiteral("{key}"));
+    settings.setPasteFormat(PasteFormat::plainText);
+
+    m_platform->pasteboard->simulateExternalCopy({textItem(first.baseURL() + QStringLiteral("/browse/ABC-1 ") +
+                                                           second.baseURL() + QStringLiteral("/browse/XYZ-2"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string),
+             QStringLiteral("ABC-1 (%1/browse/ABC-1)\nXYZ-2 (%2/browse/XYZ-2)").arg(first.baseURL(), second.baseURL()));
+    QCOMPARE(first.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
+    QCOMPARE(second.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
+    QCOMPARE(settings.cloudIdOfSite(0), QStringLiteral("alpha-cloud"));
+    QCOMPARE(settings.cloudIdOfSite(1), QStringLiteral("beta-cloud"));
+
+    // The next list asks no tenant endpoint.
+    waitUntilIdle();
+    m_platform->pasteboard->simulateExternalCopy({textItem(first.baseURL() + QStringLiteral("/browse/ABC-1 ") +
+                                                           second.baseURL() + QStringLiteral("/browse/XYZ-2"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
+    QCOMPARE(first.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
+    QCOMPARE(second.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
+}
+
+void TestPipeline::rejectionNamesTheSite()
+{
+    const QString beta = QStringLiteral("https://beta.example.invalid");
+    m_platform->settings().setOtherSiteURLs({beta});
+    m_platform->settings().setCloudIdOfSite(1, QStringLiteral("beta-cloud"));
+    m_service->script(
+        QStringLiteral("/ex/jira/beta-cloud/*"),
+        AtlassianService::Response::json(401, QJsonObject{{QStringLiteral("message"), QStringLiteral("no")}}));
+    m_platform->pasteboard->simulateExternalCopy({textItem(beta + QStringLiteral("/browse/XYZ-9"))});
+    m_pipeline->run(true);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Jira returned HTTP 401 for beta.example.invalid")});
+
+    // With one site the message is as it always was.
+    waitUntilIdle();
+    m_platform->settings().setOtherSiteURLs({});
+    m_service->script(
+        QStringLiteral("/ex/jira/*"),
+        AtlassianService::Response::json(403, QJsonObject{{QStringLiteral("message"), QStringLiteral("no")}}));
+    m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-1")))});
+    m_pipeline->run(true);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
+    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Jira returned HTTP 403"));
+}
+
+void TestPipeline::shortLinkLooksUpTheSpace()
+{
+    m_service->setCredentials(email, confluenceToken);
+    m_service->setPage(QStringLiteral("201819180"), QStringLiteral("Runbook"), QStringLiteral("77"));
+    m_service->setSpace(QStringLiteral("77"), QStringLiteral("OPS"));
+    m_platform->settings().setConfluenceTemplate(QStringLiteral("{title} in {space}"));
+    m_platform->settings().setPasteFormat(PasteFormat::markdown);
+    m_platform->pasteboard->simulateExternalCopy({textItem(site + QStringLiteral("/wiki/x/LIQHD"))});
+
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    const QString written = QStringLiteral("[Runbook in OPS](%1/wiki/spaces/OPS/pages/201819180)").arg(site);
+    QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Clipboard: ") + written});
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/201819180")).size(), 1);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/spaces/77")).size(), 1);
+
+    // A space that cannot be read leaves the page's id link and an empty space.
+    waitUntilIdle();
+    m_service->setPage(QStringLiteral("201819180"), QStringLiteral("Runbook"), QStringLiteral("78"));
+    m_platform->pasteboard->simulateExternalCopy({textItem(site + QStringLiteral("/wiki/x/LIQHD"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
+    QCOMPARE(m_notifier->messages().at(1),
+             QStringLiteral("Clipboard: [Runbook in](%1/wiki/pages/viewpage.action?pageId=201819180)").arg(site));
+}
+
+void TestPipeline::recentLinkPastedAgainWithoutFetch()
+{
+    m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Fix the frobnicator"), QStringLiteral("Bug"));
+    m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("ABC-12"))));
+    m_pipeline->run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 15000);
+    QCOMPARE(m_pipeline->recent().entries().size(), 1);
+    const RecentLinks::Entry entry = m_pipeline->recent().entries().front();
+    QCOMPARE(entry.label(), QStringLiteral("ABC-12 - BUG - Fix the frobnicator"));
+
+    // Later, with something else copied.
+    const QList<PasteboardItem> later = userCopy(QStringLiteral("something else"));
+    m_platform->pasteboard->simulateExternalCopy(later);
+    m_service->clearRequests();
+    const qsizetype callsBefore = m_platform->pasteboard->calls().size();
+    clearLogNow();
+    m_pipeline->repaste(entry);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 15000);
+    QCOMPARE(pipelineLines(),
+             (QStringList{QStringLiteral("enrich: pasting a recent link again"),
+                          QStringLiteral("enrich: clipboard updated for a recent link (format=richLink)"),
+                          QStringLiteral("enrich: paste succeeded"),
+                          QStringLiteral("enrich: original clipboard restored")}));
+    QVERIFY(m_service->requests().isEmpty());
+    QCOMPARE(m_keys->sent().size(), 2);
+    QCOMPARE(
+        m_platform->pasteboard->calls().mid(callsBefore),
+        (QStringList{QStringLiteral("clear"), QStringLiteral("setString:text/html"), QStringLiteral("setData:text/rtf"),
+                     QStringLiteral("setString:text/plain"), QStringLiteral("clear"), QStringLiteral("writeItems:1")}));
+    QCOMPARE(m_platform->pasteboard->contents(), later);
 }
 
 QTEST_MAIN(TestPipeline)

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -146,6 +147,27 @@ private Q_SLOTS:
         email->selectAll();
         QTest::keyClicks(email, QStringLiteral("me@example.org"));
         QCOMPARE(m_platform->settings().email(), QStringLiteral("me@example.org"));
+    }
+
+    void otherSitesOnePerLine()
+    {
+        auto* sites = child<QPlainTextEdit>(QStringLiteral("otherSitesTextEdit"));
+        QCOMPARE(sites->toPlainText(), QString());
+        sites->setFocus();
+        QTest::keyClicks(sites, QStringLiteral("https://beta.atlassian.net"));
+        QTest::keyClick(sites, Qt::Key_Return);
+        QTest::keyClick(sites, Qt::Key_Return);
+        QTest::keyClicks(sites, QStringLiteral("https://gamma.atlassian.net"));
+        QCOMPARE(m_platform->settings().siteURLs(),
+                 (QStringList{m_service->baseURL(), QStringLiteral("https://beta.atlassian.net"),
+                              QStringLiteral("https://gamma.atlassian.net")}));
+        // The blank line the user left stays where it is; a change made elsewhere shows up.
+        QCOMPARE(sites->toPlainText(), QStringLiteral("https://beta.atlassian.net\n\nhttps://gamma.atlassian.net"));
+        m_platform->settings().setOtherSiteURLs({QStringLiteral("https://delta.atlassian.net")});
+        QCOMPARE(sites->toPlainText(), QStringLiteral("https://delta.atlassian.net"));
+        // Tab leaves the field rather than typing a tab into a site.
+        QTest::keyClick(sites, Qt::Key_Tab);
+        QVERIFY(!sites->hasFocus());
     }
 
     void tokenLinkOpensTheTokenPage()

@@ -66,8 +66,9 @@ struct AtlassianService::State {
     std::optional<QByteArray> expectedAuthorization;
     QMap<QString, QJsonObject> issues;   // key -> "fields"
     QMap<QString, QJsonObject> comments; // key + "/" + id -> comment object
-    QMap<QString, QString> pages;
-    QMap<QString, QString> blogPosts;
+    QMap<QString, QJsonObject> pages;    // id -> answer
+    QMap<QString, QJsonObject> blogPosts;
+    QMap<QString, QString> spaces;           // id -> key
     QList<QPair<QString, Response>> scripts; // newest last
     QList<Request> log;
     std::function<void(const Request&)> observer;
@@ -157,11 +158,15 @@ AtlassianService::Response AtlassianService::State::answer(const Request& reques
         if (page || blog) {
             const auto& table = page ? pages : blogPosts;
             const auto it = table.constFind(rest.at(4));
-            if (it == table.cend())
+            return it == table.cend() ? notFound() : Response::json(200, *it);
+        }
+        if (is({"wiki", "api", "v2", "spaces"}, 5)) {
+            const auto it = spaces.constFind(rest.at(4));
+            if (it == spaces.cend())
                 return notFound();
             return Response::json(200, QJsonObject{{QStringLiteral("id"), rest.at(4)},
-                                                   {QStringLiteral("title"), *it},
-                                                   {QStringLiteral("status"), QStringLiteral("current")}});
+                                                   {QStringLiteral("key"), *it},
+                                                   {QStringLiteral("name"), *it + QStringLiteral(" space")}});
         }
     }
     return notFound();
@@ -368,16 +373,34 @@ void AtlassianService::setComment(const QString& key, const QString& commentId, 
     m_state->comments.insert(key + QLatin1Char('/') + commentId, comment);
 }
 
-void AtlassianService::setPage(const QString& id, const QString& title)
+namespace {
+QJsonObject pageAnswer(const QString& id, const QString& title, const std::optional<QString>& spaceId)
+{
+    QJsonObject page{{QStringLiteral("id"), id},
+                     {QStringLiteral("title"), title},
+                     {QStringLiteral("status"), QStringLiteral("current")}};
+    if (spaceId)
+        page.insert(QStringLiteral("spaceId"), *spaceId);
+    return page;
+}
+} // namespace
+
+void AtlassianService::setPage(const QString& id, const QString& title, const std::optional<QString>& spaceId)
 {
     QMutexLocker lock(&m_state->mutex);
-    m_state->pages.insert(id, title);
+    m_state->pages.insert(id, pageAnswer(id, title, spaceId));
 }
 
-void AtlassianService::setBlogPost(const QString& id, const QString& title)
+void AtlassianService::setBlogPost(const QString& id, const QString& title, const std::optional<QString>& spaceId)
 {
     QMutexLocker lock(&m_state->mutex);
-    m_state->blogPosts.insert(id, title);
+    m_state->blogPosts.insert(id, pageAnswer(id, title, spaceId));
+}
+
+void AtlassianService::setSpace(const QString& spaceId, const QString& key)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->spaces.insert(spaceId, key);
 }
 
 void AtlassianService::script(const QString& pathPattern, const Response& response)
@@ -448,9 +471,13 @@ QString AtlassianService::load(const QJsonObject& description)
                    optionalText(comment, "author"));
     }
     for (const QJsonValue& value : description.value(QStringLiteral("pages")).toArray())
-        setPage(text(value.toObject(), "id"), text(value.toObject(), "title"));
+        setPage(text(value.toObject(), "id"), text(value.toObject(), "title"),
+                optionalText(value.toObject(), "spaceId"));
     for (const QJsonValue& value : description.value(QStringLiteral("blogPosts")).toArray())
-        setBlogPost(text(value.toObject(), "id"), text(value.toObject(), "title"));
+        setBlogPost(text(value.toObject(), "id"), text(value.toObject(), "title"),
+                    optionalText(value.toObject(), "spaceId"));
+    for (const QJsonValue& value : description.value(QStringLiteral("spaces")).toArray())
+        setSpace(text(value.toObject(), "id"), text(value.toObject(), "key"));
     for (const QJsonValue& value : description.value(QStringLiteral("routes")).toArray()) {
         const QJsonObject route = value.toObject();
         if (!route.value(QStringLiteral("path")).isString())

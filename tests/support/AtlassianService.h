@@ -27,6 +27,7 @@
 //   /ex/confluence/<cloud>/wiki/api/v2/pages/<id>           the page set with setPage, else 404
 //   /ex/confluence/<cloud>/wiki/api/v2/blogposts/<id>       the blog post set with setBlogPost, else 404
 //   /ex/confluence/<cloud>/wiki/api/v2/pages                200
+//   /ex/confluence/<cloud>/wiki/api/v2/spaces/<id>          the space set with setSpace, else 404
 // Gateway paths under another cloud ID answer 404; gateway requests without an "Authorization" header (or,
 // after setCredentials, without exactly those credentials) answer 401. Anything else is 404.
 class AtlassianService final {
@@ -89,8 +90,11 @@ public:
     /// A comment: its "body" document and the author's display name (no "author" member when absent).
     void setComment(const QString& key, const QString& commentId, const QJsonValue& body,
                     const std::optional<QString>& authorDisplayName = std::nullopt);
-    void setPage(const QString& id, const QString& title);
-    void setBlogPost(const QString& id, const QString& title);
+    /// A page or blog post; with a space id, its answer names the space it is in.
+    void setPage(const QString& id, const QString& title, const std::optional<QString>& spaceId = std::nullopt);
+    void setBlogPost(const QString& id, const QString& title, const std::optional<QString>& spaceId = std::nullopt);
+    /// A space by its id, answered with its key.
+    void setSpace(const QString& spaceId, const QString& key);
 
     /// Answers requests whose path matches the pattern ("*" matches any run of characters; a pattern with
     /// "?" is matched against path and query). Newer scripts win over older ones and over the table.

@@ -7,7 +7,8 @@
 //   {"cloudId": "...", "credentials": {"email": "...", "token": "..."},
 //    "issues": [{"key": "ABC-1", "summary": "...", "type": "Bug", "status": "Open"}],
 //    "comments": [{"key": "ABC-1", "id": "10001", "body": {<document>}, "author": "Ada Lovelace"}],
-//    "pages": [{"id": "123", "title": "..."}], "blogPosts": [{"id": "456", "title": "..."}],
+//    "pages": [{"id": "123", "title": "...", "spaceId": "9"}], "blogPosts": [{"id": "456", "title": "..."}],
+//    "spaces": [{"id": "9", "key": "ENG"}],
 //    "routes": [{"path": "/ex/jira/*", "status": 500, "body": "..." or "json": {...}, "delayMs": 0,
 //                "neverAnswer": false, "dropConnection": false, "endlessBody": false, "trickle": false}]}
 // With --log, every request is appended to FILE as one JSON object per line (method, target, headers).

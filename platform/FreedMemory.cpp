@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/FreedMemory.h"
+
+#include <cstdlib> // defines __GLIBC__ on the GNU C library
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void FreedMemory::giveBack()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
