@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wayland/WaylandConnection.h"
 
+#include "kwin-fake-input-client-protocol.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-data-control-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
@@ -10,13 +11,48 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+namespace {
+// Made before the process became undumpable, kept for the one route that needs it.
+std::atomic<wl_display*> earlyDisplay = nullptr;
+} // namespace
+
+void WaylandConnection::connectWhileIdentifiable()
+{
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display)
+        return;
+    // KWin looks at the executable when it first lists its globals to the client.
+    wl_registry* registry = wl_display_get_registry(display);
+    const bool answered = wl_display_roundtrip(display) >= 0;
+    wl_registry_destroy(registry);
+    if (!answered) {
+        wl_display_disconnect(display);
+        return;
+    }
+    if (wl_display* previous = earlyDisplay.exchange(display))
+        wl_display_disconnect(previous);
+}
+
+std::shared_ptr<WaylandConnection> WaylandConnection::openIdentified()
+{
+    if (wl_display* display = earlyDisplay.exchange(nullptr))
+        return openOn(display);
+    return open();
+}
 
 std::shared_ptr<WaylandConnection> WaylandConnection::open()
 {
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
         return nullptr;
+    return openOn(display);
+}
+
+std::shared_ptr<WaylandConnection> WaylandConnection::openOn(wl_display* display)
+{
     std::shared_ptr<WaylandConnection> connection(new WaylandConnection(display));
     // The first round trip announces the globals; the second lets the seat describe itself.
     if (!connection->roundtrip() || !connection->roundtrip())
@@ -43,6 +79,8 @@ WaylandConnection::~WaylandConnection()
         zwlr_foreign_toplevel_manager_v1_stop(m_toplevels);
     if (m_dataControl)
         zwlr_data_control_manager_v1_destroy(m_dataControl);
+    if (m_fakeInput)
+        org_kde_kwin_fake_input_destroy(m_fakeInput);
     if (m_virtualKeyboard)
         wl_proxy_destroy(reinterpret_cast<wl_proxy*>(m_virtualKeyboard));
     if (m_seat)
@@ -70,6 +108,11 @@ void WaylandConnection::global(void* data, wl_registry* registry, uint32_t name,
     else if (std::strcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0 && !self->m_toplevels)
         self->m_toplevels =
             static_cast<zwlr_foreign_toplevel_manager_v1*>(bind(&zwlr_foreign_toplevel_manager_v1_interface, 2));
+    // Older versions move the pointer only: no keys, so no paste route.
+    else if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && !self->m_fakeInput &&
+             version >= fakeInputKeysVersion)
+        self->m_fakeInput =
+            static_cast<org_kde_kwin_fake_input*>(bind(&org_kde_kwin_fake_input_interface, fakeInputKeysVersion));
 }
 
 void WaylandConnection::globalRemove(void*, wl_registry*, uint32_t)

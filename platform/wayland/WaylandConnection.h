@@ -11,6 +11,7 @@ struct wl_seat;
 struct zwlr_data_control_manager_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct zwlr_foreign_toplevel_manager_v1;
+struct org_kde_kwin_fake_input;
 class QSocketNotifier;
 
 // Orvalin's own connection to the Wayland compositor, beside whatever Qt uses for its windows (under XWayland
@@ -22,6 +23,11 @@ class WaylandConnection final : public QObject {
 public:
     /// Connects to the compositor named by WAYLAND_DISPLAY (or its default) and learns its globals; null if none.
     static std::shared_ptr<WaylandConnection> open();
+    /// Connects now and keeps the connection for openIdentified(). KWin knows a program by its executable,
+    /// which it cannot see once the process is no longer dumpable: call before CoreDumps::disable().
+    static void connectWhileIdentifiable();
+    /// The connection connectWhileIdentifiable() made (once); otherwise a new one, as open() makes.
+    static std::shared_ptr<WaylandConnection> openIdentified();
     ~WaylandConnection() override;
 
     wl_display* display() const { return m_display; }
@@ -29,6 +35,11 @@ public:
     zwlr_data_control_manager_v1* dataControl() const { return m_dataControl; }
     zwp_virtual_keyboard_manager_v1* virtualKeyboard() const { return m_virtualKeyboard; }
     zwlr_foreign_toplevel_manager_v1* toplevels() const { return m_toplevels; }
+    /// KWin's fake input, only where it can type keys (version 4 and later); null elsewhere.
+    org_kde_kwin_fake_input* fakeInput() const { return m_fakeInput; }
+
+    /// The first fake-input version that types keys.
+    static constexpr uint32_t fakeInputKeysVersion = 4;
 
     /// Sends what is queued and waits until the compositor has answered all of it. Main thread only.
     bool roundtrip();
@@ -43,6 +54,7 @@ Q_SIGNALS:
 
 private:
     explicit WaylandConnection(wl_display* display);
+    static std::shared_ptr<WaylandConnection> openOn(wl_display* display);
     void dispatchIncoming();
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     static void globalRemove(void* data, wl_registry* registry, uint32_t name);
@@ -53,5 +65,6 @@ private:
     zwlr_data_control_manager_v1* m_dataControl = nullptr;
     zwp_virtual_keyboard_manager_v1* m_virtualKeyboard = nullptr;
     zwlr_foreign_toplevel_manager_v1* m_toplevels = nullptr;
+    org_kde_kwin_fake_input* m_fakeInput = nullptr;
     QSocketNotifier* m_notifier = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/linux/X11KeyInjector.h"
 #include "platform/wayland/DataControlPasteboard.h"
+#include "platform/wayland/FakeInputKeyboard.h"
 #include "platform/wayland/GlobalShortcutsRegistrar.h"
 #include "platform/wayland/ShortcutHold.h"
 #include "platform/wayland/ToplevelTracker.h"
@@ -46,11 +47,17 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
     const auto hold = std::make_shared<ShortcutHold>();
     std::unique_ptr<PasteKeyRoute> native;
     QString nativeRoute;
-    // A connection of its own: a compositor that lists virtual keyboards but refuses this client one ends the
-    // connection with a protocol error, which must not take the clipboard with it.
+    // Connections of their own: a compositor that lists virtual keyboards or fake input but refuses this client
+    // ends the connection with a protocol error, which must not take the clipboard with it. KWin lists fake
+    // input only to programs whose desktop entry asks for it; it comes before the portal, which asks the user.
+    // The one made at start, while KWin could still tell which program this is; closed here unless used.
+    std::shared_ptr<WaylandConnection> identified = services.connection ? WaylandConnection::openIdentified() : nullptr;
     if (auto keyboard = VirtualKeyboard::create(services.connection ? WaylandConnection::open() : nullptr)) {
         native = std::move(keyboard);
         nativeRoute = QStringLiteral("the virtual-keyboard protocol");
+    } else if (auto fakeInput = FakeInputKeyboard::create(std::move(identified), hold)) {
+        native = std::move(fakeInput);
+        nativeRoute = QStringLiteral("KWin's fake-input protocol");
     } else if (auto portal = RemoteDesktopPortal::create(std::move(tokens), report, hold)) {
         services.remoteDesktop = portal.get();
         native = std::move(portal);
