@@ -172,9 +172,9 @@ void TestWaylandPaste::restartWithoutPortal()
     m_orvalin->process().terminate();
     QVERIFY(m_orvalin->process().waitForFinished(10000));
     const QString errors = QString::fromUtf8(m_orvalin->process().readAllStandardError());
-    QVERIFY2(m_orvalin->process().exitCode() == 0 && errors.trimmed().isEmpty(),
-             qPrintable(QStringLiteral("orvalin exited %1; its stderr:\n").arg(m_orvalin->process().exitCode()) +
-                        errors));
+    QVERIFY2(
+        m_orvalin->process().exitCode() == 0 && errors.trimmed().isEmpty(),
+        qPrintable(QStringLiteral("orvalin exited %1; its stderr:\n").arg(m_orvalin->process().exitCode()) + errors));
     m_portal.reset();
     startOrvalin();
     // Ready once its tray icon is in swaybar: the launch sequence has registered the hotkeys by then.
