@@ -127,9 +127,10 @@ void TestKwinPaste::cleanupTestCase()
         return;
     m_orvalin->process().terminate();
     QVERIFY(m_orvalin->process().waitForFinished(10000));
-    QCOMPARE(m_orvalin->process().exitCode(), 0);
     const QString errors = QString::fromUtf8(m_orvalin->process().readAllStandardError());
-    QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
+    QVERIFY2(
+        m_orvalin->process().exitCode() == 0 && errors.trimmed().isEmpty(),
+        qPrintable(QStringLiteral("orvalin exited %1; its stderr:\n").arg(m_orvalin->process().exitCode()) + errors));
     KeychainSecretStore store;
     KeyringQueue keyring(store);
     KeyringCalls::remove(keyring, AppInfo::keychainAccount);
