@@ -76,9 +76,9 @@ struct Keyboard {
     }
 };
 
-bool parseKeys(const std::string& spec, std::vector<uint32_t>& out)
+bool parseKeys(const std::string& combination, std::vector<uint32_t>& out)
 {
-    std::stringstream parts(spec);
+    std::stringstream parts(combination);
     std::string name;
     while (std::getline(parts, name, '+')) {
         const auto it = evdevCodes().find(name);
@@ -136,11 +136,11 @@ int main()
     std::string line;
     while (std::getline(std::cin, line)) {
         std::stringstream words(line);
-        std::string verb, spec;
-        words >> verb >> spec;
+        std::string verb, combination;
+        words >> verb >> combination;
         std::vector<uint32_t> keys;
-        if (!parseKeys(spec, keys)) {
-            std::printf("error unknown keys: %s\n", spec.c_str());
+        if (!parseKeys(combination, keys)) {
+            std::printf("error unknown keys: %s\n", combination.c_str());
             std::fflush(stdout);
             continue;
         }
