@@ -10,6 +10,16 @@ QList<QString> PasteboardItem::types() const
     return result;
 }
 
+void PasteboardItem::mergeFrom(const QList<PasteboardItem>& items)
+{
+    for (const PasteboardItem& item : items) {
+        for (const auto& flavour : item.flavours) {
+            if (!dataForType(flavour.first))
+                flavours.append(flavour);
+        }
+    }
+}
+
 std::optional<QByteArray> PasteboardItem::dataForType(const QString& type) const
 {
     for (const auto& flavour : flavours) {

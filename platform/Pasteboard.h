@@ -26,6 +26,9 @@ struct PasteboardItem {
     QList<QString> types() const;
     std::optional<QByteArray> dataForType(const QString& type) const;
     void setData(const QByteArray& data, const QString& type);
+    /// Adds the flavours of items this item lacks, the first item's winning: how a clipboard that holds one
+    /// item takes several.
+    void mergeFrom(const QList<PasteboardItem>& items);
 
     bool operator==(const PasteboardItem&) const = default;
 };

@@ -170,12 +170,7 @@ std::optional<QList<PasteboardItem>> QtClipboardPasteboard::items()
 
 void QtClipboardPasteboard::writeItems(const QList<PasteboardItem>& items)
 {
-    for (const PasteboardItem& item : items) {
-        for (const auto& flavour : item.flavours) {
-            if (!m_pending.dataForType(flavour.first))
-                m_pending.flavours.append(flavour);
-        }
-    }
+    m_pending.mergeFrom(items);
     ++m_changeCount;
     markDirty();
 }

@@ -257,13 +257,7 @@ std::optional<QList<PasteboardItem>> DataControlPasteboard::items()
 
 void DataControlPasteboard::writeItems(const QList<PasteboardItem>& items)
 {
-    // One selection holds one item: several are merged, the first item's flavours winning.
-    for (const PasteboardItem& item : items) {
-        for (const auto& flavour : item.flavours) {
-            if (!m_pending.dataForType(flavour.first))
-                m_pending.flavours.append(flavour);
-        }
-    }
+    m_pending.mergeFrom(items);
     ++m_changeCount;
     markDirty();
 }

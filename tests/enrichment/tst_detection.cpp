@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "enrichment/Detection.h"
 #include "enrichment/LinkScanner.h"
+#include "tests/support/DetectionOracle.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QtTest>
@@ -16,44 +17,8 @@ const QString pageLink = u"https://acme.atlassian.net/wiki/spaces/ENG/pages/1234
 const QString crmBase = u"https://crm.example.com/accounts/"_s;
 const QString id24 = u"0123456789abcdef01234567"_s;
 
-struct Visitor {
-    QString operator()(const JiraRef& ref) const
-    {
-        return u"jira "_s + ref.key + u' ' + ref.url + u' ' + ref.commentId.value_or(u"-"_s);
-    }
-    QString operator()(const ConfluenceRef& ref) const
-    {
-        return u"confluence "_s + ref.pageId + u' ' + ref.spaceKey + u' ' + ref.typeLabel() + u' ' + ref.url;
-    }
-    QString operator()(const AccountRef& ref) const { return u"account "_s + ref.id + u' ' + ref.url; }
-};
-
-QString describe(const std::optional<Enrichment::DetectedRef>& ref)
-{
-    return ref ? std::visit(Visitor{}, *ref) : u"none"_s;
-}
-
-// Detection as the rules state it, without any shortcut: every distinct candidate in order through the
-// Jira and then the Confluence recogniser, and only then every candidate through the ID-link one.
-std::optional<Enrichment::DetectedRef> detectByRecognisers(Pasteboard& pasteboard, const QString& baseURL,
-                                                           const QString& accountBaseURL)
-{
-    const QStringList candidates = Enrichment::clipboardURLCandidates(pasteboard);
-    for (const QString& candidate : candidates) {
-        if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, baseURL))
-            return Enrichment::DetectedRef{*jira};
-        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, baseURL))
-            return Enrichment::DetectedRef{*page};
-    }
-    const QString base = AccountClient::normalizedBase(accountBaseURL);
-    if (base.isEmpty())
-        return std::nullopt;
-    for (const QString& candidate : candidates) {
-        if (std::optional<AccountRef> account = AccountClient::extractRef(candidate, base))
-            return Enrichment::DetectedRef{*account};
-    }
-    return std::nullopt;
-}
+using DetectionOracle::describe;
+using DetectionOracle::detectByRecognisers;
 } // namespace
 
 class TestDetection final : public QObject {

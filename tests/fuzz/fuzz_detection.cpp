@@ -3,6 +3,7 @@
 #include "enrichment/Detection.h"
 #include "platform/fake/MemoryPasteboard.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/support/DetectionOracle.h"
 
 #include <optional>
 
@@ -16,44 +17,8 @@ const QString sites[] = {u"https://acme.atlassian.net"_s, u"acme.atlassian.net/"
 const QString idBases[] = {u"https://crm.example.com/accounts/"_s, u"https://crm.example.com/accounts"_s,
                            u"https://acme.atlassian.net/browse/"_s, u""_s};
 
-struct Describe {
-    QString operator()(const JiraRef& ref) const
-    {
-        return u"jira "_s + ref.key + u' ' + ref.url + u' ' + ref.commentId.value_or(u"-"_s);
-    }
-    QString operator()(const ConfluenceRef& ref) const
-    {
-        return u"confluence "_s + ref.pageId + u' ' + ref.spaceKey + u' ' + ref.typeLabel() + u' ' + ref.url;
-    }
-    QString operator()(const AccountRef& ref) const { return u"account "_s + ref.id + u' ' + ref.url; }
-};
-
-QString describe(const std::optional<Enrichment::DetectedRef>& ref)
-{
-    return ref ? std::visit(Describe{}, *ref) : u"none"_s;
-}
-
-// Detection without any shortcut: every distinct candidate in order through the Jira and then the
-// Confluence recogniser, and only then every candidate through the ID-link one.
-std::optional<Enrichment::DetectedRef> detectByRecognisers(Pasteboard& pasteboard, const QString& baseURL,
-                                                           const QString& accountBaseURL)
-{
-    const QStringList candidates = Enrichment::clipboardURLCandidates(pasteboard);
-    for (const QString& candidate : candidates) {
-        if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, baseURL))
-            return Enrichment::DetectedRef{*jira};
-        if (std::optional<ConfluenceRef> page = ConfluenceClient::extractRef(candidate, baseURL))
-            return Enrichment::DetectedRef{*page};
-    }
-    const QString base = AccountClient::normalizedBase(accountBaseURL);
-    if (base.isEmpty())
-        return std::nullopt;
-    for (const QString& candidate : candidates) {
-        if (std::optional<AccountRef> account = AccountClient::extractRef(candidate, base))
-            return Enrichment::DetectedRef{*account};
-    }
-    return std::nullopt;
-}
+using DetectionOracle::describe;
+using DetectionOracle::detectByRecognisers;
 
 } // namespace
 
