@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/ResizeGrip.h"
 
-#include "preferences/AccessibleRoles.h"
 #include "preferences/FieldStyles.h"
 
 #include <QEvent>
@@ -10,7 +9,7 @@
 
 ResizeGrip::ResizeGrip(QWidget* parent) : QWidget(parent)
 {
-    AccessibleRoles::install();
+    FieldStyles::installAccessibleRoles();
     setObjectName(QStringLiteral("templateResizeGrip"));
     setAccessibleName(QStringLiteral("Resize"));
     setFixedSize(gripSize + 2 * margin, gripSize + 2 * margin);
