@@ -29,7 +29,7 @@ void ChipButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = FieldStyles::secondaryColor(palette());
+    QColor fill = palette().color(QPalette::PlaceholderText);
     fill.setAlphaF(isDown() ? 0.3 : (underMouse() ? 0.22 : 0.15));
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);

@@ -11,7 +11,6 @@
 #include "preferences/Icons.h"
 #include "preferences/PreferencesContext.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,50 +122,50 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
     // Site and account.
     auto* site = group(stack);
     site->addWidget(FieldStyles::fieldLabel(QStringLiteral("Base URL"), this));
-    m_baseUrl =
+    QLineEdit* baseUrl =
         FieldStyles::lineEdit(QStringLiteral("baseUrlLineEdit"), QStringLiteral("https://your-team.atlassian.net"),
                               QStringLiteral("Base URL"), this);
-    site->addWidget(m_baseUrl);
-    FieldStyles::bindText(m_baseUrl, m_settings, &Settings::baseURL, &Settings::setBaseURL, &Settings::baseURLChanged);
+    site->addWidget(baseUrl);
+    FieldStyles::bindText(baseUrl, m_settings, &Settings::baseURL, &Settings::setBaseURL, &Settings::baseURLChanged);
 
     // Further sites: one per line, each with its own cloud ID; the e-mail and the tokens are the same for all.
     auto* others = group(stack);
     others->addWidget(FieldStyles::fieldLabel(QStringLiteral("Other Sites"), this));
-    m_otherSites = new QPlainTextEdit(this);
-    m_otherSites->setObjectName(QStringLiteral("otherSitesTextEdit"));
-    m_otherSites->setAccessibleName(QStringLiteral("Other sites"));
-    m_otherSites->setPlaceholderText(QStringLiteral("https://another-team.atlassian.net"));
-    m_otherSites->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
-    m_otherSites->setTabChangesFocus(true);
-    m_otherSites->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_otherSites->setFrameShape(QFrame::NoFrame);
-    m_otherSites->document()->setDocumentMargin(0);
-    const int lineHeight = m_otherSites->fontMetrics().lineSpacing();
-    m_otherSites->setFixedHeight(lineHeight * 3);
-    m_otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
-    connect(m_otherSites, &QPlainTextEdit::textChanged, this,
-            [this] { m_settings.setOtherSiteURLs(m_otherSites->toPlainText().split(u'\n')); });
-    connect(&m_settings, &Settings::otherSiteURLsChanged, m_otherSites, [this] {
+    auto* otherSites = new QPlainTextEdit(this);
+    otherSites->setObjectName(QStringLiteral("otherSitesTextEdit"));
+    otherSites->setAccessibleName(QStringLiteral("Other sites"));
+    otherSites->setPlaceholderText(QStringLiteral("https://another-team.atlassian.net"));
+    otherSites->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
+    otherSites->setTabChangesFocus(true);
+    otherSites->setLineWrapMode(QPlainTextEdit::NoWrap);
+    otherSites->setFrameShape(QFrame::NoFrame);
+    otherSites->document()->setDocumentMargin(0);
+    const int lineHeight = otherSites->fontMetrics().lineSpacing();
+    otherSites->setFixedHeight(lineHeight * 3);
+    otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
+    connect(otherSites, &QPlainTextEdit::textChanged, this,
+            [this, otherSites] { m_settings.setOtherSiteURLs(otherSites->toPlainText().split(u'\n')); });
+    connect(&m_settings, &Settings::otherSiteURLsChanged, otherSites, [this, otherSites] {
         // Only a change from elsewhere is shown; the user's own blank lines and spaces stay as typed.
         QStringList typed;
-        for (const QString& line : m_otherSites->toPlainText().split(u'\n')) {
+        for (const QString& line : otherSites->toPlainText().split(u'\n')) {
             if (!line.trimmed().isEmpty())
                 typed.append(line);
         }
         if (typed != m_settings.otherSiteURLs())
-            m_otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
+            otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
     });
     // Framed like the template editors, the other multi-line fields of the window.
-    others->addWidget(new BorderedField(m_otherSites, this));
+    others->addWidget(new BorderedField(otherSites, this));
     others->addWidget(FieldStyles::caption(
         QStringLiteral("One per line. Links of these sites are enriched too, with the same e-mail and tokens."), this));
 
     auto* account = group(stack);
     account->addWidget(FieldStyles::fieldLabel(QStringLiteral("Atlassian Email"), this));
-    m_email = FieldStyles::lineEdit(QStringLiteral("emailLineEdit"), QStringLiteral("you@example.com"),
-                                    QStringLiteral("Atlassian Email"), this);
-    account->addWidget(m_email);
-    FieldStyles::bindText(m_email, m_settings, &Settings::email, &Settings::setEmail, &Settings::emailChanged);
+    QLineEdit* email = FieldStyles::lineEdit(QStringLiteral("emailLineEdit"), QStringLiteral("you@example.com"),
+                                             QStringLiteral("Atlassian Email"), this);
+    account->addWidget(email);
+    FieldStyles::bindText(email, m_settings, &Settings::email, &Settings::setEmail, &Settings::emailChanged);
 
     auto* link = new QToolButton(this);
     link->setObjectName(QStringLiteral("apiTokensLinkButton"));
@@ -177,7 +176,7 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
     link->setCursor(Qt::PointingHandCursor);
     link->setFont(FieldStyles::uiFont(FieldStyles::captionScale));
     // The accent colour (the window style gives the text the same), like the General tab's example.
-    link->setIcon(Icons::symbol(QStringLiteral("arrow-up-right"), FieldStyles::accentColor(palette()), 14));
+    link->setIcon(Icons::symbol(QStringLiteral("arrow-up-right"), palette().color(QPalette::Highlight), 14));
     link->setIconSize(QSize(14, 14));
     connect(link, &QToolButton::clicked, this, [this] {
         m_urls.open(

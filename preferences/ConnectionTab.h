@@ -7,7 +7,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class HttpClient;
@@ -72,9 +71,6 @@ private:
     HttpClient& m_http;
     UrlOpener& m_urls;
     PreferencesHost& m_host;
-    QLineEdit* m_baseUrl = nullptr;
-    QPlainTextEdit* m_otherSites = nullptr;
-    QLineEdit* m_email = nullptr;
     QLineEdit* m_jiraToken = nullptr;
     QLabel* m_tokenAge = nullptr;
     ConnectionResultLine* m_jiraResult = nullptr;

@@ -105,7 +105,8 @@ QToolButton* EmojiTable::pickerButton(QWidget* parent)
 {
     auto* button =
         FieldStyles::borderlessButton(QStringLiteral("emojiPickerButton"), QStringLiteral("Emoji picker"), parent);
-    button->setIcon(Icons::symbol(QStringLiteral("face-smiling"), FieldStyles::secondaryColor(palette()), symbolSize));
+    button->setIcon(
+        Icons::symbol(QStringLiteral("face-smiling"), palette().color(QPalette::PlaceholderText), symbolSize));
     button->setToolTip(QStringLiteral("Open the emoji picker. Ctrl+. also works when the field is focused."));
     return button;
 }
@@ -134,7 +135,8 @@ EmojiTable::Row EmojiTable::makeRow(const QUuid& id)
 
     auto* remove =
         FieldStyles::borderlessButton(QStringLiteral("removeEmojiTypeButton"), QStringLiteral("Remove"), row.widget);
-    remove->setIcon(Icons::symbol(QStringLiteral("minus-circle"), FieldStyles::secondaryColor(palette()), symbolSize));
+    remove->setIcon(
+        Icons::symbol(QStringLiteral("minus-circle"), palette().color(QPalette::PlaceholderText), symbolSize));
     remove->setToolTip(QStringLiteral("Remove this mapping."));
     connect(remove, &QToolButton::clicked, this, [this, id] {
         QList<TypeEmojiMapping> rows = m_settings.typeEmojiMappings();

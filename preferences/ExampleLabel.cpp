@@ -95,9 +95,9 @@ QString ExampleLabel::html(const QList<StyledRun>& runs) const
 {
     QColor color = palette().color(QPalette::WindowText);
     if (m_look == Look::link)
-        color = FieldStyles::accentColor(palette());
+        color = palette().color(QPalette::Highlight);
     else if (m_look == Look::secondary)
-        color = FieldStyles::secondaryColor(palette());
+        color = palette().color(QPalette::PlaceholderText);
     return QStringLiteral("<span style=\"color: %1;%2 white-space: pre-wrap;\">%3</span>")
         .arg(color.name(QColor::HexArgb),
              m_look == Look::link ? QStringLiteral(" text-decoration: underline;") : QString(),

@@ -73,16 +73,6 @@ QFont emojiFont(qreal scale)
     return font;
 }
 
-QColor secondaryColor(const QPalette& palette)
-{
-    return palette.color(QPalette::PlaceholderText);
-}
-
-QColor accentColor(const QPalette& palette)
-{
-    return palette.color(QPalette::Highlight);
-}
-
 QColor warningColor(const QPalette& palette)
 {
     return palette.color(QPalette::Window).lightnessF() < 0.5 ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xB8, 0x5C, 0x00);

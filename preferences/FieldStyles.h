@@ -52,10 +52,8 @@ QFont monospaceFont(qreal scale);
 /// faces do) shows in colour.
 QFont emojiFont(qreal scale);
 
-/// Secondary text: the palette's placeholder-text colour, so it follows light and dark palettes.
-QColor secondaryColor(const QPalette& palette);
-/// The accent colour (the palette's highlight).
-QColor accentColor(const QPalette& palette);
+// Secondary text and symbols take the palette's placeholder-text colour and the accent is its highlight, so
+// both follow light and dark palettes; only warnings and success marks need colours of their own.
 /// Warnings and rotation nudges.
 QColor warningColor(const QPalette& palette);
 /// Success marks.

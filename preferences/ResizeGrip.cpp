@@ -37,7 +37,7 @@ void ResizeGrip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(margin, margin);
-    QColor color = FieldStyles::secondaryColor(palette());
+    QColor color = palette().color(QPalette::PlaceholderText);
     color.setAlphaF(color.alphaF() * 0.55);
     painter.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::FlatCap));
     const qreal w = gripSize;

@@ -5,7 +5,6 @@
 #include "preferences/FieldStyles.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>

@@ -343,7 +343,7 @@ private Q_SLOTS:
         const QColor shown = age->palette().color(age->foregroundRole());
         QCOMPARE(shown == FieldStyles::warningColor(age->palette()), nudge);
         if (!nudge)
-            QCOMPARE(shown, FieldStyles::secondaryColor(age->palette()));
+            QCOMPARE(shown, age->palette().color(QPalette::PlaceholderText));
     }
 
     void testConnection_data()
