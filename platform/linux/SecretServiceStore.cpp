@@ -270,9 +270,43 @@ SecretRead SecretServiceStore::read(const QString& service, const QString& accou
     return readLocked(service, account, deadline);
 }
 
+std::optional<QByteArray> SecretServiceStore::secretOf(const QString& item, const QDeadlineTimer& deadline)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!openSession(deadline))
+            return std::nullopt;
+        const QDBusMessage reply = call(item, itemInterface, QStringLiteral("GetSecret"),
+                                        {QVariant::fromValue(QDBusObjectPath(m_session))}, deadline);
+        if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == noSessionError) {
+            // The service was restarted since the session was opened.
+            dropSession();
+            continue;
+        }
+        if (!answered(reply, 1))
+            return std::nullopt;
+        const Secret secret = qdbus_cast<Secret>(reply.arguments().at(0));
+        if (m_cipher)
+            return m_cipher->open(secret.parameters, secret.value);
+        return secret.value;
+    }
+    return std::nullopt;
+}
+
 SecretRead SecretServiceStore::readLocked(const QString& service, const QString& account,
                                           const QDeadlineTimer& deadline)
 {
+    const auto decoded = [](const QByteArray& value, bool base64) {
+        return SecretRead{SecretRead::Status::found, base64 ? QByteArray::fromBase64(value) : value};
+    };
+    // The item found last time is asked first, one call instead of two; when it is gone, locked or
+    // otherwise refused, the search below decides.
+    const QString key = service + QLatin1Char('\n') + account;
+    if (m_found.contains(key)) {
+        const FoundItem known = m_found.value(key);
+        if (const std::optional<QByteArray> value = secretOf(known.path, deadline))
+            return decoded(*value, known.base64);
+        m_found.remove(key);
+    }
     // Text first, then bytes stored as base64: the order QtKeychain looks them up in.
     for (const QString& type : {textType, dataType}) {
         Attributes attributes = itemAttributes(service, account);
@@ -291,29 +325,11 @@ SecretRead SecretServiceStore::readLocked(const QString& service, const QString&
                 return {};
             item = found.locked.constFirst();
         }
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (!openSession(deadline))
-                return {};
-            const QDBusMessage reply = call(item.path(), itemInterface, QStringLiteral("GetSecret"),
-                                            {QVariant::fromValue(QDBusObjectPath(m_session))}, deadline);
-            if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == noSessionError) {
-                // The service was restarted since the session was opened.
-                dropSession();
-                continue;
-            }
-            if (!answered(reply, 1))
-                return {};
-            const Secret secret = qdbus_cast<Secret>(reply.arguments().at(0));
-            std::optional<QByteArray> value = secret.value;
-            if (m_cipher)
-                value = m_cipher->open(secret.parameters, secret.value);
-            if (!value)
-                return {};
-            if (type == dataType)
-                return {SecretRead::Status::found, QByteArray::fromBase64(*value)};
-            return {SecretRead::Status::found, *value};
-        }
-        return {};
+        const std::optional<QByteArray> value = secretOf(item.path(), deadline);
+        if (!value)
+            return {};
+        m_found.insert(key, {item.path(), type == dataType});
+        return decoded(*value, type == dataType);
     }
     return {SecretRead::Status::notStored, {}};
 }
@@ -321,6 +337,7 @@ SecretRead SecretServiceStore::readLocked(const QString& service, const QString&
 bool SecretServiceStore::write(const QString& service, const QString& account, const QByteArray& secret)
 {
     QMutexLocker lock(&m_mutex);
+    m_found.remove(service + QLatin1Char('\n') + account);
     const QDeadlineTimer deadline(m_deadline);
     Outcome outcome = writeLocked(service, account, secret, deadline);
     if (outcome == Outcome::noSession) {
@@ -375,6 +392,7 @@ SecretServiceStore::Outcome SecretServiceStore::writeLocked(const QString& servi
 void SecretServiceStore::remove(const QString& service, const QString& account)
 {
     QMutexLocker lock(&m_mutex);
+    m_found.remove(service + QLatin1Char('\n') + account);
     const QDeadlineTimer deadline(m_deadline);
     // Every type: the account's token goes, however it was stored.
     const Search found = search(itemAttributes(service, account), deadline);

@@ -3,10 +3,13 @@
 
 #include "platform/SecretStore.h"
 
+#include <QHash>
 #include <QMutex>
+#include <QString>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QDeadlineTimer;
 class SecretSessionCipher;
@@ -37,6 +40,7 @@ private:
     enum class Outcome { done, failed, noSession };
     bool openSession(const QDeadlineTimer& deadline);
     void dropSession();
+    std::optional<QByteArray> secretOf(const QString& item, const QDeadlineTimer& deadline);
     SecretRead readLocked(const QString& service, const QString& account, const QDeadlineTimer& deadline);
     Outcome writeLocked(const QString& service, const QString& account, const QByteArray& secret,
                         const QDeadlineTimer& deadline);
@@ -46,4 +50,10 @@ private:
     QString m_session;
     QString m_algorithm;
     std::unique_ptr<SecretSessionCipher> m_cipher;
+    struct FoundItem {
+        QString path;
+        bool base64 = false;
+    };
+    // The item each (service, account) was last read from.
+    QHash<QString, FoundItem> m_found;
 };

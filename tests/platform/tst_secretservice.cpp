@@ -307,6 +307,22 @@ private Q_SLOTS:
         QCOMPARE(writer.read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::notStored, {}}));
     }
 
+    void anotherProgramsChangesAreSeen()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+            QSKIP("child run");
+        const QString account = AppInfo::keychainAccount;
+        QVERIFY(m_keychain->write(AppInfo::keychainService, account, "one"));
+        QCOMPARE(m_store->read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::found, "one"}));
+        QVERIFY(m_keychain->write(AppInfo::keychainService, account, "two"));
+        QCOMPARE(m_store->read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::found, "two"}));
+        m_keychain->remove(AppInfo::keychainService, account);
+        QCOMPARE(m_store->read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::notStored, {}}));
+        QVERIFY(m_keychain->write(AppInfo::keychainService, account, "three"));
+        QCOMPARE(m_store->read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::found, "three"}));
+        m_keychain->remove(AppInfo::keychainService, account);
+    }
+
     void theSessionPicksTheKeyringQtKeychainWould_data()
     {
         QTest::addColumn<QByteArrayList>("environment");
