@@ -89,10 +89,7 @@ SecretStore& DesktopSecretStore::store()
             m_secretService = std::make_unique<SecretServiceStore>(m_deadline);
         return *m_secretService;
     }
-    // No keyring on the bus yet is asked again next time; meanwhile QtKeychain answers as it always did.
-    const bool decided = m_route == Route::keychain;
-    if (!decided)
-        m_route = Route::undecided;
+    // KWallet, or no keyring on the bus yet (asked again next time): QtKeychain answers as it always did.
     if (!m_keychain)
         m_keychain = std::make_unique<KeychainSecretStore>(m_deadline);
     return *m_keychain;
