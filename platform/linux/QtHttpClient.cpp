@@ -63,9 +63,9 @@ void trustExtraAuthority()
 // WORKAROUND: Qt 6.4's HTTP channels leave Nagle's algorithm on (they never set the low-delay socket option), and
 // QNetworkAccessManager gives no access to their sockets. A second request written while the first one's segment
 // is still unacknowledged then waits for the server's delayed acknowledgement, which rides on the first answer:
-// a comment link's comment request left one round trip after the issue's. Every TCP socket of this process is
-// the access manager's (the X server, D-Bus and the keyring are reached over local sockets), so each new
-// connection gets TCP_NODELAY as soon as it exists.
+// a comment link's comment request left one round trip after the issue's. So every TCP socket of the process
+// gets TCP_NODELAY as soon as a connection exists: they are the access manager's (the X server and D-Bus are
+// normally reached over local sockets, and the option does such a connection no harm either).
 void sendSmallWritesAtOnce()
 {
     DIR* descriptors = opendir("/proc/self/fd");
