@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "preferences/LoginItemAccess.h"
+#include "preferences/PreferencesContext.h"
 
 class Notifier;
 

@@ -14,44 +14,17 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-const QString AccountTab::sampleId = QStringLiteral("0123456789abcdef01234567");
-const QString AccountTab::exampleBaseURL = QStringLiteral("https://admin.example.com/records/");
-const QString AccountTab::noBaseURLText = QStringLiteral("Set a base URL above to enable ID links.");
-
 namespace {
-QWidget* section(const QString& title, QLayout* body, QWidget* parent)
-{
-    auto* widget = new QWidget(parent);
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(FieldStyles::sectionSpacing);
-    layout->addWidget(FieldStyles::sectionHeader(title, widget));
-    body->setSpacing(FieldStyles::groupSpacing);
-    layout->addLayout(body);
-    return widget;
-}
-
-// The caption at the left of a two-line example that elides in the middle.
-QHBoxLayout* exampleRow(const QString& captionText, ExampleLabel* example, QWidget* parent)
-{
-    example->setMaximumLines(2);
-    example->setElideMode(Qt::ElideMiddle);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    auto* caption = FieldStyles::caption(captionText, parent);
-    caption->setWordWrap(false);
-    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    row->addWidget(caption, 0, Qt::AlignTop);
-    row->addWidget(example, 1, Qt::AlignTop);
-    return row;
-}
+const QString sampleId = QStringLiteral("0123456789abcdef01234567");
+const QString exampleBaseURL = QStringLiteral("https://admin.example.com/records/"); // the field's placeholder
+const QString noBaseURLText = QStringLiteral("Set a base URL above to enable ID links.");
 
 std::optional<AccountRef> sampleRef(const Settings& settings)
 {
     const QString base = AccountClient::normalizedBase(settings.accountBaseURL());
     if (base.isEmpty())
         return std::nullopt;
-    return AccountClient::extractRef(AccountTab::sampleId, base);
+    return AccountClient::extractRef(sampleId, base);
 }
 } // namespace
 
@@ -63,13 +36,13 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
     layout->setSpacing(FieldStyles::accountSpacing);
 
     auto* linksBody = new QVBoxLayout;
+    linksBody->setSpacing(FieldStyles::groupSpacing);
     linksBody->addWidget(FieldStyles::fieldLabel(QStringLiteral("Base URL"), this));
-    m_baseURL = new QLineEdit;
-    m_baseURL->setObjectName(QStringLiteral("accountBaseURLLineEdit"));
-    m_baseURL->setPlaceholderText(exampleBaseURL);
-    m_baseURL->setText(m_settings.accountBaseURL());
-    m_baseURL->setAccessibleName(QStringLiteral("Base URL"));
-    m_baseURL->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
+    m_baseURL = FieldStyles::lineEdit(QStringLiteral("accountBaseURLLineEdit"), exampleBaseURL,
+                                      QStringLiteral("Base URL"), this);
+    // Stored as typed: normalisation happens where the base is read.
+    FieldStyles::bindText(m_baseURL, m_settings, &Settings::accountBaseURL, &Settings::setAccountBaseURL,
+                          &Settings::accountBaseURLChanged);
     linksBody->addWidget(m_baseURL);
     linksBody->addWidget(FieldStyles::caption(
         QStringLiteral("Copy a 24-character hex id (e.g. a MongoDB ObjectId), hit your hotkey, and it pastes a link "
@@ -78,10 +51,13 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
         this));
     m_link = new ExampleLabel(this);
     m_link->setObjectName(QStringLiteral("accountLinkExampleLabel"));
-    linksBody->addLayout(exampleRow(QStringLiteral("Link:"), m_link, this));
-    layout->addWidget(section(QStringLiteral("ID links"), linksBody, this));
+    // Both examples shorten in the middle, so the start and the end of a long address stay in view.
+    m_link->setElideMode(Qt::ElideMiddle);
+    linksBody->addLayout(FieldStyles::exampleRow(QStringLiteral("Link:"), m_link, this));
+    layout->addWidget(FieldStyles::section(QStringLiteral("ID links"), linksBody, this));
 
     auto* formatBody = new QVBoxLayout;
+    formatBody->setSpacing(FieldStyles::groupSpacing);
     QStringList names;
     for (PasteFormat format : PasteFormats::accountFormats())
         names.append(PasteFormats::displayName(format));
@@ -97,19 +73,13 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
         this));
     m_pasteExample = new ExampleLabel(this);
     m_pasteExample->setObjectName(QStringLiteral("accountPasteExampleLabel"));
-    formatBody->addLayout(exampleRow(QStringLiteral("Pastes as:"), m_pasteExample, this));
-    layout->addWidget(section(QStringLiteral("Paste format"), formatBody, this));
+    m_pasteExample->setElideMode(Qt::ElideMiddle);
+    formatBody->addLayout(FieldStyles::exampleRow(QStringLiteral("Pastes as:"), m_pasteExample, this));
+    layout->addWidget(FieldStyles::section(QStringLiteral("Paste format"), formatBody, this));
 
-    // Stored as typed: normalisation happens where the base is read.
-    connect(m_baseURL, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_settings.setAccountBaseURL(text); });
     connect(m_formatPicker, &SegmentedControl::activated, this,
             [this](int index) { m_settings.setAccountPasteFormat(PasteFormats::accountFormats().at(index)); });
-    connect(&m_settings, &Settings::accountBaseURLChanged, this, [this] {
-        if (m_baseURL->text() != m_settings.accountBaseURL())
-            m_baseURL->setText(m_settings.accountBaseURL());
-        refreshExamples();
-    });
+    connect(&m_settings, &Settings::accountBaseURLChanged, this, &AccountTab::refreshExamples);
     connect(&m_settings, &Settings::accountPasteFormatChanged, this, [this] {
         m_formatPicker->setCurrentIndex(
             static_cast<int>(PasteFormats::accountFormats().indexOf(m_settings.accountPasteFormat())));

@@ -14,10 +14,6 @@ class SegmentedControl;
 class AccountTab final : public QWidget {
     Q_OBJECT
 public:
-    static const QString sampleId;       // "0123456789abcdef01234567"
-    static const QString exampleBaseURL; // the field's placeholder
-    static const QString noBaseURLText;  // "Set a base URL above to enable ID links."
-
     explicit AccountTab(Settings& settings, QWidget* parent = nullptr);
 
 private:

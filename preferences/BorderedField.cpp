@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/BorderedField.h"
 
-#include "preferences/AccessibleRoles.h"
+#include "preferences/FieldStyles.h"
 
 #include <QEvent>
 #include <QStyle>
@@ -9,7 +9,7 @@
 
 BorderedField::BorderedField(QWidget* control, QWidget* parent) : QFrame(parent), m_control(control)
 {
-    AccessibleRoles::install();
+    FieldStyles::installAccessibleRoles();
     setObjectName(QStringLiteral("borderedField"));
     auto* layout = new QVBoxLayout(this);
     // The style's border and padding add 2 px on each side.

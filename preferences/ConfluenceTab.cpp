@@ -17,10 +17,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-const ConfluencePreview ConfluenceTab::samplePage{QStringLiteral("Q3 Planning Notes"), QStringLiteral("ENG"),
-                                                  QStringLiteral("Page"), QStringLiteral("4587213")};
-
 namespace {
+// What the preview shows until a page is fetched.
+const ConfluencePreview samplePage{QStringLiteral("Q3 Planning Notes"), QStringLiteral("ENG"), QStringLiteral("Page"),
+                                   QStringLiteral("4587213")};
+// The input field is no wider than this.
+constexpr int maximumInputWidth = 260;
+
 // True when every character has the Unicode numeric property (so also digits of other scripts).
 bool isAllNumeric(const QString& text)
 {
@@ -70,13 +73,6 @@ ConfluenceTab::ConfluenceTab(const PreferencesContext& context, QWidget* parent)
     updatePreview();
 }
 
-QString ConfluenceTab::previewRendered() const
-{
-    const ConfluencePreview& page = m_previewPage ? *m_previewPage : samplePage;
-    return Enrichment::renderConfluenceTemplate(m_settings.confluenceTemplate(), page.title, page.space, page.type,
-                                                page.id);
-}
-
 void ConfluenceTab::clearFetched()
 {
     m_previewPage.reset();
@@ -87,11 +83,13 @@ void ConfluenceTab::updatePreview()
 {
     m_previewSource->setText(m_previewPage ? QStringLiteral("Page ") + m_previewPage->id
                                            : QStringLiteral("Sample page"));
-    m_previewBox->setMarkedText(previewRendered());
+    const ConfluencePreview& page = m_previewPage ? *m_previewPage : samplePage;
+    m_previewBox->setMarkedText(Enrichment::renderConfluenceTemplate(m_settings.confluenceTemplate(), page.title,
+                                                                     page.space, page.type, page.id));
     updateFetchControls();
 }
 
-void ConfluenceTab::fetchConfluencePreviewPage()
+void ConfluenceTab::fetch()
 {
     const QString input = m_input->text().trimmed();
     if (input.isEmpty())

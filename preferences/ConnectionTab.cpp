@@ -7,12 +7,10 @@
 #include "core/Settings.h"
 #include "platform/UrlOpener.h"
 #include "preferences/BorderedField.h"
-#include "preferences/ConnectionResultLine.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/Icons.h"
 #include "preferences/PreferencesContext.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +20,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-const QString ConnectionTab::accountSiteHost = QStringLiteral("id.atlassian.com");
-
 namespace {
+// The host of the Atlassian account site, used in the token link and the instructions.
+const QString accountSiteHost = QStringLiteral("id.atlassian.com");
 
 QVBoxLayout* group(QVBoxLayout* parent)
 {
@@ -35,75 +33,31 @@ QVBoxLayout* group(QVBoxLayout* parent)
     return layout;
 }
 
-QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setPlaceholderText(placeholder);
-    edit->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
-    return edit;
-}
-
-// A field bound both ways to a Settings text: edits write through at once, outside changes show up.
-void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() const,
-              void (Settings::*set)(const QString&), void (Settings::*changed)())
-{
-    edit->setText((settings.*get)());
-    QObject::connect(edit, &QLineEdit::textEdited, &settings,
-                     [&settings, set](const QString& text) { (settings.*set)(text); });
-    QObject::connect(&settings, changed, edit, [edit, &settings, get] {
-        const QString value = (settings.*get)();
-        if (edit->text() != value)
-            edit->setText(value);
-    });
-}
-
 QString accountFor(bool jira)
 {
     return jira ? AppInfo::keychainAccount : AppInfo::keychainAccountConfluence;
 }
 
-} // namespace
-
-QUrl ConnectionTab::apiTokensPageUrl()
+// The token field's tooltip: where a scoped token for the product is made.
+QString tokenHelpText(bool jira)
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(accountSiteHost);
-    url.setPath(QStringLiteral("/manage-profile/security/api-tokens"));
-    return url;
-}
-
-QString ConnectionTab::tokenHelpText()
-{
-    return QStringList{
-        QStringLiteral("How to get a scoped Jira API token:"),
+    const QString name = jira ? QStringLiteral("Jira") : QStringLiteral("Confluence");
+    QStringList lines{
+        QStringLiteral("How to get a scoped %1 API token:").arg(name),
         QStringLiteral("\u2022 Go to ") + accountSiteHost + QStringLiteral(" \u2192 Security \u2192 API tokens"),
         QStringLiteral("\u2022 Click \"Create API token with scopes\" (not the plain button)"),
-        QStringLiteral("\u2022 Pick app: Jira, then your site"),
-        QStringLiteral("\u2022 Scope: read:jira-work (add read:me to also show your name in Test Connection)"),
+        QStringLiteral("\u2022 Pick app: %1, then your site").arg(name),
+        jira ? QStringLiteral("\u2022 Scope: read:jira-work (add read:me to also show your name in Test Connection)")
+             : QStringLiteral("\u2022 Scope: read:page:confluence"),
         QStringLiteral("\u2022 Set a 90-day expiry"),
         QStringLiteral("\u2022 Copy the token, paste it here, click Save Token"),
-    }
-        .join(QLatin1Char('\n'));
+    };
+    if (!jira)
+        lines.append(QStringLiteral("(Atlassian tokens are single-product, so this is separate from Jira's.)"));
+    return lines.join(QLatin1Char('\n'));
 }
 
-QString ConnectionTab::confluenceTokenHelpText()
-{
-    return QStringList{
-        QStringLiteral("How to get a scoped Confluence API token:"),
-        QStringLiteral("\u2022 Go to ") + accountSiteHost + QStringLiteral(" \u2192 Security \u2192 API tokens"),
-        QStringLiteral("\u2022 Click \"Create API token with scopes\" (not the plain button)"),
-        QStringLiteral("\u2022 Pick app: Confluence, then your site"),
-        QStringLiteral("\u2022 Scope: read:page:confluence"),
-        QStringLiteral("\u2022 Set a 90-day expiry"),
-        QStringLiteral("\u2022 Copy the token, paste it here, click Save Token"),
-        QStringLiteral("(Atlassian tokens are single-product, so this is separate from Jira's.)"),
-    }
-        .join(QLatin1Char('\n'));
-}
-
-QString ConnectionTab::tokenAgeText(qint64 days)
+QString tokenAgeText(qint64 days)
 {
     QString text;
     if (days == 0)
@@ -115,6 +69,45 @@ QString ConnectionTab::tokenAgeText(qint64 days)
     if (days >= Settings::tokenRotateNudgeAfterDays)
         text += QStringLiteral(" \u2014 consider rotating.");
     return text;
+}
+
+} // namespace
+
+ConnectionResultLine::ConnectionResultLine(QWidget* parent)
+    : QWidget(parent), m_icon(new QLabel(this)), m_text(new QLabel(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    // Callout text is a step below the body size.
+    m_text->setFont(FieldStyles::uiFont(FieldStyles::codeScale));
+    m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_text->setObjectName(QStringLiteral("resultMessageLabel"));
+    m_icon->setObjectName(QStringLiteral("resultSymbolLabel"));
+    m_icon->setFixedSize(16, 18);
+    m_icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    row->addWidget(m_text, 1, Qt::AlignTop);
+    setVisible(false);
+}
+
+void ConnectionResultLine::setResult(const QString& message, bool isError)
+{
+    m_isError = isError;
+    m_text->setText(message);
+    const QString symbol = isError ? QStringLiteral("warning") : QStringLiteral("check-circle");
+    const QColor color = isError ? FieldStyles::warningColor(palette()) : FieldStyles::successColor(palette());
+    m_icon->setPixmap(Icons::symbol(symbol, color, 14).pixmap(14, 14));
+    m_icon->setAccessibleName(isError ? QStringLiteral("Warning") : QStringLiteral("Success"));
+    setVisible(!message.isEmpty());
+    Q_EMIT resultShown(message, isError);
+}
+
+QString ConnectionResultLine::message() const
+{
+    return m_text->text();
 }
 
 ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
@@ -129,66 +122,67 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
     // Site and account.
     auto* site = group(stack);
     site->addWidget(FieldStyles::fieldLabel(QStringLiteral("Base URL"), this));
-    m_baseUrl = lineEdit(QStringLiteral("baseUrlLineEdit"), QStringLiteral("https://your-team.atlassian.net"), this);
-    m_baseUrl->setAccessibleName(QStringLiteral("Base URL"));
-    site->addWidget(m_baseUrl);
-    bindText(m_baseUrl, m_settings, &Settings::baseURL, &Settings::setBaseURL, &Settings::baseURLChanged);
+    QLineEdit* baseUrl =
+        FieldStyles::lineEdit(QStringLiteral("baseUrlLineEdit"), QStringLiteral("https://your-team.atlassian.net"),
+                              QStringLiteral("Base URL"), this);
+    site->addWidget(baseUrl);
+    FieldStyles::bindText(baseUrl, m_settings, &Settings::baseURL, &Settings::setBaseURL, &Settings::baseURLChanged);
 
     // Further sites: one per line, each with its own cloud ID; the e-mail and the tokens are the same for all.
     auto* others = group(stack);
     others->addWidget(FieldStyles::fieldLabel(QStringLiteral("Other Sites"), this));
-    m_otherSites = new QPlainTextEdit(this);
-    m_otherSites->setObjectName(QStringLiteral("otherSitesTextEdit"));
-    m_otherSites->setAccessibleName(QStringLiteral("Other sites"));
-    m_otherSites->setPlaceholderText(QStringLiteral("https://another-team.atlassian.net"));
-    m_otherSites->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
-    m_otherSites->setTabChangesFocus(true);
-    m_otherSites->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_otherSites->setFrameShape(QFrame::NoFrame);
-    m_otherSites->document()->setDocumentMargin(0);
-    const int lineHeight = m_otherSites->fontMetrics().lineSpacing();
-    m_otherSites->setFixedHeight(lineHeight * 3);
-    m_otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
-    connect(m_otherSites, &QPlainTextEdit::textChanged, this,
-            [this] { m_settings.setOtherSiteURLs(m_otherSites->toPlainText().split(u'\n')); });
-    connect(&m_settings, &Settings::otherSiteURLsChanged, m_otherSites, [this] {
+    auto* otherSites = new QPlainTextEdit(this);
+    otherSites->setObjectName(QStringLiteral("otherSitesTextEdit"));
+    otherSites->setAccessibleName(QStringLiteral("Other sites"));
+    otherSites->setPlaceholderText(QStringLiteral("https://another-team.atlassian.net"));
+    otherSites->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
+    otherSites->setTabChangesFocus(true);
+    otherSites->setLineWrapMode(QPlainTextEdit::NoWrap);
+    otherSites->setFrameShape(QFrame::NoFrame);
+    otherSites->document()->setDocumentMargin(0);
+    const int lineHeight = otherSites->fontMetrics().lineSpacing();
+    otherSites->setFixedHeight(lineHeight * 3);
+    otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
+    connect(otherSites, &QPlainTextEdit::textChanged, this,
+            [this, otherSites] { m_settings.setOtherSiteURLs(otherSites->toPlainText().split(u'\n')); });
+    connect(&m_settings, &Settings::otherSiteURLsChanged, otherSites, [this, otherSites] {
         // Only a change from elsewhere is shown; the user's own blank lines and spaces stay as typed.
         QStringList typed;
-        for (const QString& line : m_otherSites->toPlainText().split(u'\n')) {
+        for (const QString& line : otherSites->toPlainText().split(u'\n')) {
             if (!line.trimmed().isEmpty())
                 typed.append(line);
         }
         if (typed != m_settings.otherSiteURLs())
-            m_otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
+            otherSites->setPlainText(m_settings.otherSiteURLs().join(u'\n'));
     });
     // Framed like the template editors, the other multi-line fields of the window.
-    others->addWidget(new BorderedField(m_otherSites, this));
+    others->addWidget(new BorderedField(otherSites, this));
     others->addWidget(FieldStyles::caption(
         QStringLiteral("One per line. Links of these sites are enriched too, with the same e-mail and tokens."), this));
 
     auto* account = group(stack);
     account->addWidget(FieldStyles::fieldLabel(QStringLiteral("Atlassian Email"), this));
-    m_email = lineEdit(QStringLiteral("emailLineEdit"), QStringLiteral("you@example.com"), this);
-    m_email->setAccessibleName(QStringLiteral("Atlassian Email"));
-    account->addWidget(m_email);
-    bindText(m_email, m_settings, &Settings::email, &Settings::setEmail, &Settings::emailChanged);
+    QLineEdit* email = FieldStyles::lineEdit(QStringLiteral("emailLineEdit"), QStringLiteral("you@example.com"),
+                                             QStringLiteral("Atlassian Email"), this);
+    account->addWidget(email);
+    FieldStyles::bindText(email, m_settings, &Settings::email, &Settings::setEmail, &Settings::emailChanged);
 
-    const QUrl tokensPage = apiTokensPageUrl();
-    if (tokensPage.isValid()) {
-        auto* link = new QToolButton(this);
-        link->setObjectName(QStringLiteral("apiTokensLinkButton"));
-        link->setText(QStringLiteral("Create or manage API tokens at ") + accountSiteHost);
-        link->setToolTip(QStringLiteral("Opens the Atlassian API tokens page in your browser."));
-        link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        link->setAutoRaise(true);
-        link->setCursor(Qt::PointingHandCursor);
-        link->setFont(FieldStyles::uiFont(FieldStyles::captionScale));
-        // The accent colour (the window style gives the text the same), like the General tab's example.
-        link->setIcon(Icons::symbol(QStringLiteral("arrow-up-right"), FieldStyles::accentColor(palette()), 14));
-        link->setIconSize(QSize(14, 14));
-        connect(link, &QToolButton::clicked, this, [this, tokensPage] { m_urls.open(tokensPage); });
-        stack->addWidget(link, 0, Qt::AlignLeft);
-    }
+    auto* link = new QToolButton(this);
+    link->setObjectName(QStringLiteral("apiTokensLinkButton"));
+    link->setText(QStringLiteral("Create or manage API tokens at ") + accountSiteHost);
+    link->setToolTip(QStringLiteral("Opens the Atlassian API tokens page in your browser."));
+    link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    link->setAutoRaise(true);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setFont(FieldStyles::uiFont(FieldStyles::captionScale));
+    // The accent colour (the window style gives the text the same), like the General tab's example.
+    link->setIcon(Icons::symbol(QStringLiteral("arrow-up-right"), palette().color(QPalette::Highlight), 14));
+    link->setIconSize(QSize(14, 14));
+    connect(link, &QToolButton::clicked, this, [this] {
+        m_urls.open(
+            QUrl(QStringLiteral("https://") + accountSiteHost + QStringLiteral("/manage-profile/security/api-tokens")));
+    });
+    stack->addWidget(link, 0, Qt::AlignLeft);
 
     stack->addWidget(FieldStyles::divider(this));
 
@@ -205,28 +199,27 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
 void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
 {
     const bool jira = product == Product::jira;
+    // Most texts and names are the same but for the product's name.
+    const QString name = jira ? QStringLiteral("Jira") : QStringLiteral("Confluence");
+    const QString id = name.toLower();
     auto* section = group(stack);
     section->addWidget(
         FieldStyles::sectionHeader(jira ? QStringLiteral("Jira") : QStringLiteral("Confluence (optional)"), this));
     section->addWidget(FieldStyles::fieldLabel(QStringLiteral("API Token"), this));
-    QLineEdit* token =
-        jira ? lineEdit(QStringLiteral("jiraTokenLineEdit"), QStringLiteral("Paste your scoped Jira token here"), this)
-             : lineEdit(QStringLiteral("confluenceTokenLineEdit"),
-                        QStringLiteral("Paste your scoped Confluence token here"), this);
+    QLineEdit* token = FieldStyles::lineEdit(id + QStringLiteral("TokenLineEdit"),
+                                             QStringLiteral("Paste your scoped %1 token here").arg(name),
+                                             name + QStringLiteral(" API token"), this);
     (jira ? m_jiraToken : m_confluenceToken) = token;
     token->setEchoMode(QLineEdit::Password);
-    token->setToolTip(jira ? tokenHelpText() : confluenceTokenHelpText());
+    token->setToolTip(tokenHelpText(jira));
     // The stored token fills the field when the keyring answers, unless the user has typed there meanwhile.
     ++m_pendingTokenReads;
     m_keyring.loadToken(accountFor(jira), this, [this, token](const KeyringQueue::TokenRead& read) {
         if (read.status == KeyringQueue::TokenRead::Status::found && !token->isModified())
             token->setText(read.token);
-        if (--m_pendingTokenReads == 0)
-            Q_EMIT storedTokensShown();
+        --m_pendingTokenReads;
     });
-    const auto saveSlot = jira ? &ConnectionTab::saveToken : &ConnectionTab::saveConfluenceToken;
-    connect(token, &QLineEdit::returnPressed, this, saveSlot);
-    token->setAccessibleName(jira ? QStringLiteral("Jira API token") : QStringLiteral("Confluence API token"));
+    connect(token, &QLineEdit::returnPressed, this, [this, product] { save(product); });
     section->addWidget(token);
     section->addWidget(FieldStyles::caption(
         jira ? QStringLiteral("Scoped token with the read:jira-work scope. Hover the field for instructions.")
@@ -244,23 +237,19 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     auto* saveButton =
-        FieldStyles::button(jira ? QStringLiteral("saveJiraTokenButton") : QStringLiteral("saveConfluenceTokenButton"),
-                            QStringLiteral("Save Token"), this, true);
-    auto* testButton = FieldStyles::button(jira ? QStringLiteral("testJiraConnectionButton")
-                                                : QStringLiteral("testConfluenceConnectionButton"),
+        FieldStyles::button(QStringLiteral("save%1TokenButton").arg(name), QStringLiteral("Save Token"), this, true);
+    auto* testButton = FieldStyles::button(QStringLiteral("test%1ConnectionButton").arg(name),
                                            QStringLiteral("Test Connection"), this);
-    saveButton->setAccessibleName(jira ? QStringLiteral("Save Jira token") : QStringLiteral("Save Confluence token"));
-    testButton->setAccessibleName(jira ? QStringLiteral("Test Jira connection")
-                                       : QStringLiteral("Test Confluence connection"));
-    connect(saveButton, &QPushButton::clicked, this, saveSlot);
-    connect(testButton, &QPushButton::clicked, this,
-            jira ? &ConnectionTab::testConnection : &ConnectionTab::testConfluenceConnection);
+    saveButton->setAccessibleName(QStringLiteral("Save %1 token").arg(name));
+    testButton->setAccessibleName(QStringLiteral("Test %1 connection").arg(name));
+    connect(saveButton, &QPushButton::clicked, this, [this, product] { save(product); });
+    connect(testButton, &QPushButton::clicked, this, [this, product] { test(product); });
     buttons->addWidget(saveButton);
     buttons->addWidget(testButton);
     buttons->addStretch(1);
     section->addLayout(buttons);
     auto* result = new ConnectionResultLine(this);
-    result->setObjectName(jira ? QStringLiteral("jiraResultLine") : QStringLiteral("confluenceResultLine"));
+    result->setObjectName(id + QStringLiteral("ResultLine"));
     (jira ? m_jiraResult : m_confluenceResult) = result;
     section->addWidget(result);
 }
@@ -294,40 +283,10 @@ void ConnectionTab::updateTokenAgeLine()
     }
 }
 
-QLineEdit* ConnectionTab::tokenField(Product product) const
-{
-    return product == Product::jira ? m_jiraToken : m_confluenceToken;
-}
-
-ConnectionResultLine* ConnectionTab::resultLine(Product product) const
-{
-    return product == Product::jira ? m_jiraResult : m_confluenceResult;
-}
-
-void ConnectionTab::saveToken()
-{
-    save(Product::jira);
-}
-
-void ConnectionTab::saveConfluenceToken()
-{
-    save(Product::confluence);
-}
-
-void ConnectionTab::testConnection()
-{
-    test(Product::jira);
-}
-
-void ConnectionTab::testConfluenceConnection()
-{
-    test(Product::confluence);
-}
-
 ConnectionCheck::ReportHandler ConnectionTab::showReport(Product product)
 {
     return [this, product](const ConnectionCheck::Report& report) {
-        resultLine(product)->setResult(report.message, report.isError);
+        (product == Product::jira ? m_jiraResult : m_confluenceResult)->setResult(report.message, report.isError);
         // The status icon's age badge follows the Jira token's date (also after a failed save).
         if (product == Product::jira && report.step == ConnectionCheck::Report::Step::save)
             m_host.refreshTrayIcon();
@@ -336,11 +295,14 @@ ConnectionCheck::ReportHandler ConnectionTab::showReport(Product product)
 
 void ConnectionTab::save(Product product)
 {
-    ConnectionCheck::saveToken(m_settings, m_keyring, product, tokenField(product)->text(), this, showReport(product));
+    ConnectionCheck::saveToken(m_settings, m_keyring, product,
+                               (product == Product::jira ? m_jiraToken : m_confluenceToken)->text(), this,
+                               showReport(product));
 }
 
 void ConnectionTab::test(Product product)
 {
-    ConnectionCheck::test(m_settings, m_keyring, m_http, product, tokenField(product)->text(), this,
+    ConnectionCheck::test(m_settings, m_keyring, m_http, product,
+                          (product == Product::jira ? m_jiraToken : m_confluenceToken)->text(), this,
                           showReport(product));
 }

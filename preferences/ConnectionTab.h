@@ -3,13 +3,10 @@
 
 #include "atlassian/ConnectionCheck.h"
 
-#include <QUrl>
 #include <QWidget>
 
-class ConnectionResultLine;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class HttpClient;
@@ -19,6 +16,28 @@ class Settings;
 class UrlOpener;
 struct PreferencesContext;
 
+// The status line under a token's buttons: a green check or an orange warning symbol and a message that wraps
+// instead of being cut off.
+class ConnectionResultLine final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConnectionResultLine(QWidget* parent = nullptr);
+
+    /// Shows the message with the symbol for its kind; an empty message hides the line.
+    void setResult(const QString& message, bool isError);
+    QString message() const;
+    bool isError() const { return m_isError; }
+
+Q_SIGNALS:
+    /// Every result shown, in order (a test follows the whole sequence of a save or a connection test).
+    void resultShown(const QString& message, bool isError);
+
+private:
+    QLabel* m_icon = nullptr;
+    QLabel* m_text = nullptr;
+    bool m_isError = false;
+};
+
 // Which Atlassian site Orvalin talks to, as whom, and with which two tokens. The tokens are read from the
 // keyring once, when the tab is built (they fill their fields when the keyring answers), and afterwards live
 // only in their masked fields until saved.
@@ -27,30 +46,8 @@ class ConnectionTab final : public QWidget {
 public:
     explicit ConnectionTab(const PreferencesContext& context, QWidget* parent = nullptr);
 
-    /// The host of the Atlassian account site, used in the token link and the instructions.
-    static const QString accountSiteHost;
-    /// The page where the user creates and revokes API tokens.
-    static QUrl apiTokensPageUrl();
-    static QString tokenHelpText();
-    static QString confluenceTokenHelpText();
-    /// The token-age line for d whole days ("Token saved today.", ...), with the rotation nudge from 80 days on.
-    static QString tokenAgeText(qint64 days);
-
-    /// Stores the trimmed token from its field (or removes it when blank) on the keyring queue; the result
-    /// line shows the outcome when the keyring has answered.
-    void saveToken();
-    void saveConfluenceToken();
-    /// Saves first, then discovers the site's cloud ID and probes the token, all off the main thread
-    /// (ConnectionCheck::test); the result line shows each step.
-    void testConnection();
-    void testConfluenceConnection();
-
     /// True once both stored tokens have been read (and shown, where the user has not typed meanwhile).
     bool storedTokensLoaded() const { return m_pendingTokenReads == 0; }
-
-Q_SIGNALS:
-    /// Both keyring reads of the tab's construction have answered.
-    void storedTokensShown();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,11 +57,13 @@ private:
 
     void addTokenSection(Product product, QVBoxLayout* stack);
     void updateTokenAgeLine();
-    QLineEdit* tokenField(Product product) const;
-    ConnectionResultLine* resultLine(Product product) const;
     /// Shows each line of a save or test on the product's result line.
     ConnectionCheck::ReportHandler showReport(Product product);
+    /// Stores the trimmed token from its field (or removes it when blank) on the keyring queue; the result
+    /// line shows the outcome when the keyring has answered.
     void save(Product product);
+    /// Saves first, then discovers the site's cloud ID and probes the token, all off the main thread
+    /// (ConnectionCheck::test); the result line shows each step.
     void test(Product product);
 
     Settings& m_settings;
@@ -72,9 +71,6 @@ private:
     HttpClient& m_http;
     UrlOpener& m_urls;
     PreferencesHost& m_host;
-    QLineEdit* m_baseUrl = nullptr;
-    QPlainTextEdit* m_otherSites = nullptr;
-    QLineEdit* m_email = nullptr;
     QLineEdit* m_jiraToken = nullptr;
     QLabel* m_tokenAge = nullptr;
     ConnectionResultLine* m_jiraResult = nullptr;

@@ -1,14 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/EmojiPicker.h"
 
-#include "preferences/EmojiCatalog.h"
 #include "preferences/FieldStyles.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QVBoxLayout>
+
+namespace {
+// One line per emoji in the resource table: its code points in hexadecimal, a tab, its name.
+QList<EmojiPicker::Entry> load()
+{
+    QList<EmojiPicker::Entry> table;
+    QFile file(QStringLiteral(":/preferences/data/emoji.tsv"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return table;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1Char('#')) || fields.size() != 2)
+            continue;
+        QString emoji;
+        for (const QString& codePoint : fields.at(0).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const char32_t value = codePoint.toUInt(nullptr, 16);
+            emoji += QString::fromUcs4(&value, 1);
+        }
+        table.append(EmojiPicker::Entry{emoji, fields.at(1)});
+    }
+    return table;
+}
+} // namespace
+
+const QList<EmojiPicker::Entry>& EmojiPicker::entries()
+{
+    static const QList<Entry> table = load();
+    return table;
+}
+
+QList<EmojiPicker::Entry> EmojiPicker::matching(const QString& query)
+{
+    const QStringList words = query.simplified().toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<Entry> found;
+    for (const Entry& entry : entries()) {
+        bool all = true;
+        for (const QString& word : words)
+            all = all && entry.name.contains(word);
+        if (all)
+            found.append(entry);
+    }
+    return found;
+}
 
 EmojiPicker::EmojiPicker(QLineEdit* target, QWidget* parent)
     : QFrame(parent, Qt::Popup), m_target(target), m_search(new QLineEdit(this)), m_grid(new QListWidget(this))
@@ -55,7 +99,7 @@ EmojiPicker::EmojiPicker(QLineEdit* target, QWidget* parent)
 void EmojiPicker::filter(const QString& query)
 {
     m_grid->clear();
-    for (const EmojiCatalog::Entry& entry : EmojiCatalog::matching(query)) {
+    for (const Entry& entry : matching(query)) {
         auto* item = new QListWidgetItem(entry.emoji, m_grid);
         item->setTextAlignment(Qt::AlignCenter);
         item->setToolTip(entry.name);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QPointer>
 
 class QLineEdit;
@@ -16,6 +17,17 @@ class EmojiPicker final : public QFrame {
 public:
     static constexpr int columns = 8;
     static constexpr int cellSize = 36;
+
+    // The emoji offered: a compact table of common ones with their character names (lower case, as the
+    // Unicode names read), enough for issue types and comment marks without a character database.
+    struct Entry {
+        QString emoji;
+        QString name;
+    };
+    /// Every entry, in the order the picker shows them.
+    static const QList<Entry>& entries();
+    /// The entries whose name contains every word of query (case-insensitive); all of them for a blank query.
+    static QList<Entry> matching(const QString& query);
 
     /// A picker for target; it deletes itself when closed.
     explicit EmojiPicker(QLineEdit* target, QWidget* parent);

@@ -17,12 +17,13 @@ constexpr int emojiFieldWidth = 64;
 constexpr int rowSpacing = 8;
 constexpr int symbolSize = 16;
 
-QLineEdit* field(QLineEdit* edit, const QString& accessibleName, int fixedWidth = 0)
+// A field for one emoji: narrow, in the colour emoji font.
+QLineEdit* emojiField(const QString& objectName, const QString& placeholder, const QString& accessibleName,
+                      QWidget* parent)
 {
-    edit->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
-    edit->setAccessibleName(accessibleName);
-    if (fixedWidth > 0)
-        edit->setFixedWidth(fixedWidth);
+    QLineEdit* edit = FieldStyles::lineEdit(objectName, placeholder, accessibleName, parent);
+    edit->setFixedWidth(emojiFieldWidth);
+    edit->setFont(FieldStyles::emojiFont(FieldStyles::fieldScale));
     return edit;
 }
 } // namespace
@@ -45,17 +46,11 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     commentLabel->setFont(FieldStyles::uiFont(FieldStyles::captionScale));
     commentLabel->setForegroundRole(QPalette::PlaceholderText);
     commentRow->addWidget(commentLabel, 1);
-    m_commentEmoji = new QLineEdit(this);
-    m_commentEmoji->setObjectName(QStringLiteral("commentEmojiLineEdit"));
-    m_commentEmoji->setPlaceholderText(QStringLiteral("\U0001F4AC"));
-    m_commentEmoji->setText(m_settings.commentEmoji());
-    connect(m_commentEmoji, &QLineEdit::textEdited, &m_settings, &Settings::setCommentEmoji);
-    connect(&m_settings, &Settings::commentEmojiChanged, m_commentEmoji, [this] {
-        if (m_commentEmoji->text() != m_settings.commentEmoji())
-            m_commentEmoji->setText(m_settings.commentEmoji());
-    });
-    commentRow->addWidget(field(m_commentEmoji, QStringLiteral("Comment emoji"), emojiFieldWidth));
-    m_commentEmoji->setFont(FieldStyles::emojiFont(FieldStyles::fieldScale));
+    m_commentEmoji = emojiField(QStringLiteral("commentEmojiLineEdit"), QStringLiteral("\U0001F4AC"),
+                                QStringLiteral("Comment emoji"), this);
+    FieldStyles::bindText(m_commentEmoji, m_settings, &Settings::commentEmoji, &Settings::setCommentEmoji,
+                          &Settings::commentEmojiChanged);
+    commentRow->addWidget(m_commentEmoji);
     commentLabel->setBuddy(m_commentEmoji);
     auto* commentPicker = pickerButton(this);
     m_commentPicker = commentPicker;
@@ -65,9 +60,6 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     // Keeps the comment row's columns in line with the rows below, which end in a remove button.
     auto* alignment = FieldStyles::borderlessButton(QStringLiteral("commentRowSpacer"), QString(), this);
     alignment->setIcon(Icons::symbol(QStringLiteral("minus-circle"), Qt::transparent, symbolSize));
-    alignment->setEnabled(false);
-    alignment->setFocusPolicy(Qt::NoFocus);
-    alignment->setAttribute(Qt::WA_TransparentForMouseEvents);
     QSizePolicy keepSpace = alignment->sizePolicy();
     keepSpace.setRetainSizeWhenHidden(true);
     alignment->setSizePolicy(keepSpace);
@@ -88,14 +80,20 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     add->setText(QStringLiteral("Add type"));
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     add->setIcon(Icons::symbol(QStringLiteral("plus-circle"), palette().color(QPalette::ButtonText), symbolSize));
-    connect(add, &QToolButton::clicked, this, &EmojiTable::addRow);
+    connect(add, &QToolButton::clicked, this, [this] {
+        QList<TypeEmojiMapping> rows = m_settings.typeEmojiMappings();
+        rows.append(TypeEmojiMapping{QUuid::createUuid(), QString(), QString()});
+        m_settings.setTypeEmojiMappings(rows);
+    });
     bottom->addWidget(add);
     bottom->addStretch(1);
     auto* reset = m_resetButton = FieldStyles::borderlessButton(QStringLiteral("resetEmojiMappingsButton"),
                                                                 QStringLiteral("Reset to defaults"), this);
     reset->setText(QStringLiteral("Reset to defaults"));
     reset->setToolTip(QStringLiteral("Restore the default Bug / Story / Task / Epic / Sub-task mapping."));
-    connect(reset, &QToolButton::clicked, this, &EmojiTable::resetToDefaults);
+    // The comment emoji is deliberately left alone.
+    connect(reset, &QToolButton::clicked, this,
+            [this] { m_settings.setTypeEmojiMappings(Settings::defaultTypeEmojiMappings()); });
     bottom->addWidget(reset);
     stack->addLayout(bottom);
 
@@ -107,7 +105,8 @@ QToolButton* EmojiTable::pickerButton(QWidget* parent)
 {
     auto* button =
         FieldStyles::borderlessButton(QStringLiteral("emojiPickerButton"), QStringLiteral("Emoji picker"), parent);
-    button->setIcon(Icons::symbol(QStringLiteral("face-smiling"), FieldStyles::secondaryColor(palette()), symbolSize));
+    button->setIcon(
+        Icons::symbol(QStringLiteral("face-smiling"), palette().color(QPalette::PlaceholderText), symbolSize));
     button->setToolTip(QStringLiteral("Open the emoji picker. Ctrl+. also works when the field is focused."));
     return button;
 }
@@ -122,16 +121,12 @@ EmojiTable::Row EmojiTable::makeRow(const QUuid& id)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(rowSpacing);
 
-    row.type = new QLineEdit(row.widget);
-    row.type->setObjectName(QStringLiteral("emojiTypeLineEdit"));
-    row.type->setPlaceholderText(QStringLiteral("Issue type (e.g., Bug)"));
-    layout->addWidget(field(row.type, QStringLiteral("Issue type")), 1);
-
-    row.emoji = new QLineEdit(row.widget);
-    row.emoji->setObjectName(QStringLiteral("emojiLineEdit"));
-    row.emoji->setPlaceholderText(QStringLiteral("\U0001F41B"));
-    layout->addWidget(field(row.emoji, QStringLiteral("Emoji"), emojiFieldWidth));
-    row.emoji->setFont(FieldStyles::emojiFont(FieldStyles::fieldScale));
+    row.type = FieldStyles::lineEdit(QStringLiteral("emojiTypeLineEdit"), QStringLiteral("Issue type (e.g., Bug)"),
+                                     QStringLiteral("Issue type"), row.widget);
+    layout->addWidget(row.type, 1);
+    row.emoji =
+        emojiField(QStringLiteral("emojiLineEdit"), QStringLiteral("\U0001F41B"), QStringLiteral("Emoji"), row.widget);
+    layout->addWidget(row.emoji);
 
     auto* picker = pickerButton(row.widget);
     row.picker = picker;
@@ -140,9 +135,14 @@ EmojiTable::Row EmojiTable::makeRow(const QUuid& id)
 
     auto* remove =
         FieldStyles::borderlessButton(QStringLiteral("removeEmojiTypeButton"), QStringLiteral("Remove"), row.widget);
-    remove->setIcon(Icons::symbol(QStringLiteral("minus-circle"), FieldStyles::secondaryColor(palette()), symbolSize));
+    remove->setIcon(
+        Icons::symbol(QStringLiteral("minus-circle"), palette().color(QPalette::PlaceholderText), symbolSize));
     remove->setToolTip(QStringLiteral("Remove this mapping."));
-    connect(remove, &QToolButton::clicked, this, [this, id] { removeRow(id); });
+    connect(remove, &QToolButton::clicked, this, [this, id] {
+        QList<TypeEmojiMapping> rows = m_settings.typeEmojiMappings();
+        rows.removeIf([&id](const TypeEmojiMapping& mapping) { return mapping.id == id; });
+        m_settings.setTypeEmojiMappings(rows);
+    });
     layout->addWidget(remove);
 
     QLineEdit* type = row.type;
@@ -213,26 +213,6 @@ void EmojiTable::rebuildRows()
     }
     QWidget::setTabOrder(previous, m_addButton);
     QWidget::setTabOrder(m_addButton, m_resetButton);
-}
-
-void EmojiTable::addRow()
-{
-    QList<TypeEmojiMapping> rows = m_settings.typeEmojiMappings();
-    rows.append(TypeEmojiMapping{QUuid::createUuid(), QString(), QString()});
-    m_settings.setTypeEmojiMappings(rows);
-}
-
-void EmojiTable::removeRow(const QUuid& id)
-{
-    QList<TypeEmojiMapping> rows = m_settings.typeEmojiMappings();
-    rows.removeIf([&id](const TypeEmojiMapping& mapping) { return mapping.id == id; });
-    m_settings.setTypeEmojiMappings(rows);
-}
-
-void EmojiTable::resetToDefaults()
-{
-    // The comment emoji is deliberately left alone.
-    m_settings.setTypeEmojiMappings(Settings::defaultTypeEmojiMappings());
 }
 
 EmojiPicker* EmojiTable::openEmojiPicker(const QUuid& id)

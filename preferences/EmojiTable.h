@@ -18,10 +18,6 @@ class EmojiTable final : public QWidget {
 public:
     explicit EmojiTable(Settings& settings, QWidget* parent = nullptr);
 
-    void addRow();
-    void removeRow(const QUuid& id);
-    void resetToDefaults();
-
     /// Moves the keyboard focus to a row's emoji field (or the comment emoji field for a null id), then
     /// opens the emoji picker for it under the row's emoji button.
     EmojiPicker* openEmojiPicker(const QUuid& id);

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/ExampleLabel.h"
 
-#include "preferences/AccessibleRoles.h"
 #include "preferences/FieldStyles.h"
-#include "preferences/StyledMarked.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -63,15 +61,9 @@ QList<StyledRun> tail(const QList<StyledRun>& runs, qsizetype n)
 
 ExampleLabel::ExampleLabel(QWidget* parent) : QWidget(parent)
 {
-    AccessibleRoles::install();
+    FieldStyles::installAccessibleRoles();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setFont(FieldStyles::uiFont(FieldStyles::captionScale));
-}
-
-void ExampleLabel::setMaximumLines(int lines)
-{
-    m_maximumLines = std::max(1, lines);
-    refresh();
 }
 
 void ExampleLabel::setElideMode(Qt::TextElideMode mode)
@@ -103,13 +95,13 @@ QString ExampleLabel::html(const QList<StyledRun>& runs) const
 {
     QColor color = palette().color(QPalette::WindowText);
     if (m_look == Look::link)
-        color = FieldStyles::accentColor(palette());
+        color = palette().color(QPalette::Highlight);
     else if (m_look == Look::secondary)
-        color = FieldStyles::secondaryColor(palette());
+        color = palette().color(QPalette::PlaceholderText);
     return QStringLiteral("<span style=\"color: %1;%2 white-space: pre-wrap;\">%3</span>")
         .arg(color.name(QColor::HexArgb),
              m_look == Look::link ? QStringLiteral(" text-decoration: underline;") : QString(),
-             StyledMarked::runsHtml(runs));
+             FieldStyles::runsHtml(runs));
 }
 
 void ExampleLabel::prepare(QTextDocument& document, const QString& html, int width) const
@@ -136,7 +128,7 @@ int ExampleLabel::lineCount(const QString& html, int width) const
 
 QList<StyledRun> ExampleLabel::fitted(int width) const
 {
-    if (width <= 0 || lineCount(html(m_runs), width) <= m_maximumLines)
+    if (width <= 0 || lineCount(html(m_runs), width) <= maximumLines)
         return m_runs;
     const QString ellipsis(QChar(0x2026));
     const qsizetype total = joined(m_runs).size();
@@ -161,7 +153,7 @@ QList<StyledRun> ExampleLabel::fitted(int width) const
     qsizetype high = total;
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (lineCount(html(shortened(mid)), width) <= m_maximumLines)
+        if (lineCount(html(shortened(mid)), width) <= maximumLines)
             low = mid;
         else
             high = mid - 1;

@@ -17,9 +17,11 @@ class ExampleLabel final : public QWidget {
 public:
     enum class Look { link, code, body, secondary };
 
+    /// Lines shown before the text is shortened.
+    static constexpr int maximumLines = 2;
+
     explicit ExampleLabel(QWidget* parent = nullptr);
 
-    void setMaximumLines(int lines);
     void setElideMode(Qt::TextElideMode mode);
     /// Shows runs in look; link = accent colour, underlined.
     void setContent(const QList<Enrichment::StyledRun>& runs, Look look);
@@ -48,7 +50,6 @@ private:
 
     QList<Enrichment::StyledRun> m_runs;
     Look m_look = Look::body;
-    int m_maximumLines = 2;
     Qt::TextElideMode m_elide = Qt::ElideRight;
     QList<Enrichment::StyledRun> m_shown;
 };

@@ -1,20 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/FieldStyles.h"
 
-#include "preferences/AccessibleRoles.h"
+#include "core/Settings.h"
+#include "preferences/ExampleLabel.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace FieldStyles {
 
 namespace {
+QAccessibleInterface* accessibleRole(const QString& className, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String("SegmentedControl"))
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (className == QLatin1String("ExampleLabel"))
+        return new QAccessibleWidget(widget, QAccessible::StaticText);
+    if (className == QLatin1String("ResizeGrip"))
+        return new QAccessibleWidget(widget, QAccessible::Grip);
+    // A frame is only the template editor's border (the editor inside is what is read) or a hairline.
+    if (className == QLatin1String("BorderedField"))
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    if (className == QLatin1String("QFrame") && widget->objectName() == QLatin1String("divider"))
+        return new QAccessibleWidget(widget, QAccessible::Separator);
+    return nullptr;
+}
 QFont scaled(QFont font, qreal scale)
 {
     if (font.pointSizeF() > 0)
@@ -48,16 +71,6 @@ QFont emojiFont(qreal scale)
     QFont font = uiFont(scale);
     font.setFamilies({QStringLiteral("Noto Color Emoji"), font.family()});
     return font;
-}
-
-QColor secondaryColor(const QPalette& palette)
-{
-    return palette.color(QPalette::PlaceholderText);
-}
-
-QColor accentColor(const QPalette& palette)
-{
-    return palette.color(QPalette::Highlight);
 }
 
 QColor warningColor(const QPalette& palette)
@@ -127,14 +140,91 @@ QLabel* caption(const QString& text, QWidget* parent)
     return label;
 }
 
+QWidget* section(const QString& title, QLayout* body, QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(sectionSpacing);
+    layout->addWidget(sectionHeader(title, widget));
+    layout->addLayout(body);
+    return widget;
+}
+
+QHBoxLayout* exampleRow(const QString& captionText, ExampleLabel* example, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    QLabel* label = caption(captionText, parent);
+    label->setWordWrap(false);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(label, 0, Qt::AlignTop);
+    row->addWidget(example, 1, Qt::AlignTop);
+    return row;
+}
+
+QString runsHtml(const QList<Enrichment::StyledRun>& runs)
+{
+    QString body;
+    for (const auto& run : runs) {
+        QString piece = run.text.toHtmlEscaped();
+        if (run.italic)
+            piece = QStringLiteral("<i>") + piece + QStringLiteral("</i>");
+        if (run.bold)
+            piece = QStringLiteral("<b>") + piece + QStringLiteral("</b>");
+        body += piece;
+    }
+    return body;
+}
+
+QString markedHtml(const QString& marked)
+{
+    // pre-wrap keeps the template's spaces and any pasted line break while still wrapping long lines.
+    return QStringLiteral("<span style=\"white-space: pre-wrap;\">") +
+           runsHtml(Enrichment::attributedFromMarked(marked)) + QStringLiteral("</span>");
+}
+
+void installAccessibleRoles()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleRole);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 QFrame* divider(QWidget* parent)
 {
-    AccessibleRoles::install();
+    installAccessibleRoles();
     auto* line = new QFrame(parent);
     line->setObjectName(QStringLiteral("divider"));
     line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
     return line;
+}
+
+QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, const QString& accessibleName,
+                    QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(placeholder);
+    edit->setAccessibleName(accessibleName);
+    edit->setFont(uiFont(fieldScale));
+    return edit;
+}
+
+void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() const,
+              void (Settings::*set)(const QString&), void (Settings::*changed)())
+{
+    edit->setText((settings.*get)());
+    QObject::connect(edit, &QLineEdit::textEdited, &settings,
+                     [&settings, set](const QString& text) { (settings.*set)(text); });
+    QObject::connect(&settings, changed, edit, [edit, &settings, get] {
+        const QString value = (settings.*get)();
+        if (edit->text() != value)
+            edit->setText(value);
+    });
 }
 
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool prominent)

@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "enrichment/StyleMarkers.h"
+
 #include <QColor>
+#include <QList>
 #include <QString>
 
+class ExampleLabel;
 class QFont;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
+class QLineEdit;
 class QPalette;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class Settings;
 
 // The few text styles and distances every Preferences tab shares, so the five tabs read as one window.
 // Distances are in device-independent pixels (the window is laid out to a fixed 720 × 520 frame); text
@@ -44,10 +52,8 @@ QFont monospaceFont(qreal scale);
 /// faces do) shows in colour.
 QFont emojiFont(qreal scale);
 
-/// Secondary text: the palette's placeholder-text colour, so it follows light and dark palettes.
-QColor secondaryColor(const QPalette& palette);
-/// The accent colour (the palette's highlight).
-QColor accentColor(const QPalette& palette);
+// Secondary text and symbols take the palette's placeholder-text colour and the accent is its highlight, so
+// both follow light and dark palettes; only warnings and success marks need colours of their own.
 /// Warnings and rotation nudges.
 QColor warningColor(const QPalette& palette);
 /// Success marks.
@@ -62,8 +68,29 @@ QLabel* fieldLabel(const QString& text, QWidget* parent = nullptr);
 QLabel* caption(const QString& text, QWidget* parent = nullptr);
 /// The caption text as rich text (HTML-escaped, backtick spans as code).
 QString captionHtml(const QString& text);
+/// A section of a tab: its header above body, sectionSpacing apart.
+QWidget* section(const QString& title, QLayout* body, QWidget* parent);
+/// A live example beside its caption ("Example:", "Link:"), the caption at the top left in its natural width.
+QHBoxLayout* exampleRow(const QString& captionText, ExampleLabel* example, QWidget* parent);
+/// The previews show a rendered template the way the rich link will look: the italic and bold markers become
+/// styled runs and never show as characters. Rich text for a QLabel: each run HTML-escaped, line breaks and
+/// runs of spaces kept, <i>/<b> around styled runs.
+QString markedHtml(const QString& marked);
+/// The runs HTML-escaped, with <i>/<b> around styled runs.
+QString runsHtml(const QList<Enrichment::StyledRun>& runs);
+/// Installs, once per process, the roles screen readers are told for the Preferences window's own widgets,
+/// which Qt would otherwise report as anonymous fillers: the segmented pickers are groups, the example lines
+/// are text, the corner handle of the template editor is a grip, the hairlines are separators. Cheap to call
+/// again.
+void installAccessibleRoles();
 /// A one-pixel hairline between sections.
 QFrame* divider(QWidget* parent);
+/// A one-line field in the field font, named for screen readers.
+QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, const QString& accessibleName,
+                    QWidget* parent);
+/// Binds a field both ways to a Settings text: edits write through at once, outside changes show up.
+void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() const,
+              void (Settings::*set)(const QString&), void (Settings::*changed)());
 /// A push button of the window's style; a prominent one is filled with the accent colour. Return in a
 /// field of the same tab belongs to that field, so no button is an automatic default.
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool prominent = false);

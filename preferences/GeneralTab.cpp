@@ -10,7 +10,6 @@
 #include "preferences/FieldStyles.h"
 #include "preferences/HotkeyRecorder.h"
 #include "preferences/JiraPreviewState.h"
-#include "preferences/LoginItemAccess.h"
 #include "preferences/PreferencesContext.h"
 #include "preferences/SegmentedControl.h"
 
@@ -34,28 +33,12 @@ QPushButton* button(const QString& objectName, const QString& text, const QStrin
 
 // An on/off switch: a check box (so it is checkable for the keyboard and for screen readers) whose
 // indicator the window style draws as a track and knob.
-QCheckBox* makeSwitch(const QString& text, QWidget* parent = nullptr)
+QCheckBox* makeSwitch(const QString& objectName, const QString& text, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
+    box->setObjectName(objectName);
     box->setFont(FieldStyles::uiFont(FieldStyles::labelScale));
     return box;
-}
-
-QWidget* section(const QString& title, QWidget* body, QWidget* parent)
-{
-    auto* widget = new QWidget(parent);
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(FieldStyles::sectionSpacing);
-    layout->addWidget(FieldStyles::sectionHeader(title, widget));
-    body->setParent(widget);
-    layout->addWidget(body);
-    return widget;
-}
-
-QList<PasteFormat> offeredFormats()
-{
-    return PasteFormats::linkFormats();
 }
 } // namespace
 
@@ -82,87 +65,78 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
                         &Settings::typeEmojiMappingsChanged, &Settings::commentEmojiChanged})
         connect(&settings, signal, this, &GeneralTab::refreshExample);
     connect(&settings, &Settings::pasteFormatChanged, this, [this] {
-        m_formatPicker->setCurrentIndex(static_cast<int>(offeredFormats().indexOf(m_settings.pasteFormat())));
+        m_formatPicker->setCurrentIndex(
+            static_cast<int>(PasteFormats::linkFormats().indexOf(m_settings.pasteFormat())));
     });
     connect(&settings, &Settings::restoreClipboardAfterPasteChanged, this,
             [this] { m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste()); });
 
     // Recording: each recorder hands its capture back here, and the button titles follow the flags.
-    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
-        m_settings.setHotkey(combo);
-        m_host.reinstallHotkey();
-    });
-    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
-        m_settings.setHotkey2(combo);
-        m_host.reinstallHotkey();
-    });
-    connect(m_primaryRecorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
-    connect(m_secondaryRecorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
+    const std::pair<HotkeyRecorder*, void (Settings::*)(KeyCombo)> recorders[] = {
+        {m_primaryRecorder, &Settings::setHotkey}, {m_secondaryRecorder, &Settings::setHotkey2}};
+    for (const auto& [recorder, setter] : recorders) {
+        connect(recorder, &HotkeyRecorder::captured, this, [this, set = setter](KeyCombo combo) {
+            (m_settings.*set)(combo);
+            m_host.reinstallHotkey();
+        });
+        connect(recorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
+        // Recorders listen only while this tab is on screen.
+        recorder->setAttached(false);
+    }
 
     // The example mirrors the Jira preview, sample or fetched ticket.
     connect(&m_preview, &JiraPreviewState::changed, this, &GeneralTab::refreshExample);
-    refreshExample();
-
-    // Recorders listen only while this tab is on screen.
-    m_primaryRecorder->setAttached(false);
-    m_secondaryRecorder->setAttached(false);
     refreshHotkeyButtons();
     refreshExample();
 }
 
 QWidget* GeneralTab::buildHotkeySection()
 {
-    auto* body = new QWidget;
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new QVBoxLayout;
     rows->setSpacing(FieldStyles::sectionSpacing);
 
-    auto makeRow = [](QLabel* label) {
+    // A shortcut's row: its label, the button that records (and shows) it, and the one that resets or clears it.
+    auto addRow = [this, rows](const QString& label, QPushButton* recorder, QPushButton* action) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        label->setMinimumWidth(76);
-        row->addWidget(label);
-        return row;
+        QLabel* title = FieldStyles::fieldLabel(label, this);
+        title->setMinimumWidth(76);
+        row->addWidget(title);
+        recorder->setMinimumWidth(120);
+        row->addWidget(recorder);
+        row->addWidget(action);
+        row->addStretch(1);
+        rows->addLayout(row);
     };
 
-    auto* primaryRow = makeRow(FieldStyles::fieldLabel(QStringLiteral("Shortcut"), body));
     m_primaryButton = button(QStringLiteral("primaryHotkeyButton"), QString(),
-                             QStringLiteral("Click, then press the key combination you want to use."), body);
+                             QStringLiteral("Click, then press the key combination you want to use."), this);
     m_primaryButton->setDefault(true);
-    m_primaryButton->setMinimumWidth(120);
     auto* reset = button(QStringLiteral("resetHotkeyButton"), QStringLiteral("Reset"),
-                         QStringLiteral("Reset to \u2303\u2325\u2318V (the default hotkey)."), body);
+                         QStringLiteral("Reset to \u2303\u2325\u2318V (the default hotkey)."), this);
     reset->setAccessibleName(QStringLiteral("Reset shortcut"));
-    primaryRow->addWidget(m_primaryButton);
-    primaryRow->addWidget(reset);
-    primaryRow->addStretch(1);
-    rows->addLayout(primaryRow);
+    addRow(QStringLiteral("Shortcut"), m_primaryButton, reset);
 
-    auto* secondaryRow = makeRow(FieldStyles::fieldLabel(QStringLiteral("Alternate"), body));
     m_secondaryButton =
         button(QStringLiteral("secondaryHotkeyButton"), QString(),
                QStringLiteral("Click, then press a key combination. Useful when your laptop and external keyboard "
                               "have different modifier layouts."),
-               body);
-    m_secondaryButton->setMinimumWidth(120);
+               this);
     m_clearButton = button(QStringLiteral("clearHotkeyButton"), QStringLiteral("Clear"),
-                           QStringLiteral("Remove the alternate shortcut."), body);
+                           QStringLiteral("Remove the alternate shortcut."), this);
     m_clearButton->setAccessibleName(QStringLiteral("Clear alternate shortcut"));
-    secondaryRow->addWidget(m_secondaryButton);
-    secondaryRow->addWidget(m_clearButton);
-    secondaryRow->addStretch(1);
-    rows->addLayout(secondaryRow);
+    addRow(QStringLiteral("Alternate"), m_secondaryButton, m_clearButton);
 
     rows->addWidget(FieldStyles::caption(
         QStringLiteral("Both shortcuts fire the same Enrich action. Pick combos that nothing else on your desktop "
                        "uses \u2014 global hotkeys are exclusive."),
-        body));
+        this));
     if (!m_desktopBindingCommand.isEmpty()) {
         auto* binding = FieldStyles::caption(
             QStringLiteral("This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
                            "shortcut to the command ") +
                 m_desktopBindingCommand + QLatin1Char('.'),
-            body);
+            this);
         binding->setObjectName(QStringLiteral("desktopBindingLabel"));
         binding->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rows->addWidget(binding);
@@ -187,64 +161,49 @@ QWidget* GeneralTab::buildHotkeySection()
         m_host.reinstallHotkey();
         m_secondaryRecorder->setActive(false);
     });
-    return section(QStringLiteral("Hotkey"), body, this);
+    return FieldStyles::section(QStringLiteral("Hotkey"), rows, this);
 }
 
 QWidget* GeneralTab::buildStartupSection()
 {
-    m_launchSwitch = makeSwitch(QStringLiteral("Launch at login"));
-    m_launchSwitch->setObjectName(QStringLiteral("launchAtLoginSwitch"));
+    m_launchSwitch = makeSwitch(QStringLiteral("launchAtLoginSwitch"), QStringLiteral("Launch at login"), this);
     m_launchSwitch->setChecked(m_launchAtLogin);
     connect(m_launchSwitch, &QCheckBox::toggled, this, &GeneralTab::setLaunchAtLogin);
-    auto* body = new QWidget;
-    auto* layout = new QHBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_launchSwitch->setParent(body);
+    auto* layout = new QHBoxLayout;
     layout->addWidget(m_launchSwitch);
     layout->addStretch(1);
-    return section(QStringLiteral("Startup"), body, this);
+    return FieldStyles::section(QStringLiteral("Startup"), layout, this);
 }
 
 QWidget* GeneralTab::buildOutputSection()
 {
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout;
     layout->setSpacing(FieldStyles::groupSpacing);
-    layout->addWidget(FieldStyles::fieldLabel(QStringLiteral("Paste format"), body));
+    layout->addWidget(FieldStyles::fieldLabel(QStringLiteral("Paste format"), this));
 
     QStringList names;
-    for (PasteFormat format : offeredFormats())
+    for (PasteFormat format : PasteFormats::linkFormats())
         names.append(PasteFormats::displayName(format));
-    m_formatPicker = new SegmentedControl(names, body);
+    m_formatPicker = new SegmentedControl(names, this);
     m_formatPicker->setObjectName(QStringLiteral("pasteFormatSegmentedControl"));
     m_formatPicker->setAccessibleName(QStringLiteral("Paste format"));
-    m_formatPicker->setCurrentIndex(static_cast<int>(offeredFormats().indexOf(m_settings.pasteFormat())));
+    m_formatPicker->setCurrentIndex(static_cast<int>(PasteFormats::linkFormats().indexOf(m_settings.pasteFormat())));
     connect(m_formatPicker, &SegmentedControl::activated, this,
-            [this](int index) { m_settings.setPasteFormat(offeredFormats().at(index)); });
+            [this](int index) { m_settings.setPasteFormat(PasteFormats::linkFormats().at(index)); });
     layout->addWidget(m_formatPicker, 0, Qt::AlignLeft);
 
     layout->addWidget(FieldStyles::caption(
         QStringLiteral("Rich Link works in Slack/Mail. Markdown for GitHub/Notion. Plain for terminals. Applies to "
                        "both Jira and Confluence links, and to a copied list of them: one link per line."),
-        body));
+        this));
 
-    auto* exampleRow = new QHBoxLayout;
-    exampleRow->setSpacing(8);
-    auto* exampleCaption = FieldStyles::caption(QStringLiteral("Example:"), body);
-    exampleCaption->setWordWrap(false);
-    exampleCaption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    exampleRow->addWidget(exampleCaption, 0, Qt::AlignTop);
-    m_example = new ExampleLabel(body);
+    m_example = new ExampleLabel(this);
     m_example->setObjectName(QStringLiteral("pasteFormatExampleLabel"));
-    m_example->setMaximumLines(2);
-    m_example->setElideMode(Qt::ElideRight);
-    exampleRow->addWidget(m_example, 1, Qt::AlignTop);
-    layout->addLayout(exampleRow);
+    layout->addLayout(FieldStyles::exampleRow(QStringLiteral("Example:"), m_example, this));
 
     layout->addSpacing(8);
-    m_restoreSwitch = makeSwitch(QStringLiteral("Restore original clipboard after paste"), body);
-    m_restoreSwitch->setObjectName(QStringLiteral("restoreClipboardSwitch"));
+    m_restoreSwitch = makeSwitch(QStringLiteral("restoreClipboardSwitch"),
+                                 QStringLiteral("Restore original clipboard after paste"), this);
     m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste());
     connect(m_restoreSwitch, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.setRestoreClipboardAfterPaste(on); });
@@ -254,8 +213,8 @@ QWidget* GeneralTab::buildOutputSection()
                        "whatever you'd copied comes back \u2014 so a plain Ctrl+V later pastes the original, not the "
                        "formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched "
                        "link. The tray menu's Recent pastes one of your last ten links again, without a fetch."),
-        body));
-    return section(QStringLiteral("Output"), body, this);
+        this));
+    return FieldStyles::section(QStringLiteral("Output"), layout, this);
 }
 
 void GeneralTab::refreshHotkeyButtons()
@@ -307,15 +266,15 @@ void GeneralTab::recheckLoginItem()
 void GeneralTab::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_primaryRecorder->setAttached(true);
-    m_secondaryRecorder->setAttached(true);
+    for (HotkeyRecorder* recorder : {m_primaryRecorder, m_secondaryRecorder})
+        recorder->setAttached(true);
 }
 
 void GeneralTab::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_primaryRecorder->setAttached(false);
-    m_secondaryRecorder->setAttached(false);
+    for (HotkeyRecorder* recorder : {m_primaryRecorder, m_secondaryRecorder})
+        recorder->setAttached(false);
 }
 
 void GeneralTab::keyPressEvent(QKeyEvent* event)

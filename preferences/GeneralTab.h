@@ -27,7 +27,6 @@ public:
 
     HotkeyRecorder* primaryRecorder() const { return m_primaryRecorder; }
     HotkeyRecorder* secondaryRecorder() const { return m_secondaryRecorder; }
-    bool launchAtLogin() const { return m_launchAtLogin; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,28 +6,16 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QList>
 
 namespace {
 // Pressing a modifier on its own is not a combination yet; the key that follows is.
 bool isModifierKey(int key)
 {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
-    }
+    static const QList<int> modifiers{Qt::Key_Shift,   Qt::Key_Control,  Qt::Key_Meta,    Qt::Key_Alt,
+                                      Qt::Key_AltGr,   Qt::Key_Super_L,  Qt::Key_Super_R, Qt::Key_Hyper_L,
+                                      Qt::Key_Hyper_R, Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock};
+    return modifiers.contains(key);
 }
 } // namespace
 
@@ -59,13 +47,8 @@ void HotkeyRecorder::update()
 {
     // Remove before adding, so there is never more than one watcher.
     stopMonitoring();
-    if (m_active && m_attached)
-        startMonitoring();
-}
-
-void HotkeyRecorder::startMonitoring()
-{
-    if (auto* app = QCoreApplication::instance()) {
+    auto* app = QCoreApplication::instance();
+    if (m_active && m_attached && app) {
         app->installEventFilter(this);
         m_monitoring = true;
     }

@@ -37,7 +37,6 @@ protected:
 
 private:
     void update();
-    void startMonitoring();
     void stopMonitoring();
 
     bool m_active = false;

@@ -31,17 +31,12 @@ QIcon rendered(const QByteArray& svg, int size)
 
 QByteArray source(const QString& name)
 {
-    QFile file(Icons::path(name));
+    QFile file(QStringLiteral(":/preferences/icons/") + name + QStringLiteral(".svg"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
 namespace Icons {
-
-QString path(const QString& name)
-{
-    return QStringLiteral(":/preferences/icons/") + name + QStringLiteral(".svg");
-}
 
 QIcon symbol(const QString& name, const QColor& color, int size)
 {

@@ -12,6 +12,4 @@ namespace Icons {
 QIcon symbol(const QString& name, const QColor& color, int size = 16);
 /// Full-colour artwork ("tab-general", ...), as drawn.
 QIcon artwork(const QString& name, int size = 32);
-/// The resource path of an icon, for style sheets.
-QString path(const QString& name);
 } // namespace Icons

@@ -4,13 +4,18 @@
 #include "core/Settings.h"
 #include "enrichment/Templates.h"
 
-const QString JiraPreviewState::sampleKey = QStringLiteral("AB-12");
-const QString JiraPreviewState::sampleType = QStringLiteral("Bug");
-const QString JiraPreviewState::sampleSummary = QStringLiteral("Fix login crash");
-const QString JiraPreviewState::sampleStatus = QStringLiteral("In Progress");
-const QString JiraPreviewState::sampleCommentText = QStringLiteral("Looks like the token refresh races on cold start");
-const QString JiraPreviewState::sampleCommentAuthor = QStringLiteral("Alice");
-const QString JiraPreviewState::exampleSiteURL = QStringLiteral("https://your-team.atlassian.net");
+#include <QRegularExpression>
+
+namespace {
+// The built-in sample ticket, and the site shown where none is configured (also the site field's placeholder).
+const QString sampleKey = QStringLiteral("AB-12");
+const QString sampleType = QStringLiteral("Bug");
+const QString sampleSummary = QStringLiteral("Fix login crash");
+const QString sampleStatus = QStringLiteral("In Progress");
+const QString sampleCommentText = QStringLiteral("Looks like the token refresh races on cold start");
+const QString sampleCommentAuthor = QStringLiteral("Alice");
+const QString exampleSiteURL = QStringLiteral("https://your-team.atlassian.net");
+} // namespace
 
 JiraPreviewState::JiraPreviewState(const Settings& settings, QObject* parent) : QObject(parent), m_settings(settings) {}
 
@@ -48,15 +53,8 @@ QString JiraPreviewState::previewURL() const
 {
     const QString key = m_previewTicket ? m_previewTicket->key : sampleKey;
     // Only spaces and tabs are trimmed here; a stray line break stays visible in the example.
-    QString site = m_settings.baseURL();
-    qsizetype begin = 0;
-    qsizetype end = site.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(site.at(begin)))
-        ++begin;
-    while (end > begin && blank(site.at(end - 1)))
-        --end;
-    site = site.mid(begin, end - begin);
+    static const QRegularExpression outerBlanks(QStringLiteral("^[ \\t]+|[ \\t]+\\z"));
+    QString site = m_settings.baseURL().remove(outerBlanks);
     if (site.isEmpty())
         site = exampleSiteURL;
     else if (site.endsWith(QLatin1Char('/')))

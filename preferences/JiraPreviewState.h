@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "preferences/PreviewTicket.h"
-
 #include <QObject>
+#include <QString>
 
 #include <optional>
+
+// A Jira ticket fetched for the template preview.
+struct PreviewTicket {
+    QString key;
+    std::optional<QString> type;
+    QString summary;
+    std::optional<QString> status;
+
+    bool operator==(const PreviewTicket&) const = default;
+};
 
 class Settings;
 
@@ -15,15 +24,6 @@ class Settings;
 class JiraPreviewState final : public QObject {
     Q_OBJECT
 public:
-    static const QString sampleKey;     // "AB-12"
-    static const QString sampleType;    // "Bug"
-    static const QString sampleSummary; // "Fix login crash"
-    static const QString sampleStatus;  // "In Progress"
-    static const QString sampleCommentText;
-    static const QString sampleCommentAuthor; // "Alice"
-    /// The example site used where none is configured (also the site field's placeholder).
-    static const QString exampleSiteURL;
-
     explicit JiraPreviewState(const Settings& settings, QObject* parent = nullptr);
 
     std::optional<PreviewTicket> previewTicket() const { return m_previewTicket; }

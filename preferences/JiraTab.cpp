@@ -36,8 +36,14 @@ JiraTab::JiraTab(const PreferencesContext& context, JiraPreviewState& preview, Q
       m_preview(preview)
 {
     auto* grip = new ResizeGrip(m_editorFrame);
-    connect(grip, &ResizeGrip::dragChanged, this, &JiraTab::onGripDragged);
-    connect(grip, &ResizeGrip::dragEnded, this, &JiraTab::onGripReleased);
+    connect(grip, &ResizeGrip::dragChanged, this, [this](int translation) {
+        m_isResizingField = true;
+        setFieldHeight(qBound(minimumFieldHeight, m_fieldDragStart + translation, maximumFieldHeight));
+    });
+    connect(grip, &ResizeGrip::dragEnded, this, [this] {
+        m_fieldDragStart = m_fieldHeight;
+        m_isResizingField = false;
+    });
     connect(m_templateField, &TemplateField::templateEdited, &m_settings, &Settings::setDisplayTemplate);
     // The setter writes the "displayTemplate" key itself, also when the value does not change.
     connect(m_resetButton, &QPushButton::clicked, this,
@@ -87,18 +93,6 @@ void JiraTab::clearFetched()
     m_preview.setPreviewTicket(std::nullopt);
 }
 
-void JiraTab::onGripDragged(int translation)
-{
-    m_isResizingField = true;
-    setFieldHeight(qBound(minimumFieldHeight, m_fieldDragStart + translation, maximumFieldHeight));
-}
-
-void JiraTab::onGripReleased()
-{
-    m_fieldDragStart = m_fieldHeight;
-    m_isResizingField = false;
-}
-
 void JiraTab::updatePreview()
 {
     const auto ticket = m_preview.previewTicket();
@@ -109,7 +103,7 @@ void JiraTab::updatePreview()
     updateFetchControls();
 }
 
-void JiraTab::fetchPreviewTicket()
+void JiraTab::fetch()
 {
     // Whatever the user typed is sent, trimmed and upper-cased; the fetch reports keys Jira does not know.
     const QString key = m_input->text().trimmed().toUpper();

@@ -16,15 +16,11 @@ public:
 
     JiraTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent = nullptr);
 
-    /// Fetches the ticket named in the key field for the preview; see the preview error line for failures.
-    void fetchPreviewTicket();
-
 private:
-    void fetch() override { fetchPreviewTicket(); }
+    /// Fetches the ticket named in the key field for the preview; see the preview error line for failures.
+    void fetch() override;
     bool showsFetched() const override;
     void clearFetched() override;
-    void onGripDragged(int translation);
-    void onGripReleased();
     void updatePreview();
 
     JiraPreviewState& m_preview;

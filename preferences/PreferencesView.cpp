@@ -10,18 +10,53 @@
 #include "preferences/JiraPreviewState.h"
 #include "preferences/JiraTab.h"
 #include "preferences/PreferencesContext.h"
-#include "preferences/SidebarDelegate.h"
 #include "preferences/WindowStyle.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+// The one delegate of the sidebar: rows of the tile-and-title height, drawn by the style (fill for the selected
+// tab, tint under the pointer) with a focus ring on top while the list has the keyboard.
+class SidebarDelegate final : public QStyledItemDelegate {
+public:
+    static constexpr int rowHeight = 50;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize natural = QStyledItemDelegate::sizeHint(option, index);
+        return {natural.width(), std::max(rowHeight, natural.height())};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!(option.state & QStyle::State_HasFocus) || !(option.state & QStyle::State_Active))
+            return;
+        // On the accent fill of the selected row the ring is drawn in the selected text colour.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QColor ring = option.state & QStyle::State_Selected ? option.palette.color(QPalette::HighlightedText)
+                                                            : option.palette.color(QPalette::Highlight);
+        ring.setAlphaF(0.9);
+        painter->setPen(QPen(ring, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(2, 2, -2, -4), 6, 6);
+        painter->restore();
+    }
+};
+
 // The content widget of a tab; the one place that knows the tab classes. The Jira and General tabs share
 // preview.
 QWidget* createTab(PreferencesTab tab, const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
@@ -41,6 +76,39 @@ QWidget* createTab(PreferencesTab tab, const PreferencesContext& context, JiraPr
     return new QWidget(parent);
 }
 } // namespace
+
+namespace PreferencesTabs {
+
+namespace {
+struct Names {
+    const char* title;
+    const char* identifier;
+};
+// One entry per tab, in the order of the enumeration.
+constexpr Names names[] = {
+    {"General", "general"},       {"Jira", "jira"}, {"Confluence", "confluence"}, {"ID Links", "account"},
+    {"Connection", "connection"},
+};
+} // namespace
+
+const QList<PreferencesTab>& allCases()
+{
+    static const QList<PreferencesTab> cases{PreferencesTab::general, PreferencesTab::jira, PreferencesTab::confluence,
+                                             PreferencesTab::account, PreferencesTab::connection};
+    return cases;
+}
+
+QString title(PreferencesTab tab)
+{
+    return QString::fromLatin1(names[static_cast<int>(tab)].title);
+}
+
+QString identifier(PreferencesTab tab)
+{
+    return QString::fromLatin1(names[static_cast<int>(tab)].identifier);
+}
+
+} // namespace PreferencesTabs
 
 PreferencesView::PreferencesView(const PreferencesContext& context, QWidget* parent)
     : QWidget(parent), m_jiraPreview(new JiraPreviewState(context.settings, this))

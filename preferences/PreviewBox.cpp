@@ -3,7 +3,6 @@
 
 #include "enrichment/StyleMarkers.h"
 #include "preferences/FieldStyles.h"
-#include "preferences/StyledMarked.h"
 
 #include <QFontMetrics>
 #include <QTextDocument>
@@ -24,7 +23,7 @@ PreviewBox::PreviewBox(QWidget* parent) : QLabel(parent)
 void PreviewBox::setMarkedText(const QString& marked)
 {
     m_plain = Enrichment::stripStyleMarkers(marked);
-    setText(StyledMarked::html(marked));
+    setText(FieldStyles::markedHtml(marked));
     setAccessibleName(m_plain);
     updateGeometry();
 }

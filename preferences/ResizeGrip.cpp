@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/ResizeGrip.h"
 
-#include "preferences/AccessibleRoles.h"
 #include "preferences/FieldStyles.h"
 
 #include <QEvent>
@@ -10,7 +9,7 @@
 
 ResizeGrip::ResizeGrip(QWidget* parent) : QWidget(parent)
 {
-    AccessibleRoles::install();
+    FieldStyles::installAccessibleRoles();
     setObjectName(QStringLiteral("templateResizeGrip"));
     setAccessibleName(QStringLiteral("Resize"));
     setFixedSize(gripSize + 2 * margin, gripSize + 2 * margin);
@@ -38,7 +37,7 @@ void ResizeGrip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(margin, margin);
-    QColor color = FieldStyles::secondaryColor(palette());
+    QColor color = palette().color(QPalette::PlaceholderText);
     color.setAlphaF(color.alphaF() * 0.55);
     painter.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::FlatCap));
     const qreal w = gripSize;

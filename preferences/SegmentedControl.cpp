@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/SegmentedControl.h"
 
-#include "preferences/AccessibleRoles.h"
 #include "preferences/FieldStyles.h"
 
 #include <QEvent>
@@ -10,7 +9,7 @@
 
 SegmentedControl::SegmentedControl(const QStringList& segments, QWidget* parent) : QWidget(parent)
 {
-    AccessibleRoles::install();
+    FieldStyles::installAccessibleRoles();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

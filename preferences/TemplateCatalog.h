@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "preferences/TemplatePlaceholder.h"
-
 #include <QList>
+#include <QString>
+
+// One entry of the template vocabulary: the literal inserted and a short description of it.
+struct TemplatePlaceholder {
+    QString token;
+    QString label;
+
+    bool operator==(const TemplatePlaceholder&) const = default;
+};
 
 // The tokens offered by the template editors' pop-up list and chips, in the order they are shown.
 namespace TemplateCatalog {

@@ -5,7 +5,6 @@
 #include "preferences/FieldStyles.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -15,14 +14,11 @@
 
 #include <cmath>
 
-const QString TemplateField::hintText = QStringLiteral("{key} - {TYPE} - {summary}");
-
 TemplateField::TemplateField(QWidget* parent) : QPlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("templateField"));
-    setProperty("orvalinKeepsFont", true);
     setFont(FieldStyles::monospaceFont(FieldStyles::captionScale));
-    setPlaceholderText(hintText);
+    setPlaceholderText(QStringLiteral("{key} - {TYPE} - {summary}"));
     setUndoRedoEnabled(true);
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -36,8 +32,8 @@ TemplateField::TemplateField(QWidget* parent) : QPlainTextEdit(parent)
     setFixedHeight(22);
 
     connect(this, &QPlainTextEdit::textChanged, this, &TemplateField::onTextChanged);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TemplateField::onSelectionChanged);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &TemplateField::onSelectionChanged);
+    for (auto signal : {&QPlainTextEdit::cursorPositionChanged, &QPlainTextEdit::selectionChanged})
+        connect(this, signal, this, [this] { m_lastCursorPosition = textCursor().selectionStart(); });
 }
 
 TemplateField::~TemplateField()
@@ -80,11 +76,6 @@ void TemplateField::onTextChanged()
         closePopup();
     }
     reportHeight();
-}
-
-void TemplateField::onSelectionChanged()
-{
-    m_lastCursorPosition = textCursor().selectionStart();
 }
 
 void TemplateField::keyPressEvent(QKeyEvent* event)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "preferences/AutocompleteList.h"
-#include "preferences/TemplatePlaceholder.h"
+#include "preferences/TemplateCatalog.h"
 
 #include <QList>
 #include <QPlainTextEdit>
@@ -16,7 +16,6 @@
 class TemplateField final : public QPlainTextEdit {
     Q_OBJECT
 public:
-    static const QString hintText; // "{key} - {TYPE} - {summary}"
     static constexpr int horizontalInset = 2;
     static constexpr int verticalInset = 3;
     static constexpr int minimumContentHeight = 18;
@@ -55,7 +54,6 @@ protected:
 
 private:
     void onTextChanged();
-    void onSelectionChanged();
     void openPopup();
     void closePopup();
     void reportHeight();

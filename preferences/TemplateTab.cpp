@@ -5,12 +5,11 @@
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
 #include "preferences/BorderedField.h"
+#include "preferences/ChipButton.h"
 #include "preferences/FieldStyles.h"
 #include "preferences/PreferencesContext.h"
 #include "preferences/PreviewBox.h"
-#include "preferences/TemplateChips.h"
 #include "preferences/TemplateField.h"
-#include "preferences/TemplateFieldController.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,15 +36,13 @@ TemplateTab::TemplateTab(const PreferencesContext& context, const EditorSetup& s
     m_templateField->setTemplateText(setup.text);
     m_templateField->setFixedHeight(m_fieldHeight);
     m_templateField->setAccessibleName(QStringLiteral("Display format"));
-    auto* controller = new TemplateFieldController(this);
-    controller->setField(m_templateField);
     m_editorFrame = new BorderedField(m_templateField, this);
     row->addWidget(m_editorFrame, 1);
     m_resetButton = FieldStyles::button(setup.resetName, QStringLiteral("Reset"), this);
     m_resetButton->setToolTip(QStringLiteral("Restore the default template."));
     row->addWidget(m_resetButton);
     group->addLayout(row);
-    group->addWidget(TemplateChips::create(setup.placeholders, controller, this));
+    group->addWidget(ChipButton::row(setup.placeholders, m_templateField, this));
     group->addWidget(FieldStyles::caption(setup.caption, this));
     m_stack->addLayout(group);
     connect(m_templateField, &TemplateField::contentHeightReported, this, &TemplateTab::onContentHeight);
@@ -80,11 +77,7 @@ void TemplateTab::addPreviewBody(const FetchSetup& setup)
     auto* tryLabel = FieldStyles::caption(setup.caption, this);
     tryLabel->setWordWrap(false);
     m_fetchRow->addWidget(tryLabel);
-    m_input = new QLineEdit(this);
-    m_input->setObjectName(setup.inputName);
-    m_input->setPlaceholderText(setup.inputPlaceholder);
-    m_input->setAccessibleName(setup.caption.chopped(1));
-    m_input->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
+    m_input = FieldStyles::lineEdit(setup.inputName, setup.inputPlaceholder, setup.caption.chopped(1), this);
     m_fetchRow->addWidget(m_input);
     m_fetchButton = FieldStyles::button(setup.fetchName, QStringLiteral("Fetch"), this);
     m_fetchRow->addWidget(m_fetchButton);

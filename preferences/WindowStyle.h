@@ -19,8 +19,6 @@ public:
 
     /// The style sheet for a palette; controlHeight is the height shared by fields and buttons.
     static QString styleSheet(const QPalette& palette, int controlHeight);
-    /// The height of a one-line field or a push button: 36, or more when the desktop font needs it.
-    static int controlHeight();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

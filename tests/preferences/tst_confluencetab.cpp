@@ -181,7 +181,7 @@ private Q_SLOTS:
             m_secrets->remove(AppInfo::keychainService, AppInfo::keychainAccountConfluence);
         input()->setText(typed);
         QCOMPARE(fetchButton()->isEnabled(), !typed.trimmed().isEmpty());
-        m_tab->fetchConfluencePreviewPage();
+        QTest::keyClick(input(), Qt::Key_Return);
         // The token comes from the keyring first, so a refusal after that check shows when it has answered.
         QTRY_COMPARE(errorLabel()->text(), error);
         QCOMPARE(errorLabel()->isHidden(), error.isEmpty());

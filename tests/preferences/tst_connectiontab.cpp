@@ -6,7 +6,6 @@
 #include "core/Settings.h"
 #include "platform/fake/FakeUrlOpener.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "preferences/ConnectionResultLine.h"
 #include "preferences/ConnectionTab.h"
 #include "preferences/FieldStyles.h"
 #include "tests/support/AtlassianTestFixture.h"
@@ -127,6 +126,37 @@ private Q_SLOTS:
                     ->toolTip()
                     .endsWith(QStringLiteral("click Save Token\n(Atlassian tokens are single-product, so this is "
                                              "separate from Jira's.)")));
+    }
+
+    void tokenHelpNamesTheProductAndItsScope_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("help");
+        const QString common = QStringLiteral("\u2022 Go to id.atlassian.com \u2192 Security \u2192 API tokens\n"
+                                              "\u2022 Click \"Create API token with scopes\" (not the plain button)\n");
+        const QString ending = QStringLiteral("\u2022 Set a 90-day expiry\n"
+                                              "\u2022 Copy the token, paste it here, click Save Token");
+        QTest::newRow("jira") << int(Side::jira)
+                              << QStringLiteral("How to get a scoped Jira API token:\n") + common +
+                                     QStringLiteral("\u2022 Pick app: Jira, then your site\n"
+                                                    "\u2022 Scope: read:jira-work (add read:me to also show your "
+                                                    "name in Test Connection)\n") +
+                                     ending;
+        QTest::newRow("confluence") << int(Side::confluence)
+                                    << QStringLiteral("How to get a scoped Confluence API token:\n") + common +
+                                           QStringLiteral("\u2022 Pick app: Confluence, then your site\n"
+                                                          "\u2022 Scope: read:page:confluence\n") +
+                                           ending +
+                                           QStringLiteral("\n(Atlassian tokens are single-product, so this is "
+                                                          "separate from Jira's.)");
+    }
+
+    void tokenHelpNamesTheProductAndItsScope()
+    {
+        QFETCH(int, side);
+        QFETCH(QString, help);
+        makeTab();
+        QCOMPARE(tokenField(Side(side))->toolTip(), help);
     }
 
     void siteAndEmailWriteThroughAndEditingTheSiteForgetsTheCloudId()
@@ -313,7 +343,7 @@ private Q_SLOTS:
         const QColor shown = age->palette().color(age->foregroundRole());
         QCOMPARE(shown == FieldStyles::warningColor(age->palette()), nudge);
         if (!nudge)
-            QCOMPARE(shown, FieldStyles::secondaryColor(age->palette()));
+            QCOMPARE(shown, age->palette().color(QPalette::PlaceholderText));
     }
 
     void testConnection_data()

@@ -118,6 +118,28 @@ private Q_SLOTS:
         QCOMPARE(captured.first().at(0).value<KeyCombo>().modifiers, ModifierMask::control);
     }
 
+    void everyModifierAloneIsNotACombination_data()
+    {
+        QTest::addColumn<int>("key");
+        for (int key :
+             {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Super_L,
+              Qt::Key_Super_R, Qt::Key_Hyper_L, Qt::Key_Hyper_R, Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock})
+            QTest::addRow("key 0x%x", key) << key;
+    }
+
+    void everyModifierAloneIsNotACombination()
+    {
+        QFETCH(int, key);
+        HotkeyRecorder recorder;
+        QSignalSpy captured(&recorder, &HotkeyRecorder::captured);
+        recorder.setActive(true);
+        // A key position that would be stored, so only the key itself decides.
+        press(key, Qt::ControlModifier, xKeyK);
+        QTest::qWait(20);
+        QCOMPARE(captured.size(), 0);
+        QVERIFY(recorder.isActive());
+    }
+
     void secondComboBeforeTheReportIsAlsoTaken()
     {
         HotkeyRecorder recorder;

@@ -6,14 +6,13 @@
 #include "core/Settings.h"
 #include "enrichment/StyleMarkers.h"
 #include "platform/fake/MemorySecretStore.h"
-#include "preferences/EmojiCatalog.h"
 #include "preferences/EmojiPicker.h"
+#include "preferences/FieldStyles.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/JiraTab.h"
 #include "preferences/PreviewBox.h"
 #include "preferences/ResizeGrip.h"
 #include "preferences/SegmentedControl.h"
-#include "preferences/StyledMarked.h"
 #include "preferences/TemplateField.h"
 #include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/NamedChild.h"
@@ -118,7 +117,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, marked);
         QFETCH(QString, html);
-        QCOMPARE(StyledMarked::html(marked),
+        QCOMPARE(FieldStyles::markedHtml(marked),
                  QStringLiteral("<span style=\"white-space: pre-wrap;\">") + html + QStringLiteral("</span>"));
     }
 
@@ -414,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(picker);
         QTRY_VERIFY(picker->isVisible());
         QCOMPARE(picker->searchField()->placeholderText(), QStringLiteral("Search by name"));
-        QCOMPARE(picker->grid()->count(), EmojiCatalog::entries().size());
+        QCOMPARE(picker->grid()->count(), EmojiPicker::entries().size());
 
         // Found by name; Return takes the first match and types it at the field's caret.
         QTest::keyClicks(picker->searchField(), QStringLiteral("heart"));
@@ -438,8 +437,8 @@ private Q_SLOTS:
         QTest::keyClick(picker->searchField(), Qt::Key_Down);
         QTest::keyClick(picker->grid(), Qt::Key_Right);
         QTest::keyClick(picker->grid(), Qt::Key_Return);
-        QCOMPARE(comment->text(), EmojiCatalog::entries().at(1).emoji);
-        QCOMPARE(m_platform->settings().commentEmoji(), EmojiCatalog::entries().at(1).emoji);
+        QCOMPARE(comment->text(), EmojiPicker::entries().at(1).emoji);
+        QCOMPARE(m_platform->settings().commentEmoji(), EmojiPicker::entries().at(1).emoji);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own copy"));
     }
 

@@ -5,7 +5,7 @@
 #include "preferences/GeneralTab.h"
 #include "preferences/HotkeyRecorder.h"
 #include "preferences/JiraPreviewState.h"
-#include "preferences/LoginItemAccess.h"
+#include "preferences/PreferencesContext.h"
 #include "preferences/PreferencesView.h"
 #include "preferences/SegmentedControl.h"
 #include "tests/support/FakePlatform.h"
@@ -301,6 +301,10 @@ private Q_SLOTS:
         QTest::newRow("one trailing slash dropped")
             << 1 << u" \thttps://acme.atlassian.net// "_s
             << u"[%1](https://acme.atlassian.net//browse/AB-12)"_s.arg(text) << int(ExampleLabel::Look::code);
+        // Only spaces and tabs are trimmed: blanks before a stray line break stay, so the break shows.
+        QTest::newRow("line break kept with its blanks")
+            << 1 << u"\thttps://acme.atlassian.net \t\n"_s
+            << u"[%1](https://acme.atlassian.net \t\n/browse/AB-12)"_s.arg(text) << int(ExampleLabel::Look::code);
         QTest::newRow("spaces only is the example site")
             << 2 << u"  "_s << u"%1 (%2/browse/AB-12)"_s.arg(text, exampleSite) << int(ExampleLabel::Look::code);
     }

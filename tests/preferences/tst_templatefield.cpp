@@ -4,7 +4,6 @@
 #include "preferences/FlowLayout.h"
 #include "preferences/TemplateCatalog.h"
 #include "preferences/TemplateField.h"
-#include "preferences/TemplateFieldController.h"
 
 #include <QFontDatabase>
 #include <QRegularExpression>
@@ -273,17 +272,21 @@ private Q_SLOTS:
         QVERIFY(heights.last().first().toInt() >= 18);
     }
 
-    void controllerInsertsUntilTheFieldIsGone()
+    void chipsInsertUntilTheFieldIsGone()
     {
-        TemplateFieldController controller;
-        controller.setField(m_field);
+        // The chips live apart from the field here, so they outlast it.
+        QWidget chipsHost;
+        QWidget* chips = ChipButton::row(TemplateCatalog::placeholders(), m_field, &chipsHost);
+        const QList<ChipButton*> buttons = chips->findChildren<ChipButton*>();
+        QCOMPARE(buttons.size(), TemplateCatalog::placeholders().size());
+        QCOMPARE(buttons.at(1)->text(), u"{type}"_s);
+        QCOMPARE(buttons.at(1)->toolTip(), u"Insert Issue type"_s);
         m_field->setTemplateText(u"ab"_s);
         placeCaret(1);
-        controller.insert(u"{key}"_s);
+        buttons.first()->click();
         QCOMPARE(m_field->toPlainText(), u"a{key}b"_s);
         m_window.reset();
-        QVERIFY(!controller.field());
-        controller.insert(u"{key}"_s); // nothing to insert into; must not crash
+        buttons.first()->click(); // nothing to insert into; must not crash
     }
 
     void flowLayoutWraps_data()

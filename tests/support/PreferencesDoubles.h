@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "preferences/LoginItemAccess.h"
 #include "preferences/PreferencesContext.h"
 #include "tests/support/FakePlatform.h"
 
