@@ -9,7 +9,6 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "core/AppInfo.h"
-#include "core/Dispatch.h"
 #include "core/KeyringQueue.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
@@ -22,6 +21,14 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+// Long enough for the tray to take the icon, short enough that a first press rarely comes before it.
+constexpr std::chrono::milliseconds kGatewayAhead{200};
+} // namespace
 
 // The composition root: every long-lived object is made here, in dependency order, and handed what it uses.
 // They are destroyed in reverse order when main() returns, before the application object.
@@ -86,8 +93,13 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &pipeline,
                      [&pipeline](QSessionManager&) { pipeline.restorer().finishBeforeExit(); });
     delegate.start();
-    // Once the icon is up: the first press then finds the gateway's connection open.
-    Dispatch::toMain(&pipeline, [&pipeline] { pipeline.openGatewayAhead(); });
+    // Once the icon is up: the first press then finds the gateway's connection open. Not on the next turn, which
+    // comes before the tray's dock request has even left for the X server: the access manager's and TLS set-up
+    // would hold it back. What start-up allocated and freed goes back to the system once Orvalin is quiet.
+    QTimer::singleShot(kGatewayAhead, Qt::PreciseTimer, &pipeline, [&pipeline] {
+        pipeline.openGatewayAhead();
+        pipeline.giveBackMemoryOnceQuiet();
+    });
     if (!platformNote.isEmpty())
         log(platformNote);
     RemoteControl::attach(instance, delegate, CommandLine::startupRequest(command.action));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlassian/BlockingExchange.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSemaphore>
@@ -8,6 +9,8 @@
 #include <memory>
 
 namespace {
+const QString kOnAnsweringThread = QStringLiteral("blocking request on the thread that answers it");
+
 struct Cell {
     QSemaphore done;
     QMutex mutex;
@@ -18,6 +21,11 @@ struct Cell {
 std::optional<HttpResponse> BlockingExchange::run(HttpClient& http, const HttpRequest& request,
                                                   std::chrono::milliseconds deadline)
 {
+    if (http.answersOnCurrentThread()) {
+        // The answer would need this very thread, which is about to sleep: fail at once instead of hanging.
+        qCritical("BlockingExchange: a blocking request was made on the HTTP client's own thread");
+        return HttpResponse{kOnAnsweringThread, std::nullopt, {}, false, {}};
+    }
     auto cell = std::make_shared<Cell>();
     const auto handle = http.get(request, [cell](const HttpResponse& response) {
         {

@@ -7,9 +7,10 @@
 #include <chrono>
 #include <optional>
 
-// One request waited for on the calling thread. The response arrives on the HTTP client's own thread and
-// fills a cell shared with the waiter, so the wait never needs the caller's thread and cannot lock against
-// itself; an answer that comes after the deadline lands in a cell nobody reads.
+// One request waited for on the calling thread, a background one. The response arrives on the HTTP client's own
+// thread (the main thread) and fills a cell shared with the waiter, so the wait never needs the caller's thread;
+// an answer that comes after the deadline lands in a cell nobody reads. Called on the client's own thread it
+// could never be answered: it then fails at once with a transport error instead of hanging.
 namespace BlockingExchange {
 /// The response, or nothing when none arrived within the deadline (the request is then cancelled).
 std::optional<HttpResponse> run(HttpClient& http, const HttpRequest& request,

@@ -72,7 +72,8 @@ DiscoverResult discoverResource(const ClientContext& context);
 /// "Basic " + Base64 of the UTF-8 bytes of email + ":" + token, both verbatim.
 QString basicAuthHeader(const QString& email, const QString& token);
 /// Fetches summary, type and status (and the comment when commentId is set). May block for discovery first,
-/// so call it from the background pool; completion runs exactly once, on the HTTP thread or the caller's.
+/// so call it from the background pool; completion runs exactly once, on the HTTP client's thread (the main
+/// thread) or the caller's.
 void fetchSummary(const ClientContext& context, const QString& key, const std::optional<QString>& commentId,
                   FetchCompletion completion);
 /// Checks context's Jira token against its cloud ID. Blocks up to context's deadline; never call on the main

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-// The three places work runs: the main thread's event loop, the background pool, and (for HTTP) the client's
-// own thread. These helpers cover the first two.
+// The two places work runs: the main thread's event loop (which also runs the HTTP client's completions) and the
+// background pool, where blocking calls wait.
 namespace Dispatch {
 /// True on the thread that owns the application object.
 bool isMainThread();

@@ -65,6 +65,16 @@ void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, 
         });
 }
 
+// A fetch with its cloud ID known never blocks: it starts at once on the main thread, whose event loop serves the
+// HTTP client anyway. One that must discover the cloud ID first waits for that on the background pool.
+void startFetch(const ClientContext& context, std::function<void()> fetch)
+{
+    if (context.cloudId.isEmpty())
+        Dispatch::toBackground(std::move(fetch));
+    else
+        fetch();
+}
+
 bool isPermissionError(const QString& error)
 {
     const QString lower = error.toLower();
@@ -334,7 +344,7 @@ void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
         ClientContext context = captured;
         context.token = token;
         QPointer<Pipeline> self(this);
-        Dispatch::toBackground([self, context, ref, site, pasteAfter] {
+        startFetch(context, [self, context, ref, site, pasteAfter] {
             JiraClient::fetchSummary(context, ref.key, ref.commentId,
                                      [self, ref, site, pasteAfter](const JiraClient::FetchResult& result) {
                                          Dispatch::toMain([self, result, ref, site, pasteAfter] {
@@ -371,7 +381,7 @@ void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool past
         ClientContext context = captured;
         context.token = token;
         QPointer<Pipeline> self(this);
-        Dispatch::toBackground([self, context, ref, site, pasteAfter] {
+        startFetch(context, [self, context, ref, site, pasteAfter] {
             fetchPageWithSpace(context, ref,
                                [self, site, pasteAfter](const ConfluenceClient::ConfluenceFetchResult& result,
                                                         const ConfluenceRef& found) {

@@ -39,6 +39,9 @@ public:
     void run(bool pasteAfter);
     /// When an account is set up, opens the connection to the gateway now, so the next fetch finds it open.
     void openGatewayAhead();
+    /// A second after the pipeline has gone quiet, drops what a trigger read and gives freed memory back to the
+    /// system (after a trigger, and once after start-up).
+    void giveBackMemoryOnceQuiet();
 
     ClipboardRestorer& restorer() { return m_restorer; }
     /// The links written lately, for the tray's Recent menu. Kept in memory only.
@@ -58,7 +61,6 @@ private:
     struct EarlyToken;
     void startEarlyTokenRead();
     void readToken(const QString& account, std::function<void(const KeyringQueue::TokenRead&)> done);
-    void giveBackMemoryOnceQuiet();
     void deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote = {});
     void deliver(const QString& displayText, const QString& url, PasteFormat format, const QString& label,
                  bool pasteAfter);

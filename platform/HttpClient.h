@@ -49,7 +49,7 @@ public:
 };
 
 // The one HTTP client. Requests may be started from any thread; completions run on the client's own thread
-// (its callback queue), exactly once each.
+// (its callback queue, the main thread for the real client), exactly once each.
 class HttpClient {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
@@ -68,4 +68,7 @@ public:
     /// Opens a connection to url's host (TLS and HTTP/2 negotiated for https) for the requests that follow;
     /// a connection that is already open is kept as it is. Sends no request and reports nothing.
     virtual void preconnect(const QUrl& url) = 0;
+    /// True on the thread whose event loop runs the completions: a caller there that blocked until one ran
+    /// would wait for ever.
+    virtual bool answersOnCurrentThread() const = 0;
 };

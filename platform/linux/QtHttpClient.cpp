@@ -1,22 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 
-#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
-#include <QSemaphore>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <set>
+
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace {
 const QString kTimedOut = QStringLiteral("The request timed out.");
@@ -54,13 +59,47 @@ void trustExtraAuthority()
     configuration.addCaCertificates(authorities);
     QSslConfiguration::setDefaultConfiguration(configuration);
 }
+
+// WORKAROUND: Qt 6.4's HTTP channels leave Nagle's algorithm on (they never set the low-delay socket option), and
+// QNetworkAccessManager gives no access to their sockets. A second request written while the first one's segment
+// is still unacknowledged then waits for the server's delayed acknowledgement, which rides on the first answer:
+// a comment link's comment request left one round trip after the issue's. So every TCP socket of the process
+// gets TCP_NODELAY as soon as a connection exists: they are the access manager's (the X server and D-Bus are
+// normally reached over local sockets, and the option does such a connection no harm either).
+void sendSmallWritesAtOnce()
+{
+    DIR* descriptors = opendir("/proc/self/fd");
+    if (!descriptors)
+        return;
+    const int own = dirfd(descriptors);
+    while (const dirent* entry = readdir(descriptors)) {
+        char* end = nullptr;
+        const long parsed = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || parsed == own)
+            continue;
+        const int fd = int(parsed);
+        int value = 0;
+        socklen_t length = sizeof value;
+        if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &value, &length) != 0 || (value != AF_INET && value != AF_INET6))
+            continue;
+        length = sizeof value;
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &value, &length) != 0 || value != SOCK_STREAM)
+            continue;
+        length = sizeof value;
+        if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) == 0 && value != 0)
+            continue;
+        value = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value);
+    }
+    closedir(descriptors);
+}
 } // namespace
 
 struct QtHttpClient::Exchange {
     HttpRequest request;
     Completion completion;
     std::atomic<bool> cancelled{false};
-    // Touched only on the HTTP thread.
+    // Touched only on the client's thread.
     QNetworkReply* reply = nullptr;
     QTimer* deadline = nullptr;
     bool done = false;
@@ -69,10 +108,11 @@ struct QtHttpClient::Exchange {
 };
 
 namespace {
-// Owns the access manager and the exchanges in flight; lives on the HTTP thread and is only used there.
+// Owns the access manager and the exchanges in flight; lives on the client's thread and is only used there.
 class Worker final : public QObject {
 public:
-    void start(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
+    void start(const std::shared_ptr<QtHttpClient::Gate>& gate,
+               const std::shared_ptr<QtHttpClient::Exchange>& exchange);
     void preconnect(const QUrl& url);
     void cancel(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
     void shutDown();
@@ -92,10 +132,12 @@ private:
 };
 } // namespace
 
-// What a handle needs to reach the HTTP thread; emptied when the client shuts down.
+// What a handle needs to reach the client's thread, and the exchanges handed over but not started yet; emptied
+// when the client shuts down.
 struct QtHttpClient::Gate {
     QMutex mutex;
     Worker* worker = nullptr;
+    std::set<std::shared_ptr<QtHttpClient::Exchange>> queued;
 };
 
 namespace {
@@ -126,8 +168,15 @@ bool isNetworkLayerError(QNetworkReply::NetworkError error)
     return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
 }
 
-void Worker::start(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
+void Worker::start(const std::shared_ptr<QtHttpClient::Gate>& gate,
+                   const std::shared_ptr<QtHttpClient::Exchange>& exchange)
 {
+    {
+        QMutexLocker lock(&gate->mutex);
+        // Not there when the client shut down first and completed it.
+        if (gate->queued.erase(exchange) == 0)
+            return;
+    }
     if (exchange->cancelled) {
         complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false, {}});
         return;
@@ -181,6 +230,8 @@ void Worker::send(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const
             cutOff(exchange);
     });
     connect(reply, &QNetworkReply::finished, this, [this, exchange] { finish(exchange); });
+    // Once a request is out its connection exists, and the answer is a round trip away: time enough to look.
+    connect(reply, &QNetworkReply::requestSent, this, &sendSmallWritesAtOnce);
 }
 
 QNetworkAccessManager* Worker::manager()
@@ -191,8 +242,10 @@ QNetworkAccessManager* Worker::manager()
         // connectToHost() and connectToHostEncrypted() keep the reply of the request they make to themselves,
         // and it would live as long as the manager: it is deleted once that connection is set up.
         connect(m_manager, &QNetworkAccessManager::finished, this, [](QNetworkReply* reply) {
-            if (reply->url().scheme().startsWith(QLatin1String("preconnect")))
+            if (reply->url().scheme().startsWith(QLatin1String("preconnect"))) {
+                sendSmallWritesAtOnce();
                 reply->deleteLater();
+            }
         });
     }
     return m_manager;
@@ -324,44 +377,36 @@ void Worker::shutDown()
 QtHttpClient::QtHttpClient() : m_gate(std::make_shared<Gate>())
 {
     trustExtraAuthority();
-    m_thread.setObjectName(QStringLiteral("orvalin-http"));
-    auto* worker = new Worker;
-    worker->moveToThread(&m_thread);
-    m_gate->worker = worker;
-    // WORKAROUND: with Qt 6.4's glib event dispatcher, an event posted to the worker while its thread was still
-    // starting (a client destroyed right after it was made) crashed in QEventDispatcherGlib::wakeUp. The thread
-    // emits started() once its dispatcher is in place; nothing is posted before that.
-    QSemaphore started;
-    const QMetaObject::Connection connection = QObject::connect(
-        &m_thread, &QThread::started, &m_thread, [&started] { started.release(); }, Qt::DirectConnection);
-    m_thread.start();
-    started.acquire();
-    QObject::disconnect(connection);
+    // The worker belongs to the thread making the client, whose event loop then serves every request.
+    m_gate->worker = new Worker;
 }
 
 QtHttpClient::~QtHttpClient()
 {
     Worker* worker = nullptr;
+    std::set<std::shared_ptr<Exchange>> queued;
     {
         QMutexLocker lock(&m_gate->mutex);
         worker = m_gate->worker;
         m_gate->worker = nullptr;
+        queued.swap(m_gate->queued);
     }
-    if (worker) {
-        QMetaObject::invokeMethod(
-            worker,
-            [worker] {
-                worker->shutDown();
-                delete worker;
-                QThread::currentThread()->quit();
-            },
-            Qt::QueuedConnection);
+    if (!worker)
+        return;
+    worker->shutDown();
+    delete worker;
+    // Handed over but never started: they end as cancelled too, each once.
+    for (const auto& exchange : queued) {
+        exchange->cancelled = true;
+        if (auto completion = std::move(exchange->completion))
+            completion(HttpResponse{kCancelled, std::nullopt, {}, false, {}});
     }
-    // After the application object is gone (a client destroyed at exit) the queued call may never run.
-    if (!m_thread.wait(QDeadlineTimer(5000))) {
-        m_thread.quit();
-        m_thread.wait();
-    }
+}
+
+bool QtHttpClient::answersOnCurrentThread() const
+{
+    QMutexLocker lock(&m_gate->mutex);
+    return m_gate->worker && m_gate->worker->thread() == QThread::currentThread();
 }
 
 std::shared_ptr<HttpRequestHandle> QtHttpClient::get(const HttpRequest& request, Completion completion)
@@ -380,8 +425,9 @@ std::shared_ptr<HttpRequestHandle> QtHttpClient::get(const HttpRequest& request,
             late(HttpResponse{kCancelled, std::nullopt, {}, false, {}});
         return handle;
     }
+    m_gate->queued.insert(exchange);
     QMetaObject::invokeMethod(
-        worker, [worker, exchange] { worker->start(exchange); }, Qt::QueuedConnection);
+        worker, [worker, gate = m_gate, exchange] { worker->start(gate, exchange); }, Qt::QueuedConnection);
     return handle;
 }
 

@@ -3,15 +3,12 @@
 
 #include "platform/HttpClient.h"
 
-#include <QThread>
-
 #include <memory>
 
-class QObject;
-
-// The one QNetworkAccessManager, living on its own thread: that thread is the HTTP client's callback queue.
-// Callers on any thread hand requests over; blocking callers wait on a semaphore while this thread keeps
-// running, so no wait can ever lock against the exchange it waits for.
+// The one QNetworkAccessManager, living on the thread that makes the client (the main thread): its event loop is
+// the HTTP client's callback queue, and Qt moves the network work itself to a thread of its own. Callers on any
+// thread hand requests over; a blocking caller waits on a semaphore on a background thread, never on this one.
+// Made, used for callbacks and destroyed on that one thread; it must not outlive its event loop's last turn.
 class QtHttpClient final : public HttpClient {
 public:
     QtHttpClient();
@@ -19,11 +16,11 @@ public:
 
     std::shared_ptr<HttpRequestHandle> get(const HttpRequest& request, Completion completion) override;
     void preconnect(const QUrl& url) override;
+    bool answersOnCurrentThread() const override;
 
     struct Exchange;
     struct Gate;
 
 private:
-    QThread m_thread;
     std::shared_ptr<Gate> m_gate;
 };

@@ -112,6 +112,31 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_silent->requests().isEmpty() && m_silent->requests().first().closedByClient);
     }
 
+    // The HTTP client answers on the main thread: a blocking call made there could never see its answer. It
+    // fails at once, sends nothing, and a background call made right after is served as usual.
+    void aBlockingCallOnTheMainThreadFailsAtOnce()
+    {
+        AtlassianService service;
+        service.setTenantCloudId(QStringLiteral("c0ffee00-1234-4abc-9def-000000000001"));
+        FakePlatform platform;
+        ClientContext context;
+        context.http = &platform.http();
+        context.site = service.baseURL();
+        context.deadline = std::chrono::seconds(30);
+
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "BlockingExchange: a blocking request was made on the HTTP client's own thread");
+        const JiraClient::DiscoverResult onMain = JiraClient::discoverResource(context);
+        QCOMPARE(onMain.resource, std::nullopt);
+        QCOMPARE(onMain.error, u"Network error: blocking request on the thread that answers it"_qs);
+        QVERIFY(service.requests().isEmpty());
+
+        const JiraClient::DiscoverResult inBackground =
+            runOffMainThread([&context] { return JiraClient::discoverResource(context); });
+        QCOMPARE(inBackground.resource->cloudId, u"c0ffee00-1234-4abc-9def-000000000001"_qs);
+        QCOMPARE(service.requests().size(), 1);
+    }
+
 private:
     std::unique_ptr<AtlassianService> m_trickling;
     std::unique_ptr<AtlassianService> m_silent;

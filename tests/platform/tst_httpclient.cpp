@@ -3,15 +3,23 @@
 #include "tests/support/AtlassianService.h"
 #include "tests/support/TlsService.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSemaphore>
 #include <QTest>
 
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 using Response = AtlassianService::Response;
 
@@ -20,7 +28,7 @@ namespace {
 struct Outcome {
     QMutex mutex;
     int calls = 0;
-    QString thread;
+    QThread* thread = nullptr;
     HttpResponse response;
 };
 
@@ -29,7 +37,7 @@ HttpClient::Completion recordInto(const std::shared_ptr<Outcome>& outcome)
     return [outcome](const HttpResponse& response) {
         QMutexLocker lock(&outcome->mutex);
         ++outcome->calls;
-        outcome->thread = QThread::currentThread()->objectName();
+        outcome->thread = QThread::currentThread();
         outcome->response = response;
     };
 }
@@ -38,6 +46,27 @@ int callsOf(const std::shared_ptr<Outcome>& outcome)
 {
     QMutexLocker lock(&outcome->mutex);
     return outcome->calls;
+}
+
+// Whether the client's end of the TCP connection to port on this host sends small writes at once, if there is one.
+std::optional<bool> clientSocketNoDelay(quint16 port)
+{
+    const QDir descriptors(u"/proc/self/fd"_qs);
+    for (const QString& name : descriptors.entryList(QDir::Files | QDir::System)) {
+        bool number = false;
+        const int fd = name.toInt(&number);
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        if (!number || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.ss_family != AF_INET)
+            continue;
+        if (ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port) != port)
+            continue;
+        int value = 0;
+        length = sizeof value;
+        if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) == 0)
+            return value != 0;
+    }
+    return std::nullopt;
 }
 
 HttpRequest get(const QString& url, int timeoutMs = 10000)
@@ -66,7 +95,7 @@ private Q_SLOTS:
         m_service.reset();
     }
 
-    void deliversStatusBodyAndHeadersOnItsOwnThreadOnce()
+    void deliversStatusBodyAndHeadersOnTheMainThreadOnce()
     {
         m_service->script(u"/hello"_qs, Response::json(201, QJsonObject{{u"a"_qs, 1}}));
         auto outcome = std::make_shared<Outcome>();
@@ -74,7 +103,9 @@ private Q_SLOTS:
         QTRY_COMPARE(callsOf(outcome), 1);
         QTest::qWait(30);
         QCOMPARE(callsOf(outcome), 1);
-        QCOMPARE(outcome->thread, u"orvalin-http"_qs);
+        QCOMPARE(outcome->thread, QThread::currentThread());
+        QVERIFY(m_client->answersOnCurrentThread());
+        QVERIFY(!std::async(std::launch::async, [this] { return m_client->answersOnCurrentThread(); }).get());
         QCOMPARE(outcome->response.statusCode, 201);
         QCOMPARE(outcome->response.transportError, std::nullopt);
         QCOMPARE(outcome->response.body, QByteArrayLiteral("{\"a\":1}"));
@@ -295,11 +326,68 @@ private Q_SLOTS:
                 m_client->get(get(m_service->baseURL() + u"/_edge/tenant_info"_qs), recordInto(outcome));
             }));
         }
+        // And from the main thread, while the others hand theirs over.
+        for (int i = 0; i < 4; ++i) {
+            outcomes.push_back(std::make_shared<Outcome>());
+            m_client->get(get(m_service->baseURL() + u"/_edge/tenant_info"_qs), recordInto(outcomes.back()));
+        }
         for (auto& starter : starters)
             starter.get();
-        for (const auto& outcome : outcomes)
+        for (const auto& outcome : outcomes) {
             QTRY_COMPARE(callsOf(outcome), 1);
-        QCOMPARE(m_service->requests().size(), 16);
+            QCOMPARE(outcome->thread, QThread::currentThread());
+            QCOMPARE(outcome->response.statusCode, 200);
+        }
+        QCOMPARE(m_service->requests().size(), 20);
+    }
+
+    // A background caller waits on its own thread while the main thread's event loop runs the exchange, and two
+    // such waits at once are both answered; the main thread is never the one that waits.
+    void answersBackgroundWaitersWhileTheMainThreadRuns()
+    {
+        Response slow = Response::json(200, QJsonObject{{u"slow"_qs, true}});
+        slow.delayMs = 200;
+        m_service->script(u"/slow"_qs, slow);
+        m_service->script(u"/quick"_qs, Response::json(200, QJsonObject{{u"quick"_qs, true}}));
+        const auto wait = [this](const QString& path) {
+            return std::async(std::launch::async, [this, path] {
+                auto done = std::make_shared<QSemaphore>();
+                auto outcome = std::make_shared<Outcome>();
+                auto record = recordInto(outcome);
+                m_client->get(get(m_service->baseURL() + path), [done, record](const HttpResponse& response) {
+                    record(response);
+                    done->release();
+                });
+                return done->tryAcquire(1, 5000) ? outcome->response.body : QByteArray("no answer");
+            });
+        };
+        auto slowAnswer = wait(u"/slow"_qs);
+        auto quickAnswer = wait(u"/quick"_qs);
+        const auto ready = [](auto& future) {
+            return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        };
+        QTRY_VERIFY(ready(slowAnswer) && ready(quickAnswer));
+        QCOMPARE(slowAnswer.get(), QByteArrayLiteral("{\"slow\":true}"));
+        QCOMPARE(quickAnswer.get(), QByteArrayLiteral("{\"quick\":true}"));
+    }
+
+    // Qt leaves Nagle's algorithm on for its connections: a request written while an earlier one is still
+    // unacknowledged would wait for the server's delayed acknowledgement. The client's connections send at once.
+    void connectionsSendSmallWritesAtOnce()
+    {
+        Response slow = Response::json(200, QJsonObject{{u"slow"_qs, true}});
+        slow.delayMs = 3000;
+        m_service->script(u"/slow"_qs, slow);
+        auto outcome = std::make_shared<Outcome>();
+        m_client->get(get(m_service->baseURL() + u"/slow"_qs), recordInto(outcome));
+        QTRY_COMPARE(m_service->requests().size(), 1);
+        QTRY_VERIFY(clientSocketNoDelay(quint16(QUrl(m_service->baseURL()).port())).value_or(false));
+        QCOMPARE(callsOf(outcome), 0);
+
+        // A connection opened ahead, before any request, too.
+        AtlassianService other;
+        m_client->preconnect(QUrl(other.baseURL()));
+        QTRY_VERIFY(clientSocketNoDelay(quint16(QUrl(other.baseURL()).port())).value_or(false));
     }
 
     void shuttingDownCompletesWhatIsInFlight()
@@ -310,9 +398,17 @@ private Q_SLOTS:
         auto outcome = std::make_shared<Outcome>();
         m_client->get(get(m_service->baseURL() + u"/slow"_qs), recordInto(outcome));
         QTRY_COMPARE(m_service->requests().size(), 1);
+        // Handed over but not started yet: the main thread's event loop has not had a turn since.
+        auto queued = std::make_shared<Outcome>();
+        m_client->get(get(m_service->baseURL() + u"/slow"_qs), recordInto(queued));
         m_client.reset();
-        QCOMPARE(callsOf(outcome), 1);
-        QCOMPARE(outcome->response.transportError, u"cancelled"_qs);
+        for (const auto& ended : {outcome, queued}) {
+            QCOMPARE(callsOf(ended), 1);
+            QCOMPARE(ended->response.transportError, u"cancelled"_qs);
+        }
+        QTest::qWait(30);
+        QCOMPARE(callsOf(queued), 1);
+        QCOMPARE(m_service->requests().size(), 1);
     }
 
 private:

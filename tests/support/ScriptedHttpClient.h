@@ -26,6 +26,8 @@ public:
     }
 
     void preconnect(const QUrl&) override {}
+    // Every completion has run before get() returns: waiting for it afterwards never blocks.
+    bool answersOnCurrentThread() const override { return false; }
 
     const QList<HttpRequest>& requests() const { return m_requests; }
 
