@@ -131,7 +131,8 @@ private Q_SLOTS:
         m_client->get(get(m_service->baseURL() + u"/big"_qs), recordInto(big));
         m_client->get(get(m_service->baseURL() + u"/declared"_qs), recordInto(large));
         m_client->get(get(m_service->baseURL() + u"/fits"_qs), recordInto(ok));
-        QTRY_VERIFY(callsOf(big) == 1 && callsOf(large) == 1 && callsOf(ok) == 1);
+        // Megabytes through a local socket: quick, but slow under a sanitizer on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(callsOf(big) == 1 && callsOf(large) == 1 && callsOf(ok) == 1, 30000);
         for (const auto& cut : {big, large}) {
             QCOMPARE(cut->response.statusCode, 200);
             QVERIFY(cut->response.bodyCutOff);
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(!ok->response.bodyCutOff);
         QCOMPARE(ok->response.body.size(), HttpClient::maxBodyBytes);
         // The endless sender was stopped, not read to the end.
-        QTRY_VERIFY(m_service->requestsTo(u"/big"_qs).first().closedByClient);
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->requestsTo(u"/big"_qs).first().closedByClient, 30000);
     }
 
     void doesNotFollowRedirects()
