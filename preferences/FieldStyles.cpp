@@ -3,6 +3,7 @@
 
 #include "core/Settings.h"
 #include "preferences/ExampleLabel.h"
+#include "preferences/SegmentedControl.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -225,6 +226,26 @@ void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() co
         if (edit->text() != value)
             edit->setText(value);
     });
+}
+
+QWidget* formatPicker(const QString& objectName, const QString& accessibleName, const QList<PasteFormat>& formats,
+                      Settings& settings, PasteFormat (Settings::*get)() const, void (Settings::*set)(PasteFormat),
+                      void (Settings::*changed)(), QWidget* parent)
+{
+    QStringList names;
+    for (PasteFormat format : formats)
+        names.append(PasteFormats::displayName(format));
+    auto* picker = new SegmentedControl(names, parent);
+    picker->setObjectName(objectName);
+    picker->setAccessibleName(accessibleName);
+    auto select = [picker, formats, &settings, get] {
+        picker->setCurrentIndex(static_cast<int>(formats.indexOf((settings.*get)())));
+    };
+    select();
+    QObject::connect(picker, &SegmentedControl::activated, &settings,
+                     [&settings, set, formats](int index) { (settings.*set)(formats.at(index)); });
+    QObject::connect(&settings, changed, picker, select);
+    return picker;
 }
 
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool prominent)

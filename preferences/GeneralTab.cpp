@@ -11,7 +11,6 @@
 #include "preferences/HotkeyRecorder.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/PreferencesContext.h"
-#include "preferences/SegmentedControl.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -20,6 +19,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 const QString pressKeysTitle = QStringLiteral("Press keys\u2026");
@@ -64,10 +65,6 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
     for (auto signal : {&Settings::pasteFormatChanged, &Settings::displayTemplateChanged, &Settings::baseURLChanged,
                         &Settings::typeEmojiMappingsChanged, &Settings::commentEmojiChanged})
         connect(&settings, signal, this, &GeneralTab::refreshExample);
-    connect(&settings, &Settings::pasteFormatChanged, this, [this] {
-        m_formatPicker->setCurrentIndex(
-            static_cast<int>(PasteFormats::linkFormats().indexOf(m_settings.pasteFormat())));
-    });
     connect(&settings, &Settings::restoreClipboardAfterPasteChanged, this,
             [this] { m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste()); });
 
@@ -143,14 +140,13 @@ QWidget* GeneralTab::buildHotkeySection()
     }
 
     // Only one recording at a time; a second click on the same button cancels.
-    connect(m_primaryButton, &QPushButton::clicked, this, [this] {
-        m_secondaryRecorder->setActive(false);
-        m_primaryRecorder->setActive(!m_primaryRecorder->isActive());
-    });
-    connect(m_secondaryButton, &QPushButton::clicked, this, [this] {
-        m_primaryRecorder->setActive(false);
-        m_secondaryRecorder->setActive(!m_secondaryRecorder->isActive());
-    });
+    for (auto [button, recorder, other] : {std::tuple{m_primaryButton, m_primaryRecorder, m_secondaryRecorder},
+                                           std::tuple{m_secondaryButton, m_secondaryRecorder, m_primaryRecorder}}) {
+        connect(button, &QPushButton::clicked, this, [recorder, other] {
+            other->setActive(false);
+            recorder->setActive(!recorder->isActive());
+        });
+    }
     connect(reset, &QPushButton::clicked, this, [this] {
         m_settings.setHotkey(Settings::defaultHotkey);
         m_host.reinstallHotkey();
@@ -181,16 +177,11 @@ QWidget* GeneralTab::buildOutputSection()
     layout->setSpacing(FieldStyles::groupSpacing);
     layout->addWidget(FieldStyles::fieldLabel(QStringLiteral("Paste format"), this));
 
-    QStringList names;
-    for (PasteFormat format : PasteFormats::linkFormats())
-        names.append(PasteFormats::displayName(format));
-    m_formatPicker = new SegmentedControl(names, this);
-    m_formatPicker->setObjectName(QStringLiteral("pasteFormatSegmentedControl"));
-    m_formatPicker->setAccessibleName(QStringLiteral("Paste format"));
-    m_formatPicker->setCurrentIndex(static_cast<int>(PasteFormats::linkFormats().indexOf(m_settings.pasteFormat())));
-    connect(m_formatPicker, &SegmentedControl::activated, this,
-            [this](int index) { m_settings.setPasteFormat(PasteFormats::linkFormats().at(index)); });
-    layout->addWidget(m_formatPicker, 0, Qt::AlignLeft);
+    layout->addWidget(FieldStyles::formatPicker(QStringLiteral("pasteFormatSegmentedControl"),
+                                                QStringLiteral("Paste format"), PasteFormats::linkFormats(), m_settings,
+                                                &Settings::pasteFormat, &Settings::setPasteFormat,
+                                                &Settings::pasteFormatChanged, this),
+                      0, Qt::AlignLeft);
 
     layout->addWidget(FieldStyles::caption(
         QStringLiteral("Rich Link works in Slack/Mail. Markdown for GitHub/Notion. Plain for terminals. Applies to "

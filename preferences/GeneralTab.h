@@ -12,7 +12,6 @@ struct PreferencesContext;
 class HotkeyRecorder;
 class QCheckBox;
 class QPushButton;
-class SegmentedControl;
 
 // Settings that apply to every kind of link: the two global hotkeys (recorded by pressing them), launch
 // at login, the output format with a live example, and whether the user's clipboard comes back after a
@@ -54,7 +53,6 @@ private:
     QPushButton* m_secondaryButton = nullptr;
     QPushButton* m_clearButton = nullptr;
     QCheckBox* m_launchSwitch = nullptr;
-    SegmentedControl* m_formatPicker = nullptr;
     ExampleLabel* m_example = nullptr;
     QCheckBox* m_restoreSwitch = nullptr;
     bool m_launchAtLogin = false;

@@ -96,7 +96,4 @@ protected:
     int m_fieldHeight = minimumFieldHeight;
     bool m_isResizingField = false;
     bool m_isFetching = false;
-
-private:
-    void onContentHeight(int height);
 };
