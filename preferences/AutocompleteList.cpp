@@ -89,46 +89,40 @@ void AutocompleteList::chooseCurrent()
         Q_EMIT selected(m_placeholders.at(row));
 }
 
-bool AutocompleteList::handleKey(QKeyEvent* key)
-{
-    switch (key->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return false; // the list moves its highlight
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        chooseCurrent();
-        return true;
-    case Qt::Key_Escape:
-        hide();
-        return true;
-    default:
-        // Everything else is typing: it belongs to the editor (which closes the list when the brace goes).
-        if (m_keyTarget)
-            QCoreApplication::sendEvent(m_keyTarget, key);
-        return true;
-    }
-}
-
 bool AutocompleteList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list) {
-        if (event->type() == QEvent::KeyPress)
-            return handleKey(static_cast<QKeyEvent*>(event));
-        if ((event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod) && m_keyTarget) {
-            QCoreApplication::sendEvent(m_keyTarget, event);
+    if (watched != m_list)
+        return QFrame::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return false; // the list moves its highlight
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            chooseCurrent();
             return true;
+        case Qt::Key_Escape:
+            hide();
+            return true;
+        default:
+            // Everything else is typing: it belongs to the editor (which closes the list when the brace goes).
+            break;
         }
+    } else if (event->type() != QEvent::KeyRelease && event->type() != QEvent::InputMethod) {
+        return QFrame::eventFilter(watched, event);
     }
-    return QFrame::eventFilter(watched, event);
+    if (m_keyTarget)
+        QCoreApplication::sendEvent(m_keyTarget, event);
+    return true;
 }
 
 void AutocompleteList::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleKey(event))
-        QCoreApplication::sendEvent(m_list, event);
+    // Keys sent to the popup itself go the same way as those the list receives.
+    QCoreApplication::sendEvent(m_list, event);
 }
 
 void AutocompleteList::inputMethodEvent(QInputMethodEvent* event)

@@ -42,8 +42,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    /// True when the list itself handles key (moving, choosing, closing).
-    bool handleKey(QKeyEvent* key);
     void chooseCurrent();
 
     QList<TemplatePlaceholder> m_placeholders;
