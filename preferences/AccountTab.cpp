@@ -29,7 +29,6 @@ std::optional<AccountRef> sampleRef(const Settings& settings)
 
 AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
 {
-    setObjectName(QStringLiteral("accountSection"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(FieldStyles::accountSpacing);

@@ -109,7 +109,6 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
     : QWidget(parent), m_settings(context.settings), m_keyring(context.keyring), m_http(context.http),
       m_host(context.host)
 {
-    setObjectName(QStringLiteral("connectionSection"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(FieldStyles::connectionSpacing);

@@ -47,6 +47,25 @@ QFont scaled(QFont font, qreal scale)
         font.setPixelSize(qRound(font.pixelSize() * scale));
     return font;
 }
+// The caption text as rich text (HTML-escaped, backtick spans as code).
+QString captionHtml(const QString& text)
+{
+    QString html;
+    const QStringList parts = text.split(QLatin1Char('`'));
+    const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString escaped = parts.at(i).toHtmlEscaped();
+        // Odd pieces sat between backticks; an unmatched final backtick leaves its tail as plain text.
+        if (i % 2 == 1 && i + 1 < parts.size()) {
+            html += QStringLiteral("<code style=\"font-family: '%1';\">%2</code>").arg(family, escaped);
+        } else {
+            if (i % 2 == 1)
+                html += QStringLiteral("`");
+            html += escaped;
+        }
+    }
+    return html;
+}
 } // namespace
 
 QFont uiFont(qreal scale, int weight)
@@ -103,25 +122,6 @@ QLabel* fieldLabel(const QString& text, QWidget* parent)
     label->setFont(uiFont(labelScale, QFont::Medium));
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QString captionHtml(const QString& text)
-{
-    QString html;
-    const QStringList parts = text.split(QLatin1Char('`'));
-    const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped();
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString escaped = parts.at(i).toHtmlEscaped();
-        // Odd pieces sat between backticks; an unmatched final backtick leaves its tail as plain text.
-        if (i % 2 == 1 && i + 1 < parts.size()) {
-            html += QStringLiteral("<code style=\"font-family: '%1';\">%2</code>").arg(family, escaped);
-        } else {
-            if (i % 2 == 1)
-                html += QStringLiteral("`");
-            html += escaped;
-        }
-    }
-    return html;
 }
 
 QLabel* caption(const QString& text, QWidget* parent)

@@ -67,8 +67,6 @@ QLabel* fieldLabel(const QString& text, QWidget* parent = nullptr);
 /// Caption under a control: secondary colour, wrapping. Spans between backticks show in a monospaced code
 /// style without the backticks.
 QLabel* caption(const QString& text, QWidget* parent = nullptr);
-/// The caption text as rich text (HTML-escaped, backtick spans as code).
-QString captionHtml(const QString& text);
 /// A section of a tab: its header above body, sectionSpacing apart.
 QWidget* section(const QString& title, QLayout* body, QWidget* parent);
 /// A live example beside its caption ("Example:", "Link:"), the caption at the top left in its natural width.

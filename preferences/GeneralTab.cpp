@@ -48,7 +48,6 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
       m_preview(preview), m_desktopBindingCommand(context.desktopBindingCommand),
       m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
 {
-    setObjectName(QStringLiteral("generalSection"));
     if (LoginItemAccess* loginItem = m_loginItem)
         m_launchAtLogin = loginItem->isEnabled();
 

@@ -24,8 +24,7 @@
 
 JiraTab::JiraTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
     : TemplateTab(context,
-                  {.objectName = QStringLiteral("jiraSection"),
-                   .fieldName = QStringLiteral("displayTemplateField"),
+                  {.fieldName = QStringLiteral("displayTemplateField"),
                    .resetName = QStringLiteral("resetDisplayTemplateButton"),
                    .placeholders = TemplateCatalog::placeholders(),
                    .text = context.settings.displayTemplate(),

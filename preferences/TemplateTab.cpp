@@ -20,7 +20,6 @@
 TemplateTab::TemplateTab(const PreferencesContext& context, const EditorSetup& setup, QWidget* parent)
     : QWidget(parent), m_settings(context.settings), m_keyring(context.keyring), m_http(context.http)
 {
-    setObjectName(setup.objectName);
     m_stack = new QVBoxLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(FieldStyles::templateSpacing);

@@ -35,7 +35,6 @@ public:
 
 protected:
     struct EditorSetup {
-        QString objectName;
         QString fieldName;
         QString resetName;
         QList<TemplatePlaceholder> placeholders;
