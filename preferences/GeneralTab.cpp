@@ -45,8 +45,7 @@ QCheckBox* makeSwitch(const QString& objectName, const QString& text, QWidget* p
 
 GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
     : QWidget(parent), m_settings(context.settings), m_host(context.host), m_loginItem(context.loginItem),
-      m_preview(preview), m_desktopBindingCommand(context.desktopBindingCommand),
-      m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
+      m_preview(preview), m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
 {
     if (LoginItemAccess* loginItem = m_loginItem)
         m_launchAtLogin = loginItem->isEnabled();
@@ -54,7 +53,7 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(FieldStyles::generalSpacing);
-    layout->addWidget(buildHotkeySection());
+    layout->addWidget(buildHotkeySection(context.desktopBindingCommand));
     layout->addWidget(buildStartupSection());
     layout->addWidget(buildOutputSection());
 
@@ -86,7 +85,7 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
     refreshExample();
 }
 
-QWidget* GeneralTab::buildHotkeySection()
+QWidget* GeneralTab::buildHotkeySection(const QString& desktopBindingCommand)
 {
     auto* rows = new QVBoxLayout;
     rows->setSpacing(FieldStyles::sectionSpacing);
@@ -127,11 +126,11 @@ QWidget* GeneralTab::buildHotkeySection()
         QStringLiteral("Both shortcuts fire the same Enrich action. Pick combos that nothing else on your desktop "
                        "uses \u2014 global hotkeys are exclusive."),
         this));
-    if (!m_desktopBindingCommand.isEmpty()) {
+    if (!desktopBindingCommand.isEmpty()) {
         auto* binding = FieldStyles::caption(
             QStringLiteral("This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
                            "shortcut to the command ") +
-                m_desktopBindingCommand + QLatin1Char('.'),
+                desktopBindingCommand + QLatin1Char('.'),
             this);
         binding->setObjectName(QStringLiteral("desktopBindingLabel"));
         binding->setTextInteractionFlags(Qt::TextSelectableByMouse);

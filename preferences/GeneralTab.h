@@ -33,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget* buildHotkeySection();
+    QWidget* buildHotkeySection(const QString& desktopBindingCommand);
     QWidget* buildStartupSection();
     QWidget* buildOutputSection();
 
@@ -46,7 +46,6 @@ private:
     PreferencesHost& m_host;
     LoginItemAccess* m_loginItem;
     JiraPreviewState& m_preview;
-    QString m_desktopBindingCommand;
     HotkeyRecorder* m_primaryRecorder;
     HotkeyRecorder* m_secondaryRecorder;
     QPushButton* m_primaryButton = nullptr;
