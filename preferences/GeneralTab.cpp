@@ -67,13 +67,15 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
             [this] { m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste()); });
 
     // Recording: each recorder hands its capture back here, and the button titles follow the flags.
-    const std::pair<HotkeyRecorder*, void (Settings::*)(KeyCombo)> recorders[] = {
-        {m_primaryRecorder, &Settings::setHotkey}, {m_secondaryRecorder, &Settings::setHotkey2}};
-    for (const auto& [recorder, setter] : recorders) {
-        connect(recorder, &HotkeyRecorder::captured, this, [this, set = setter](KeyCombo combo) {
-            (m_settings.*set)(combo);
-            m_host.reinstallHotkey();
-        });
+    connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
+        m_settings.setHotkey(combo);
+        m_host.reinstallHotkey();
+    });
+    connect(m_secondaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
+        m_settings.setHotkey2(combo);
+        m_host.reinstallHotkey();
+    });
+    for (HotkeyRecorder* recorder : {m_primaryRecorder, m_secondaryRecorder}) {
         connect(recorder, &HotkeyRecorder::activeChanged, this, &GeneralTab::refreshHotkeyButtons);
         // Recorders listen only while this tab is on screen.
         recorder->setAttached(false);
