@@ -20,8 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <tuple>
-
 namespace {
 const QString pressKeysTitle = QStringLiteral("Press keys\u2026");
 
@@ -140,13 +138,14 @@ QWidget* GeneralTab::buildHotkeySection(const QString& desktopBindingCommand)
     }
 
     // Only one recording at a time; a second click on the same button cancels.
-    for (auto [button, recorder, other] : {std::tuple{m_primaryButton, m_primaryRecorder, m_secondaryRecorder},
-                                           std::tuple{m_secondaryButton, m_secondaryRecorder, m_primaryRecorder}}) {
+    auto toggles = [this](QPushButton* button, HotkeyRecorder* recorder, HotkeyRecorder* other) {
         connect(button, &QPushButton::clicked, this, [recorder, other] {
             other->setActive(false);
             recorder->setActive(!recorder->isActive());
         });
-    }
+    };
+    toggles(m_primaryButton, m_primaryRecorder, m_secondaryRecorder);
+    toggles(m_secondaryButton, m_secondaryRecorder, m_primaryRecorder);
     connect(reset, &QPushButton::clicked, this, [this] {
         m_settings.setHotkey(Settings::defaultHotkey);
         m_host.reinstallHotkey();
