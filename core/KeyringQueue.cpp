@@ -4,11 +4,10 @@
 #include "core/AppInfo.h"
 #include "platform/SecretStore.h"
 
-#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringDecoder>
-#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 struct KeyringQueue::Link {
@@ -16,14 +15,15 @@ struct KeyringQueue::Link {
     KeyringQueue* queue = nullptr;
 };
 
-KeyringQueue::KeyringQueue(SecretStore& store, std::chrono::milliseconds deadline, QObject* parent)
-    : QObject(parent), m_store(store), m_deadline(deadline), m_link(std::make_shared<Link>()), m_thread(new QThread)
+KeyringQueue::KeyringQueue(SecretStore& store, std::chrono::milliseconds deadline, QObject* parent,
+                           std::chrono::milliseconds idleEnd)
+    : QObject(parent), m_store(store), m_deadline(deadline), m_link(std::make_shared<Link>()),
+      m_pool(std::make_unique<QThreadPool>())
 {
     m_link->queue = this;
-    m_thread->setObjectName(QStringLiteral("orvalin-keyring-queue"));
-    m_worker = new QObject;
-    m_worker->moveToThread(m_thread);
-    m_thread->start();
+    m_pool->setObjectName(QStringLiteral("orvalin-keyring-queue"));
+    m_pool->setMaxThreadCount(1);
+    m_pool->setExpiryTimeout(int(idleEnd.count()));
 }
 
 KeyringQueue::~KeyringQueue()
@@ -32,21 +32,13 @@ KeyringQueue::~KeyringQueue()
         QMutexLocker lock(&m_link->mutex);
         m_link->queue = nullptr;
     }
-    QObject* worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker,
-        [worker] {
-            delete worker;
-            QThread::currentThread()->quit();
-        },
-        Qt::QueuedConnection);
-    if (m_thread->wait(QDeadlineTimer(2000))) {
-        delete m_thread;
+    // Requests already asked for still run, as far as the keyring lets them within the wait.
+    if (m_pool->waitForDone(2000))
         return;
-    }
     // WORKAROUND: a keyring that never answers holds the queue's thread inside its call until the store's
-    // own deadline. The process is ending; the thread is left to it rather than waited for.
-    QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+    // own deadline, and a thread pool's destructor waits for its threads. The process is ending; the thread
+    // is left to it rather than waited for.
+    (void)m_pool.release();
 }
 
 template <class T>
@@ -69,15 +61,12 @@ void KeyringQueue::enqueue(QObject* context, std::function<T()> work, T fallback
                     finish(*std::static_pointer_cast<T>(value));
             });
     QTimer::singleShot(m_deadline, reply, [finish, fallback] { finish(fallback); });
-    QMetaObject::invokeMethod(
-        m_worker,
-        [work = std::move(work), link = m_link, request] {
-            std::shared_ptr<void> value = std::make_shared<T>(work());
-            QMutexLocker lock(&link->mutex);
-            if (link->queue)
-                Q_EMIT link->queue->answered(request, value);
-        },
-        Qt::QueuedConnection);
+    m_pool->start([work = std::move(work), link = m_link, request] {
+        std::shared_ptr<void> value = std::make_shared<T>(work());
+        QMutexLocker lock(&link->mutex);
+        if (link->queue)
+            Q_EMIT link->queue->answered(request, value);
+    });
 }
 
 KeyringQueue::TokenRead KeyringQueue::decode(const QByteArray& secret)

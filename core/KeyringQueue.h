@@ -8,14 +8,15 @@
 #include <functional>
 #include <memory>
 
-class QThread;
+class QThreadPool;
 class SecretStore;
 
 // The two API tokens, kept in the desktop's keyring under the service AppInfo::keychainService. A keyring
 // may be locked with its unlock prompt open for as long as the user takes, so no keyring call ever runs on the
 // main thread: requests go to one queue thread, one after another, and each answer comes back on the main
 // thread as the request's finished signal. An answer that has not come within the deadline is given as
-// "unavailable"; the late answer is then dropped.
+// "unavailable"; the late answer is then dropped. The queue's thread is started by the first request and ends
+// after a short idle, so between presses nothing of the keyring is left running.
 class KeyringQueue final : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +32,11 @@ public:
         bool operator==(const TokenRead&) const = default;
     };
 
+    /// How long the queue's thread waits for the next request before it ends.
+    static constexpr std::chrono::milliseconds defaultIdleEnd{2000};
+
     explicit KeyringQueue(SecretStore& store, std::chrono::milliseconds deadline = defaultDeadline,
-                          QObject* parent = nullptr);
+                          QObject* parent = nullptr, std::chrono::milliseconds idleEnd = defaultIdleEnd);
     ~KeyringQueue() override;
 
     /// Reads the token for account; done runs once on context's thread (dropped if context is gone first).
@@ -61,6 +65,6 @@ private:
     quint64 m_nextRequest = 1;
     // Shared with the work in flight, which outlives the queue when a keyring never answers before quit.
     std::shared_ptr<Link> m_link;
-    QThread* m_thread = nullptr;
-    QObject* m_worker = nullptr;
+    // One thread at most, so requests run in the order they came; none while there is no work.
+    std::unique_ptr<QThreadPool> m_pool;
 };

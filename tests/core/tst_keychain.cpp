@@ -5,14 +5,36 @@
 #include "tests/support/StalledSecretStore.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 using Status = KeyringQueue::TokenRead::Status;
+
+namespace {
+// Notes the thread each read runs on.
+class ThreadNotingStore final : public SecretStore {
+public:
+    bool write(const QString&, const QString&, const QByteArray&) override { return false; }
+    SecretRead read(const QString&, const QString&) override
+    {
+        m_thread = gettid();
+        return {SecretRead::Status::notStored, {}};
+    }
+    void remove(const QString&, const QString&) override {}
+    pid_t lastThread() const { return m_thread; }
+
+private:
+    std::atomic<pid_t> m_thread = 0;
+};
+} // namespace
 
 // The keyring queue: every read and write off the main thread, one after another, answers delivered on the
 // main thread; a keyring that does not answer in time is reported as unavailable, never as "no token".
@@ -151,6 +173,21 @@ private Q_SLOTS:
         stalled.release();
         QTest::qWait(50);
         QVERIFY(!called);
+    }
+
+    void theQueueHasAThreadOnlyWhileThereIsWork()
+    {
+        ThreadNotingStore store;
+        KeyringQueue queue(store, 10s, nullptr, 100ms);
+        for (int round = 0; round < 2; ++round) {
+            std::optional<TokenRead> answer;
+            queue.loadToken(AppInfo::keychainAccount, this, [&answer](const TokenRead& read) { answer = read; });
+            QTRY_VERIFY(answer.has_value());
+            const pid_t thread = store.lastThread();
+            QVERIFY(thread != gettid());
+            // Gone after a short idle, and started again by the next request.
+            QTRY_VERIFY(!QFileInfo::exists(u"/proc/self/task/%1"_qs.arg(thread)));
+        }
     }
 
 private:

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AppInfo.h"
 #include "core/KeyringQueue.h"
+#include "platform/linux/DesktopSecretStore.h"
 #include "platform/linux/KeychainSecretStore.h"
+#include "platform/linux/SecretServiceStore.h"
 #include "tests/support/KeyringCalls.h"
 
 #include <QDirIterator>
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+
+Q_DECLARE_METATYPE(DesktopSecretStore::Route)
 
 using namespace std::chrono_literals;
 
@@ -65,6 +69,27 @@ int itemsFor(const QString& account)
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     return int(out.count(QRegularExpression(QStringLiteral("^\\[/"), QRegularExpression::MultilineOption)));
 }
+// What secret-tool lists for one of Orvalin's items: label, attributes and secret, one per line, sorted.
+QStringList listingFor(const QString& account)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"),
+               {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--unlock"), QStringLiteral("user"),
+                account, QStringLiteral("server"), AppInfo::keychainService});
+    if (!tool.waitForFinished(10000))
+        return {};
+    const QString listing = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    QStringList lines;
+    for (const QString& line : listing.split(u'\n', Qt::SkipEmptyParts)) {
+        // The item's path and times differ from item to item.
+        if (line.startsWith(u'[') || line.startsWith(u"created"_qs) || line.startsWith(u"modified"_qs))
+            continue;
+        lines.append(QString(line).replace(account, u"ACCOUNT"_qs));
+    }
+    lines.sort();
+    return lines;
+}
+
 // What another program (the desktop's keyring manager, secret-tool) reads for one of Orvalin's items: the
 // secret as stored and the item's "type" attribute.
 QPair<QByteArray, QString> storedFor(const QString& account)
@@ -91,8 +116,10 @@ QPair<QByteArray, QString> storedFor(const QString& account)
 class TestSecretService final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<KeychainSecretStore> m_store;
+    std::unique_ptr<SecretServiceStore> m_store;
     std::unique_ptr<KeyringQueue> m_queue;
+    // QtKeychain's libsecret backend, as Orvalin's earlier releases store tokens.
+    std::unique_ptr<KeychainSecretStore> m_keychain;
 
     bool save(const QString& token, const QString& account) { return KeyringCalls::save(*m_queue, token, account); }
     std::optional<QString> load(const QString& account)
@@ -109,19 +136,30 @@ private Q_SLOTS:
     {
         const QString mode = qEnvironmentVariable(qPrintable(kChildMode));
         // A hung keyring costs its deadline per call; the child keeps that short.
-        const auto deadline = mode == QStringLiteral("hung") ? 800ms : KeychainSecretStore::defaultDeadline;
-        m_store = std::make_unique<KeychainSecretStore>(deadline);
+        const auto deadline = mode == QStringLiteral("hung") ? 800ms : SecretServiceStore::defaultDeadline;
+        m_store = std::make_unique<SecretServiceStore>(deadline);
         m_queue = std::make_unique<KeyringQueue>(*m_store, mode.isEmpty() ? KeyringQueue::defaultDeadline : 3s);
         if (!mode.isEmpty())
             return;
+        m_keychain = std::make_unique<KeychainSecretStore>();
         remove(AppInfo::keychainAccount);
         remove(AppInfo::keychainAccountConfluence);
+    }
+
+    // A test that failed half-way leaves no items behind for the next one.
+    void init()
+    {
+        if (!m_keychain)
+            return;
+        m_store->remove(AppInfo::keychainService, AppInfo::keychainAccount);
+        m_store->remove(AppInfo::keychainService, AppInfo::keychainAccountConfluence);
     }
 
     void cleanupTestCase()
     {
         m_queue.reset();
         m_store.reset();
+        m_keychain.reset();
     }
 
     void savesLoadsAndDeletesInTheKeyring()
@@ -186,7 +224,7 @@ private Q_SLOTS:
     {
         if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
             QSKIP("child run");
-        KeychainSecretStore* store = m_store.get();
+        SecretServiceStore* store = m_store.get();
         auto saved = std::async(std::launch::async, [store] {
             const bool ok = store->write(AppInfo::keychainService, AppInfo::keychainAccountConfluence, "from-a-worker");
             return std::make_pair(ok, store->read(AppInfo::keychainService, AppInfo::keychainAccountConfluence));
@@ -195,6 +233,135 @@ private Q_SLOTS:
         QVERIFY(ok);
         QCOMPARE(read, (SecretRead{SecretRead::Status::found, QByteArrayLiteral("from-a-worker")}));
         remove(AppInfo::keychainAccountConfluence);
+    }
+
+    void secretsCrossTheBusEncrypted()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+            QSKIP("child run");
+        SecretServiceStore fresh;
+        QCOMPARE(fresh.sessionAlgorithm(), QString());
+        QVERIFY(fresh.write(AppInfo::keychainService, AppInfo::keychainAccount, "sealed-token"));
+        QCOMPARE(fresh.sessionAlgorithm(), u"dh-ietf1024-sha256-aes128-cbc-pkcs7"_qs);
+        // Each store opens a session of its own, with keys of its own; every one of them reads what the
+        // others wrote, whatever the shared number's leading bytes came out as.
+        for (int round = 0; round < 40; ++round) {
+            SecretServiceStore other;
+            QCOMPARE(other.read(AppInfo::keychainService, AppInfo::keychainAccount),
+                     (SecretRead{SecretRead::Status::found, QByteArrayLiteral("sealed-token")}));
+        }
+        fresh.remove(AppInfo::keychainService, AppInfo::keychainAccount);
+    }
+
+    void itemsAreThoseQtKeychainWrites_data()
+    {
+        QTest::addColumn<QByteArray>("secret");
+        QTest::newRow("text") << QByteArrayLiteral("ATATT3x-t\xc3\xb6ken==");
+        QTest::newRow("bytes that are no UTF-8") << QByteArrayLiteral("raw\xff\xfe-bytes");
+    }
+    void itemsAreThoseQtKeychainWrites()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+            QSKIP("child run");
+        QFETCH(QByteArray, secret);
+        const QString ours = AppInfo::keychainAccount;
+        const QString theirs = AppInfo::keychainAccountConfluence;
+        QVERIFY(m_store->write(AppInfo::keychainService, ours, secret));
+        QVERIFY(m_keychain->write(AppInfo::keychainService, theirs, secret));
+        // Same label, attributes and stored form, the account aside.
+        const QStringList listing = listingFor(ours);
+        QVERIFY2(listing.contains(u"schema = org.qt.keychain"_qs), qPrintable(listing.join(u'\n')));
+        QCOMPARE(listing, listingFor(theirs));
+        m_store->remove(AppInfo::keychainService, ours);
+        m_store->remove(AppInfo::keychainService, theirs);
+    }
+
+    void eitherStoreReadsAndRemovesWhatTheOtherWrote_data()
+    {
+        QTest::addColumn<bool>("oursWrites");
+        QTest::addColumn<QByteArray>("secret");
+        QTest::newRow("QtKeychain writes text, Orvalin reads")
+            << false << QByteArrayLiteral("t\xc3\xb6ken-from-before");
+        QTest::newRow("QtKeychain writes bytes, Orvalin reads") << false << QByteArrayLiteral("\x01\xff-bytes");
+        QTest::newRow("Orvalin writes text, QtKeychain reads") << true << QByteArrayLiteral("t\xc3\xb6ken-from-now");
+        QTest::newRow("Orvalin writes bytes, QtKeychain reads") << true << QByteArrayLiteral("\x02\xfe-bytes");
+    }
+    void eitherStoreReadsAndRemovesWhatTheOtherWrote()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+            QSKIP("child run");
+        QFETCH(bool, oursWrites);
+        QFETCH(QByteArray, secret);
+        SecretStore& writer = oursWrites ? static_cast<SecretStore&>(*m_store) : *m_keychain;
+        SecretStore& reader = oursWrites ? static_cast<SecretStore&>(*m_keychain) : *m_store;
+        const QString account = AppInfo::keychainAccountConfluence;
+        QVERIFY(writer.write(AppInfo::keychainService, account, secret));
+        QCOMPARE(reader.read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::found, secret}));
+        // Written again with replacement: still one item, with the new secret.
+        QVERIFY(writer.write(AppInfo::keychainService, account, secret + "-2"));
+        QCOMPARE(itemsFor(account), 1);
+        QCOMPARE(reader.read(AppInfo::keychainService, account),
+                 (SecretRead{SecretRead::Status::found, secret + "-2"}));
+        reader.remove(AppInfo::keychainService, account);
+        QCOMPARE(itemsFor(account), 0);
+        QCOMPARE(writer.read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::notStored, {}}));
+    }
+
+    void anotherProgramsChangesAreSeen()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+            QSKIP("child run");
+        const QString account = AppInfo::keychainAccount;
+        QVERIFY(m_keychain->write(AppInfo::keychainService, account, "one"));
+        QCOMPARE(m_store->read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::found, "one"}));
+        QVERIFY(m_keychain->write(AppInfo::keychainService, account, "two"));
+        QCOMPARE(m_store->read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::found, "two"}));
+        m_keychain->remove(AppInfo::keychainService, account);
+        QCOMPARE(m_store->read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::notStored, {}}));
+        QVERIFY(m_keychain->write(AppInfo::keychainService, account, "three"));
+        QCOMPARE(m_store->read(AppInfo::keychainService, account), (SecretRead{SecretRead::Status::found, "three"}));
+        m_keychain->remove(AppInfo::keychainService, account);
+    }
+
+    void theSessionPicksTheKeyringQtKeychainWould_data()
+    {
+        QTest::addColumn<QByteArrayList>("environment");
+        QTest::addColumn<DesktopSecretStore::Route>("route");
+        using Route = DesktopSecretStore::Route;
+        QTest::newRow("GNOME") << QByteArrayList{"XDG_CURRENT_DESKTOP=GNOME"} << Route::secretService;
+        QTest::newRow("no desktop named") << QByteArrayList{} << Route::secretService;
+        QTest::newRow("KDE 4") << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=4"} << Route::keychain;
+        QTest::newRow("KWallet asked for") << QByteArrayList{"QTKEYCHAIN_BACKEND=kwallet5"} << Route::keychain;
+        QTest::newRow("libsecret asked for in KDE 4")
+            << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=4", "QTKEYCHAIN_BACKEND=libsecret"}
+            << Route::secretService;
+    }
+    void theSessionPicksTheKeyringQtKeychainWould()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+            QSKIP("child run");
+        QFETCH(QByteArrayList, environment);
+        QFETCH(DesktopSecretStore::Route, route);
+        const QByteArrayList names{"QTKEYCHAIN_BACKEND", "XDG_CURRENT_DESKTOP", "KDE_SESSION_VERSION",
+                                   "DESKTOP_SESSION",    "KDE_FULL_SESSION",    "GNOME_DESKTOP_SESSION_ID"};
+        QMap<QByteArray, std::optional<QByteArray>> saved;
+        for (const QByteArray& name : names) {
+            saved.insert(name, qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData()))
+                                                                           : std::nullopt);
+            qunsetenv(name.constData());
+        }
+        for (const QByteArray& pair : environment) {
+            const qsizetype equals = pair.indexOf('=');
+            qputenv(pair.left(equals).constData(), pair.mid(equals + 1));
+        }
+        const DesktopSecretStore::Route chosen = DesktopSecretStore::choose();
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+            if (it.value())
+                qputenv(it.key().constData(), *it.value());
+            else
+                qunsetenv(it.key().constData());
+        }
+        QCOMPARE(chosen, route);
     }
 
     void withoutAKeyringNothingIsStored_data()
@@ -326,6 +493,11 @@ private Q_SLOTS:
             const KeyringQueue::TokenRead read = KeyringCalls::load(*m_queue, AppInfo::keychainAccount);
             QCOMPARE(read.status, KeyringQueue::TokenRead::Status::unavailable);
             QCOMPARE(read.token, QString());
+            QCOMPARE(m_store->read(AppInfo::keychainService, AppInfo::keychainAccount), SecretRead{});
+            // Nor can it take a new one or give the old one up.
+            QVERIFY(!m_store->write(AppInfo::keychainService, AppInfo::keychainAccount, "other"));
+            m_store->remove(AppInfo::keychainService, AppInfo::keychainAccount);
+            QCOMPARE(itemsFor(AppInfo::keychainAccount), 1);
             std::fputs("locked read: unavailable\n", stdout);
             std::fflush(stdout);
             QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
