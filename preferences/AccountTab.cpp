@@ -7,7 +7,6 @@
 #include "enrichment/Clipboard.h"
 #include "preferences/ExampleLabel.h"
 #include "preferences/FieldStyles.h"
-#include "preferences/SegmentedControl.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +29,6 @@ std::optional<AccountRef> sampleRef(const Settings& settings)
 
 AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
 {
-    setObjectName(QStringLiteral("accountSection"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(FieldStyles::accountSpacing);
@@ -38,12 +36,12 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
     auto* linksBody = new QVBoxLayout;
     linksBody->setSpacing(FieldStyles::groupSpacing);
     linksBody->addWidget(FieldStyles::fieldLabel(QStringLiteral("Base URL"), this));
-    m_baseURL = FieldStyles::lineEdit(QStringLiteral("accountBaseURLLineEdit"), exampleBaseURL,
-                                      QStringLiteral("Base URL"), this);
+    QLineEdit* baseURL = FieldStyles::lineEdit(QStringLiteral("accountBaseURLLineEdit"), exampleBaseURL,
+                                               QStringLiteral("Base URL"), this);
     // Stored as typed: normalisation happens where the base is read.
-    FieldStyles::bindText(m_baseURL, m_settings, &Settings::accountBaseURL, &Settings::setAccountBaseURL,
+    FieldStyles::bindText(baseURL, m_settings, &Settings::accountBaseURL, &Settings::setAccountBaseURL,
                           &Settings::accountBaseURLChanged);
-    linksBody->addWidget(m_baseURL);
+    linksBody->addWidget(baseURL);
     linksBody->addWidget(FieldStyles::caption(
         QStringLiteral("Copy a 24-character hex id (e.g. a MongoDB ObjectId), hit your hotkey, and it pastes a link "
                        "to this URL + the id \u2014 no API call or token needed. A trailing slash is added "
@@ -58,15 +56,12 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
 
     auto* formatBody = new QVBoxLayout;
     formatBody->setSpacing(FieldStyles::groupSpacing);
-    QStringList names;
-    for (PasteFormat format : PasteFormats::accountFormats())
-        names.append(PasteFormats::displayName(format));
-    m_formatPicker = new SegmentedControl(names, this);
-    m_formatPicker->setObjectName(QStringLiteral("accountPasteFormatSegmentedControl"));
-    m_formatPicker->setAccessibleName(QStringLiteral("ID link paste format"));
-    m_formatPicker->setCurrentIndex(
-        static_cast<int>(PasteFormats::accountFormats().indexOf(m_settings.accountPasteFormat())));
-    formatBody->addWidget(m_formatPicker, 0, Qt::AlignLeft);
+    formatBody->addWidget(FieldStyles::formatPicker(QStringLiteral("accountPasteFormatSegmentedControl"),
+                                                    QStringLiteral("ID link paste format"),
+                                                    PasteFormats::accountFormats(), m_settings,
+                                                    &Settings::accountPasteFormat, &Settings::setAccountPasteFormat,
+                                                    &Settings::accountPasteFormatChanged, this),
+                          0, Qt::AlignLeft);
     formatBody->addWidget(FieldStyles::caption(
         QStringLiteral("ID links have their own format (Jira/Confluence keep the General setting). URL Only pastes "
                        "just the address \u2014 ideal for a browser bar. The others show the id as the link text."),
@@ -77,14 +72,8 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
     formatBody->addLayout(FieldStyles::exampleRow(QStringLiteral("Pastes as:"), m_pasteExample, this));
     layout->addWidget(FieldStyles::section(QStringLiteral("Paste format"), formatBody, this));
 
-    connect(m_formatPicker, &SegmentedControl::activated, this,
-            [this](int index) { m_settings.setAccountPasteFormat(PasteFormats::accountFormats().at(index)); });
-    connect(&m_settings, &Settings::accountBaseURLChanged, this, &AccountTab::refreshExamples);
-    connect(&m_settings, &Settings::accountPasteFormatChanged, this, [this] {
-        m_formatPicker->setCurrentIndex(
-            static_cast<int>(PasteFormats::accountFormats().indexOf(m_settings.accountPasteFormat())));
-        refreshExamples();
-    });
+    for (auto signal : {&Settings::accountBaseURLChanged, &Settings::accountPasteFormatChanged})
+        connect(&m_settings, signal, this, &AccountTab::refreshExamples);
     refreshExamples();
 }
 

@@ -5,8 +5,6 @@
 
 class ExampleLabel;
 class Settings;
-class QLineEdit;
-class SegmentedControl;
 
 // ID links: the base URL a bare 24-hex record id is appended to, and the format such links are pasted
 // in (separate from the Jira/Confluence format). Two live lines show the link a sample id would give
@@ -20,8 +18,6 @@ private:
     void refreshExamples();
 
     Settings& m_settings;
-    QLineEdit* m_baseURL = nullptr;
     ExampleLabel* m_link = nullptr;
-    SegmentedControl* m_formatPicker = nullptr;
     ExampleLabel* m_pasteExample = nullptr;
 };

@@ -37,14 +37,18 @@ AutocompleteList::AutocompleteList(const QList<TemplatePlaceholder>& placeholder
     m_list->setMouseTracking(true);
     const QFont tokenFont = FieldStyles::monospaceFont(FieldStyles::captionScale);
     const QFont labelFont = FieldStyles::uiFont(FieldStyles::captionScale);
+    int tokens = 0;
+    int labels = 0;
     for (const TemplatePlaceholder& placeholder : m_placeholders) {
         auto* item = new QTreeWidgetItem(m_list, QStringList{placeholder.token, placeholder.label});
         item->setFont(0, tokenFont);
         item->setFont(1, labelFont);
         item->setForeground(1, palette().brush(QPalette::PlaceholderText));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setSizeHint(0,
-                          QSize(QFontMetrics(tokenFont).horizontalAdvance(placeholder.token) + cellExtra, rowHeight));
+        const int token = QFontMetrics(tokenFont).horizontalAdvance(placeholder.token);
+        tokens = std::max(tokens, token);
+        labels = std::max(labels, QFontMetrics(labelFont).horizontalAdvance(placeholder.label));
+        item->setSizeHint(0, QSize(token + cellExtra, rowHeight));
         item->setData(0, Qt::AccessibleTextRole, placeholder.token + QStringLiteral(" \u2014 ") + placeholder.label);
     }
     m_list->header()->setStretchLastSection(true);
@@ -59,21 +63,8 @@ AutocompleteList::AutocompleteList(const QList<TemplatePlaceholder>& placeholder
     });
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
-    setFixedSize(sizeHint());
-}
-
-QSize AutocompleteList::sizeHint() const
-{
-    const QFontMetrics tokenMetrics(FieldStyles::monospaceFont(FieldStyles::captionScale));
-    const QFontMetrics labelMetrics(FieldStyles::uiFont(FieldStyles::captionScale));
-    int tokens = 0;
-    int labels = 0;
-    for (const TemplatePlaceholder& placeholder : m_placeholders) {
-        tokens = std::max(tokens, tokenMetrics.horizontalAdvance(placeholder.token));
-        labels = std::max(labels, labelMetrics.horizontalAdvance(placeholder.label));
-    }
-    return {std::max(listWidth, tokens + labels + 2 * cellExtra + 2),
-            static_cast<int>(m_placeholders.size()) * rowHeight + 16};
+    setFixedSize(std::max(listWidth, tokens + labels + 2 * cellExtra + 2),
+                 static_cast<int>(m_placeholders.size()) * rowHeight + 16);
 }
 
 int AutocompleteList::currentRow() const
@@ -89,46 +80,40 @@ void AutocompleteList::chooseCurrent()
         Q_EMIT selected(m_placeholders.at(row));
 }
 
-bool AutocompleteList::handleKey(QKeyEvent* key)
-{
-    switch (key->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return false; // the list moves its highlight
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        chooseCurrent();
-        return true;
-    case Qt::Key_Escape:
-        hide();
-        return true;
-    default:
-        // Everything else is typing: it belongs to the editor (which closes the list when the brace goes).
-        if (m_keyTarget)
-            QCoreApplication::sendEvent(m_keyTarget, key);
-        return true;
-    }
-}
-
 bool AutocompleteList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list) {
-        if (event->type() == QEvent::KeyPress)
-            return handleKey(static_cast<QKeyEvent*>(event));
-        if ((event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod) && m_keyTarget) {
-            QCoreApplication::sendEvent(m_keyTarget, event);
+    if (watched != m_list)
+        return QFrame::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return false; // the list moves its highlight
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            chooseCurrent();
             return true;
+        case Qt::Key_Escape:
+            hide();
+            return true;
+        default:
+            // Everything else is typing: it belongs to the editor (which closes the list when the brace goes).
+            break;
         }
+    } else if (event->type() != QEvent::KeyRelease && event->type() != QEvent::InputMethod) {
+        return QFrame::eventFilter(watched, event);
     }
-    return QFrame::eventFilter(watched, event);
+    if (m_keyTarget)
+        QCoreApplication::sendEvent(m_keyTarget, event);
+    return true;
 }
 
 void AutocompleteList::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleKey(event))
-        QCoreApplication::sendEvent(m_list, event);
+    // Keys sent to the popup itself go the same way as those the list receives.
+    QCoreApplication::sendEvent(m_list, event);
 }
 
 void AutocompleteList::inputMethodEvent(QInputMethodEvent* event)

@@ -11,7 +11,8 @@ class QTreeWidget;
 // The pop-up list of template tokens that opens under a typed "{": each token beside its description, in
 // two columns so a long token never runs into its label. It is a transient popup: a click elsewhere closes
 // it. Up and Down move the highlight, Return chooses, Escape closes; every other key goes back to the
-// editor, so typing goes on in the field as if the list were not there.
+// editor, so typing goes on in the field as if the list were not there. It is at least 260 wide (wider when a
+// token and its label need it) × (rows × 28 + 16).
 class AutocompleteList final : public QFrame {
     Q_OBJECT
 public:
@@ -26,8 +27,6 @@ public:
     QTreeWidget* list() const { return m_list; }
     /// The highlighted row (Return chooses it), or -1.
     int currentRow() const;
-    /// At least 260 wide (wider when a token and its label need it) × (rows × 28 + 16).
-    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void selected(const TemplatePlaceholder& placeholder);
@@ -42,8 +41,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    /// True when the list itself handles key (moving, choosing, closing).
-    bool handleKey(QKeyEvent* key);
     void chooseCurrent();
 
     QList<TemplatePlaceholder> m_placeholders;

@@ -39,8 +39,7 @@ bool isAllNumeric(const QString& text)
 
 ConfluenceTab::ConfluenceTab(const PreferencesContext& context, QWidget* parent)
     : TemplateTab(context,
-                  {.objectName = QStringLiteral("confluenceSection"),
-                   .fieldName = QStringLiteral("confluenceTemplateField"),
+                  {.fieldName = QStringLiteral("confluenceTemplateField"),
                    .resetName = QStringLiteral("resetConfluenceTemplateButton"),
                    .placeholders = TemplateCatalog::confluencePlaceholders(),
                    .text = context.settings.confluenceTemplate(),

@@ -33,11 +33,6 @@ QVBoxLayout* group(QVBoxLayout* parent)
     return layout;
 }
 
-QString accountFor(bool jira)
-{
-    return jira ? AppInfo::keychainAccount : AppInfo::keychainAccountConfluence;
-}
-
 // The token field's tooltip: where a scoped token for the product is made.
 QString tokenHelpText(bool jira)
 {
@@ -112,9 +107,8 @@ QString ConnectionResultLine::message() const
 
 ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
     : QWidget(parent), m_settings(context.settings), m_keyring(context.keyring), m_http(context.http),
-      m_urls(context.urls), m_host(context.host)
+      m_host(context.host)
 {
-    setObjectName(QStringLiteral("connectionSection"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(FieldStyles::connectionSpacing);
@@ -178,8 +172,8 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
     // The accent colour (the window style gives the text the same), like the General tab's example.
     link->setIcon(Icons::symbol(QStringLiteral("arrow-up-right"), palette().color(QPalette::Highlight), 14));
     link->setIconSize(QSize(14, 14));
-    connect(link, &QToolButton::clicked, this, [this] {
-        m_urls.open(
+    connect(link, &QToolButton::clicked, this, [&urls = context.urls] {
+        urls.open(
             QUrl(QStringLiteral("https://") + accountSiteHost + QStringLiteral("/manage-profile/security/api-tokens")));
     });
     stack->addWidget(link, 0, Qt::AlignLeft);
@@ -209,17 +203,16 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     QLineEdit* token = FieldStyles::lineEdit(id + QStringLiteral("TokenLineEdit"),
                                              QStringLiteral("Paste your scoped %1 token here").arg(name),
                                              name + QStringLiteral(" API token"), this);
-    (jira ? m_jiraToken : m_confluenceToken) = token;
     token->setEchoMode(QLineEdit::Password);
     token->setToolTip(tokenHelpText(jira));
     // The stored token fills the field when the keyring answers, unless the user has typed there meanwhile.
     ++m_pendingTokenReads;
-    m_keyring.loadToken(accountFor(jira), this, [this, token](const KeyringQueue::TokenRead& read) {
-        if (read.status == KeyringQueue::TokenRead::Status::found && !token->isModified())
-            token->setText(read.token);
-        --m_pendingTokenReads;
-    });
-    connect(token, &QLineEdit::returnPressed, this, [this, product] { save(product); });
+    m_keyring.loadToken(jira ? AppInfo::keychainAccount : AppInfo::keychainAccountConfluence, this,
+                        [this, token](const KeyringQueue::TokenRead& read) {
+                            if (read.status == KeyringQueue::TokenRead::Status::found && !token->isModified())
+                                token->setText(read.token);
+                            --m_pendingTokenReads;
+                        });
     section->addWidget(token);
     section->addWidget(FieldStyles::caption(
         jira ? QStringLiteral("Scoped token with the read:jira-work scope. Hover the field for instructions.")
@@ -242,16 +235,32 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
                                            QStringLiteral("Test Connection"), this);
     saveButton->setAccessibleName(QStringLiteral("Save %1 token").arg(name));
     testButton->setAccessibleName(QStringLiteral("Test %1 connection").arg(name));
-    connect(saveButton, &QPushButton::clicked, this, [this, product] { save(product); });
-    connect(testButton, &QPushButton::clicked, this, [this, product] { test(product); });
     buttons->addWidget(saveButton);
     buttons->addWidget(testButton);
     buttons->addStretch(1);
     section->addLayout(buttons);
     auto* result = new ConnectionResultLine(this);
     result->setObjectName(id + QStringLiteral("ResultLine"));
-    (jira ? m_jiraResult : m_confluenceResult) = result;
     section->addWidget(result);
+
+    // Each line of a save or a test shows on the result line.
+    const ConnectionCheck::ReportHandler show = [this, jira, result](const ConnectionCheck::Report& report) {
+        result->setResult(report.message, report.isError);
+        // The status icon's age badge follows the Jira token's date (also after a failed save).
+        if (jira && report.step == ConnectionCheck::Report::Step::save)
+            m_host.refreshTrayIcon();
+    };
+    // Saving stores the trimmed token (or removes a blank one) on the keyring queue; the result line shows the
+    // outcome when the keyring has answered.
+    auto save = [this, product, token, show] {
+        ConnectionCheck::saveToken(m_settings, m_keyring, product, token->text(), this, show);
+    };
+    connect(token, &QLineEdit::returnPressed, this, save);
+    connect(saveButton, &QPushButton::clicked, this, save);
+    // Testing saves first, then discovers the site's cloud ID and probes the token, all off the main thread.
+    connect(testButton, &QPushButton::clicked, this, [this, product, token, show] {
+        ConnectionCheck::test(m_settings, m_keyring, m_http, product, token->text(), this, show);
+    });
 }
 
 void ConnectionTab::showEvent(QShowEvent* event)
@@ -281,28 +290,4 @@ void ConnectionTab::updateTokenAgeLine()
         m_tokenAge->setPalette(palette());
         m_tokenAge->setForegroundRole(QPalette::PlaceholderText);
     }
-}
-
-ConnectionCheck::ReportHandler ConnectionTab::showReport(Product product)
-{
-    return [this, product](const ConnectionCheck::Report& report) {
-        (product == Product::jira ? m_jiraResult : m_confluenceResult)->setResult(report.message, report.isError);
-        // The status icon's age badge follows the Jira token's date (also after a failed save).
-        if (product == Product::jira && report.step == ConnectionCheck::Report::Step::save)
-            m_host.refreshTrayIcon();
-    };
-}
-
-void ConnectionTab::save(Product product)
-{
-    ConnectionCheck::saveToken(m_settings, m_keyring, product,
-                               (product == Product::jira ? m_jiraToken : m_confluenceToken)->text(), this,
-                               showReport(product));
-}
-
-void ConnectionTab::test(Product product)
-{
-    ConnectionCheck::test(m_settings, m_keyring, m_http, product,
-                          (product == Product::jira ? m_jiraToken : m_confluenceToken)->text(), this,
-                          showReport(product));
 }

@@ -6,14 +6,12 @@
 #include <QWidget>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class HttpClient;
 class KeyringQueue;
 class PreferencesHost;
 class Settings;
-class UrlOpener;
 struct PreferencesContext;
 
 // The status line under a token's buttons: a green check or an orange warning symbol and a message that wraps
@@ -57,24 +55,11 @@ private:
 
     void addTokenSection(Product product, QVBoxLayout* stack);
     void updateTokenAgeLine();
-    /// Shows each line of a save or test on the product's result line.
-    ConnectionCheck::ReportHandler showReport(Product product);
-    /// Stores the trimmed token from its field (or removes it when blank) on the keyring queue; the result
-    /// line shows the outcome when the keyring has answered.
-    void save(Product product);
-    /// Saves first, then discovers the site's cloud ID and probes the token, all off the main thread
-    /// (ConnectionCheck::test); the result line shows each step.
-    void test(Product product);
 
     Settings& m_settings;
     KeyringQueue& m_keyring;
     HttpClient& m_http;
-    UrlOpener& m_urls;
     PreferencesHost& m_host;
-    QLineEdit* m_jiraToken = nullptr;
     QLabel* m_tokenAge = nullptr;
-    ConnectionResultLine* m_jiraResult = nullptr;
-    QLineEdit* m_confluenceToken = nullptr;
-    ConnectionResultLine* m_confluenceResult = nullptr;
     int m_pendingTokenReads = 0;
 };

@@ -26,6 +26,16 @@ QLineEdit* emojiField(const QString& objectName, const QString& placeholder, con
     edit->setFont(FieldStyles::emojiFont(FieldStyles::fieldScale));
     return edit;
 }
+
+QToolButton* pickerButton(QWidget* parent)
+{
+    auto* button =
+        FieldStyles::borderlessButton(QStringLiteral("emojiPickerButton"), QStringLiteral("Emoji picker"), parent);
+    button->setIcon(
+        Icons::symbol(QStringLiteral("face-smiling"), parent->palette().color(QPalette::PlaceholderText), symbolSize));
+    button->setToolTip(QStringLiteral("Open the emoji picker. Ctrl+. also works when the field is focused."));
+    return button;
+}
 } // namespace
 
 EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings)
@@ -52,11 +62,10 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
                           &Settings::commentEmojiChanged);
     commentRow->addWidget(m_commentEmoji);
     commentLabel->setBuddy(m_commentEmoji);
-    auto* commentPicker = pickerButton(this);
-    m_commentPicker = commentPicker;
-    commentPicker->setObjectName(QStringLiteral("commentEmojiPickerButton"));
-    connect(commentPicker, &QToolButton::clicked, this, [this] { openEmojiPicker(QUuid()); });
-    commentRow->addWidget(commentPicker);
+    m_commentPicker = pickerButton(this);
+    m_commentPicker->setObjectName(QStringLiteral("commentEmojiPickerButton"));
+    connect(m_commentPicker, &QToolButton::clicked, this, [this] { openEmojiPicker(QUuid()); });
+    commentRow->addWidget(m_commentPicker);
     // Keeps the comment row's columns in line with the rows below, which end in a remove button.
     auto* alignment = FieldStyles::borderlessButton(QStringLiteral("commentRowSpacer"), QString(), this);
     alignment->setIcon(Icons::symbol(QStringLiteral("minus-circle"), Qt::transparent, symbolSize));
@@ -75,8 +84,8 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     stack->addLayout(m_rowsLayout);
 
     auto* bottom = new QHBoxLayout;
-    auto* add = FieldStyles::borderlessButton(QStringLiteral("addEmojiTypeButton"), QStringLiteral("Add type"), this);
-    m_addButton = add;
+    auto* add = m_addButton =
+        FieldStyles::borderlessButton(QStringLiteral("addEmojiTypeButton"), QStringLiteral("Add type"), this);
     add->setText(QStringLiteral("Add type"));
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     add->setIcon(Icons::symbol(QStringLiteral("plus-circle"), palette().color(QPalette::ButtonText), symbolSize));
@@ -101,16 +110,6 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     rebuildRows();
 }
 
-QToolButton* EmojiTable::pickerButton(QWidget* parent)
-{
-    auto* button =
-        FieldStyles::borderlessButton(QStringLiteral("emojiPickerButton"), QStringLiteral("Emoji picker"), parent);
-    button->setIcon(
-        Icons::symbol(QStringLiteral("face-smiling"), palette().color(QPalette::PlaceholderText), symbolSize));
-    button->setToolTip(QStringLiteral("Open the emoji picker. Ctrl+. also works when the field is focused."));
-    return button;
-}
-
 EmojiTable::Row EmojiTable::makeRow(const QUuid& id)
 {
     Row row;
@@ -128,10 +127,9 @@ EmojiTable::Row EmojiTable::makeRow(const QUuid& id)
         emojiField(QStringLiteral("emojiLineEdit"), QStringLiteral("\U0001F41B"), QStringLiteral("Emoji"), row.widget);
     layout->addWidget(row.emoji);
 
-    auto* picker = pickerButton(row.widget);
-    row.picker = picker;
-    connect(picker, &QToolButton::clicked, this, [this, id] { openEmojiPicker(id); });
-    layout->addWidget(picker);
+    row.picker = pickerButton(row.widget);
+    connect(row.picker, &QToolButton::clicked, this, [this, id] { openEmojiPicker(id); });
+    layout->addWidget(row.picker);
 
     auto* remove =
         FieldStyles::borderlessButton(QStringLiteral("removeEmojiTypeButton"), QStringLiteral("Remove"), row.widget);

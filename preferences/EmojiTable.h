@@ -34,7 +34,6 @@ private:
     void syncFromSettings();
     void rebuildRows();
     Row makeRow(const QUuid& id);
-    QToolButton* pickerButton(QWidget* parent);
     void editRow(const QUuid& id, const QString& type, const QString& emoji);
 
     Settings& m_settings;

@@ -3,6 +3,7 @@
 
 #include "core/Settings.h"
 #include "preferences/ExampleLabel.h"
+#include "preferences/SegmentedControl.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -45,6 +46,25 @@ QFont scaled(QFont font, qreal scale)
     else if (font.pixelSize() > 0)
         font.setPixelSize(qRound(font.pixelSize() * scale));
     return font;
+}
+// The caption text as rich text (HTML-escaped, backtick spans as code).
+QString captionHtml(const QString& text)
+{
+    QString html;
+    const QStringList parts = text.split(QLatin1Char('`'));
+    const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString escaped = parts.at(i).toHtmlEscaped();
+        // Odd pieces sat between backticks; an unmatched final backtick leaves its tail as plain text.
+        if (i % 2 == 1 && i + 1 < parts.size()) {
+            html += QStringLiteral("<code style=\"font-family: '%1';\">%2</code>").arg(family, escaped);
+        } else {
+            if (i % 2 == 1)
+                html += QStringLiteral("`");
+            html += escaped;
+        }
+    }
+    return html;
 }
 } // namespace
 
@@ -102,25 +122,6 @@ QLabel* fieldLabel(const QString& text, QWidget* parent)
     label->setFont(uiFont(labelScale, QFont::Medium));
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QString captionHtml(const QString& text)
-{
-    QString html;
-    const QStringList parts = text.split(QLatin1Char('`'));
-    const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toHtmlEscaped();
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString escaped = parts.at(i).toHtmlEscaped();
-        // Odd pieces sat between backticks; an unmatched final backtick leaves its tail as plain text.
-        if (i % 2 == 1 && i + 1 < parts.size()) {
-            html += QStringLiteral("<code style=\"font-family: '%1';\">%2</code>").arg(family, escaped);
-        } else {
-            if (i % 2 == 1)
-                html += QStringLiteral("`");
-            html += escaped;
-        }
-    }
-    return html;
 }
 
 QLabel* caption(const QString& text, QWidget* parent)
@@ -225,6 +226,26 @@ void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() co
         if (edit->text() != value)
             edit->setText(value);
     });
+}
+
+QWidget* formatPicker(const QString& objectName, const QString& accessibleName, const QList<PasteFormat>& formats,
+                      Settings& settings, PasteFormat (Settings::*get)() const, void (Settings::*set)(PasteFormat),
+                      void (Settings::*changed)(), QWidget* parent)
+{
+    QStringList names;
+    for (PasteFormat format : formats)
+        names.append(PasteFormats::displayName(format));
+    auto* picker = new SegmentedControl(names, parent);
+    picker->setObjectName(objectName);
+    picker->setAccessibleName(accessibleName);
+    auto select = [picker, formats, &settings, get] {
+        picker->setCurrentIndex(static_cast<int>(formats.indexOf((settings.*get)())));
+    };
+    select();
+    QObject::connect(picker, &SegmentedControl::activated, &settings,
+                     [&settings, set, formats](int index) { (settings.*set)(formats.at(index)); });
+    QObject::connect(&settings, changed, picker, select);
+    return picker;
 }
 
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool prominent)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/PasteFormat.h"
 #include "enrichment/StyleMarkers.h"
 
 #include <QColor>
@@ -66,8 +67,6 @@ QLabel* fieldLabel(const QString& text, QWidget* parent = nullptr);
 /// Caption under a control: secondary colour, wrapping. Spans between backticks show in a monospaced code
 /// style without the backticks.
 QLabel* caption(const QString& text, QWidget* parent = nullptr);
-/// The caption text as rich text (HTML-escaped, backtick spans as code).
-QString captionHtml(const QString& text);
 /// A section of a tab: its header above body, sectionSpacing apart.
 QWidget* section(const QString& title, QLayout* body, QWidget* parent);
 /// A live example beside its caption ("Example:", "Link:"), the caption at the top left in its natural width.
@@ -91,6 +90,11 @@ QLineEdit* lineEdit(const QString& objectName, const QString& placeholder, const
 /// Binds a field both ways to a Settings text: edits write through at once, outside changes show up.
 void bindText(QLineEdit* edit, Settings& settings, QString (Settings::*get)() const,
               void (Settings::*set)(const QString&), void (Settings::*changed)());
+/// A picker of formats bound both ways to a Settings format: a pick writes through at once, outside changes
+/// move the selection.
+QWidget* formatPicker(const QString& objectName, const QString& accessibleName, const QList<PasteFormat>& formats,
+                      Settings& settings, PasteFormat (Settings::*get)() const, void (Settings::*set)(PasteFormat),
+                      void (Settings::*changed)(), QWidget* parent);
 /// A push button of the window's style; a prominent one is filled with the accent colour. Return in a
 /// field of the same tab belongs to that field, so no button is an automatic default.
 QPushButton* button(const QString& objectName, const QString& text, QWidget* parent, bool prominent = false);

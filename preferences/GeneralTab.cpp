@@ -11,7 +11,6 @@
 #include "preferences/HotkeyRecorder.h"
 #include "preferences/JiraPreviewState.h"
 #include "preferences/PreferencesContext.h"
-#include "preferences/SegmentedControl.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -44,17 +43,15 @@ QCheckBox* makeSwitch(const QString& objectName, const QString& text, QWidget* p
 
 GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
     : QWidget(parent), m_settings(context.settings), m_host(context.host), m_loginItem(context.loginItem),
-      m_preview(preview), m_desktopBindingCommand(context.desktopBindingCommand),
-      m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
+      m_preview(preview), m_primaryRecorder(new HotkeyRecorder(this)), m_secondaryRecorder(new HotkeyRecorder(this))
 {
-    setObjectName(QStringLiteral("generalSection"));
     if (LoginItemAccess* loginItem = m_loginItem)
         m_launchAtLogin = loginItem->isEnabled();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(FieldStyles::generalSpacing);
-    layout->addWidget(buildHotkeySection());
+    layout->addWidget(buildHotkeySection(context.desktopBindingCommand));
     layout->addWidget(buildStartupSection());
     layout->addWidget(buildOutputSection());
 
@@ -64,10 +61,6 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
     for (auto signal : {&Settings::pasteFormatChanged, &Settings::displayTemplateChanged, &Settings::baseURLChanged,
                         &Settings::typeEmojiMappingsChanged, &Settings::commentEmojiChanged})
         connect(&settings, signal, this, &GeneralTab::refreshExample);
-    connect(&settings, &Settings::pasteFormatChanged, this, [this] {
-        m_formatPicker->setCurrentIndex(
-            static_cast<int>(PasteFormats::linkFormats().indexOf(m_settings.pasteFormat())));
-    });
     connect(&settings, &Settings::restoreClipboardAfterPasteChanged, this,
             [this] { m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste()); });
 
@@ -92,7 +85,7 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
     refreshExample();
 }
 
-QWidget* GeneralTab::buildHotkeySection()
+QWidget* GeneralTab::buildHotkeySection(const QString& desktopBindingCommand)
 {
     auto* rows = new QVBoxLayout;
     rows->setSpacing(FieldStyles::sectionSpacing);
@@ -133,11 +126,11 @@ QWidget* GeneralTab::buildHotkeySection()
         QStringLiteral("Both shortcuts fire the same Enrich action. Pick combos that nothing else on your desktop "
                        "uses \u2014 global hotkeys are exclusive."),
         this));
-    if (!m_desktopBindingCommand.isEmpty()) {
+    if (!desktopBindingCommand.isEmpty()) {
         auto* binding = FieldStyles::caption(
             QStringLiteral("This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
                            "shortcut to the command ") +
-                m_desktopBindingCommand + QLatin1Char('.'),
+                desktopBindingCommand + QLatin1Char('.'),
             this);
         binding->setObjectName(QStringLiteral("desktopBindingLabel"));
         binding->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -145,14 +138,14 @@ QWidget* GeneralTab::buildHotkeySection()
     }
 
     // Only one recording at a time; a second click on the same button cancels.
-    connect(m_primaryButton, &QPushButton::clicked, this, [this] {
-        m_secondaryRecorder->setActive(false);
-        m_primaryRecorder->setActive(!m_primaryRecorder->isActive());
-    });
-    connect(m_secondaryButton, &QPushButton::clicked, this, [this] {
-        m_primaryRecorder->setActive(false);
-        m_secondaryRecorder->setActive(!m_secondaryRecorder->isActive());
-    });
+    auto toggles = [this](QPushButton* button, HotkeyRecorder* recorder, HotkeyRecorder* other) {
+        connect(button, &QPushButton::clicked, this, [recorder, other] {
+            other->setActive(false);
+            recorder->setActive(!recorder->isActive());
+        });
+    };
+    toggles(m_primaryButton, m_primaryRecorder, m_secondaryRecorder);
+    toggles(m_secondaryButton, m_secondaryRecorder, m_primaryRecorder);
     connect(reset, &QPushButton::clicked, this, [this] {
         m_settings.setHotkey(Settings::defaultHotkey);
         m_host.reinstallHotkey();
@@ -183,16 +176,11 @@ QWidget* GeneralTab::buildOutputSection()
     layout->setSpacing(FieldStyles::groupSpacing);
     layout->addWidget(FieldStyles::fieldLabel(QStringLiteral("Paste format"), this));
 
-    QStringList names;
-    for (PasteFormat format : PasteFormats::linkFormats())
-        names.append(PasteFormats::displayName(format));
-    m_formatPicker = new SegmentedControl(names, this);
-    m_formatPicker->setObjectName(QStringLiteral("pasteFormatSegmentedControl"));
-    m_formatPicker->setAccessibleName(QStringLiteral("Paste format"));
-    m_formatPicker->setCurrentIndex(static_cast<int>(PasteFormats::linkFormats().indexOf(m_settings.pasteFormat())));
-    connect(m_formatPicker, &SegmentedControl::activated, this,
-            [this](int index) { m_settings.setPasteFormat(PasteFormats::linkFormats().at(index)); });
-    layout->addWidget(m_formatPicker, 0, Qt::AlignLeft);
+    layout->addWidget(FieldStyles::formatPicker(QStringLiteral("pasteFormatSegmentedControl"),
+                                                QStringLiteral("Paste format"), PasteFormats::linkFormats(), m_settings,
+                                                &Settings::pasteFormat, &Settings::setPasteFormat,
+                                                &Settings::pasteFormatChanged, this),
+                      0, Qt::AlignLeft);
 
     layout->addWidget(FieldStyles::caption(
         QStringLiteral("Rich Link works in Slack/Mail. Markdown for GitHub/Notion. Plain for terminals. Applies to "

@@ -12,7 +12,6 @@ struct PreferencesContext;
 class HotkeyRecorder;
 class QCheckBox;
 class QPushButton;
-class SegmentedControl;
 
 // Settings that apply to every kind of link: the two global hotkeys (recorded by pressing them), launch
 // at login, the output format with a live example, and whether the user's clipboard comes back after a
@@ -34,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget* buildHotkeySection();
+    QWidget* buildHotkeySection(const QString& desktopBindingCommand);
     QWidget* buildStartupSection();
     QWidget* buildOutputSection();
 
@@ -47,14 +46,12 @@ private:
     PreferencesHost& m_host;
     LoginItemAccess* m_loginItem;
     JiraPreviewState& m_preview;
-    QString m_desktopBindingCommand;
     HotkeyRecorder* m_primaryRecorder;
     HotkeyRecorder* m_secondaryRecorder;
     QPushButton* m_primaryButton = nullptr;
     QPushButton* m_secondaryButton = nullptr;
     QPushButton* m_clearButton = nullptr;
     QCheckBox* m_launchSwitch = nullptr;
-    SegmentedControl* m_formatPicker = nullptr;
     ExampleLabel* m_example = nullptr;
     QCheckBox* m_restoreSwitch = nullptr;
     bool m_launchAtLogin = false;

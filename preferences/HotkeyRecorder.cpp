@@ -21,11 +21,6 @@ bool isModifierKey(int key)
 
 HotkeyRecorder::HotkeyRecorder(QObject* parent) : QObject(parent) {}
 
-HotkeyRecorder::~HotkeyRecorder()
-{
-    stopMonitoring();
-}
-
 void HotkeyRecorder::setActive(bool active)
 {
     if (m_active == active)
@@ -45,22 +40,15 @@ void HotkeyRecorder::setAttached(bool attached)
 
 void HotkeyRecorder::update()
 {
-    // Remove before adding, so there is never more than one watcher.
-    stopMonitoring();
+    // Remove before adding, so there is never more than one watcher. A destroyed recorder drops out of
+    // the application's filters by itself.
     auto* app = QCoreApplication::instance();
-    if (m_active && m_attached && app) {
-        app->installEventFilter(this);
-        m_monitoring = true;
-    }
-}
-
-void HotkeyRecorder::stopMonitoring()
-{
-    if (!m_monitoring)
+    if (!app)
         return;
-    if (auto* app = QCoreApplication::instance())
-        app->removeEventFilter(this);
-    m_monitoring = false;
+    app->removeEventFilter(this);
+    m_monitoring = m_active && m_attached;
+    if (m_monitoring)
+        app->installEventFilter(this);
 }
 
 bool HotkeyRecorder::eventFilter(QObject* watched, QEvent* event)

@@ -17,7 +17,6 @@ class HotkeyRecorder final : public QObject {
     Q_OBJECT
 public:
     explicit HotkeyRecorder(QObject* parent = nullptr);
-    ~HotkeyRecorder() override;
 
     bool isActive() const { return m_active; }
     /// Starts or stops recording.
@@ -37,7 +36,6 @@ protected:
 
 private:
     void update();
-    void stopMonitoring();
 
     bool m_active = false;
     bool m_attached = true;

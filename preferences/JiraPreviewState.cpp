@@ -8,10 +8,8 @@
 
 namespace {
 // The built-in sample ticket, and the site shown where none is configured (also the site field's placeholder).
-const QString sampleKey = QStringLiteral("AB-12");
-const QString sampleType = QStringLiteral("Bug");
-const QString sampleSummary = QStringLiteral("Fix login crash");
-const QString sampleStatus = QStringLiteral("In Progress");
+const PreviewTicket sampleTicket{QStringLiteral("AB-12"), QStringLiteral("Bug"), QStringLiteral("Fix login crash"),
+                                 QStringLiteral("In Progress")};
 const QString sampleCommentText = QStringLiteral("Looks like the token refresh races on cold start");
 const QString sampleCommentAuthor = QStringLiteral("Alice");
 const QString exampleSiteURL = QStringLiteral("https://your-team.atlassian.net");
@@ -37,21 +35,17 @@ void JiraPreviewState::setSampleShowsComment(bool showsComment)
 
 QString JiraPreviewState::rendered() const
 {
-    const QString templ = m_settings.displayTemplate();
-    if (m_previewTicket) {
-        return Enrichment::renderTemplate(m_settings, templ, m_previewTicket->key, m_previewTicket->type,
-                                          m_previewTicket->summary, m_previewTicket->status, false, std::nullopt,
-                                          std::nullopt);
-    }
-    const bool comment = m_sampleShowsComment;
-    return Enrichment::renderTemplate(m_settings, templ, sampleKey, sampleType, sampleSummary, sampleStatus, comment,
+    const PreviewTicket& ticket = m_previewTicket ? *m_previewTicket : sampleTicket;
+    const bool comment = !m_previewTicket && m_sampleShowsComment;
+    return Enrichment::renderTemplate(m_settings, m_settings.displayTemplate(), ticket.key, ticket.type, ticket.summary,
+                                      ticket.status, comment,
                                       comment ? std::optional<QString>(sampleCommentText) : std::nullopt,
                                       comment ? std::optional<QString>(sampleCommentAuthor) : std::nullopt);
 }
 
 QString JiraPreviewState::previewURL() const
 {
-    const QString key = m_previewTicket ? m_previewTicket->key : sampleKey;
+    const QString key = m_previewTicket ? m_previewTicket->key : sampleTicket.key;
     // Only spaces and tabs are trimmed here; a stray line break stays visible in the example.
     static const QRegularExpression outerBlanks(QStringLiteral("^[ \\t]+|[ \\t]+\\z"));
     QString site = m_settings.baseURL().remove(outerBlanks);

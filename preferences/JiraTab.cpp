@@ -24,8 +24,7 @@
 
 JiraTab::JiraTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
     : TemplateTab(context,
-                  {.objectName = QStringLiteral("jiraSection"),
-                   .fieldName = QStringLiteral("displayTemplateField"),
+                  {.fieldName = QStringLiteral("displayTemplateField"),
                    .resetName = QStringLiteral("resetDisplayTemplateButton"),
                    .placeholders = TemplateCatalog::placeholders(),
                    .text = context.settings.displayTemplate(),
@@ -69,8 +68,7 @@ JiraTab::JiraTab(const PreferencesContext& context, JiraPreviewState& preview, Q
     m_input->setFixedWidth(110);
     m_fetchRow->addStretch(1);
 
-    m_emojiTable = new EmojiTable(m_settings, this);
-    m_stack->addWidget(m_emojiTable);
+    m_stack->addWidget(new EmojiTable(m_settings, this));
 
     connect(&m_settings, &Settings::displayTemplateChanged, this, [this] {
         m_templateField->setTemplateText(m_settings.displayTemplate());

@@ -3,7 +3,6 @@
 
 #include "preferences/TemplateTab.h"
 
-class EmojiTable;
 class JiraPreviewState;
 class SegmentedControl;
 
@@ -25,6 +24,5 @@ private:
 
     JiraPreviewState& m_preview;
     SegmentedControl* m_sampleKind = nullptr;
-    EmojiTable* m_emojiTable = nullptr;
     int m_fieldDragStart = minimumFieldHeight;
 };

@@ -163,8 +163,7 @@ PreferencesView::PreferencesView(const PreferencesContext& context, QWidget* par
         pageLayout->setContentsMargins(margin, margin, margin, margin);
         pageLayout->setSpacing(0);
         QWidget* content = createTab(tab, context, *m_jiraPreview, page);
-        if (content->objectName().isEmpty())
-            content->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Section"));
+        content->setObjectName(PreferencesTabs::identifier(tab) + QStringLiteral("Section"));
         content->setAccessibleName(PreferencesTabs::title(tab));
         pageLayout->addWidget(content);
         pageLayout->addStretch(1);

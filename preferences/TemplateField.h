@@ -27,7 +27,6 @@ public:
 
     /// What the "{" list offers (one of the TemplateCatalog lists).
     void setPlaceholders(const QList<TemplatePlaceholder>& placeholders);
-    const QList<TemplatePlaceholder>& placeholders() const { return m_placeholders; }
 
     /// Shows text set from outside (a Reset button, the stored setting); the caret moves to the end.
     /// Does nothing when the field already shows exactly this text.

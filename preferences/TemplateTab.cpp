@@ -20,7 +20,6 @@
 TemplateTab::TemplateTab(const PreferencesContext& context, const EditorSetup& setup, QWidget* parent)
     : QWidget(parent), m_settings(context.settings), m_keyring(context.keyring), m_http(context.http)
 {
-    setObjectName(setup.objectName);
     m_stack = new QVBoxLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(FieldStyles::templateSpacing);
@@ -45,7 +44,11 @@ TemplateTab::TemplateTab(const PreferencesContext& context, const EditorSetup& s
     group->addWidget(ChipButton::row(setup.placeholders, m_templateField, this));
     group->addWidget(FieldStyles::caption(setup.caption, this));
     m_stack->addLayout(group);
-    connect(m_templateField, &TemplateField::contentHeightReported, this, &TemplateTab::onContentHeight);
+    connect(m_templateField, &TemplateField::contentHeightReported, this, [this](int height) {
+        // The field grows to fit what is typed but never shrinks by itself; a drag in progress has the say.
+        if (!m_isResizingField && height > m_fieldHeight)
+            setFieldHeight(height);
+    });
 }
 
 void TemplateTab::addPreviewHeader(const QString& sourceName)
@@ -105,14 +108,6 @@ void TemplateTab::addPreviewBody(const FetchSetup& setup)
     m_previewError->setPalette(palette);
     m_previewError->setVisible(false);
     m_previewGroup->addWidget(m_previewError);
-}
-
-void TemplateTab::onContentHeight(int height)
-{
-    // The field grows to fit what is typed but never shrinks by itself; a drag in progress has the say.
-    if (m_isResizingField || height <= m_fieldHeight)
-        return;
-    setFieldHeight(height);
 }
 
 void TemplateTab::setFieldHeight(int height)

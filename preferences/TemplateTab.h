@@ -35,7 +35,6 @@ public:
 
 protected:
     struct EditorSetup {
-        QString objectName;
         QString fieldName;
         QString resetName;
         QList<TemplatePlaceholder> placeholders;
@@ -96,7 +95,4 @@ protected:
     int m_fieldHeight = minimumFieldHeight;
     bool m_isResizingField = false;
     bool m_isFetching = false;
-
-private:
-    void onContentHeight(int height);
 };

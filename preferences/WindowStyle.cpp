@@ -45,18 +45,10 @@ WindowStyle::WindowStyle(QWidget* root) : QObject(root), m_root(root) {}
 
 bool WindowStyle::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_root) {
-        switch (event->type()) {
-        case QEvent::ApplicationPaletteChange:
-        case QEvent::ApplicationFontChange:
-        case QEvent::PaletteChange:
-        case QEvent::FontChange:
-            apply();
-            break;
-        default:
-            break;
-        }
-    }
+    const QEvent::Type type = event->type();
+    if (watched == m_root && (type == QEvent::ApplicationPaletteChange || type == QEvent::ApplicationFontChange ||
+                              type == QEvent::PaletteChange || type == QEvent::FontChange))
+        apply();
     return QObject::eventFilter(watched, event);
 }
 

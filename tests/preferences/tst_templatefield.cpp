@@ -190,6 +190,24 @@ private Q_SLOTS:
         QCOMPARE(m_field->toPlainText(), u"{type}{"_s);
     }
 
+    void keysSentToThePopupItselfWorkTheList()
+    {
+        QTest::keyClick(m_field, '{');
+        AutocompleteList* list = m_field->popup();
+        QVERIFY(list);
+        // The same keys as in the list: the arrows move, Return chooses, Escape closes and leaves the brace.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(m_field->toPlainText(), u"{type}"_s);
+        QVERIFY(!m_field->popup());
+        QTest::keyClick(m_field, '{');
+        QVERIFY(m_field->popup());
+        QTest::keyClick(m_field->popup(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_field->popup());
+        QCOMPARE(m_field->toPlainText(), u"{type}{"_s);
+    }
+
     void keysTypedIntoTheListReachTheField()
     {
         QTest::keyClick(m_field, '{');
