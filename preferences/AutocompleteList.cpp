@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -112,7 +113,13 @@ bool AutocompleteList::eventFilter(QObject* watched, QEvent* event)
 
 void AutocompleteList::keyPressEvent(QKeyEvent* event)
 {
-    // Keys sent to the popup itself go the same way as those the list receives.
+    // Keys sent to the popup itself go the same way as those the list receives. A key the list gives back
+    // (an arrow at either end) comes here as the list's parent, and stops here.
+    if (m_forwarding) {
+        event->accept();
+        return;
+    }
+    const QScopedValueRollback forwarding(m_forwarding, true);
     QCoreApplication::sendEvent(m_list, event);
 }
 

@@ -46,4 +46,6 @@ private:
     QList<TemplatePlaceholder> m_placeholders;
     QWidget* m_keyTarget;
     QTreeWidget* m_list;
+    // Set while a key sent to the popup is with the list, which hands back what it does not use.
+    bool m_forwarding = false;
 };

@@ -208,6 +208,27 @@ private Q_SLOTS:
         QCOMPARE(m_field->toPlainText(), u"{type}{"_s);
     }
 
+    void arrowsStopAtTheEndsOfTheList()
+    {
+        QTest::keyClick(m_field, '{');
+        AutocompleteList* list = m_field->popup();
+        QVERIFY(list);
+        // At either end the list does not move and gives the key back: that must end there, not bounce
+        // between the list and its popup.
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentRow(), 0);
+        const int last = list->list()->topLevelItemCount() - 1;
+        QVERIFY(last > 0);
+        for (int i = 0; i < last; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), last);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_PageDown);
+        QCOMPARE(list->currentRow(), last);
+        QVERIFY(m_field->popup());
+    }
+
     void keysTypedIntoTheListReachTheField()
     {
         QTest::keyClick(m_field, '{');
