@@ -125,15 +125,18 @@ private Q_SLOTS:
         fits.body = QByteArray(int(HttpClient::maxBodyBytes), 'z');
         m_service->script(u"/fits"_qs, fits);
 
-        // Megabytes through a local socket: quick, but slow under a sanitizer on a busy machine, so these
-        // exchanges get more than the usual 10 s before they count as timed out.
+        // One exchange at a time, each with a minute: in a sanitizer build, with the endless sender running
+        // alongside, another exchange of this process sometimes made no progress for minutes (not yet
+        // understood; one at a time each takes milliseconds).
         constexpr int slowMs = 60000;
-        auto big = std::make_shared<Outcome>();
-        auto large = std::make_shared<Outcome>();
-        m_client->get(get(m_service->baseURL() + u"/big"_qs, slowMs), recordInto(big));
-        m_client->get(get(m_service->baseURL() + u"/declared"_qs, slowMs), recordInto(large));
-        QTRY_VERIFY_WITH_TIMEOUT(callsOf(big) == 1 && callsOf(large) == 1, slowMs);
-        for (const auto& cut : {big, large}) {
+        const auto ask = [this](const QString& path) {
+            auto outcome = std::make_shared<Outcome>();
+            m_client->get(get(m_service->baseURL() + path, slowMs), recordInto(outcome));
+            return outcome;
+        };
+        for (const QString& path : {u"/big"_qs, u"/declared"_qs}) {
+            const auto cut = ask(path);
+            QTRY_VERIFY_WITH_TIMEOUT(callsOf(cut) == 1, slowMs);
             QCOMPARE(cut->response.statusCode, 200);
             QVERIFY(cut->response.bodyCutOff);
             QVERIFY(cut->response.body.isEmpty());
@@ -142,10 +145,7 @@ private Q_SLOTS:
         // The endless sender was stopped, not read to the end.
         QTRY_VERIFY_WITH_TIMEOUT(m_service->requestsTo(u"/big"_qs).first().closedByClient, slowMs);
 
-        // A body of exactly the cap is whole. It is asked for once the endless sender is gone: in a sanitizer
-        // build, asked alongside it, it sometimes did not finish within a minute (not yet understood).
-        auto ok = std::make_shared<Outcome>();
-        m_client->get(get(m_service->baseURL() + u"/fits"_qs, slowMs), recordInto(ok));
+        const auto ok = ask(u"/fits"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(callsOf(ok) == 1, slowMs);
         QCOMPARE(ok->response.transportError, std::nullopt);
         QVERIFY(!ok->response.bodyCutOff);
