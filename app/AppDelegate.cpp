@@ -90,9 +90,10 @@ void AppDelegate::start()
         missingCredentials();
         return;
     }
-    // The keyring answers later; one that is locked is not a missing token, so it opens nothing.
-    m_keyring.loadToken(AppInfo::keychainAccount, this, [missingCredentials](const KeyringQueue::TokenRead& read) {
-        if (read.status == KeyringQueue::TokenRead::Status::notStored)
+    // The keyring answers later; one that is locked is not a missing token, so it opens nothing. Only whether
+    // a token is there is asked: nothing is unlocked or read before the first press needs it.
+    m_keyring.checkToken(AppInfo::keychainAccount, this, [missingCredentials](KeyringQueue::TokenRead::Status status) {
+        if (status == KeyringQueue::TokenRead::Status::notStored)
             missingCredentials();
     });
 }

@@ -1,7 +1,7 @@
 # The Debian package, built by scripts/package: `cpack -G DEB` over a release build installed under /usr.
 # Dependencies on shared libraries come from dpkg-shlibdeps; what Orvalin loads at run time (the X11 platform
-# plugin, the Secret Service library QtKeychain opens, the crypto library of the keyring's transfer session) is
-# named here.
+# plugin, the SVG image plugin the Preferences icons are drawn with, the Secret Service library QtKeychain opens,
+# the crypto library of the keyring's transfer session) is named here.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "orvalin")
 set(CPACK_PACKAGE_VENDOR "The Orvalin developers")
@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvalin.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libsecret-1-0, libssl3")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libsecret-1-0, libssl3")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdotool, fonts-noto-color-emoji, gnome-keyring | kwalletmanager, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")

@@ -98,6 +98,25 @@ void KeyringQueue::loadToken(const QString& account, QObject* context, std::func
         TokenRead{}, std::move(done));
 }
 
+void KeyringQueue::checkToken(const QString& account, QObject* context, std::function<void(TokenRead::Status)> done)
+{
+    SecretStore* store = &m_store;
+    enqueue<TokenRead::Status>(
+        context,
+        [store, account] {
+            switch (store->stored(AppInfo::keychainService, account)) {
+            case SecretRead::Status::found:
+                return TokenRead::Status::found;
+            case SecretRead::Status::notStored:
+                return TokenRead::Status::notStored;
+            case SecretRead::Status::unavailable:
+                break;
+            }
+            return TokenRead::Status::unavailable;
+        },
+        TokenRead::Status::unavailable, std::move(done));
+}
+
 void KeyringQueue::saveToken(const QString& token, const QString& account, QObject* context,
                              std::function<void(bool)> done)
 {

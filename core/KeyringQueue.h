@@ -41,6 +41,9 @@ public:
 
     /// Reads the token for account; done runs once on context's thread (dropped if context is gone first).
     void loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done);
+    /// Whether a token is stored for account, without reading it or asking to unlock the keyring: found,
+    /// notStored, or unavailable when the keyring does not answer. done runs once on context's thread.
+    void checkToken(const QString& account, QObject* context, std::function<void(TokenRead::Status)> done);
     /// Stores the token exactly as given, replacing any previous one; done gets true when it was stored.
     void saveToken(const QString& token, const QString& account, QObject* context, std::function<void(bool)> done);
     /// Removes the token if there is one; done runs once it is gone (or failed).

@@ -29,4 +29,10 @@ public:
     virtual SecretRead read(const QString& service, const QString& account) = 0;
     /// Removes the secret if there is one; failures are ignored.
     virtual void remove(const QString& service, const QString& account) = 0;
+    /// Whether a secret is stored for (service, account), without its value (secret stays empty). A keyring
+    /// that can tell without unlocking or reading anything says so; by default the secret is read.
+    virtual SecretRead::Status stored(const QString& service, const QString& account)
+    {
+        return read(service, account).status;
+    }
 };

@@ -1,27 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/Icons.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
+#include <QImageReader>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 namespace {
+// Drawn by Qt's SVG image plugin, so that the SVG library is loaded when a window first shows an icon, not at
+// every start of a program that mostly sits in the tray.
 QIcon rendered(const QByteArray& svg, int size)
 {
-    QSvgRenderer renderer(svg);
     QIcon icon;
-    if (!renderer.isValid())
-        return icon;
     const qreal screenRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     for (const qreal ratio : {1.0, 2.0, screenRatio}) {
-        QPixmap pixmap(QSize(size, size) * ratio);
+        QBuffer buffer;
+        buffer.setData(svg);
+        QImageReader reader(&buffer, QByteArrayLiteral("svg"));
+        reader.setScaledSize(QSize(size, size) * ratio);
+        QPixmap pixmap = QPixmap::fromImage(reader.read());
+        if (pixmap.isNull())
+            return QIcon();
         pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter, QRectF(0, 0, size, size));
-        painter.end();
         // The same drawing when selected or active: the style's tint would wash out a coloured tile.
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected})
             icon.addPixmap(pixmap, mode);

@@ -109,3 +109,8 @@ void DesktopSecretStore::remove(const QString& service, const QString& account)
 {
     return store().remove(service, account);
 }
+
+SecretRead::Status DesktopSecretStore::stored(const QString& service, const QString& account)
+{
+    return store().stored(service, account);
+}

@@ -24,6 +24,7 @@ public:
     bool write(const QString& service, const QString& account, const QByteArray& secret) override;
     SecretRead read(const QString& service, const QString& account) override;
     void remove(const QString& service, const QString& account) override;
+    SecretRead::Status stored(const QString& service, const QString& account) override;
 
     enum class Route { undecided, secretService, keychain };
     /// The keyring the environment points to, as QtKeychain would choose it; undecided when no keyring is

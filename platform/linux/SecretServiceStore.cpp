@@ -389,6 +389,17 @@ SecretServiceStore::Outcome SecretServiceStore::writeLocked(const QString& servi
     return created ? Outcome::done : Outcome::failed;
 }
 
+SecretRead::Status SecretServiceStore::stored(const QString& service, const QString& account)
+{
+    QMutexLocker lock(&m_mutex);
+    // Every type at once, as for removal: any item of the account's is a stored token.
+    const Search found = search(itemAttributes(service, account), QDeadlineTimer(m_deadline));
+    if (!found.answered)
+        return SecretRead::Status::unavailable;
+    return found.unlocked.isEmpty() && found.locked.isEmpty() ? SecretRead::Status::notStored
+                                                              : SecretRead::Status::found;
+}
+
 void SecretServiceStore::remove(const QString& service, const QString& account)
 {
     QMutexLocker lock(&m_mutex);

@@ -30,6 +30,8 @@ public:
     bool write(const QString& service, const QString& account, const QByteArray& secret) override;
     SecretRead read(const QString& service, const QString& account) override;
     void remove(const QString& service, const QString& account) override;
+    /// Found by a search alone: no transfer session, no unlock prompt, and a locked item counts as stored.
+    SecretRead::Status stored(const QString& service, const QString& account) override;
 
     /// The transfer algorithm of the session this store keeps open; empty while none is.
     QString sessionAlgorithm() const;

@@ -2,7 +2,7 @@
 //
 // The X side of scripts/bench: times taken from the X server itself, not from the programs measured.
 //
-//   orvalin-bench-x11 dock --log FILE -- PROGRAM [ARGS...]
+//   orvalin-bench-x11 dock --log FILE -- [NAME=VALUE...] PROGRAM [ARGS...]
 //       Starts PROGRAM (output to FILE) and watches the tray's window tree: prints "pid N" and, once a window of
 //       PROGRAM's is mapped inside the tray, "docked MS" (milliseconds since the start). PROGRAM keeps running.
 //   orvalin-bench-x11 keys
@@ -132,6 +132,15 @@ int dock(const std::string& logPath, char** program)
         watchSubstructure(c, window);
     xcb_flush(c);
 
+    // Leading NAME=VALUE words set the program's environment, as env(1) would, but without a second exec that
+    // the start-up time would include.
+    char** command = program;
+    while (*command && std::strchr(*command, '=') && **command != '=')
+        ++command;
+    if (!*command) {
+        std::fprintf(stderr, "orvalin-bench-x11: no program to start\n");
+        return 2;
+    }
     const Clock::time_point start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -142,7 +151,9 @@ int dock(const std::string& logPath, char** program)
             close(out);
         }
         setsid();
-        execvp(program[0], program);
+        for (char** assignment = program; assignment != command; ++assignment)
+            putenv(*assignment);
+        execvp(command[0], command);
         _exit(127);
     }
     std::printf("pid %d\n", int(pid));
@@ -182,7 +193,7 @@ int dock(const std::string& logPath, char** program)
             return 2;
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            std::fprintf(stderr, "orvalin-bench-x11: %s exited before docking\n", program[0]);
+            std::fprintf(stderr, "orvalin-bench-x11: %s exited before docking\n", command[0]);
             return 1;
         }
         fd_set readable;
@@ -381,6 +392,6 @@ int main(int argc, char** argv)
         return dock(argv[3], argv + 5);
     if (mode == "keys")
         return keys();
-    std::fprintf(stderr, "usage: orvalin-bench-x11 dock --log FILE -- PROGRAM [ARGS...] | keys\n");
+    std::fprintf(stderr, "usage: orvalin-bench-x11 dock --log FILE -- [NAME=VALUE...] PROGRAM [ARGS...] | keys\n");
     return 2;
 }

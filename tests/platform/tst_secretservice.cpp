@@ -220,6 +220,30 @@ private Q_SLOTS:
         QCOMPARE(itemsFor(AppInfo::keychainAccountConfluence), 0);
     }
 
+    // Whether a token is there is told by a search: no transfer session is opened for it (so nothing of the
+    // keyring's encryption is loaded), whichever way the item was stored.
+    void tellsAStoredTokenWithoutReadingIt()
+    {
+        if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
+            QSKIP("child run");
+        using Status = KeyringQueue::TokenRead::Status;
+        SecretServiceStore fresh;
+        QCOMPARE(fresh.stored(AppInfo::keychainService, AppInfo::keychainAccount), SecretRead::Status::notStored);
+        QCOMPARE(KeyringCalls::check(*m_queue, AppInfo::keychainAccount), Status::notStored);
+        QVERIFY(m_keychain->write(AppInfo::keychainService, AppInfo::keychainAccount, "as-text"));
+        QVERIFY(m_keychain->write(AppInfo::keychainService, AppInfo::keychainAccountConfluence, "raw\xff-bytes"));
+        QCOMPARE(storedFor(AppInfo::keychainAccountConfluence).second, u"base64"_qs);
+        QCOMPARE(fresh.stored(AppInfo::keychainService, AppInfo::keychainAccount), SecretRead::Status::found);
+        QCOMPARE(fresh.stored(AppInfo::keychainService, AppInfo::keychainAccountConfluence), SecretRead::Status::found);
+        QCOMPARE(KeyringCalls::check(*m_queue, AppInfo::keychainAccount), Status::found);
+        QCOMPARE(fresh.sessionAlgorithm(), QString());
+        m_keychain->remove(AppInfo::keychainService, AppInfo::keychainAccountConfluence);
+        QCOMPARE(fresh.stored(AppInfo::keychainService, AppInfo::keychainAccountConfluence),
+                 SecretRead::Status::notStored);
+        QCOMPARE(fresh.stored(AppInfo::keychainService, AppInfo::keychainAccount), SecretRead::Status::found);
+        m_keychain->remove(AppInfo::keychainService, AppInfo::keychainAccount);
+    }
+
     void theStoreWorksFromAnyThread()
     {
         if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
@@ -494,6 +518,8 @@ private Q_SLOTS:
             QCOMPARE(read.status, KeyringQueue::TokenRead::Status::unavailable);
             QCOMPARE(read.token, QString());
             QCOMPARE(m_store->read(AppInfo::keychainService, AppInfo::keychainAccount), SecretRead{});
+            // Asked only whether it is there, the keyring says so without an unlock prompt.
+            QCOMPARE(KeyringCalls::check(*m_queue, AppInfo::keychainAccount), KeyringQueue::TokenRead::Status::found);
             // Nor can it take a new one or give the old one up.
             QVERIFY(!m_store->write(AppInfo::keychainService, AppInfo::keychainAccount, "other"));
             m_store->remove(AppInfo::keychainService, AppInfo::keychainAccount);
@@ -507,6 +533,8 @@ private Q_SLOTS:
         QVERIFY(!load(AppInfo::keychainAccount));
         QCOMPARE(KeyringCalls::load(*m_queue, AppInfo::keychainAccount).status,
                  KeyringQueue::TokenRead::Status::unavailable);
+        // Not being able to ask is not "not stored" either: the start-up check opens no Preferences for it.
+        QCOMPARE(KeyringCalls::check(*m_queue, AppInfo::keychainAccount), KeyringQueue::TokenRead::Status::unavailable);
         remove(AppInfo::keychainAccount);
         // A generous bound: a hung keyring costs the deadline per call, never more.
         QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));

@@ -27,6 +27,16 @@ inline KeyringQueue::TokenRead load(KeyringQueue& queue, const QString& account)
     return *read;
 }
 
+inline KeyringQueue::TokenRead::Status check(KeyringQueue& queue, const QString& account)
+{
+    QObject context;
+    std::optional<KeyringQueue::TokenRead::Status> status;
+    queue.checkToken(account, &context, [&status](KeyringQueue::TokenRead::Status s) { status = s; });
+    if (!QTest::qWaitFor([&status] { return status.has_value(); }, 60000))
+        return KeyringQueue::TokenRead::Status::unavailable;
+    return *status;
+}
+
 inline void remove(KeyringQueue& queue, const QString& account)
 {
     QObject context;
