@@ -14,12 +14,18 @@
 namespace {
 const QString restoreTokenAccount = QStringLiteral("remote-desktop-restore-token");
 
+// What the session's services have to say goes to the activity log.
+void logFromSession(const QString& line)
+{
+    log(QStringLiteral("app: ") + line);
+}
+
 class X11SessionServices final : public SessionServices {
 public:
     const Services& services() const override { return m_session.services(); }
 
 private:
-    X11Session m_session;
+    X11Session m_session{logFromSession};
 };
 
 // A Wayland session: Orvalin's windows run through XWayland, so the X11 services stay for everything the
@@ -42,7 +48,7 @@ public:
                 secrets.write(AppInfo::keychainService, restoreTokenAccount, token.toUtf8());
             },
         };
-        m_wayland = WaylandSession::probe(tokens, [](const QString& line) { log(QStringLiteral("app: ") + line); });
+        m_wayland = WaylandSession::probe(tokens, logFromSession);
         for (const QString& route : std::as_const(m_wayland.routes))
             log(route);
         m_services = std::make_unique<Services>(Services{
@@ -74,7 +80,7 @@ public:
     }
 
 private:
-    X11Session m_x11;
+    X11Session m_x11{logFromSession};
     WaylandSession::Services m_wayland;
     std::unique_ptr<Services> m_services;
 };
