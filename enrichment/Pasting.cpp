@@ -88,11 +88,14 @@ bool Pasting::isTerminalClass(const QStringList& wmClass)
     return false;
 }
 
-Pasting::Result Pasting::sendPasteShortcut(KeyInjector& keys, ProcessRunner& processes, quint16 vKey)
+Pasting::Result Pasting::sendPasteShortcut(KeyInjector& keys, ProcessRunner& processes)
 {
     if (keys.canInjectKeys()) {
-        // The focused window's class is looked up within the fixed wait, not after it.
+        // The focused window's class and the layout's V are looked up within the fixed wait, not before or
+        // after it.
         const QDeadlineTimer wait(pasteDelayMs, Qt::PreciseTimer);
+        keys.preparePaste();
+        const quint16 vKey = resolveVKeyCode(keys);
         const bool terminal = isTerminalClass(keys.focusedWindowClass());
         if (const qint64 left = wait.remainingTimeNSecs(); left > 0)
             QThread::usleep(quint64((left + 999) / 1000));

@@ -30,12 +30,14 @@ inline constexpr int toolTimeoutMs = 15000;
 /// The error of a paste into a window that neither the key injector nor xdotool could type into.
 inline const QString unreachableWindowError = QStringLiteral("could not type into the focused window");
 
-/// The key code that types "v" on the current layout, or fallbackVKeyCode. Main thread.
+/// The key code that types "v" on the current layout, or fallbackVKeyCode. Asks the display server.
 quint16 resolveVKeyCode(KeyInjector& injector);
-/// The first key code, in ascending order, whose plain level types exactly this character. Main thread.
+/// The first key code, in ascending order, whose plain level types exactly this character. Asks the display
+/// server.
 std::optional<quint16> currentLayoutKeyCode(KeyInjector& injector, QChar character);
-/// Sends the paste shortcut through the key injector, else through xdotool. Blocks; background only.
-Result sendPasteShortcut(KeyInjector& keys, ProcessRunner& processes, quint16 vKey);
+/// Sends the paste shortcut, V at its place on the current layout, through the key injector, else through
+/// xdotool. Blocks; background only.
+Result sendPasteShortcut(KeyInjector& keys, ProcessRunner& processes);
 /// The paste through xdotool, for when the key injector is missing or fails. Blocks; background only.
 Result sendPasteShortcutViaXdotool(ProcessRunner& processes, bool terminal);
 /// Whether a WM_CLASS belongs to a terminal emulator, which pastes with Ctrl+Shift+V.

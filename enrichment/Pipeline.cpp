@@ -267,11 +267,10 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
     }
     const qint64 expected = m_services.pasteboard.changeCount();
     m_restorer.markDelivering();
-    const quint16 vKey = Pasting::resolveVKeyCode(m_services.keys);
     KeyInjector* keys = &m_services.keys;
     ProcessRunner* processes = &m_services.processes;
     Dispatch::inBackground<Pasting::Result>(
-        this, [keys, processes, vKey] { return Pasting::sendPasteShortcut(*keys, *processes, vKey); },
+        this, [keys, processes] { return Pasting::sendPasteShortcut(*keys, *processes); },
         [this, expected, pastedNote](const Pasting::Result& result) {
             if (result.ok) {
                 log(QStringLiteral("enrich: paste succeeded"));

@@ -28,6 +28,9 @@ public:
     virtual bool keyboardGrabbedElsewhere() = 0;
     /// The WM_CLASS instance and class of the focused window (or its nearest ancestor that has one); empty if none.
     virtual QStringList focusedWindowClass() = 0;
+    /// Called as the pause before sendPasteShortcut() begins, on its thread: an injector may start watching the
+    /// keyboard now, so that the paste does not wait afterwards for what could be asked during the pause.
+    virtual void preparePaste() {}
     /// Types Ctrl (+Shift) + keyCode into the focused window once the user's modifiers are up; false if not sent.
     /// Blocks for up to a few seconds, so only on the background pool.
     virtual bool sendPasteShortcut(quint16 keyCode, bool withShift) = 0;

@@ -170,6 +170,27 @@ public:
             xcb_disconnect(m_connection);
     }
 
+    /// Starts following the modifiers: the state is asked for now and every change after it is kept, so the
+    /// wait that follows has its answer at hand.
+    void watchModifiers()
+    {
+        QMutexLocker lock(&m_mutex);
+        if (open())
+            startWatching();
+    }
+
+    /// Stops following the modifiers without waiting for them.
+    void stopWatching()
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_watching)
+            return;
+        xcb_discard_reply(m_connection, m_stateRequest.sequence);
+        m_watching = false;
+        select(mapEvents);
+        readEvents();
+    }
+
     /// Waits until no modifier key is held, at most until the deadline; false if they were still down then.
     bool waitForModifierRelease(QDeadlineTimer deadline)
     {
@@ -177,14 +198,20 @@ public:
         if (!open())
             return false;
         xcb_connection_t* c = m_connection;
-        select(stateEvents | mapEvents);
-        auto state = reply(xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr));
-        bool released = state && state->baseMods == 0;
+        if (!m_watching)
+            startWatching();
+        m_watching = false;
+        auto state = reply(xcb_xkb_get_state_reply(c, m_stateRequest, nullptr));
+        // Every change makes a state event: the last one seen, read meanwhile or now, is at least as new as the
+        // answer.
+        readEvents();
+        bool released = m_lastState.value_or(state && state->baseMods == 0);
         while (!released && !deadline.hasExpired() && !xcb_connection_has_error(c)) {
             pollfd ready{xcb_get_file_descriptor(c), POLLIN, 0};
             if (poll(&ready, 1, int(qMax<qint64>(1, deadline.remainingTime()))) < 0)
                 break;
-            released = readEvents();
+            readEvents();
+            released = m_lastState.value_or(released);
         }
         select(mapEvents);
         readEvents();
@@ -212,6 +239,7 @@ private:
         if (m_connection)
             xcb_disconnect(m_connection);
         m_xkbEvent = 0;
+        m_watching = false;
         ++m_generation;
         m_connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(m_connection))
@@ -225,6 +253,19 @@ private:
         return true;
     }
 
+    // State events first, then the state itself: no change can fall between the answer and the events.
+    void startWatching()
+    {
+        if (m_watching)
+            xcb_discard_reply(m_connection, m_stateRequest.sequence);
+        readEvents();
+        m_lastState.reset();
+        select(stateEvents | mapEvents);
+        m_stateRequest = xcb_xkb_get_state(m_connection, XCB_XKB_ID_USE_CORE_KBD);
+        xcb_flush(m_connection);
+        m_watching = true;
+    }
+
     void select(uint16_t events)
     {
         // Every event type named is either cleared or selected whole, so no per-type details are needed.
@@ -234,16 +275,15 @@ private:
         xcb_flush(m_connection);
     }
 
-    // Reads what has arrived; true when a state event shows no modifier held.
-    bool readEvents()
+    // Reads what has arrived: map changes, and the last state event's news (whether no modifier is held).
+    void readEvents()
     {
-        bool released = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
             const uint8_t type = event->response_type & 0x7f;
             if (type == m_xkbEvent) {
                 const uint8_t xkbType = event->pad0;
                 if (xkbType == XCB_XKB_STATE_NOTIFY)
-                    released = reinterpret_cast<xcb_xkb_state_notify_event_t*>(event)->baseMods == 0;
+                    m_lastState = reinterpret_cast<xcb_xkb_state_notify_event_t*>(event)->baseMods == 0;
                 else
                     ++m_generation;
             } else if (type == XCB_MAPPING_NOTIFY) {
@@ -251,13 +291,16 @@ private:
             }
             std::free(event);
         }
-        return released;
     }
 
     QMutex m_mutex;
     xcb_connection_t* m_connection = nullptr;
     uint8_t m_xkbEvent = 0;
     quint64 m_generation = 0;
+    // The state asked for by watchModifiers(), whose answer the next wait takes.
+    bool m_watching = false;
+    xcb_xkb_get_state_cookie_t m_stateRequest{};
+    std::optional<bool> m_lastState;
 };
 
 KeyboardWatch& keyboardWatch()
@@ -384,17 +427,22 @@ QStringList X11KeyInjector::focusedWindowClass()
     return {};
 }
 
+void X11KeyInjector::preparePaste()
+{
+    keyboardWatch().watchModifiers();
+}
+
 bool X11KeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
 {
     xcb_connection_t* c = connection();
-    if (!c || !canInjectKeys() || keyCode < 8 || keyCode > 255)
-        return false;
-    const auto vKey = xcb_keycode_t(keyCode);
-    const ModifierKeys keys = modifierKeys();
+    const ModifierKeys keys = c ? modifierKeys() : ModifierKeys{};
     const xcb_keycode_t control = keys.control;
     const xcb_keycode_t shift = withShift ? keys.shift : 0;
-    if (control == 0 || (withShift && shift == 0))
+    if (!c || !canInjectKeys() || keyCode < 8 || keyCode > 255 || control == 0 || (withShift && shift == 0)) {
+        keyboardWatch().stopWatching();
         return false;
+    }
+    const auto vKey = xcb_keycode_t(keyCode);
 
     // Modifiers still held from the hotkey would turn Ctrl+V into Ctrl+Alt+Super+V in the target. Wait for the
     // server to report them released; whatever is still down after the wait gets a key-up of its own.

@@ -17,6 +17,7 @@ public:
     QList<LayoutKey> plainLevelKeys() override;
     bool keyboardGrabbedElsewhere() override;
     QStringList focusedWindowClass() override;
+    void preparePaste() override;
     bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
     bool canReachFocusedWindow() override { return true; }
     bool fallbackToolReachesFocusedWindow() override { return true; }

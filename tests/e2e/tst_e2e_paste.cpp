@@ -202,20 +202,35 @@ void TestEndToEndPaste::hotkeyPastesTheTitledLink_data()
 {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<bool>("numLock");
-    QTest::newRow("primary hotkey") << QStringLiteral("ctrl+alt+super+v") << false;
-    QTest::newRow("alternate hotkey") << QStringLiteral("ctrl+alt+super+b") << false;
-    QTest::newRow("primary hotkey with Num Lock on") << QStringLiteral("ctrl+alt+super+v") << true;
+    // How long the modifiers stay down after V went up, as a person holds them; 0: all keys go up at once.
+    QTest::addColumn<QString>("holdSeconds");
+    QTest::newRow("primary hotkey") << QStringLiteral("ctrl+alt+super+v") << false << QString();
+    QTest::newRow("alternate hotkey") << QStringLiteral("ctrl+alt+super+b") << false << QString();
+    QTest::newRow("primary hotkey with Num Lock on") << QStringLiteral("ctrl+alt+super+v") << true << QString();
+    // The paste goes out as a plain Ctrl+V either way: the editor would take Ctrl+Alt+Super+V for no paste.
+    QTest::newRow("modifiers let go just after V")
+        << QStringLiteral("ctrl+alt+super+v") << false << QStringLiteral("0.02");
+    QTest::newRow("modifiers held past the pause")
+        << QStringLiteral("ctrl+alt+super+v") << false << QStringLiteral("0.4");
 }
 
 void TestEndToEndPaste::hotkeyPastesTheTitledLink()
 {
     QFETCH(QString, keys);
     QFETCH(bool, numLock);
+    QFETCH(QString, holdSeconds);
     setNumLock(numLock);
     copyWithXclip(kLink);
     QTRY_COMPARE(clipboardText(), kLink);
 
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    if (holdSeconds.isEmpty()) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+    } else {
+        const QString modifiers = keys.section(QLatin1Char('+'), 0, -2);
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("keydown"), keys, QStringLiteral("keyup"), keys.section(QLatin1Char('+'), -1),
+             QStringLiteral("sleep"), holdSeconds, QStringLiteral("keyup"), modifiers});
+    }
 
     // The press reached Orvalin, which fetched the issue...
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,

@@ -104,9 +104,11 @@ void TestPasting::injectorPaste()
     QFETCH(QStringList, wmClass);
     QFETCH(bool, withShift);
     m_keys->setFocusedWindowClass(wmClass);
+    // V where a layout other than US has it.
+    m_keys->setLayout({{60, U'v'}, {55, U'w'}});
     QElapsedTimer clock;
     clock.start();
-    const Pasting::Result result = Pasting::sendPasteShortcut(*m_keys, *m_runner, 60);
+    const Pasting::Result result = Pasting::sendPasteShortcut(*m_keys, *m_runner);
     QCOMPARE(result, (Pasting::Result{true, std::nullopt}));
     // The fixed pause before the keys go out.
     QVERIFY(clock.elapsed() >= Pasting::pasteDelayMs);
@@ -135,7 +137,7 @@ void TestPasting::fallsBackToXdotool()
     m_keys->setCanInject(canInject);
     m_keys->setSendSucceeds(false);
     m_keys->setFocusedWindowClass(wmClass);
-    QCOMPARE(Pasting::sendPasteShortcut(*m_keys, *m_runner, 55), (Pasting::Result{true, std::nullopt}));
+    QCOMPARE(Pasting::sendPasteShortcut(*m_keys, *m_runner), (Pasting::Result{true, std::nullopt}));
     QCOMPARE(m_keys->sent().size(), injectorAttempts);
     QCOMPARE(m_runner->calls(),
              (QList<FakeProcessRunner::Call>{{QStringLiteral("xdotool"),
@@ -175,7 +177,7 @@ void TestPasting::xdotoolOutcome()
     QFETCH(Pasting::Result, expected);
     m_keys->setCanInject(false);
     m_runner->setResult(process);
-    QCOMPARE(Pasting::sendPasteShortcut(*m_keys, *m_runner, 55), expected);
+    QCOMPARE(Pasting::sendPasteShortcut(*m_keys, *m_runner), expected);
 }
 
 void TestPasting::terminalClasses_data()
