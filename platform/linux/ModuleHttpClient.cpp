@@ -45,7 +45,7 @@ Loaded load(const QString& path)
     const auto stamp = reinterpret_cast<HttpModule::StampFunction>(library.resolve(HttpModule::stampSymbol));
     if (!stamp)
         return missing(HttpModule::stampSymbol);
-    // Checked before anything else of the module runs: another build's client may differ in every layout.
+    // Checked before the module makes or runs anything of the client: another build's may differ in every layout.
     const QByteArray theirs(stamp());
     const QByteArray ours(ORVALIN_HTTP_MODULE_STAMP);
     if (theirs != ours)
