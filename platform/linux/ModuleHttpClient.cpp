@@ -2,11 +2,8 @@
 #include "platform/linux/ModuleHttpClient.h"
 
 #include "platform/linux/HttpModule.h"
+#include "platform/linux/ModuleLoader.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QMutexLocker>
 #include <QObject>
 #include <QThread>
@@ -30,31 +27,11 @@ struct Loaded {
 
 Loaded load(const QString& path)
 {
-    // QLibrary would try other names for a file that is not there and report the last one it tried.
-    if (!QFileInfo::exists(path))
-        return {nullptr, QStringLiteral("%1 does not exist").arg(path)};
-    QLibrary library(path);
-    // The client's code stays mapped for the rest of the run: Qt may call into it until the very end.
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load())
-        return {nullptr, library.errorString()};
-    // QLibrary says only "Unknown error" for a symbol it cannot find.
-    const auto missing = [&path](const char* symbol) {
-        return Loaded{nullptr, QStringLiteral("%1 has no entry point %2").arg(path, QString::fromLatin1(symbol))};
-    };
-    const auto stamp = reinterpret_cast<HttpModule::StampFunction>(library.resolve(HttpModule::stampSymbol));
-    if (!stamp)
-        return missing(HttpModule::stampSymbol);
-    // Checked before the module makes or runs anything of the client: another build's may differ in every layout.
-    const QByteArray theirs(stamp());
-    const QByteArray ours(ORVALIN_HTTP_MODULE_STAMP);
-    if (theirs != ours)
-        return {nullptr, QStringLiteral("%1 belongs to another build of Orvalin: made for %2, this program is %3")
-                             .arg(path, QString::fromUtf8(theirs), QString::fromUtf8(ours))};
-    const auto create = reinterpret_cast<HttpModule::CreateFunction>(library.resolve(HttpModule::createSymbol));
-    if (!create)
-        return missing(HttpModule::createSymbol);
-    return {std::unique_ptr<HttpClient>(create()), {}};
+    const ModuleLoader::Entry entry =
+        ModuleLoader::load(path, HttpModule::stampSymbol, ORVALIN_HTTP_MODULE_STAMP, HttpModule::createSymbol);
+    if (!entry.function)
+        return {nullptr, entry.error};
+    return {std::unique_ptr<HttpClient>(reinterpret_cast<HttpModule::CreateFunction>(entry.function)()), {}};
 }
 } // namespace
 
@@ -82,9 +59,7 @@ ModuleHttpClient::~ModuleHttpClient()
 
 QString ModuleHttpClient::installedModulePath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/" ORVALIN_HTTP_MODULE_DIR_FROM_BINDIR "/") +
-                           QString::fromLatin1(HttpModule::fileName));
+    return ModuleLoader::installedPath(HttpModule::fileName);
 }
 
 bool ModuleHttpClient::answersOnCurrentThread() const

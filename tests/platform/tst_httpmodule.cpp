@@ -3,6 +3,7 @@
 // is missing or not this build's, a first call from another thread, and requests through the loaded module.
 #include "platform/linux/ModuleHttpClient.h"
 #include "tests/support/AtlassianService.h"
+#include "tests/support/ModuleChecks.h"
 #include "tests/support/OffMainThread.h"
 
 #include <QDir>
@@ -20,6 +21,9 @@
 #include <memory>
 
 using Response = AtlassianService::Response;
+using ModuleChecks::isMapped;
+using ModuleChecks::Reports;
+using ModuleChecks::writeNotALibrary;
 
 namespace {
 const QString kModule = QStringLiteral(ORVALIN_HTTP_MODULE);
@@ -56,31 +60,6 @@ HttpRequest get(const QString& url)
     return request;
 }
 
-// Whether a file of that name is mapped into this process.
-bool isMapped(const QString& fileName)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(fileName.toUtf8());
-}
-
-// The lines the client reported, from whichever thread.
-struct Reports {
-    QMutex mutex;
-    QStringList lines;
-
-    ModuleHttpClient::Reporter reporter()
-    {
-        return [this](const QString& line) {
-            QMutexLocker lock(&mutex);
-            lines.append(line);
-        };
-    }
-    QStringList taken()
-    {
-        QMutexLocker lock(&mutex);
-        return lines;
-    }
-};
 } // namespace
 
 class TestHttpModule final : public QObject {
@@ -186,10 +165,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         module = QDir(folder.path()).filePath(module);
-        QFile notLibrary(folder.filePath(u"not-a-library.so"_qs));
-        QVERIFY(notLibrary.open(QIODevice::WriteOnly));
-        notLibrary.write(QByteArray(256, 'x'));
-        notLibrary.close();
+        QVERIFY(writeNotALibrary(folder.filePath(u"not-a-library.so"_qs)));
 
         Reports reports;
         ModuleHttpClient client(module, reports.reporter());
