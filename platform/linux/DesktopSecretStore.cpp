@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/DesktopSecretStore.h"
 
-#include "platform/linux/KeychainSecretStore.h"
+#include "platform/linux/ModuleKeychainStore.h"
 #include "platform/linux/SecretServiceStore.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QMutexLocker>
+
+#include <utility>
 
 namespace {
 // Whether KDE's wallet daemon answers on the bus (a call starts it when it can be started), as QtKeychain
@@ -55,7 +57,10 @@ Desktop desktop()
 }
 } // namespace
 
-DesktopSecretStore::DesktopSecretStore(std::chrono::milliseconds deadline) : m_deadline(deadline) {}
+DesktopSecretStore::DesktopSecretStore(QString keychainModulePath, Reporter report, std::chrono::milliseconds deadline)
+    : m_keychainModulePath(std::move(keychainModulePath)), m_report(std::move(report)), m_deadline(deadline)
+{
+}
 
 DesktopSecretStore::~DesktopSecretStore() = default;
 
@@ -89,9 +94,10 @@ SecretStore& DesktopSecretStore::store()
             m_secretService = std::make_unique<SecretServiceStore>(m_deadline);
         return *m_secretService;
     }
-    // KWallet, or no keyring on the bus yet (asked again next time): QtKeychain answers as it always did.
+    // KWallet, or no keyring on the bus yet (asked again next time): QtKeychain answers as it always did, from
+    // the keyring module, which is loaded (or found missing) once.
     if (!m_keychain)
-        m_keychain = std::make_unique<KeychainSecretStore>(m_deadline);
+        m_keychain = std::make_unique<ModuleKeychainStore>(m_keychainModulePath, m_report, m_deadline);
     return *m_keychain;
 }
 

@@ -13,7 +13,8 @@
 // Qt objects.
 class X11Session final {
 public:
-    /// report receives the lines for the activity log (the HTTP client's, when its module cannot be loaded).
+    /// report receives the lines for the activity log (the HTTP client's and the keyring's, when their module
+    /// cannot be loaded).
     explicit X11Session(const std::function<void(const QString&)>& report);
     ~X11Session();
     X11Session(const X11Session&) = delete;
