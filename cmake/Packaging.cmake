@@ -1,8 +1,8 @@
 # The Debian package, built by scripts/package: `cpack -G DEB` over a release build installed under /usr.
-# Dependencies on shared libraries come from dpkg-shlibdeps, which reads the program and its network module (QtNetwork
-# comes in through the module); what Orvalin loads at run time without linking it (the X11 platform plugin, the SVG
-# image plugin the Preferences icons are drawn with, the Secret Service library QtKeychain opens, the crypto library
-# of the keyring's transfer session) is named here.
+# Dependencies on shared libraries come from dpkg-shlibdeps, which reads the program and its modules (QtNetwork comes
+# in through the network module, QtKeychain through the keyring module); what Orvalin loads at run time without
+# linking it (the X11 platform plugin, the SVG image plugin the Preferences icons are drawn with, the Secret Service
+# library QtKeychain opens, the crypto library of the keyring's transfer session) is named here.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "orvalin")
 set(CPACK_PACKAGE_VENDOR "The Orvalin developers")
