@@ -35,6 +35,8 @@ public:
 
     /// Orvalin's own artwork, best candidate first.
     static QList<Artwork> bundledArtwork();
+    /// A PNG file as an image (premultiplied ARGB32), or a null image when it can't be read as one.
+    static QImage readArtwork(const QString& path);
 
     explicit StatusIcon(QList<Artwork> candidates = bundledArtwork());
 

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void colouredArtworkBecomesASilhouette();
     void candidatesAreTriedInOrder();
     void withoutArtworkTheLinkSymbolCarriesNoBadge();
+    void artworkReadsAsQtReadsIt_data();
+    void artworkReadsAsQtReadsIt();
 
 private:
     QTemporaryDir m_dir;
@@ -200,6 +202,43 @@ void TestStatusIcon::withoutArtworkTheLinkSymbolCarriesNoBadge()
     for (int y = image.height() / 2; y < image.height(); ++y)
         for (int x = image.width() / 2; x < image.width(); ++x)
             QVERIFY(!isWarningAmber(image.pixelColor(x, y)));
+}
+
+// The artwork is decoded without Qt's image reader; what comes out is what that reader makes of it.
+void TestStatusIcon::artworkReadsAsQtReadsIt_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const StatusIcon::Artwork& artwork : StatusIcon::bundledArtwork())
+        QTest::newRow(qPrintable(artwork.resourcePath)) << artwork.resourcePath;
+    QTest::newRow("half-transparent colour")
+        << writeImage(QStringLiteral("translucent.png"), QSize(7, 5), QColor(200, 40, 90, 128), QRect(1, 1, 5, 3));
+    QImage grey(9, 4, QImage::Format_Grayscale8);
+    grey.fill(77);
+    QVERIFY(grey.save(m_dir.filePath(QStringLiteral("grey.png"))));
+    QTest::newRow("greyscale without alpha") << m_dir.filePath(QStringLiteral("grey.png"));
+    QFile whole(writeImage(QStringLiteral("whole.png"), QSize(30, 30), Qt::black, QRect(0, 0, 30, 30)));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QFile truncated(m_dir.filePath(QStringLiteral("truncated.png")));
+    QVERIFY(truncated.open(QIODevice::WriteOnly));
+    truncated.write(whole.readAll().left(40));
+    truncated.close();
+    QTest::newRow("truncated") << truncated.fileName();
+    QFile text(m_dir.filePath(QStringLiteral("text.png")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not an image at all");
+    text.close();
+    QTest::newRow("not a PNG") << text.fileName();
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("nowhere.png"));
+}
+
+void TestStatusIcon::artworkReadsAsQtReadsIt()
+{
+    QFETCH(QString, path);
+    const QImage read = StatusIcon::readArtwork(path);
+    const QImage expected = QImage(path);
+    QCOMPARE(read.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(read, expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 QTEST_MAIN(TestStatusIcon)
