@@ -62,6 +62,12 @@ AppDelegate::~AppDelegate()
         delete m_aboutAlert.data();
     delete m_preferencesWindow;
     delete m_logsWindow;
+    // Emptied first, while each menu is still a menu: Qt removes an action's entry from the tray's D-Bus menu only
+    // when the menu hears of the removal, and a menu being destroyed no longer does, so the entries would be left.
+    if (m_recentMenu)
+        m_recentMenu->clear();
+    if (m_trayMenu)
+        m_trayMenu->clear();
     delete m_trayMenu;
 }
 
