@@ -38,6 +38,20 @@ void replaceAll(QString& text, const QRegularExpression& re, const QString& repl
         text.replace(re, replacement);
 }
 
+// A surrogate without its pair (an answer's unpaired "\uDFDF" escape, say) makes the whole text invalid UTF-16,
+// which the regular expressions of the clean-up then refuse to read at all, leaving runs of spaces and empty
+// segments as they were. It becomes U+FFFD, what the clipboard's UTF-8 would carry for it anyway.
+QString wellFormed(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 bool isHorizontalSpace(QChar c)
 {
     return c == u'\t' || c.category() == QChar::Separator_Space;
@@ -138,7 +152,7 @@ QString Enrichment::renderTemplate(const Settings& settings, const QString& temp
     const QString statusText = status.value_or(QString());
     const QString emoji = typeEmoji(settings, typeText);
 
-    QString out = templ;
+    QString out = wellFormed(templ);
     replaceAll(out, commentBlockRegex(), isComment ? QStringLiteral("\\1") : QString());
     out.remove(QStringLiteral("<c>"));
     out.remove(QStringLiteral("</c>"));
@@ -155,7 +169,7 @@ QString Enrichment::renderTemplate(const Settings& settings, const QString& temp
     out.replace(QStringLiteral("{commenter-name}"), wrapItalic(commentAuthor.value_or(QString())));
     out.replace(QStringLiteral("{comment-emoji}"), isComment ? settings.commentEmoji() : QString());
 
-    out = applyStyleTags(out);
+    out = applyStyleTags(wellFormed(out));
     replaceAll(out, multiSpaceRegex(), QStringLiteral(" "));
     replaceAll(out, emptySegmentRegex(), QStringLiteral(" - "));
     return trimHorizontal(out);
@@ -169,7 +183,7 @@ QString Enrichment::renderConfluenceTemplate(const QString& templ, const QString
     out.replace(QStringLiteral("{space}"), space);
     out.replace(QStringLiteral("{type}"), type);
     out.replace(QStringLiteral("{id}"), id);
-    out = applyStyleTags(out);
+    out = applyStyleTags(wellFormed(out));
     replaceAll(out, multiSpaceRegex(), QStringLiteral(" "));
     return trimHorizontal(out);
 }

@@ -132,6 +132,15 @@ void TestTemplates::issueTemplate_data()
         << u"\n\t {key} \t\n"_s << none << u"S"_s << none << false << none << none << u"\n\t ABC-1 \t\n"_s;
     QTest::newRow("horizontal space at the ends")
         << u"\u00A0\t {key} \t\u2003"_s << none << u"S"_s << none << false << none << none << u"ABC-1"_s;
+    // An unpaired surrogate, in the answer or the template, leaves the clean-up working; a pair stays as it is.
+    const QString lowAlone(QChar(char16_t(0xDFDF)));
+    QTest::newRow("unpaired surrogate in the summary")
+        << u"{key} - {type} - {summary}  end"_s << none << (u"S"_s + lowAlone) << none << false << none << none
+        << u"ABC-1 - S\uFFFD end"_s;
+    QTest::newRow("unpaired surrogate in the template") << (u"{key}  "_s + lowAlone + u"<c>hidden</c>"_s) << none
+                                                        << u"S"_s << none << false << none << none << u"ABC-1 \uFFFD"_s;
+    QTest::newRow("surrogate pair kept") << u"{key}  {summary}"_s << none << u"\U0001F600"_s << none << false << none
+                                         << none << u"ABC-1 \U0001F600"_s;
 }
 
 void TestTemplates::issueTemplate()
@@ -189,6 +198,8 @@ void TestTemplates::pageTemplate_data()
         << u"{title}  - {type} -  {space}"_s << u"T"_s << u""_s << u"T - - ENG"_s;
     QTest::newRow("no comment blocks here") << u"{title}<c>x</c>"_s << u"T"_s << u"Page"_s << u"T<c>x</c>"_s;
     QTest::newRow("ends trimmed, newlines kept") << u" \t{title}\n "_s << u"T"_s << u"Page"_s << u"T\n"_s;
+    QTest::newRow("unpaired surrogate in the title")
+        << u"{title}  {space}"_s << (QString(QChar(char16_t(0xD83D))) + u"T"_s) << u"Page"_s << u"\uFFFDT ENG"_s;
 }
 
 void TestTemplates::pageTemplate()
