@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/HttpModule.h"
+#include "platform/linux/ModuleLoader.h"
 
 #include "platform/linux/QtHttpClient.h"
 
@@ -19,5 +20,5 @@ extern "C" Q_DECL_EXPORT HttpClient* orvalin_http_module_create()
 }
 
 // The loader calls them through these types.
-static_assert(std::is_same_v<decltype(&orvalin_http_module_stamp), HttpModule::StampFunction>);
+static_assert(std::is_same_v<decltype(&orvalin_http_module_stamp), ModuleLoader::StampFunction>);
 static_assert(std::is_same_v<decltype(&orvalin_http_module_create), HttpModule::CreateFunction>);

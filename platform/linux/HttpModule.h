@@ -9,9 +9,7 @@ class HttpClient;
 namespace HttpModule {
 /// The module's file, in a folder beside the program's (ModuleHttpClient::installedModulePath()).
 inline constexpr char fileName[] = "liborvalin-http.so";
-/// Answers the build stamp the module was compiled with: the version and a digest of the interface between
-/// the two sides. A module whose stamp differs from the program's is refused before anything else is called.
-using StampFunction = const char* (*)();
+/// Answers the module's build stamp (a ModuleLoader::StampFunction).
 inline constexpr char stampSymbol[] = "orvalin_http_module_stamp";
 /// Makes a new client on the calling thread, which then owns it: the caller deletes it on that thread.
 using CreateFunction = HttpClient* (*)();

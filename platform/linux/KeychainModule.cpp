@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/KeychainModule.h"
+#include "platform/linux/ModuleLoader.h"
 
 #include "platform/linux/KeychainSecretStore.h"
 
@@ -20,5 +21,5 @@ extern "C" Q_DECL_EXPORT SecretStore* orvalin_keychain_module_create(long long d
 }
 
 // The loader calls them through these types.
-static_assert(std::is_same_v<decltype(&orvalin_keychain_module_stamp), KeychainModule::StampFunction>);
+static_assert(std::is_same_v<decltype(&orvalin_keychain_module_stamp), ModuleLoader::StampFunction>);
 static_assert(std::is_same_v<decltype(&orvalin_keychain_module_create), KeychainModule::CreateFunction>);

@@ -9,9 +9,7 @@ class SecretStore;
 namespace KeychainModule {
 /// The module's file, in a folder beside the program's (ModuleKeychainStore::installedModulePath()).
 inline constexpr char fileName[] = "liborvalin-keychain.so";
-/// Answers the build stamp the module was compiled with: the version and a digest of the interface between
-/// the two sides. A module whose stamp differs from the program's is refused before anything else is called.
-using StampFunction = const char* (*)();
+/// Answers the module's build stamp (a ModuleLoader::StampFunction).
 inline constexpr char stampSymbol[] = "orvalin_keychain_module_stamp";
 /// Makes a new store whose every operation may take up to deadline milliseconds; the caller owns it.
 using CreateFunction = SecretStore* (*)(long long deadline);

@@ -6,11 +6,6 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-namespace {
-// Every module's stamp function has this type.
-using StampFunction = const char* (*)();
-} // namespace
-
 QString ModuleLoader::installedPath(const char* fileName)
 {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() +
@@ -31,7 +26,7 @@ ModuleLoader::Entry ModuleLoader::load(const QString& path, const char* stampSym
     const auto missing = [&path](const char* symbol) {
         return Entry{nullptr, QStringLiteral("%1 has no entry point %2").arg(path, QString::fromLatin1(symbol))};
     };
-    const auto answer = reinterpret_cast<StampFunction>(library.resolve(stampSymbol));
+    const auto answer = reinterpret_cast<ModuleLoader::StampFunction>(library.resolve(stampSymbol));
     if (!answer)
         return missing(stampSymbol);
     // Checked before the module makes or runs anything: another build's may differ in every layout.

@@ -12,6 +12,10 @@ namespace ModuleLoader {
 /// the same in the build tree and under any prefix.
 QString installedPath(const char* fileName);
 
+/// What each module's stamp function is: it answers the build stamp the module was compiled with, the version
+/// and a digest of the interface between the two sides.
+using StampFunction = const char* (*)();
+
 /// A module's entry point, or why there is none.
 struct Entry {
     QFunctionPointer function = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 #include "tests/support/AtlassianService.h"
+#include "tests/support/HttpOutcome.h"
 #include "tests/support/TlsService.h"
 
 #include <QDir>
@@ -22,32 +23,11 @@
 #include <sys/socket.h>
 
 using Response = AtlassianService::Response;
+using HttpOutcome::callsOf;
+using HttpOutcome::Outcome;
+using HttpOutcome::recordInto;
 
 namespace {
-// Collects what a completion saw: how often it ran, on which thread, with which response.
-struct Outcome {
-    QMutex mutex;
-    int calls = 0;
-    QThread* thread = nullptr;
-    HttpResponse response;
-};
-
-HttpClient::Completion recordInto(const std::shared_ptr<Outcome>& outcome)
-{
-    return [outcome](const HttpResponse& response) {
-        QMutexLocker lock(&outcome->mutex);
-        ++outcome->calls;
-        outcome->thread = QThread::currentThread();
-        outcome->response = response;
-    };
-}
-
-int callsOf(const std::shared_ptr<Outcome>& outcome)
-{
-    QMutexLocker lock(&outcome->mutex);
-    return outcome->calls;
-}
-
 // Whether the client's end of the TCP connection to port on this host sends small writes at once, if there is one.
 std::optional<bool> clientSocketNoDelay(quint16 port)
 {

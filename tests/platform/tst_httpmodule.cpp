@@ -3,6 +3,7 @@
 // is missing or not this build's, a first call from another thread, and requests through the loaded module.
 #include "platform/linux/ModuleHttpClient.h"
 #include "tests/support/AtlassianService.h"
+#include "tests/support/HttpOutcome.h"
 #include "tests/support/ModuleChecks.h"
 #include "tests/support/OffMainThread.h"
 
@@ -21,6 +22,9 @@
 #include <memory>
 
 using Response = AtlassianService::Response;
+using HttpOutcome::callsOf;
+using HttpOutcome::Outcome;
+using HttpOutcome::recordInto;
 using ModuleChecks::isMapped;
 using ModuleChecks::Reports;
 using ModuleChecks::writeNotALibrary;
@@ -28,30 +32,6 @@ using ModuleChecks::writeNotALibrary;
 namespace {
 const QString kModule = QStringLiteral(ORVALIN_HTTP_MODULE);
 const QString kUnavailable = QStringLiteral("Orvalin's network module could not be loaded (");
-
-// What a completion saw: how often it ran, on which thread, with which response.
-struct Outcome {
-    QMutex mutex;
-    int calls = 0;
-    QThread* thread = nullptr;
-    HttpResponse response;
-};
-
-HttpClient::Completion recordInto(const std::shared_ptr<Outcome>& outcome)
-{
-    return [outcome](const HttpResponse& response) {
-        QMutexLocker lock(&outcome->mutex);
-        ++outcome->calls;
-        outcome->thread = QThread::currentThread();
-        outcome->response = response;
-    };
-}
-
-int callsOf(const std::shared_ptr<Outcome>& outcome)
-{
-    QMutexLocker lock(&outcome->mutex);
-    return outcome->calls;
-}
 
 HttpRequest get(const QString& url)
 {
@@ -146,17 +126,10 @@ private Q_SLOTS:
 
     void failsEveryRequestWhenTheModuleCannotBeLoaded_data()
     {
-        // In a folder of the test's own unless absolute.
-        QTest::addColumn<QString>("module");
-        // What the reason given must contain.
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << u"liborvalin-http.so"_qs << u"liborvalin-http.so does not exist"_qs;
-        QTest::newRow("not a library") << u"not-a-library.so"_qs << u"invalid ELF header"_qs;
-        QTest::newRow("another build") << QStringLiteral(ORVALIN_TEST_STALE_MODULE)
-                                       << QStringLiteral("belongs to another build of Orvalin: made for 0.0.1/stale, "
-                                                         "this program is " ORVALIN_HTTP_MODULE_STAMP);
-        QTest::newRow("no client in it") << QStringLiteral(ORVALIN_TEST_CLIENTLESS_MODULE)
-                                         << u"has no entry point orvalin_http_module_create"_qs;
+        ModuleChecks::addRefusedModuleRows(u"liborvalin-http.so"_qs, QStringLiteral(ORVALIN_HTTP_MODULE_STAMP),
+                                           QStringLiteral(ORVALIN_TEST_STALE_MODULE), "no client in it",
+                                           QStringLiteral(ORVALIN_TEST_CLIENTLESS_MODULE),
+                                           u"orvalin_http_module_create"_qs);
     }
     void failsEveryRequestWhenTheModuleCannotBeLoaded()
     {

@@ -104,17 +104,10 @@ private Q_SLOTS:
 
     void anUnloadableModuleIsAnUnavailableKeyring_data()
     {
-        // In a folder of the test's own unless absolute.
-        QTest::addColumn<QString>("module");
-        // What the reason given must contain.
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << u"liborvalin-keychain.so"_qs << u"liborvalin-keychain.so does not exist"_qs;
-        QTest::newRow("not a library") << u"not-a-library.so"_qs << u"invalid ELF header"_qs;
-        QTest::newRow("another build") << QStringLiteral(ORVALIN_TEST_STALE_MODULE)
-                                       << QStringLiteral("belongs to another build of Orvalin: made for 0.0.1/stale, "
-                                                         "this program is " ORVALIN_KEYCHAIN_MODULE_STAMP);
-        QTest::newRow("no store in it") << QStringLiteral(ORVALIN_TEST_STORELESS_MODULE)
-                                        << u"has no entry point orvalin_keychain_module_create"_qs;
+        ModuleChecks::addRefusedModuleRows(u"liborvalin-keychain.so"_qs, QStringLiteral(ORVALIN_KEYCHAIN_MODULE_STAMP),
+                                           QStringLiteral(ORVALIN_TEST_STALE_MODULE), "no store in it",
+                                           QStringLiteral(ORVALIN_TEST_STORELESS_MODULE),
+                                           u"orvalin_keychain_module_create"_qs);
     }
     void anUnloadableModuleIsAnUnavailableKeyring()
     {

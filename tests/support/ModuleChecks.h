@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <functional>
 
@@ -26,6 +27,24 @@ inline bool writeNotALibrary(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(QByteArray(256, 'x')) == 256;
+}
+
+/// The modules every loader must refuse, as rows of a test's table: a "module" column (a file name in a folder of
+/// the test's own, or an absolute path) and the "reason" the refusal must give.
+inline void addRefusedModuleRows(const QString& fileName, const QString& stamp, const QString& staleModule,
+                                 const char* entrylessTag, const QString& entrylessModule, const QString& entrySymbol)
+{
+    // In a folder of the test's own unless absolute.
+    QTest::addColumn<QString>("module");
+    // What the reason given must contain.
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << fileName << fileName + QStringLiteral(" does not exist");
+    QTest::newRow("not a library") << QStringLiteral("not-a-library.so") << QStringLiteral("invalid ELF header");
+    QTest::newRow("another build") << staleModule
+                                   << QStringLiteral("belongs to another build of Orvalin: made for 0.0.1/stale, "
+                                                     "this program is ") +
+                                          stamp;
+    QTest::newRow(entrylessTag) << entrylessModule << QStringLiteral("has no entry point ") + entrySymbol;
 }
 
 /// The lines a loader reported.
