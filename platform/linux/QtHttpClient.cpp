@@ -31,6 +31,10 @@ const QByteArray kUserAgent = QByteArrayLiteral("Orvalin/" ORVALIN_VERSION);
 // Qt's HTTP stack adds the system locale as Accept-Language to every request that has none; "any language"
 // is the nearest it lets a client come to naming none.
 const QByteArray kAnyLanguage = QByteArrayLiteral("*");
+// How much of a body Qt's network thread may read ahead of the client's thread. Without a limit it reads a
+// connection for as long as the socket has bytes, without returning to its event loop: a fast sender then holds
+// that thread, and with it every other exchange and the abort that would end this one.
+constexpr qint64 kReadAhead = 256 * 1024;
 
 bool carriesAuthorization(const HttpRequest& request)
 {
@@ -102,6 +106,7 @@ struct QtHttpClient::Exchange {
     // Touched only on the client's thread.
     QNetworkReply* reply = nullptr;
     QTimer* deadline = nullptr;
+    QByteArray body; // what the reply has handed over so far
     bool done = false;
     bool cutOff = false;
     bool redirected = false;
@@ -219,14 +224,19 @@ void Worker::send(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const
         request.setRawHeader(name, value);
 
     QNetworkReply* reply = m_manager->get(request);
+    reply->setReadBufferSize(kReadAhead);
     exchange->reply = reply;
+    exchange->body.clear();
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, exchange] {
         const QVariant length = exchange->reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > HttpClient::maxBodyBytes)
             cutOff(exchange);
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, exchange] {
-        if (exchange->reply->bytesAvailable() > HttpClient::maxBodyBytes)
+        if (exchange->cutOff)
+            return;
+        exchange->body += exchange->reply->readAll();
+        if (exchange->body.size() > HttpClient::maxBodyBytes)
             cutOff(exchange);
     });
     connect(reply, &QNetworkReply::finished, this, [this, exchange] { finish(exchange); });
@@ -272,6 +282,7 @@ void Worker::cutOff(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
     if (exchange->done || exchange->cutOff)
         return;
     exchange->cutOff = true;
+    exchange->body.clear();
     exchange->reply->abort();
 }
 
@@ -312,11 +323,11 @@ void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
         return;
     } else if (status.isValid()) {
         response.statusCode = status.toInt();
-        response.body = reply->read(HttpClient::maxBodyBytes + 1);
-        if (response.body.size() > HttpClient::maxBodyBytes) {
-            response.body.clear();
+        exchange->body += reply->readAll();
+        if (exchange->body.size() > HttpClient::maxBodyBytes)
             response.bodyCutOff = true;
-        }
+        else
+            response.body = std::move(exchange->body);
     } else if (error != QNetworkReply::NoError) {
         response.transportError = reply->errorString();
     }
@@ -347,6 +358,7 @@ void Worker::complete(const std::shared_ptr<QtHttpClient::Exchange>& exchange, c
     if (exchange->done)
         return;
     exchange->done = true;
+    exchange->body = QByteArray(); // a handle may outlive the exchange; what was read goes now
     if (exchange->deadline) {
         exchange->deadline->stop();
         exchange->deadline->deleteLater();

@@ -104,32 +104,34 @@ private Q_SLOTS:
         Response fits;
         fits.body = QByteArray(int(HttpClient::maxBodyBytes), 'z');
         m_service->script(u"/fits"_qs, fits);
+        m_service->script(u"/small"_qs, Response::json(201, QJsonObject{{u"a"_qs, 1}}));
 
-        // One exchange at a time, each with a minute: in a sanitizer build, with the endless sender running
-        // alongside, another exchange of this process sometimes made no progress for minutes (not yet
-        // understood; one at a time each takes milliseconds).
-        constexpr int slowMs = 60000;
+        // All at once: a sender that never stops, however fast it sends, is cut off without holding up the
+        // exchanges beside it (each has the usual 10 s before it counts as timed out).
         const auto ask = [this](const QString& path) {
             auto outcome = std::make_shared<Outcome>();
-            m_client->get(get(m_service->baseURL() + path, slowMs), recordInto(outcome));
+            m_client->get(get(m_service->baseURL() + path), recordInto(outcome));
             return outcome;
         };
-        for (const QString& path : {u"/big"_qs, u"/declared"_qs}) {
-            const auto cut = ask(path);
-            QTRY_VERIFY_WITH_TIMEOUT(callsOf(cut) == 1, slowMs);
+        const auto big = ask(u"/big"_qs);
+        const auto large = ask(u"/declared"_qs);
+        const auto ok = ask(u"/fits"_qs);
+        const auto small = ask(u"/small"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(callsOf(big) == 1 && callsOf(large) == 1 && callsOf(ok) == 1 && callsOf(small) == 1,
+                                 15000);
+        for (const auto& cut : {big, large}) {
+            QCOMPARE(cut->response.transportError, std::nullopt);
             QCOMPARE(cut->response.statusCode, 200);
             QVERIFY(cut->response.bodyCutOff);
             QVERIFY(cut->response.body.isEmpty());
-            QCOMPARE(cut->response.transportError, std::nullopt);
         }
-        // The endless sender was stopped, not read to the end.
-        QTRY_VERIFY_WITH_TIMEOUT(m_service->requestsTo(u"/big"_qs).first().closedByClient, slowMs);
-
-        const auto ok = ask(u"/fits"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(callsOf(ok) == 1, slowMs);
         QCOMPARE(ok->response.transportError, std::nullopt);
         QVERIFY(!ok->response.bodyCutOff);
-        QCOMPARE(ok->response.body.size(), HttpClient::maxBodyBytes);
+        QCOMPARE(ok->response.body, fits.body);
+        QCOMPARE(small->response.transportError, std::nullopt);
+        QCOMPARE(small->response.statusCode, 201);
+        // The endless sender was stopped, not read to the end.
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->requestsTo(u"/big"_qs).first().closedByClient, 10000);
     }
 
     void doesNotFollowRedirects()
