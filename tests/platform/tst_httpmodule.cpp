@@ -7,14 +7,11 @@
 #include "tests/support/ModuleChecks.h"
 #include "tests/support/OffMainThread.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSemaphore>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -27,7 +24,6 @@ using HttpOutcome::Outcome;
 using HttpOutcome::recordInto;
 using ModuleChecks::isMapped;
 using ModuleChecks::Reports;
-using ModuleChecks::writeNotALibrary;
 
 namespace {
 const QString kModule = QStringLiteral(ORVALIN_HTTP_MODULE);
@@ -135,27 +131,21 @@ private Q_SLOTS:
     {
         QFETCH(QString, module);
         QFETCH(QString, reason);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        module = QDir(folder.path()).filePath(module);
-        QVERIFY(writeNotALibrary(folder.filePath(u"not-a-library.so"_qs)));
+        ModuleChecks::RefusalFolder refused(module);
+        QVERIFY(refused.isReady());
 
         Reports reports;
-        ModuleHttpClient client(module, reports.reporter());
+        ModuleHttpClient client(refused.module, reports.reporter());
         QTest::ignoreMessage(
             QtCriticalMsg, QRegularExpression(u"^ModuleHttpClient: Orvalin's network module could not be loaded "_qs));
         // Tried once, here; it sends nothing.
         client.preconnect(QUrl(m_service->baseURL()));
-        const QStringList lines = reports.taken();
-        QCOMPARE(lines.size(), 1);
-        const QString error = lines.first();
-        QVERIFY2(error.startsWith(kUnavailable) && error.endsWith(QLatin1Char(')')), qPrintable(error));
-        QVERIFY2(error.contains(module), qPrintable(error));
-        QVERIFY2(error.contains(reason), qPrintable(error));
+        const QString error = ModuleChecks::refusal(reports.taken(), kUnavailable, refused.module, reason);
+        if (QTest::currentTestFailed())
+            return;
 
         // A working module put in its place afterwards is not picked up: nothing is tried again.
-        if (!QFile::exists(module))
-            QVERIFY(QFile::copy(kModule, module));
+        QVERIFY(refused.putInPlace(kModule));
         auto onMain = std::make_shared<Outcome>();
         client.get(get(m_service->baseURL() + u"/_edge/tenant_info"_qs), recordInto(onMain));
         // Never inside get(): the caller may still be setting up what its completion uses.

@@ -7,10 +7,7 @@
 #include "platform/linux/SecretServiceStore.h"
 #include "tests/support/ModuleChecks.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <future>
@@ -19,7 +16,6 @@
 using namespace std::chrono_literals;
 using ModuleChecks::isMapped;
 using ModuleChecks::Reports;
-using ModuleChecks::writeNotALibrary;
 
 namespace {
 const QString kModule = QStringLiteral(ORVALIN_KEYCHAIN_MODULE);
@@ -113,30 +109,24 @@ private Q_SLOTS:
     {
         QFETCH(QString, module);
         QFETCH(QString, reason);
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        module = QDir(folder.path()).filePath(module);
-        QVERIFY(writeNotALibrary(folder.filePath(u"not-a-library.so"_qs)));
+        ModuleChecks::RefusalFolder refused(module);
+        QVERIFY(refused.isReady());
 
         Reports reports;
-        ModuleKeychainStore store(module, reports.reporter(), 30s);
+        ModuleKeychainStore store(refused.module, reports.reporter(), 30s);
         QTest::ignoreMessage(
             QtCriticalMsg,
             QRegularExpression(u"^ModuleKeychainStore: Orvalin's keyring module could not be loaded "_qs));
         // Tried once, here, from the keyring queue's kind of thread.
         QCOMPARE(std::async(std::launch::async, [&store] { return store.read(kService, kAccount); }).get(),
                  SecretRead());
-        const QStringList lines = reports.taken();
-        QCOMPARE(lines.size(), 1);
-        const QString error = lines.first();
-        QVERIFY2(error.startsWith(kUnavailable) && error.endsWith(QLatin1Char(')')), qPrintable(error));
-        QVERIFY2(error.contains(module), qPrintable(error));
-        QVERIFY2(error.contains(reason), qPrintable(error));
+        ModuleChecks::refusal(reports.taken(), kUnavailable, refused.module, reason);
+        if (QTest::currentTestFailed())
+            return;
 
         // A working module put in its place afterwards is not picked up: nothing is tried again, and a token
         // stored by another program is not read.
-        if (!QFile::exists(module))
-            QVERIFY(QFile::copy(kModule, module));
+        QVERIFY(refused.putInPlace(kModule));
         QVERIFY(m_keyring->write(kService, kAccount, QByteArrayLiteral("stored-before")));
         QVERIFY(!store.write(kService, kAccount, QByteArrayLiteral("never-stored")));
         QCOMPARE(store.read(kService, kAccount), SecretRead());

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -45,6 +47,36 @@ inline void addRefusedModuleRows(const QString& fileName, const QString& stamp, 
                                                      "this program is ") +
                                           stamp;
     QTest::newRow(entrylessTag) << entrylessModule << QStringLiteral("has no entry point ") + entrySymbol;
+}
+
+/// A folder of the test's own for one of those rows: the row's module as a path in it (an absolute one stays as
+/// it is), beside a file that is no library.
+struct RefusalFolder {
+    QTemporaryDir folder;
+    QString module;
+
+    explicit RefusalFolder(const QString& rowModule) : module(QDir(folder.path()).filePath(rowModule)) {}
+    /// False when the folder or the file in it could not be made.
+    bool isReady() { return folder.isValid() && writeNotALibrary(folder.filePath(QStringLiteral("not-a-library.so"))); }
+    /// Puts a working module where the refused one is looked for (the missing row had none there).
+    bool putInPlace(const QString& workingModule) const
+    {
+        return QFile::exists(module) || QFile::copy(workingModule, module);
+    }
+};
+
+/// The one line a refusal must have reported: what the user is told, with the module and the reason in its
+/// parentheses. Empty, with the test failed, when the lines are not that.
+inline QString refusal(const QStringList& lines, const QString& opening, const QString& module, const QString& reason)
+{
+    [&] {
+        QCOMPARE(lines.size(), 1);
+        const QString& error = lines.first();
+        QVERIFY2(error.startsWith(opening) && error.endsWith(QLatin1Char(')')), qPrintable(error));
+        QVERIFY2(error.contains(module), qPrintable(error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }();
+    return QTest::currentTestFailed() ? QString() : lines.first();
 }
 
 /// The lines a loader reported.
