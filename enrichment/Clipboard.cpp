@@ -36,7 +36,7 @@ void writeRichLink(Pasteboard& pb, const QString& displayText, const QString& ur
 {
     pb.setString(htmlAnchor(displayText, url), PasteboardType::html);
     const RtfWriter::Line line = rtfLine(displayText, url);
-    pb.setData(RtfWriter::document(line.runs, line.link, RtfWriter::systemFont()), PasteboardType::rtf);
+    pb.setData(RtfWriter::document(line.runs, line.link), PasteboardType::rtf);
     pb.setString(plainLink(displayText, url), PasteboardType::string);
 }
 
@@ -90,7 +90,7 @@ QString Clipboard::writeList(Pasteboard& pb, const QList<ListItem>& items, Paste
         lines.append(rtfLine(itemText(item), item.url));
     }
     pb.setString(anchors.join(QStringLiteral("<br>")), PasteboardType::html);
-    pb.setData(RtfWriter::document(lines, RtfWriter::systemFont()), PasteboardType::rtf);
+    pb.setData(RtfWriter::document(lines), PasteboardType::rtf);
     pb.setString(plain, PasteboardType::string);
     return plain;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What each output format puts on the clipboard, and that the rich link's RTF reads back in an RTF reader.
+// What each output format puts on the clipboard, and how programs no one here wrote read it: the rich link's
+// RTF in an RTF reader and in LibreOffice.
 #include "enrichment/Clipboard.h"
 #include "enrichment/HTML.h"
 #include "enrichment/RtfWriter.h"
@@ -14,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
@@ -82,9 +84,11 @@ private Q_SLOTS:
     void rtfDocument();
     void rtfReadsBack_data();
     void rtfReadsBack();
+    void rtfInLibreOffice();
 
 private:
     QString unrtfHtml(const QByteArray& rtf);
+    QString writeFile(const QString& name, const QByteArray& data);
 
     std::optional<FakePlatform> m_platform;
     QTemporaryDir m_dir;
@@ -238,7 +242,7 @@ void TestFormats::richLinkFlavours()
              "&quot;q&quot;</a>"_s);
     QCOMPARE(flavourText(item, PasteboardType::string), plain);
     QCOMPARE(item.dataForType(PasteboardType::rtf),
-             RtfWriter::document(Enrichment::attributedFromMarked(display), url, RtfWriter::systemFont()));
+             RtfWriter::document(Enrichment::attributedFromMarked(display), url));
 }
 
 namespace {
@@ -307,7 +311,7 @@ void TestFormats::listFormats()
         {Enrichment::attributedFromMarked(items.at(0).displayText.value()), items.at(0).url},
         {{{items.at(1).url, false, false}}, items.at(1).url},
         {{{items.at(2).displayText.value(), false, false}}, items.at(2).url}};
-    QCOMPARE(item.dataForType(PasteboardType::rtf), RtfWriter::document(lines, RtfWriter::systemFont()));
+    QCOMPARE(item.dataForType(PasteboardType::rtf), RtfWriter::document(lines));
 }
 
 void TestFormats::listRtfReadsBack()
@@ -364,24 +368,22 @@ void TestFormats::rtfEscape()
 
 void TestFormats::rtfDocument()
 {
-    const RtfWriter::Font font{u"Noto; {Sans}"_s, 10.5};
-    const QList<Enrichment::StyledRun> runs{{u"a "_s, false, false}, {u"b"_s, true, true}};
-    QCOMPARE(RtfWriter::document(runs, u"https://x.example/?a=1"_s, font),
-             QByteArray("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Noto \\{Sans\\};}}\n"
-                        "\\pard\\plain\\f0\\fs21 {\\field{\\*\\fldinst{HYPERLINK \"https://x.example/?a=1\"}}"
-                        "{\\fldrslt {\\i0\\b0 a }{\\i\\b b}}}}"));
-    QCOMPARE(RtfWriter::document(runs, std::nullopt, font),
-             QByteArray("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Noto \\{Sans\\};}}\n"
-                        "\\pard\\plain\\f0\\fs21 {\\i0\\b0 a }{\\i\\b b}}"));
+    // No font table, no font and no size: the text takes the font of the document it is pasted into. A link is
+    // underlined and in colour 1, link blue.
+    const QByteArray head("{\\rtf1\\ansi\\ansicpg1252\\uc1{\\colortbl;\\red5\\green99\\blue193;}\n");
+    const QList<Enrichment::StyledRun> runs{{u"a "_s, false, false}, {u"b"_s, true, true}, {u"c"_s, true, false}};
+    QCOMPARE(RtfWriter::document(runs, u"https://x.example/?a=1"_s),
+             head + "{\\field{\\*\\fldinst{HYPERLINK \"https://x.example/?a=1\"}}"
+                    "{\\fldrslt{\\ul\\cf1 a {\\i\\b b}{\\i c}}}}}");
+    QCOMPARE(RtfWriter::document(runs, std::nullopt), head + "a {\\i\\b b}{\\i c}}");
     // Lines of a list: one paragraph, a line break between them, each with its own link or none.
-    QCOMPARE(RtfWriter::document(QList<RtfWriter::Line>{{runs, u"https://x.example/1"_s}, {runs, std::nullopt}}, font),
-             QByteArray("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Noto \\{Sans\\};}}\n"
-                        "\\pard\\plain\\f0\\fs21 {\\field{\\*\\fldinst{HYPERLINK \"https://x.example/1\"}}"
-                        "{\\fldrslt {\\i0\\b0 a }{\\i\\b b}}}\\line {\\i0\\b0 a }{\\i\\b b}}"));
+    QCOMPARE(RtfWriter::document(QList<RtfWriter::Line>{{runs, u"https://x.example/1"_s}, {runs, std::nullopt}}),
+             head + "{\\field{\\*\\fldinst{HYPERLINK \"https://x.example/1\"}}"
+                    "{\\fldrslt{\\ul\\cf1 a {\\i\\b b}{\\i c}}}}\\line a {\\i\\b b}{\\i c}}");
     // Whatever the link holds, the field instruction keeps its quotes and groups.
-    QCOMPARE(
-        RtfWriter::document({}, u"https://x.example/\"}{\\ x"_s, font).right(70),
-        QByteArray("{\\field{\\*\\fldinst{HYPERLINK \"https://x.example/%22\\}\\{%5C%20x\"}}{\\fldrslt }}}").right(70));
+    QCOMPARE(RtfWriter::document({}, u"https://x.example/\"}{\\ x"_s),
+             head +
+                 "{\\field{\\*\\fldinst{HYPERLINK \"https://x.example/%22\\}\\{%5C%20x\"}}{\\fldrslt{\\ul\\cf1 }}}}");
 }
 
 QString TestFormats::unrtfHtml(const QByteArray& rtf)
@@ -459,6 +461,146 @@ void TestFormats::rtfReadsBack()
     QVERIFY(!result.isEmpty());
     const QList<Enrichment::StyledRun> readBack = runsOfHtml(result);
     QCOMPARE(describeRuns(readBack), runs);
+}
+
+QString TestFormats::writeFile(const QString& name, const QByteArray& data)
+{
+    QFile file(m_dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return {};
+    return file.fileName();
+}
+
+namespace {
+// A style's properties in a flat ODF document, by style name.
+using OdfStyles = QHash<QString, QXmlStreamAttributes>;
+
+struct OdfLink {
+    QString href;
+    QString label;
+    /// The styles that set the label: the paragraph's, the link's and its spans'.
+    QStringList styles;
+};
+
+struct OdfText {
+    OdfStyles automaticStyles;
+    QList<OdfLink> links;
+};
+
+OdfText readFlatOdf(const QByteArray& document)
+{
+    OdfText out;
+    QXmlStreamReader xml(document);
+    QString styleName;
+    QString paragraphStyle;
+    std::optional<OdfLink> link;
+    bool inAutomaticStyles = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const QStringView name = xml.qualifiedName();
+        if (xml.isStartElement()) {
+            if (name == u"office:automatic-styles")
+                inAutomaticStyles = true;
+            else if (inAutomaticStyles && name == u"style:style")
+                styleName = xml.attributes().value(u"style:name"_s).toString();
+            else if (inAutomaticStyles && name.endsWith(u"-properties"))
+                out.automaticStyles[styleName] += xml.attributes();
+            else if (name == u"text:p")
+                paragraphStyle = xml.attributes().value(u"text:style-name"_s).toString();
+            else if (name == u"text:a")
+                link = OdfLink{xml.attributes().value(u"xlink:href"_s).toString(),
+                               {},
+                               {paragraphStyle, xml.attributes().value(u"text:style-name"_s).toString()}};
+            else if (link && name == u"text:span")
+                link->styles.append(xml.attributes().value(u"text:style-name"_s).toString());
+            else if (link && name == u"text:s")
+                link->label += QString(std::max(1, xml.attributes().value(u"text:c"_s).toInt()), u' ');
+        } else if (xml.isEndElement()) {
+            if (name == u"office:automatic-styles")
+                inAutomaticStyles = false;
+            else if (name == u"text:a" && link) {
+                out.links.append(*link);
+                link.reset();
+            }
+        } else if (xml.isCharacters() && link) {
+            link->label += xml.text();
+        }
+    }
+    if (xml.hasError())
+        qWarning("flat ODF document unreadable: %s", qPrintable(xml.errorString()));
+    return out;
+}
+
+// The attributes of the style that set a font or a size, as "name=value".
+QStringList fontProperties(const QXmlStreamAttributes& properties)
+{
+    QStringList out;
+    for (const QXmlStreamAttribute& attribute : properties) {
+        const QStringView name = attribute.name();
+        if (name.startsWith(u"font-name") || name.startsWith(u"font-family") || name.startsWith(u"font-size") ||
+            name.startsWith(u"font-pitch") || name.startsWith(u"font-charset"))
+            out.append(attribute.qualifiedName().toString() + u'=' + attribute.value().toString());
+    }
+    return out;
+}
+} // namespace
+
+void TestFormats::rtfInLibreOffice()
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice is not installed; the RTF flavour cannot be read in Writer (Debian package "
+              "libreoffice-writer-nogui)");
+    QVERIFY(m_dir.isValid());
+    // One document for all the cases, so that Writer starts once: a styled title with characters RTF and HTML
+    // escape, a link whose fetch failed, and a URL with quotes, a backslash and a space.
+    const QList<Clipboard::ListItem> items{{marked(u"ABC-1 \u2014 Fix ‹login› «now» & <b>x</b> {y} \\z \u4E2D\u6587"_s),
+                                            u"https://acme.atlassian.net/browse/ABC-1?focusedCommentId=7&x=1"_s},
+                                           {std::nullopt, u"https://acme.atlassian.net/browse/ABC-2"_s},
+                                           {u"Design \u2014 ENG"_s, u"https://x.example/a\"b\\c d"_s}};
+    Clipboard::writeList(*m_platform->pasteboard, items, PasteFormat::richLink);
+    const QString rtf =
+        writeFile(u"links.rtf"_s,
+                  m_platform->pasteboard->contents().value(0).dataForType(PasteboardType::rtf).value_or(QByteArray()));
+    QVERIFY(!rtf.isEmpty());
+
+    // A profile of its own, so that the conversion neither reads nor changes the user's, and runs beside others.
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(soffice,
+                  {u"-env:UserInstallation="_s + QUrl::fromLocalFile(m_dir.filePath(u"profile"_s)).toString(),
+                   u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, u"fodt"_s, u"--outdir"_s, m_dir.path(), rtf});
+    QVERIFY(process.waitForStarted());
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+        QFAIL("soffice did not finish converting");
+    }
+    const QByteArray output = process.readAll();
+    QFile converted(m_dir.filePath(u"links.fodt"_s));
+    QVERIFY2(converted.open(QIODevice::ReadOnly), output.constData());
+    const OdfText odf = readFlatOdf(converted.readAll());
+
+    QStringList hrefs;
+    QStringList labels;
+    for (const OdfLink& link : odf.links) {
+        hrefs.append(link.href);
+        labels.append(link.label);
+    }
+    QCOMPARE(hrefs, (QStringList{items.at(0).url, items.at(1).url, u"https://x.example/a%22b%5Cc%20d"_s}));
+    QCOMPARE(labels, (QStringList{u"ABC-1 \u2014 Fix login now & <b>x</b> {y} \\z \u4E2D\u6587"_s, items.at(1).url,
+                                  u"Design \u2014 ENG"_s}));
+    for (const OdfLink& link : odf.links) {
+        bool coloured = false;
+        for (const QString& style : link.styles) {
+            const QXmlStreamAttributes properties = odf.automaticStyles.value(style);
+            QCOMPARE(fontProperties(properties), QStringList());
+            if (properties.value(u"fo:color"_s) == u"#0563c1" &&
+                properties.value(u"style:text-underline-style"_s) == u"solid")
+                coloured = true;
+        }
+        QVERIFY2(coloured, qPrintable(link.label));
+    }
 }
 
 QTEST_MAIN(TestFormats)
