@@ -2,6 +2,7 @@
 #include "enrichment/Clipboard.h"
 
 #include "enrichment/HTML.h"
+#include "enrichment/MarkdownWriter.h"
 #include "enrichment/RtfWriter.h"
 #include "enrichment/StyleMarkers.h"
 #include "platform/Pasteboard.h"
@@ -54,7 +55,7 @@ QString Clipboard::plainRepresentation(const QString& displayText, const QString
     case PasteFormat::urlOnly:
         return url;
     case PasteFormat::markdown:
-        return u'[' + Enrichment::markdownStyled(displayText) + QStringLiteral("](") + url + u')';
+        return MarkdownWriter::link(displayText, url);
     case PasteFormat::plainText:
     case PasteFormat::richLink:
         break;
