@@ -526,7 +526,7 @@ void TestPipeline::copyOnlyRunWithoutPermission()
     QTRY_COMPARE(m_notifier->messages().size(), 1);
     const QString plain = *m_platform->pasteboard->stringForType(PasteboardType::string);
     QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Clipboard: ") + plain});
-    QVERIFY2(plain.startsWith(QStringLiteral("[ABC-9 - STORY - Quotes \"and\" <tags>](")), qPrintable(plain));
+    QVERIFY2(plain.startsWith(QStringLiteral("[ABC-9 - STORY - Quotes \"and\" \\<tags>](")), qPrintable(plain));
     // Left on the clipboard for good: no restore, no typing, no flag.
     QTest::qWait(int(restoreWindow.count()) * 5);
     QCOMPARE(*m_platform->pasteboard->stringForType(PasteboardType::string), plain);
