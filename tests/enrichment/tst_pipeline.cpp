@@ -1152,14 +1152,16 @@ void TestPipeline::shortLinkLooksUpTheSpace()
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/201819180")).size(), 1);
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/spaces/77")).size(), 1);
 
-    // A space that cannot be read leaves the page's id link and an empty space.
+    // A space that cannot be read leaves the page's id link and an empty space, and the default template's
+    // separator goes with it.
     waitUntilIdle();
     m_service->setPage(QStringLiteral("201819180"), QStringLiteral("Runbook"), QStringLiteral("78"));
+    m_platform->settings().setConfluenceTemplate(Settings::defaultConfluenceTemplate);
     m_platform->pasteboard->simulateExternalCopy({textItem(site + QStringLiteral("/wiki/x/LIQHD"))});
     m_pipeline->run(false);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
     QCOMPARE(m_notifier->messages().at(1),
-             QStringLiteral("Clipboard: [Runbook in](%1/wiki/pages/viewpage.action?pageId=201819180)").arg(site));
+             QStringLiteral("Clipboard: [Runbook](%1/wiki/pages/viewpage.action?pageId=201819180)").arg(site));
 }
 
 void TestPipeline::recentLinkPastedAgainWithoutFetch()
