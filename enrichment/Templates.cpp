@@ -193,6 +193,10 @@ Run runBefore(const QList<Piece>& pieces, qsizetype hole)
     while (run.begin > 0 && isRunCharacter(left.text.at(run.begin - 1)))
         run.hasSeparator |= isSeparator(left.text.at(--run.begin));
     run.atLineEdge = run.begin > 0 ? left.text.at(run.begin - 1) == u'\n' : hole == 1;
+    // Punctuation right after a word of the template's own ("Status: ") is that word's, not a separator.
+    if (run.begin > 0 && run.begin < run.end && left.text.at(run.begin - 1) != u'\n' &&
+        !isHorizontalSpace(left.text.at(run.begin)) && !isMarker(left.text.at(run.begin)))
+        run.hasSeparator = false;
     return run;
 }
 

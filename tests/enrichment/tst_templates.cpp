@@ -145,6 +145,12 @@ void TestTemplates::issueTemplate_data()
                                                   << false << none << none << u"ABC-1 (Done) [Bug]"_s;
     QTest::newRow("a value's own punctuation stays")
         << u"{summary} - {status}"_s << none << u"Really?!"_s << none << false << none << none << u"Really?!"_s;
+    QTest::newRow("a label's punctuation stays")
+        << u"{key} Status: {status}"_s << none << u"S"_s << none << false << none << none << u"ABC-1 Status:"_s;
+    QTest::newRow("a spaced separator after a word goes")
+        << u"{key} Status - {status}"_s << none << u"S"_s << none << false << none << none << u"ABC-1 Status"_s;
+    QTest::newRow("a separator before a label goes at the start")
+        << u"{TYPE} - Summary: {summary}"_s << none << u"S"_s << none << false << none << none << u"Summary: S"_s;
     QTest::newRow("a separator before a word stays")
         << u"{key} - {status}done"_s << none << u"S"_s << none << false << none << none << u"ABC-1 - done"_s;
     QTest::newRow("style markers by the separator stay") << u"{key}<b> - {status}</b> {summary}"_s << none << u"S"_s

@@ -27,13 +27,12 @@ qsizetype markerCount(const QString& text)
     });
 }
 
-// Markers come from the template alone: its style tags, and the italics around the comment's fields.
-void checkMarkersFromTemplate(const QString& out, const QString& templ, const char* which)
+// Markers come from the template alone: its style tags, and the italics around the comment's fields. The same
+// template with a plain "x" for every value shows them all (no value is empty, so nothing closes up).
+void checkMarkersFromTemplate(const QString& out, const QString& withPlainValues, const char* which)
 {
-    const qsizetype allowed = markerCount(Enrichment::applyStyleTags(templ)) + 2 * templ.count(u"{commenttext}"_s) +
-                              2 * templ.count(u"{commenter-name}"_s);
-    FuzzInput::check(markerCount(out) <= allowed, "no value adds a style marker",
-                     QString::fromLatin1(which) + u' ' + templ + u'\n' + out);
+    FuzzInput::check(markerCount(out) <= markerCount(withPlainValues), "no value adds a style marker",
+                     QString::fromLatin1(which) + u' ' + withPlainValues + u'\n' + out);
 }
 
 void checkRendered(const QString& out, const char* which)
@@ -85,10 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings, templ, key, maybe(flags & 0x04, type), summary, maybe(flags & 0x08, status), isComment,
         maybe(flags & 0x10, commentText), maybe(flags & 0x20, commentAuthor));
     checkRendered(jira, "jira");
-    checkMarkersFromTemplate(jira, templ, "jira");
+    const QString x = u"x"_s;
+    checkMarkersFromTemplate(jira, Enrichment::renderTemplate(settings, templ, x, x, x, x, isComment, x, x), "jira");
     const QString page = Enrichment::renderConfluenceTemplate(templ, summary, key, type, status);
     checkRendered(page, "confluence");
-    checkMarkersFromTemplate(page, templ, "confluence");
+    checkMarkersFromTemplate(page, Enrichment::renderConfluenceTemplate(templ, x, x, x, x), "confluence");
 
     const QString snippet = Enrichment::commentSnippet(maybe(flags & 0x10, commentText));
     FuzzInput::check(snippet.isEmpty() || (snippet.startsWith(u'\u201C') && snippet.endsWith(u'\u201D')),
