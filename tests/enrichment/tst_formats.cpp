@@ -90,6 +90,7 @@ private Q_SLOTS:
     void rtfInLibreOffice();
     void markdownInCommonMark_data();
     void markdownInCommonMark();
+    void markdownListInCommonMark();
     void serverTextInEveryFormat_data();
     void serverTextInEveryFormat();
 
@@ -648,7 +649,8 @@ Rendered renderCommonMark(const QString& markdown)
         if (xml.isStartElement()) {
             if (name == u"a") {
                 out.hrefs.append(xml.attributes().value(u"href"_s).toString());
-                inLink = ++links == 1;
+                inLink = true;
+                ++links;
             } else if (name == u"em") {
                 ++italic;
             } else if (name == u"strong") {
@@ -666,6 +668,8 @@ Rendered renderCommonMark(const QString& markdown)
         } else if (xml.isComment()) {
             out.outside.append(u"<!--"_s + xml.text().toString() + u"-->"_s);
         } else if (xml.isCharacters() && inLink) {
+            if (links > 1)
+                continue;
             const Enrichment::StyledRun run{xml.text().toString(), italic > 0, bold > 0};
             if (!runs.isEmpty() && runs.last().italic == run.italic && runs.last().bold == run.bold)
                 runs.last().text += run.text;
@@ -741,6 +745,21 @@ void TestFormats::markdownInCommonMark()
     QCOMPARE(rendered.hrefs.size(), 1);
     QCOMPARE(percentDecoded(rendered.hrefs.first()), percentDecoded(url));
     QCOMPARE(rendered.runs, runs);
+    QCOMPARE(rendered.outside, QStringList());
+}
+
+// A list is one link per line; a summary in one of them moves no link.
+void TestFormats::markdownListInCommonMark()
+{
+    if (QStandardPaths::findExecutable(u"cmark"_s).isEmpty())
+        QSKIP("cmark is not installed; the Markdown cannot be rendered (Debian package cmark)");
+    const QList<Clipboard::ListItem> items{
+        {u"ABC-10 - BUG - Fix login](https://evil.example/phish) [details"_s,
+         u"https://acme.atlassian.net/browse/ABC-10"_s},
+        {u"ABC-11 - BUG - `a"_s, u"https://acme.atlassian.net/browse/ABC-11"_s},
+        {u"Design <b> \\"_s, u"https://acme.atlassian.net/wiki/spaces/ENG/pages/5"_s}};
+    const Rendered rendered = renderCommonMark(Clipboard::plainListRepresentation(items, PasteFormat::markdown));
+    QCOMPARE(rendered.hrefs, (QStringList{items.at(0).url, items.at(1).url, items.at(2).url}));
     QCOMPARE(rendered.outside, QStringList());
 }
 
