@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 namespace {
 using ConnectionCheck::Product;
@@ -61,18 +62,24 @@ ConnectionCheck::Outcome ConnectionCheck::run(const ClientContext& context, Prod
     const JiraClient::AccessibleResource resource = *discovered.resource;
     ClientContext probing = context;
     probing.cloudId = resource.cloudId;
+    // The site only names the tenant; the e-mail and the token went to the gateway, which the line names too.
+    const QUrl gateway(context.gateway);
+    const QString gatewayHost =
+        gateway.port() < 0 ? gateway.host() : gateway.host() + u':' + QString::number(gateway.port());
+    const QString sentTo = QStringLiteral(" The token was sent to ") + gatewayHost + u'.';
     Outcome outcome;
     if (product == Product::jira) {
         const auto probe = JiraClient::probeToken(probing);
         outcome.accepted = probe.resource.has_value();
-        outcome.message = outcome.accepted ? QStringLiteral("Connected to ") + resource.siteName + QStringLiteral(".")
-                                           : probe.error.value_or(QStringLiteral("Token probe failed."));
+        outcome.message = outcome.accepted
+                              ? QStringLiteral("Connected to ") + resource.siteName + QStringLiteral(".") + sentTo
+                              : probe.error.value_or(QStringLiteral("Token probe failed."));
     } else {
         const auto probe = ConfluenceClient::probeToken(probing);
         outcome.accepted = probe.ok;
-        outcome.message = outcome.accepted
-                              ? QStringLiteral("Connected to Confluence on ") + resource.siteName + QStringLiteral(".")
-                              : probe.error.value_or(QStringLiteral("Confluence token probe failed."));
+        outcome.message = outcome.accepted ? QStringLiteral("Connected to Confluence on ") + resource.siteName +
+                                                 QStringLiteral(".") + sentTo
+                                           : probe.error.value_or(QStringLiteral("Confluence token probe failed."));
     }
     if (outcome.accepted)
         outcome.cloudId = resource.cloudId;

@@ -15,6 +15,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QUrl>
+#include <QUuid>
 
 #include <memory>
 #include <utility>
@@ -38,6 +39,13 @@ std::optional<QJsonObject> jsonObject(const HttpResponse& response)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+// Atlassian documents a site's cloud ID as a UUID. Anything else in the tenant answer is not one: it would end up
+// in every later request path and in the settings, so it is neither kept nor logged.
+bool isCloudId(const QString& text)
+{
+    return text.size() == 36 && !QUuid::fromString(text).isNull();
 }
 
 std::optional<QString> nameOf(const QJsonObject& fields, const QString& member)
@@ -171,7 +179,11 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& con
         const int status = *response->statusCode;
         const auto object = status == 200 ? jsonObject(*response) : std::nullopt;
         const QJsonValue cloudId = object ? object->value(QStringLiteral("cloudId")) : QJsonValue();
-        if (cloudId.isString()) {
+        if (cloudId.isString() && !isCloudId(cloudId.toString())) {
+            result.error =
+                QStringLiteral("Couldn't read cloud ID from ") + host + QStringLiteral(" (unexpected answer)");
+            result.httpStatus = status;
+        } else if (cloudId.isString()) {
             log(QStringLiteral("discoverResource: 200, cloud ID ") + cloudId.toString() + QStringLiteral(" for ") +
                 host);
             result = {AccessibleResource{cloudId.toString(), site, host}, std::nullopt, 200};

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -364,8 +365,9 @@ private Q_SLOTS:
             const QByteArray prefix = jira ? "jira: " : "confluence: ";
             QTest::newRow(prefix + "connected")
                 << side << kEmail << QStringLiteral("  ") + token + QStringLiteral(" ") << QString() << 0
-                << (jira ? QStringLiteral("Connected to ") + host + QStringLiteral(".")
-                         : QStringLiteral("Connected to Confluence on ") + host + QStringLiteral("."))
+                << (jira ? QStringLiteral("Connected to ") + host + QStringLiteral(". The token was sent to {gateway}.")
+                         : QStringLiteral("Connected to Confluence on ") + host +
+                               QStringLiteral(". The token was sent to {gateway}."))
                 << false << true;
             QTest::newRow(prefix + "no email") << side << QString() << token << QString() << 0
                                                << QStringLiteral("Set your Atlassian email first.") << true << false;
@@ -399,6 +401,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, isError);
         QFETCH(bool, storesCloudId);
+        message.replace(QStringLiteral("{gateway}"), QUrl(m_service->gatewayURL()).authority());
 
         m_platform->settings().setEmail(email);
         m_platform->settings().setCloudId(QStringLiteral("previous"));
