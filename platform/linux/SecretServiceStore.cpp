@@ -132,7 +132,9 @@ Search search(const Attributes& attributes, const QDeadlineTimer& deadline)
 {
     const QDBusMessage reply =
         call(servicePath, serviceInterface, QStringLiteral("SearchItems"), {QVariant::fromValue(attributes)}, deadline);
-    if (!answered(reply, 2))
+    // Only the documented answer, two lists of object paths, says what is stored: anything else is a keyring that
+    // cannot be asked (unavailable), never one that holds nothing.
+    if (!answered(reply, 2) || reply.signature() != QStringLiteral("aoao"))
         return {};
     return {true, pathsIn(reply.arguments().at(0)), pathsIn(reply.arguments().at(1))};
 }
