@@ -7,6 +7,7 @@
 #include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
+#include "platform/SecretMemory.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -143,8 +144,22 @@ std::variant<QString, QString> cloudIdFor(const ClientContext& context)
 
 QString JiraClient::basicAuthHeader(const QString& email, const QString& token)
 {
-    const QByteArray credentials = (email + QLatin1Char(':') + token).toUtf8();
-    return QStringLiteral("Basic ") + QString::fromLatin1(credentials.toBase64());
+    // Every form on the way (the token in UTF-8, e-mail:token, its base64) is wiped once the next is built.
+    QByteArray secret = token.toUtf8();
+    QByteArray credentials = email.toUtf8();
+    credentials.reserve(credentials.size() + 1 + secret.size());
+    credentials += ':';
+    credentials += secret;
+    SecretMemory::wipe(secret);
+    QByteArray encoded = credentials.toBase64();
+    SecretMemory::wipe(credentials);
+    QString header;
+    header.reserve(6 + encoded.size());
+    header += QStringLiteral("Basic ");
+    header += QLatin1String(encoded);
+    SecretMemory::wipe(encoded);
+    SecretMemory::excludeFromDumps(header);
+    return header;
 }
 
 JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& context)

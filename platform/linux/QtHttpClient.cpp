@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 
+#include "platform/SecretMemory.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -346,6 +348,12 @@ void Worker::complete(const std::shared_ptr<QtHttpClient::Exchange>& exchange, c
         exchange->deadline->stop();
         exchange->deadline->deleteLater();
         exchange->deadline = nullptr;
+    }
+    // The answer is in: the Authorization value, which the finished reply's copy of the request shares, is of no
+    // more use to anyone.
+    for (auto& [name, value] : exchange->request.headers) {
+        if (name.compare(QByteArrayLiteral("authorization"), Qt::CaseInsensitive) == 0)
+            SecretMemory::wipeShared(value);
     }
     m_live.erase(exchange);
     auto completion = std::move(exchange->completion);

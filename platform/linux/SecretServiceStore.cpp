@@ -3,6 +3,7 @@
 
 #include "platform/linux/SecretPrompt.h"
 #include "platform/linux/SecretSessionCipher.h"
+#include "platform/SecretMemory.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -297,8 +298,17 @@ std::optional<QByteArray> SecretServiceStore::secretOf(const QString& item, cons
 SecretRead SecretServiceStore::readLocked(const QString& service, const QString& account,
                                           const QDeadlineTimer& deadline)
 {
-    const auto decoded = [](const QByteArray& value, bool base64) {
-        return SecretRead{SecretRead::Status::found, base64 ? QByteArray::fromBase64(value) : value};
+    // The plaintext from the session's decryption is the one buffer handed on; a base64 item's text is wiped once
+    // decoded.
+    const auto decoded = [](QByteArray value, bool base64) {
+        if (!base64) {
+            SecretMemory::excludeFromDumps(value);
+            return SecretRead{SecretRead::Status::found, value};
+        }
+        QByteArray bytes = QByteArray::fromBase64(value);
+        SecretMemory::wipe(value);
+        SecretMemory::excludeFromDumps(bytes);
+        return SecretRead{SecretRead::Status::found, bytes};
     };
     // The item found last time is asked first, one call instead of two; when it is gone, locked or
     // otherwise refused, the search below decides.
