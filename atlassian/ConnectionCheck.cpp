@@ -8,6 +8,7 @@
 #include "core/Dispatch.h"
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
+#include "platform/SecretMemory.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -140,7 +141,10 @@ void ConnectionCheck::test(Settings& settings, KeyringQueue& keyring, HttpClient
                           checked.token = read.token;
                           Dispatch::inBackground<Outcome>(
                               context, [checked, product] { return run(checked, product); },
-                              [target, report](const Outcome& outcome) {
+                              [target, report, token = read.token](const Outcome& outcome) {
+                                  // The test is over: the token read for it, shared by its copies, is wiped.
+                                  QString held = token;
+                                  SecretMemory::wipeShared(held);
                                   // A failed test leaves the stored cloud ID as it was.
                                   if (outcome.cloudId)
                                       target->setCloudId(*outcome.cloudId);

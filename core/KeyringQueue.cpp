@@ -136,7 +136,10 @@ void KeyringQueue::saveToken(const QString& token, const QString& account, QObje
         [store, token, account] {
             // Delete before adding: a failed add then leaves no stale token behind for this account.
             store->remove(AppInfo::keychainService, account);
-            return store->write(AppInfo::keychainService, account, token.toUtf8());
+            QByteArray secret = token.toUtf8();
+            const bool written = store->write(AppInfo::keychainService, account, secret);
+            SecretMemory::wipe(secret);
+            return written;
         },
         false, std::move(done));
 }

@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QMap>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -370,8 +371,8 @@ SecretServiceStore::Outcome SecretServiceStore::writeLocked(const QString& servi
     // Stored as text, so that the desktop's keyring manager shows the token itself; bytes that are no UTF-8
     // go as base64, as QtKeychain stores binary data.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(secret);
-    Q_UNUSED(decoded);
+    QString decoded = decoder.decode(secret);
+    SecretMemory::wipe(decoded);
     const bool text = !decoder.hasError();
     Attributes attributes = itemAttributes(service, account);
     attributes.insert(QStringLiteral("type"), text ? textType : dataType);
@@ -380,7 +381,8 @@ SecretServiceStore::Outcome SecretServiceStore::writeLocked(const QString& servi
         {itemInterface + QStringLiteral(".Label"), service},
         {itemInterface + QStringLiteral(".Attributes"), QVariant::fromValue(attributes)},
     };
-    const QByteArray value = text ? secret : secret.toBase64();
+    QByteArray value = text ? secret : secret.toBase64();
+    const auto wipeValue = qScopeGuard([&value] { SecretMemory::wipe(value); });
     Secret sent{QDBusObjectPath(m_session), {}, value, contentType};
     if (m_cipher) {
         const std::optional<SecretSessionCipher::Sealed> sealed = m_cipher->seal(value);
