@@ -284,7 +284,11 @@ void ConnectionTab::showEvent(QShowEvent* event)
 // it is made (the Preferences view) is hidden and shown with the window it is put in.
 bool ConnectionTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watched && event->type() == QEvent::Hide && !m_tokensDropped) {
+    // A widget that was never shown can be told it is hidden (while it is being built): nothing closed then.
+    if (watched == m_watched && event->type() == QEvent::Show)
+        m_watchedShown = true;
+    if (watched == m_watched && event->type() == QEvent::Hide && m_watchedShown && !m_tokensDropped) {
+        m_watchedShown = false;
         // The field's copy is taken first: once the field has let go of the buffer, this copy is its one holder,
         // which wipes it.
         for (const auto& [product, field] : std::as_const(m_tokenFields)) {

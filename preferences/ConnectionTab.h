@@ -72,4 +72,5 @@ private:
     /// Set when the window closed and the fields' tokens were dropped.
     bool m_tokensDropped = false;
     QPointer<QWidget> m_watched;
+    bool m_watchedShown = false;
 };

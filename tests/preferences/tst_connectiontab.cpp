@@ -129,6 +129,25 @@ private Q_SLOTS:
                                              "separate from Jira's.)")));
     }
 
+    // A closed window keeps no token in memory: the fields are emptied when it closes and filled from the keyring
+    // again when it opens.
+    void closingTheWindowDropsTheTokens()
+    {
+        m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, kJiraToken.toUtf8());
+        m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccountConfluence, kConfluenceToken.toUtf8());
+        makeTab();
+        m_tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tab.get()));
+        QCOMPARE(tokenField(Side::jira)->text(), kJiraToken);
+        m_tab->hide();
+        QCOMPARE(tokenField(Side::jira)->text(), QString());
+        QCOMPARE(tokenField(Side::confluence)->text(), QString());
+        m_tab->show();
+        QTRY_COMPARE(tokenField(Side::jira)->text(), kJiraToken);
+        QTRY_COMPARE(tokenField(Side::confluence)->text(), kConfluenceToken);
+        QVERIFY(!tokenField(Side::jira)->isModified());
+    }
+
     void tokenHelpNamesTheProductAndItsScope_data()
     {
         QTest::addColumn<int>("side");
