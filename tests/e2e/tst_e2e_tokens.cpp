@@ -82,11 +82,17 @@ struct Found {
     }
 };
 
-int occurrences(const QByteArray& haystack, const QByteArray& needle)
+constexpr quint64 kLargestMapping = quint64(4) << 30;
+constexpr quint64 kPiece = 1 << 20;
+
+// Matches that end past skip: those within the first skip bytes were counted with the piece before.
+int occurrences(const QByteArray& haystack, const QByteArray& needle, qsizetype skip)
 {
     int count = 0;
-    for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + needle.size()))
-        ++count;
+    for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + needle.size())) {
+        if (at + needle.size() > skip)
+            ++count;
+    }
     return count;
 }
 
@@ -116,20 +122,33 @@ Found search(qint64 pid)
         const QList<QByteArray> range = fields.at(0).split('-');
         const quint64 start = range.at(0).toULongLong(nullptr, 16);
         const quint64 end = range.at(1).toULongLong(nullptr, 16);
-        QByteArray bytes(qsizetype(end - start), '\0');
-        const ssize_t read = ::pread(memory, bytes.data(), size_t(bytes.size()), off_t(start));
-        if (read <= 0)
+        // The sanitizers' shadow memory spans terabytes that hold no data of the program's.
+        if (end - start > kLargestMapping)
             continue;
-        bytes.truncate(read);
         const QString place = name.startsWith(u'/') ? QFileInfo(name).fileName() : name;
-        if (const int n = occurrences(bytes, utf8))
-            found.utf8[place] += n;
-        if (const int n = occurrences(bytes, utf16))
-            found.utf16[place] += n;
-        if (const int n = occurrences(bytes, authorization))
-            found.authorization[place] += n;
-        if (const int n = occurrences(bytes, authorization16))
-            found.authorization[place + QStringLiteral(" (UTF-16)")] += n;
+        // Read in pieces that overlap by a needle's length, so that no match is cut in two.
+        const qsizetype overlap = std::max(utf16.size(), authorization16.size());
+        QByteArray bytes;
+        for (quint64 at = start; at < end;) {
+            const qsizetype piece = qsizetype(std::min<quint64>(kPiece, end - at));
+            QByteArray chunk(piece, '\0');
+            const ssize_t read = ::pread(memory, chunk.data(), size_t(piece), off_t(at));
+            if (read <= 0)
+                break;
+            chunk.truncate(read);
+            bytes = bytes.right(overlap - 1);
+            const qsizetype carried = bytes.size();
+            bytes += chunk;
+            const auto add = [&](QMap<QString, int>& places, const QString& key, const QByteArray& needle) {
+                if (const int n = occurrences(bytes, needle, carried))
+                    places[key] += n;
+            };
+            add(found.utf8, place, utf8);
+            add(found.utf16, place, utf16);
+            add(found.authorization, place, authorization);
+            add(found.authorization, place + QStringLiteral(" (UTF-16)"), authorization16);
+            at += quint64(read);
+        }
     }
     ::close(memory);
     return found;
