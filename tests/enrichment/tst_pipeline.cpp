@@ -1074,14 +1074,14 @@ void TestPipeline::eachSiteDiscoversItsOwnCloudId()
     // Two sites, neither with a cloud ID yet: each tenant endpoint is asked once, and each site keeps its own.
     AtlassianService first;
     AtlassianService second;
-    first.setTenantCloudId(QStringLiteral("alpha-cloud"));
-    second.setTenantCloudId(QStringLiteral("beta-cloud"));
+    first.setTenantCloudId(QStringLiteral("a1a1a1a1-0000-4000-8000-00000000a1a1"));
+    second.setTenantCloudId(QStringLiteral("b2b2b2b2-0000-4000-8000-00000000b2b2"));
     const QJsonObject issue{
         {QStringLiteral("fields"), QJsonObject{{QStringLiteral("summary"), QStringLiteral("Summary")}}}};
     // The gateway is the local service of the fixture; it answers for both clouds.
-    m_service->script(QStringLiteral("/ex/jira/alpha-cloud/rest/api/3/issue/ABC-1"),
+    m_service->script(QStringLiteral("/ex/jira/a1a1a1a1-0000-4000-8000-00000000a1a1/rest/api/3/issue/ABC-1"),
                       AtlassianService::Response::json(200, issue));
-    m_service->script(QStringLiteral("/ex/jira/beta-cloud/rest/api/3/issue/XYZ-2"),
+    m_service->script(QStringLiteral("/ex/jira/b2b2b2b2-0000-4000-8000-00000000b2b2/rest/api/3/issue/XYZ-2"),
                       AtlassianService::Response::json(200, issue));
     Settings& settings = m_platform->settings();
     settings.setBaseURL(first.baseURL());
@@ -1098,8 +1098,8 @@ void TestPipeline::eachSiteDiscoversItsOwnCloudId()
              QStringLiteral("ABC-1 (%1/browse/ABC-1)\nXYZ-2 (%2/browse/XYZ-2)").arg(first.baseURL(), second.baseURL()));
     QCOMPARE(first.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
     QCOMPARE(second.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
-    QCOMPARE(settings.cloudIdOfSite(0), QStringLiteral("alpha-cloud"));
-    QCOMPARE(settings.cloudIdOfSite(1), QStringLiteral("beta-cloud"));
+    QCOMPARE(settings.cloudIdOfSite(0), QStringLiteral("a1a1a1a1-0000-4000-8000-00000000a1a1"));
+    QCOMPARE(settings.cloudIdOfSite(1), QStringLiteral("b2b2b2b2-0000-4000-8000-00000000b2b2"));
 
     // The next list asks no tenant endpoint.
     waitUntilIdle();
