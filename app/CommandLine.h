@@ -23,6 +23,9 @@ enum class Action {
     ShowPreferences,
     ShowLogs,
     Quit,
+    /// Started by a command that found no Orvalin running (the hidden --background): start Orvalin without a
+    /// request of its own, or leave quietly when one already runs. The command then hands over its request.
+    Background,
     /// --version or --help: print text and exit 0.
     Print,
     /// Unusable arguments: print text on standard error and exit 2.
@@ -49,8 +52,10 @@ std::optional<RemoteRequest> startupRequest(Action action);
 
 /// Answers --version, --help and unusable arguments; the exit status, or nothing to go on.
 std::optional<int> answerAlone(const Parsed& parsed);
-/// Before the application starts: hands the request to the running Orvalin over probe. The exit status, or
-/// nothing when this process is to start Orvalin.
+/// Before the application starts: hands the request to the running Orvalin over probe. With none running, a
+/// request starts Orvalin detached from this process (as D-Bus activation does: its own session, no terminal,
+/// none of this process's output) and hands the request to it, so that the command returns once the request is
+/// accepted. The exit status, or nothing when this process is to start Orvalin (a bare launch, or no bus).
 std::optional<int> handToRunning(const Parsed& parsed, InstanceBus& probe);
 /// Makes this process the one Orvalin, or hands the request over; the exit status, or nothing to go on.
 std::optional<int> claimOrHandOver(const Parsed& parsed, SingleInstance& instance);
