@@ -6,6 +6,7 @@
 #  - session_bus: a private session bus that can start only the services named (none by default), with its
 #    own output in a log file, and a private XDG_DATA_DIRS: /usr/share without its D-Bus services and desktop
 #    portal backends, so that neither the bus nor xdg-desktop-portal finds what the test did not ask for.
+#    Orvalin's activity log is also written to a file of the desktop's (ORVALIN_ACTIVITY_LOG).
 #  - session_run: runs the test with its deadline (ORVALIN_TEST_DEADLINE, in seconds, when set); past it the
 #    test fails, and the desktop's logs are kept in the artifacts folder.
 #  - session_teardown: ends every process the script started, and what those left behind.
@@ -79,7 +80,9 @@ CONF
     fi
     export DBUS_SESSION_BUS_ADDRESS="$address"
     unset DBUS_SESSION_BUS_PID DBUS_SESSION_BUS_WINDOWID DBUS_STARTER_ADDRESS DBUS_STARTER_BUS_TYPE
-    session_logs+=("$work/bus.log")
+    # Every Orvalin started on this desktop also writes its activity log here (one file for all of them).
+    export ORVALIN_ACTIVITY_LOG="$work/orvalin-activity.log"
+    session_logs+=("$work/bus.log" "$ORVALIN_ACTIVITY_LOG")
 }
 
 # session_allow_service NAME [FILE]: lets the private bus start NAME, from FILE or its installed service file.
@@ -96,7 +99,7 @@ session_allow_portal() {
 
 # session_run COMMAND [ARGS...]: runs the command, with the deadline when ORVALIN_TEST_DEADLINE is set (which
 # the command does not inherit). Past the deadline the command and its processes are stopped, and the logs in
-# session_logs, and Orvalin's activity logs, are copied to the artifacts folder; the status is then 124.
+# session_logs (Orvalin's activity log among them) are copied to the artifacts folder; the status is then 124.
 session_run() {
     local deadline=${ORVALIN_TEST_DEADLINE:-}
     unset ORVALIN_TEST_DEADLINE
@@ -110,8 +113,8 @@ session_run() {
         local keep="${ORVALIN_ARTIFACTS:-${TMPDIR:-/tmp}}/deadline-$(basename "$1")-$(date +%Y%m%d-%H%M%S)-$$"
         mkdir -p "$keep" 2>/dev/null || keep=$(mktemp -d "${TMPDIR:-/tmp}/orvalin-deadline.XXXXXX")
         local file
-        for file in "${session_logs[@]}" "${ORVALIN_LOG_FILE:-}"; do
-            [[ -n "$file" && -e "$file" ]] && cp "$file" "$keep/" 2>/dev/null
+        for file in "${session_logs[@]}"; do
+            [[ -e "$file" ]] && cp "$file" "$keep/" 2>/dev/null
         done
         echo "$session_name: FAILED: $(basename "$1") passed its deadline of $deadline s; its desktop's logs are in $keep" >&2
         return 124
