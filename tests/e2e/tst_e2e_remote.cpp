@@ -256,6 +256,9 @@ void TestEndToEndRemote::versionAndHelpNeedNoDisplayNorBus_data()
     QTest::newRow("an argument") << QStringList{QStringLiteral("ABC-123")} << 2 << QString()
                                  << QStringLiteral("orvalin: unexpected argument 'ABC-123'\n"
                                                    "Try 'orvalin --help' for the options.\n");
+    QTest::newRow("the background start with a request")
+        << QStringList{QStringLiteral("--background"), QStringLiteral("--logs")} << 2 << QString()
+        << QStringLiteral("orvalin: --background takes no request\nTry 'orvalin --help' for the options.\n");
 }
 
 void TestEndToEndRemote::versionAndHelpNeedNoDisplayNorBus()
@@ -279,6 +282,8 @@ void TestEndToEndRemote::versionAndHelpNeedNoDisplayNorBus()
     for (const char* option : {"--help", "--version", "--enrich-paste", "--enrich-clipboard", "--preferences", "--logs",
                                "--quit", "org.orvalin.Orvalin"})
         QVERIFY2(outcome.out.contains(QLatin1String(option)), option);
+    // What a command starts in the background is no option for people.
+    QVERIFY(!outcome.out.contains(QStringLiteral("--background")));
 }
 
 void TestEndToEndRemote::quitWithNoneRunningStartsNothing()
