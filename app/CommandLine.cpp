@@ -34,8 +34,9 @@ constexpr std::array requests{
             CommandLine::Action::EnrichAndPaste},
     Request{"enrich-clipboard", "Enrich the copied link and leave it on the clipboard, without pasting.",
             CommandLine::Action::EnrichClipboardOnly},
-    Request{"preferences", "Open the Preferences window.", CommandLine::Action::ShowPreferences},
-    Request{"logs", "Open the log window.", CommandLine::Action::ShowLogs},
+    Request{"preferences", "Open the Settings window (the tray menu's Preferences).",
+            CommandLine::Action::ShowPreferences},
+    Request{"logs", "Open the Orvalin Logs window.", CommandLine::Action::ShowLogs},
     Request{"quit", "Quit the running Orvalin.", CommandLine::Action::Quit},
 };
 
@@ -43,7 +44,7 @@ QString usageText(const QString& program)
 {
     return QStringLiteral("Usage: %1 [option]\n\n"
                           "Turns a copied Jira issue link, Confluence page link or record id into a titled link.\n"
-                          "Without an option, starts Orvalin in the system tray, or brings up the Preferences\n"
+                          "Without an option, starts Orvalin in the system tray, or brings up the Settings\n"
                           "window of the Orvalin already running.\n"
                           "With an option, hands the request to the running Orvalin and returns once it has\n"
                           "accepted it; when none runs, starts one in the background first (--quit never\n"
@@ -254,7 +255,7 @@ int reportHandover(CommandLine::Action action, SingleInstance::Role role, const 
     if (role == SingleInstance::Role::HandedOver) {
         // A bare second launch says what became of it; a request from a key binding or a script is silent.
         if (action == CommandLine::Action::Run)
-            std::fputs("Orvalin is already running; its Preferences window has been brought up.\n", stdout);
+            std::fputs("Orvalin is already running; its Settings window has been brought up.\n", stdout);
         return 0;
     }
     printTo(stderr, QStringLiteral("Orvalin is already running but does not answer: %1\n").arg(error));

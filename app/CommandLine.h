@@ -16,7 +16,7 @@ class SingleInstance;
 namespace CommandLine {
 
 enum class Action {
-    /// No option: start Orvalin, or bring up the running one's Preferences window.
+    /// No option: start Orvalin, or bring up the running one's Settings window.
     Run,
     EnrichAndPaste,
     EnrichClipboardOnly,
@@ -45,7 +45,7 @@ Parsed parse(const QStringList& arguments);
 /// The same over main()'s arguments, decoded as the system's locale does.
 Parsed parse(int argc, char* argv[]);
 
-/// What this process asks of the Orvalin already running: a bare launch brings up its Preferences window.
+/// What this process asks of the Orvalin already running: a bare launch brings up its Settings window.
 RemoteRequest handoverRequest(Action action);
 /// What this process carries out itself once it has started as the one Orvalin; nothing for a bare launch.
 std::optional<RemoteRequest> startupRequest(Action action);

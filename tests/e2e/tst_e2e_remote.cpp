@@ -464,7 +464,7 @@ void TestEndToEndRemote::windowsComeUpOnRequest()
     QTRY_VERIFY(visibleWindow(QStringLiteral("Settings")).isEmpty());
     const Outcome second = run(QStringLiteral(ORVALIN_BINARY), {}, orvalinEnvironment());
     QCOMPARE(second.exitCode, 0);
-    QCOMPARE(second.out, QStringLiteral("Orvalin is already running; its Preferences window has been brought up.\n"));
+    QCOMPARE(second.out, QStringLiteral("Orvalin is already running; its Settings window has been brought up.\n"));
     QCOMPARE(second.err, QString());
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Settings")).isEmpty(), 10000);
     QCOMPARE(m_orvalin.state(), QProcess::Running);
