@@ -5,7 +5,7 @@
 #include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
-#include "atlassian/PageLinkForms.h"
+#include "atlassian/LinkForms.h"
 #include "atlassian/SiteHost.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
@@ -58,7 +58,7 @@ void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, 
                     const std::optional<SiteHost::Site> site = SiteHost::parse(context.site);
                     if (key && site) {
                         withSpace.spaceKey = key->toUpper();
-                        withSpace.url = PageLinkForms::canonicalURL(site->origin, *key, ref.pageId);
+                        withSpace.url = LinkForms::pageURL(site->origin, *key, ref.pageId);
                     }
                     done(result, withSpace);
                 });
