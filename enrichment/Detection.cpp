@@ -103,6 +103,12 @@ void CollectedCandidates::addHtml()
         return;
     const qsizetype from = slices.size();
     LinkScanner::appendHrefs(slices, *html);
+    // Where each href stands in the HTML, in order, before decoding points some of them elsewhere.
+    const QChar* const htmlStart = html->constData();
+    QList<std::pair<qsizetype, qsizetype>> hrefRanges;
+    hrefRanges.reserve(slices.size() - from);
+    for (qsizetype i = from; i < slices.size(); ++i)
+        hrefRanges.append({slices.at(i).data() - htmlStart, slices.at(i).data() - htmlStart + slices.at(i).size()});
     // An href is read as a browser reads it; most hold nothing to decode and stay slices of the HTML.
     for (qsizetype i = from; i < slices.size(); ++i) {
         QStringView& href = slices[i];
@@ -117,7 +123,21 @@ void CollectedCandidates::addHtml()
         decodedHrefs.push_back(*value);
         href = decodedHrefs.back();
     }
+    // A link written inside an href is part of that href, which a browser opens as a whole: only the links of
+    // the rest of the HTML (its text, other attributes) are candidates of their own.
+    const qsizetype urlsFrom = slices.size();
     LinkScanner::appendURLs(slices, *html);
+    qsizetype range = 0;
+    qsizetype kept = urlsFrom;
+    for (qsizetype i = urlsFrom; i < slices.size(); ++i) {
+        const qsizetype at = slices.at(i).data() - htmlStart;
+        while (range < hrefRanges.size() && hrefRanges.at(range).second <= at)
+            ++range;
+        if (range < hrefRanges.size() && hrefRanges.at(range).first <= at)
+            continue;
+        slices[kept++] = slices.at(i);
+    }
+    slices.resize(kept);
     dropRepeatsOfWholeText(std::max<qsizetype>(from, 1));
 }
 
