@@ -6,10 +6,20 @@
 #include <algorithm>
 
 namespace {
+// Line breaks and other vertical space: a line feed, vertical tab, form feed, carriage return, next line, and
+// the line and paragraph separators. Server text stays on one line wherever it lands: a break in a summary
+// pasted into a terminal would run what follows it as a command.
+bool isVerticalSpace(char16_t u)
+{
+    return (u >= 0x0a && u <= 0x0d) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
 bool isUnwanted(char16_t u)
 {
+    if (isVerticalSpace(u))
+        return true;
     if (u < 0x20)
-        return u != u'\t' && u != u'\n';
+        return u != u'\t';
     return (u >= 0x7f && u <= 0x9f) || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
 }
 
@@ -26,7 +36,13 @@ QString ServerAnswer::cleanText(const QString& text)
     out.reserve(text.size());
     out.append(QStringView(text.cbegin(), first));
     for (auto it = first; it != text.cend(); ++it) {
-        if (!isUnwanted(it->unicode()))
+        const char16_t u = it->unicode();
+        // A carriage return and line feed are one break, and one space.
+        if (u == u'\r' && it + 1 != text.cend() && it[1] == u'\n')
+            continue;
+        if (isVerticalSpace(u))
+            out.append(u' ');
+        else if (!isUnwanted(u))
             out.append(*it);
     }
     return out;

@@ -11,7 +11,8 @@ struct HttpResponse;
 // Everything a server says ends up on the clipboard, in a notification or in the Preferences window, so no
 // caller has to clean it again.
 namespace ServerAnswer {
-/// The text without C0 and C1 control characters (tab and line feed are kept) and without the bidirectional
+/// The text on one line: every line break and other vertical space (CR, LF, CR LF, VT, FF, NEL, U+2028,
+/// U+2029) a space, the other C0 and C1 control characters (but tab) removed, and so are the bidirectional
 /// embedding, override and isolate controls, which would reorder what follows them on the line.
 QString cleanText(const QString& text);
 /// The seconds of a "Retry-After" header that gives them as a number (not as a date), or nothing.

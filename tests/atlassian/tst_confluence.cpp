@@ -66,8 +66,9 @@ private Q_SLOTS:
                            QStringLiteral("\u0000Release\u0007 notes\r \u202E\u2014 M\u00e4rz\u009B\tQ1\n"));
         const auto [result, calls] = fetch(QStringLiteral("98765"), false);
         QCOMPARE(calls, 1);
-        QCOMPARE(result, (ConfluenceFetchResult{QStringLiteral("Release notes \u2014 M\u00e4rz\tQ1\n"), std::nullopt}));
-        QCOMPARE(logMessages().last(), QStringLiteral("fetchPage: parsed page/98765 title=24 chars"));
+        // The line breaks are spaces: the title stays on one line wherever it is pasted.
+        QCOMPARE(result, (ConfluenceFetchResult{QStringLiteral("Release notes  \u2014 M\u00e4rz\tQ1 "), std::nullopt}));
+        QCOMPARE(logMessages().last(), QStringLiteral("fetchPage: parsed page/98765 title=25 chars"));
     }
 
     void aBlogPostIsNotAPage()

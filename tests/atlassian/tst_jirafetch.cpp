@@ -201,14 +201,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("clean");
         QTest::newRow("NUL and BEL") << QStringLiteral("Log\u0000in\u0007 fails") << QStringLiteral("Login fails");
-        QTest::newRow("escape sequence, CR, DEL") << QStringLiteral("a\u001B[31mb\r\u007F") << QStringLiteral("a[31mb");
-        QTest::newRow("C1 controls") << QStringLiteral("a\u0085b\u009Bc\u0080") << QStringLiteral("abc");
+        QTest::newRow("escape sequence, DEL") << QStringLiteral("a\u001B[31mb\u007F") << QStringLiteral("a[31mb");
+        QTest::newRow("C1 controls") << QStringLiteral("a\u009Bb\u0080c") << QStringLiteral("abc");
         QTest::newRow("right-to-left override") << QStringLiteral("Bug \u202Etxt.exe") << QStringLiteral("Bug txt.exe");
         QTest::newRow("embeddings and isolates")
             << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069") << QStringLiteral("abcdefg");
-        QTest::newRow("tab and line feed kept") << QStringLiteral("a\tb\nc") << QStringLiteral("a\tb\nc");
+        QTest::newRow("tab kept") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
+        // What would break the line in a terminal, an editor or a chat box is a space.
+        QTest::newRow("every line break and vertical space a space")
+            << QStringLiteral("Fix crash\n$(echo PWNED)\r#\u000Bv\u000Cf\u0085n\u2028l\u2029p")
+            << QStringLiteral("Fix crash $(echo PWNED) # v f n l p");
+        QTest::newRow("CR LF one space, lone CRs each one")
+            << QStringLiteral("a\r\nb\r\rc\n\rd") << QStringLiteral("a b  c  d");
         const QString normal = QStringLiteral("Caf\u00E9 \u2014 \u4E2D\u6587 \u05E2\u05D1 \U0001F468\u200D\U0001F469 "
-                                              "\u200E\u200F \u2028 \uFEFF x");
+                                              "\u200E\u200F \uFEFF x");
         QTest::newRow("normal text unchanged") << normal << normal;
     }
     void removesControlCharactersFromServerText()
@@ -343,8 +349,8 @@ private Q_SLOTS:
         QTest::newRow("author with tabs and line breaks")
             << QJsonValue(doc({paragraph({text(QStringLiteral("ok"))})})) << some("\t Linus\nTorvalds") << some("ok")
             << some("Linus") << QStringLiteral("fetchCommentText: 2 chars, author=Linus");
-        QTest::newRow("newline inside a run passes through")
-            << QJsonValue(doc({paragraph({text(QStringLiteral("one\ntwo"))})})) << some("Ada") << some("one\ntwo")
+        QTest::newRow("newline inside a run is a space")
+            << QJsonValue(doc({paragraph({text(QStringLiteral("one\ntwo"))})})) << some("Ada") << some("one two")
             << some("Ada") << QStringLiteral("fetchCommentText: 7 chars, author=Ada");
         QTest::newRow("body not a document")
             << QJsonValue(QStringLiteral("plain words")) << some("Ada") << std::optional<QString>() << some("Ada")
