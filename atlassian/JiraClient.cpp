@@ -366,29 +366,3 @@ void JiraClient::fetchCommentText(const ClientContext& context, const QString& c
         completion(outcome.first, outcome.second);
     });
 }
-
-QString JiraClient::adfPlainText(const QJsonValue& value, int depth)
-{
-    if (depth > 99)
-        return QString();
-    QJsonArray children;
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        const QJsonValue text = object.value(QStringLiteral("text"));
-        if (object.value(QStringLiteral("type")) == QJsonValue(QStringLiteral("text")) && text.isString())
-            return text.toString();
-        const QJsonValue content = object.value(QStringLiteral("content"));
-        if (!content.isArray())
-            return QString();
-        children = content.toArray();
-    } else if (value.isArray()) {
-        children = value.toArray();
-    } else {
-        return QString();
-    }
-    QStringList parts;
-    parts.reserve(children.size());
-    for (const QJsonValue& child : std::as_const(children))
-        parts.append(adfPlainText(child, depth + 1));
-    return parts.join(QLatin1Char(' '));
-}

@@ -85,7 +85,9 @@ using CommentCompletion = std::function<void(const std::optional<QString>& text,
 /// Loads one comment as flattened text and its author's first name; completion runs exactly once.
 void fetchCommentText(const ClientContext& context, const QString& cloudId, const QString& key,
                       const QString& commentId, CommentCompletion completion);
-/// Flattens a document tree (any JSON value) to one line; nothing below depth 99 is read.
+/// A comment's document (Atlassian Document Format, any JSON value) as one line of text: inline content as it
+/// stands, blocks one space apart; mentions, emoji, status lozenges, dates and smart links as the text they
+/// show. Nothing below depth 99 is read.
 QString adfPlainText(const QJsonValue& value, int depth = 0);
 
 } // namespace JiraClient

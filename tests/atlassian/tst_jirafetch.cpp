@@ -5,6 +5,7 @@
 #include "tests/support/OffMainThread.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -335,11 +336,11 @@ private Q_SLOTS:
                                         << QStringLiteral("fetchCommentText: 11 chars, author=Ada");
         QTest::newRow("two runs, one paragraph")
             << QJsonValue(doc({paragraph({text(QStringLiteral("Hello ")), text(QStringLiteral("world"))})}))
-            << some("Grace") << some("Hello  world") << some("Grace")
-            << QStringLiteral("fetchCommentText: 12 chars, author=Grace");
+            << some("Grace") << some("Hello world") << some("Grace")
+            << QStringLiteral("fetchCommentText: 11 chars, author=Grace");
         QTest::newRow("only a mention") << QJsonValue(doc({paragraph({mention()})})) << some("Ada Lovelace")
-                                        << std::optional<QString>() << some("Ada")
-                                        << QStringLiteral("fetchCommentText: 0 chars, author=Ada");
+                                        << some("@Grace") << some("Ada")
+                                        << QStringLiteral("fetchCommentText: 6 chars, author=Ada");
         QTest::newRow("blank author") << QJsonValue(doc({paragraph({text(QStringLiteral("  ok  "))})})) << some("   ")
                                       << some("ok") << std::optional<QString>()
                                       << QStringLiteral("fetchCommentText: 2 chars, author=(none)");
@@ -476,18 +477,75 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QString>("expected");
         QTest::newRow("text run") << QJsonValue(text(QStringLiteral(" a "))) << QStringLiteral(" a ");
-        QTest::newRow("empty results still joined")
+        QTest::newRow("inline nodes as they stand")
             << QJsonValue(paragraph({text(QStringLiteral("a")), mention(), text(QStringLiteral("b"))}))
-            << QStringLiteral("a  b");
+            << QStringLiteral("a@Graceb");
         QTest::newRow("top-level array") << QJsonValue(QJsonArray{text(QStringLiteral("a")), text(QStringLiteral("b"))})
-                                         << QStringLiteral("a b");
+                                         << QStringLiteral("ab");
         QTest::newRow("text type with non-string text")
             << QJsonValue(QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), 3}})
             << QString();
         QTest::newRow("content not an array")
             << QJsonValue(QJsonObject{{QStringLiteral("content"), QStringLiteral("x")}}) << QString();
-        QTest::newRow("scalars") << QJsonValue(QJsonArray{1, true, QJsonValue::Null, QStringLiteral("s")})
-                                 << QStringLiteral("   ");
+        QTest::newRow("scalars") << QJsonValue(QJsonArray{1, true, QJsonValue::Null, QStringLiteral("s")}) << QString();
+        // Documents as Atlassian's pages on the document format write them, each node and mark in a comment.
+        // Written with ' for " to stay readable; no text here holds an apostrophe.
+        const auto json = [](const char* text) {
+            return QJsonDocument::fromJson(QByteArray(text).replace('\'', '"')).object();
+        };
+        const auto inParagraph = [&](const char* inlines) {
+            return QJsonValue(json((QByteArrayLiteral("{'version':1,'type':'doc','content':[{'type':'paragraph',"
+                                                      "'content':[") +
+                                    inlines + "]}]}")
+                                       .constData()));
+        };
+        QTest::newRow("a mark splits no word")
+            << inParagraph("{'type':'text','text':'Hello '},{'type':'text','text':'world','marks':[{'type':'strong'}]},"
+                           "{'type':'text','text':'!'}")
+            << QStringLiteral("Hello world!");
+        QTest::newRow("a mark inside a word")
+            << inParagraph("{'type':'text','text':'re'},{'type':'text','text':'run','marks':[{'type':'strong'}]}")
+            << QStringLiteral("rerun");
+        QTest::newRow("code and link marks")
+            << inParagraph("{'type':'text','text':'Run '},{'type':'text','text':'make','marks':[{'type':'code'}]},"
+                           "{'type':'text','text':', see '},{'type':'text','text':'docs','marks':[{'type':'link',"
+                           "'attrs':{'href':'http://atlassian.com'}}]}")
+            << QStringLiteral("Run make, see docs");
+        QTest::newRow("mention")
+            << inParagraph("{'type':'text','text':'Thanks '},{'type':'mention','attrs':{'id':'ABCDE-ABCDE-ABCDE-ABCDE',"
+                           "'text':'@Bradley Ayers','userType':'APP'}},{'type':'text','text':', merged.'}")
+            << QStringLiteral("Thanks @Bradley Ayers, merged.");
+        QTest::newRow("only a mention") << inParagraph("{'type':'mention','attrs':{'id':'ABCDE','text':'@Name'}}")
+                                        << QStringLiteral("@Name");
+        QTest::newRow("emoji") << inParagraph("{'type':'emoji','attrs':{'shortName':':grinning:','text':'😀'}}")
+                               << QStringLiteral("😀");
+        QTest::newRow("emoji without its character")
+            << inParagraph("{'type':'emoji','attrs':{'shortName':':thumbsup:'}}") << QStringLiteral(":thumbsup:");
+        QTest::newRow("status") << inParagraph(
+                                       "{'type':'text','text':'Now '},{'type':'status','attrs':{'localId':"
+                                       "'abcdef12-abcd-abcd-abcd-abcdef123456','text':'In Progress','color':'yellow'}}")
+                                << QStringLiteral("Now In Progress");
+        QTest::newRow("date") << inParagraph("{'type':'text','text':'Due '},{'type':'date','attrs':{'timestamp':"
+                                             "'1582152559000'}}")
+                              << QStringLiteral("Due 2020-02-19");
+        QTest::newRow("inline card")
+            << inParagraph(
+                   "{'type':'text','text':'See '},{'type':'inlineCard','attrs':{'url':'https://atlassian.com'}}")
+            << QStringLiteral("See https://atlassian.com");
+        QTest::newRow("hard break")
+            << inParagraph("{'type':'text','text':'Hello'},{'type':'hardBreak'},{'type':'text','text':'world'}")
+            << QStringLiteral("Hello world");
+        QTest::newRow("blocks one space apart, block card, media")
+            << QJsonValue(json("{'version':1,'type':'doc','content':[{'type':'heading','attrs':{'level':1},"
+                               "'content':[{'type':'text','text':'Plan'}]},{'type':'bulletList','content':["
+                               "{'type':'listItem','content':[{'type':'paragraph','content':[{'type':'text',"
+                               "'text':'one'}]}]},{'type':'listItem','content':[{'type':'paragraph','content':["
+                               "{'type':'text','text':'two'}]}]}]},{'type':'blockCard','attrs':{'url':"
+                               "'https://www.atlassian.com'}},{'type':'mediaSingle','attrs':{'layout':'center'},"
+                               "'content':[{'type':'media','attrs':{'id':'4478e39c-cf9b-41d1-ba92-68589487cd75',"
+                               "'type':'file','collection':'MediaServicesSample','alt':'moon.jpeg','width':225,"
+                               "'height':225}}]},{'type':'paragraph','content':[{'type':'text','text':'Done'}]}]}"))
+            << QStringLiteral("Plan one two https://www.atlassian.com Done");
         QTest::newRow("depth 99 is read") << nestedText(99, QStringLiteral("deep")) << QStringLiteral("deep");
         QTest::newRow("depth 100 is dropped") << nestedText(100, QStringLiteral("deep")) << QString();
     }
