@@ -643,7 +643,16 @@ void Pipeline::run(bool pasteAfter)
 
     const QStringList sites = m_settings.siteURLs();
     std::optional<Enrichment::ListedLink> found;
-    if (std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites)) {
+    std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites);
+    // A selection of several links copied from a page or a document holds only their labels as plain text;
+    // its HTML holds the links. When that has more of them than the plain text, the list is the HTML's.
+    if (const std::optional<QString> html = m_services.pasteboard.stringForType(PasteboardType::html)) {
+        Enrichment::LinkList fromHtml = Enrichment::hrefLinkList(*html, sites);
+        const qsizetype inPlain = list ? list->links.size() + list->leftOut : Enrichment::linkCount(*text, sites);
+        if (fromHtml.links.size() > 1 && inPlain < fromHtml.links.size() + fromHtml.leftOut)
+            list = std::move(fromHtml);
+    }
+    if (list) {
         if (list->links.size() > 1) {
             runList(*list, pasteAfter);
             return;

@@ -129,6 +129,8 @@ private Q_SLOTS:
     void listCopyOnly_data();
     void listCopyOnly();
     void listPasteRestoresUserCopy();
+    void listFromASelectionsHtml_data();
+    void listFromASelectionsHtml();
     void listWhoseEveryItemFails();
     void listOfMoreThanTwentyFive();
     void listNeedsEachProductsToken();
@@ -948,6 +950,58 @@ void TestPipeline::listCopyOnly()
     for (const char* key : {"ABC-1", "ABC-2", "ABC-3"})
         QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/") + QLatin1String(key)).size(), 1);
     QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+}
+
+void TestPipeline::listFromASelectionsHtml_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("detected");
+    QTest::addColumn<QString>("copied");
+    const QString one = site + QStringLiteral("/browse/ABC-1");
+    const QString two = site + QStringLiteral("/browse/ABC-2");
+    const QString three = site + QStringLiteral("/browse/ABC-3");
+    const QString list = QStringLiteral("ABC-1 First (%1)\nABC-2 Second (%2)\nABC-3 Third (%3)").arg(one, two, three);
+    // Three links selected on a page and copied, as Firefox, Chromium and LibreOffice offer them: the labels
+    // as plain text, the links in the HTML, with another site's link, a repeat and a board link among them.
+    // A list of two plain links is still shorter than the HTML's three.
+    const QString selection =
+        QStringLiteral("<meta charset=\"utf-8\"><ul><li><a href=\"%1\">Login fails</a></li>"
+                       "<li><a href=\"https://example.com/x\">elsewhere</a></li>"
+                       "<li><a href='%2'>Second</a></li><li><a href=\"%1\">again</a></li>"
+                       "<li><a href=\"%3/jira/software/c/projects/ABC/boards/1?a=1&amp;selectedIssue=ABC-3\">"
+                       "Third</a></li></ul>")
+            .arg(one, two, site);
+    QTest::newRow("labels only in the plain text")
+        << QStringLiteral("Login fails\nelsewhere\nSecond\nagain\nThird") << selection
+        << QStringLiteral("enrich: detected a list of 3 links") << list;
+    QTest::newRow("fewer links in the plain text")
+        << one + QStringLiteral("\n") + two + QStringLiteral("\nThird") << selection
+        << QStringLiteral("enrich: detected a list of 3 links") << list;
+    // One link in the HTML stays one link.
+    QTest::newRow("one link in the HTML")
+        << QStringLiteral("Login fails") << QStringLiteral("<a href=\"%1\">Login fails</a>").arg(one)
+        << QStringLiteral("enrich: detected Jira key ABC-1") << QStringLiteral("ABC-1 First (%1)").arg(one);
+}
+
+void TestPipeline::listFromASelectionsHtml()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QFETCH(QString, detected);
+    QFETCH(QString, copied);
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"));
+    m_service->setIssue(QStringLiteral("ABC-3"), QStringLiteral("Third"));
+    m_service->setIssue(QStringLiteral("ABC-2"), QStringLiteral("Second"));
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{key} {summary}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    m_platform->pasteboard->simulateExternalCopy(
+        {PasteboardItem{{{PasteboardType::string, plain.toUtf8()}, {PasteboardType::html, html.toUtf8()}}}});
+
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(pipelineLines().value(1), detected);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string).value_or(QString()), copied);
 }
 
 void TestPipeline::listPasteRestoresUserCopy()
