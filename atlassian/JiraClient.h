@@ -76,8 +76,10 @@ QString basicAuthHeader(const QString& email, const QString& token);
 /// thread) or the caller's.
 void fetchSummary(const ClientContext& context, const QString& key, const std::optional<QString>& commentId,
                   FetchCompletion completion);
-/// Checks context's Jira token against its cloud ID. Blocks up to context's deadline; never call on the main
-/// thread.
+/// The issue key the probes ask for: a key no issue has.
+inline const QString probeKey = QStringLiteral("ORVALIN-0");
+/// Checks that context's Jira token may read an issue and a comment on its cloud ID, as a press does. Blocks up to
+/// context's deadline; never call on the main thread.
 DiscoverResult probeToken(const ClientContext& context);
 
 // Steps of fetchSummary, open to tests.

@@ -332,7 +332,17 @@ QString Pipeline::namingSite(const std::optional<QString>& error, const std::opt
     if (!error || m_settings.otherSiteURLs().isEmpty() || (httpStatus != 401 && httpStatus != 403))
         return error.value_or(QString());
     const std::optional<SiteHost::Site> parsed = SiteHost::parse(m_settings.siteURLs().value(site));
-    return parsed ? *error + QStringLiteral(" for ") + parsed->host : *error;
+    if (!parsed)
+        return *error;
+    // The site goes before the server's own words, which follow the status after ": ".
+    const QString forSite = QStringLiteral(" for ") + parsed->host;
+    const QString status = QStringLiteral("HTTP ") + QString::number(*httpStatus);
+    const qsizetype at = error->indexOf(status);
+    if (at < 0)
+        return *error + forSite;
+    QString named = *error;
+    named.insert(at + status.size(), forSite);
+    return named;
 }
 
 void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)

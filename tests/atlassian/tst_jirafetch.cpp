@@ -142,16 +142,72 @@ private Q_SLOTS:
             << rateLimited("30") << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 30 s).") << http429;
         QTest::newRow("429 with Retry-After 0")
             << rateLimited(" 0 ") << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 0 s).") << http429;
-        QTest::newRow("429 with Retry-After as a date")
-            << rateLimited("Wed, 21 Oct 2026 07:28:00 GMT") << QStringLiteral("Jira returned HTTP 429") << http429;
+        // An HTTP date counts from the answer's own Date, in each of the three forms HTTP allows.
+        for (const char* date :
+             {"Wed, 21 Oct 2026 07:28:00 GMT", "Wednesday, 21-Oct-26 07:28:00 GMT", "Wed Oct 21 07:28:00 2026"}) {
+            Response dated = rateLimited(date);
+            dated.headers.append({QByteArrayLiteral("Date"), QByteArrayLiteral("Wed, 21 Oct 2026 07:26:30 GMT")});
+            QTest::addRow("429 with Retry-After as a date: %s", date)
+                << dated << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 90 s).") << http429;
+        }
+        QTest::newRow("429 with Retry-After as a date gone by") <<
+            [&] {
+                Response dated = rateLimited("Wed, 21 Oct 2026 07:28:00 GMT");
+                dated.headers.append({QByteArrayLiteral("Date"), QByteArrayLiteral("Wed, 21 Oct 2026 08:00:00 GMT")});
+                return dated;
+            }() << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 0 s).")
+                                                                << http429;
+        QTest::newRow("429 with a Retry-After that is neither")
+            << rateLimited("soon") << QStringLiteral("Jira returned HTTP 429") << http429;
         QTest::newRow("429 with a negative Retry-After")
             << rateLimited("-5") << QStringLiteral("Jira returned HTTP 429") << http429;
         QTest::newRow("429 without Retry-After")
             << rateLimited({}) << QStringLiteral("Jira returned HTTP 429") << http429;
         Response unavailable = rateLimited("30");
         unavailable.status = 503;
-        QTest::newRow("503 with Retry-After") << unavailable << QStringLiteral("Jira returned HTTP 503")
-                                              << QStringList{QStringLiteral("fetchSummary: HTTP 503 for issue/ABC-12")};
+        QTest::newRow("503 with Retry-After")
+            << unavailable << QStringLiteral("Jira returned HTTP 503 (unavailable, retry in 30 s).")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 503 for issue/ABC-12")};
+        // The server's own reason, as Jira and the gateway write their error bodies.
+        const QStringList http404{QStringLiteral("fetchSummary: HTTP 404 for issue/ABC-12")};
+        QTest::newRow("Jira's error messages")
+            << Response::json(404, QJsonObject{{QStringLiteral("errorMessages"),
+                                                QJsonArray{QStringLiteral("Issue does not exist or you do not have "
+                                                                          "permission to see it.")}},
+                                               {QStringLiteral("errors"), QJsonObject{}}})
+            << QStringLiteral("Jira returned HTTP 404: Issue does not exist or you do not have permission to see it.")
+            << http404;
+        QTest::newRow("Jira's field errors")
+            << Response::json(
+                   403,
+                   QJsonObject{{QStringLiteral("errorMessages"), QJsonArray{}},
+                               {QStringLiteral("errors"),
+                                QJsonObject{{QStringLiteral("fields"), QStringLiteral("Field 'x' does not exist.")}}}})
+            << QStringLiteral("Jira returned HTTP 403: Field 'x' does not exist.")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 403 for issue/ABC-12")};
+        QTest::newRow("the gateway's message")
+            << Response::json(
+                   401, QJsonObject{{QStringLiteral("code"), 401},
+                                    {QStringLiteral("message"), QStringLiteral("Unauthorized; scope does not match")}})
+            << QStringLiteral("Jira returned HTTP 401: Unauthorized; scope does not match")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 401 for issue/ABC-12")};
+        QTest::newRow("a reason that only names the status")
+            << Response::json(401, QJsonObject{{QStringLiteral("code"), 401},
+                                               {QStringLiteral("message"), QStringLiteral("Unauthorized")}})
+            << QStringLiteral("Jira returned HTTP 401")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 401 for issue/ABC-12")};
+        QTest::newRow("a reason with controls, cut short")
+            << Response::json(
+                   404, QJsonObject{{QStringLiteral("errorMessages"),
+                                     QJsonArray{QStringLiteral("\u001B[31mGone\r\nfor\tgood ") + QString(200, u'x')}}})
+            << QStringLiteral("Jira returned HTTP 404: [31mGone for good ") + QString(120 - 18, u'x') + QChar(0x2026)
+            << http404;
+        Response busy =
+            Response::json(503, QJsonObject{{QStringLiteral("message"), QStringLiteral("Down for upgrade")}});
+        busy.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("120")}};
+        QTest::newRow("503 with Retry-After and a reason")
+            << busy << QStringLiteral("Jira returned HTTP 503 (unavailable, retry in 120 s): Down for upgrade")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 503 for issue/ABC-12")};
         Response redirect;
         redirect.status = 301;
         redirect.headers = {{QByteArrayLiteral("Location"), QByteArrayLiteral("http://127.0.0.2/")}};

@@ -936,7 +936,8 @@ void TestPipeline::listCopyOnly()
     m_pipeline->run(false);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
     QCOMPARE(m_notifier->messages(),
-             QStringList{QStringLiteral("Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404")});
+             QStringList{QStringLiteral("Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404: Issue does not "
+                                        "exist or you do not have permission to see it.")});
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::html),
              html.isNull() ? std::nullopt : std::optional<QString>(html));
@@ -944,9 +945,11 @@ void TestPipeline::listCopyOnly()
     QCOMPARE(pipelineLines(),
              (QStringList{QStringLiteral("enrich: triggered (pasteAfter=false)"),
                           QStringLiteral("enrich: detected a list of 3 links"),
-                          QStringLiteral("enrich: list item 2 failed (Jira returned HTTP 404)"),
+                          QStringLiteral("enrich: list item 2 failed (Jira returned HTTP 404: Issue does not exist or "
+                                         "you do not have permission to see it.)"),
                           QStringLiteral("enrich: clipboard updated for a list of 3 links (format=%1)").arg(formatName),
-                          QStringLiteral("notify: Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404")}));
+                          QStringLiteral("notify: Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404: Issue "
+                                         "does not exist or you do not have permission to see it.")}));
     for (const char* key : {"ABC-1", "ABC-2", "ABC-3"})
         QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/") + QLatin1String(key)).size(), 1);
     QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
@@ -1038,8 +1041,10 @@ void TestPipeline::listWhoseEveryItemFails()
     m_pipeline->run(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
     QCOMPARE(m_notifier->messages(),
-             QStringList{QStringLiteral("Couldn't fetch any of the 2 links: Jira returned HTTP 404")});
-    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: list fetch failed (Jira returned HTTP 404)")));
+             QStringList{QStringLiteral("Couldn't fetch any of the 2 links: Jira returned HTTP 404: Issue does not "
+                                        "exist or you do not have permission to see it.")});
+    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: list fetch failed (Jira returned HTTP 404: Issue does not "
+                                                    "exist or you do not have permission to see it.)")));
     QCOMPARE(m_platform->pasteboard->contents(), copy);
     QVERIFY(m_keys->sent().isEmpty());
     QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
@@ -1176,7 +1181,8 @@ void TestPipeline::rejectionNamesTheSite()
     m_platform->pasteboard->simulateExternalCopy({textItem(beta + QStringLiteral("/browse/XYZ-9"))});
     m_pipeline->run(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
-    QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Jira returned HTTP 401 for beta.example.invalid")});
+    QCOMPARE(m_notifier->messages(),
+             QStringList{QStringLiteral("Jira returned HTTP 401 for beta.example.invalid: no")});
 
     // With one site the message is as it always was.
     waitUntilIdle();
@@ -1187,7 +1193,7 @@ void TestPipeline::rejectionNamesTheSite()
     m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-1")))});
     m_pipeline->run(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
-    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Jira returned HTTP 403"));
+    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Jira returned HTTP 403: no"));
 }
 
 void TestPipeline::shortLinkLooksUpTheSpace()
