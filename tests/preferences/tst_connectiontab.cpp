@@ -142,13 +142,15 @@ private Q_SLOTS:
                                                     "\u2022 Scope: read:jira-work (add read:me to also show your "
                                                     "name in Test Connection)\n") +
                                      ending;
-        QTest::newRow("confluence") << int(Side::confluence)
-                                    << QStringLiteral("How to get a scoped Confluence API token:\n") + common +
-                                           QStringLiteral("\u2022 Pick app: Confluence, then your site\n"
-                                                          "\u2022 Scope: read:page:confluence\n") +
-                                           ending +
-                                           QStringLiteral("\n(Atlassian tokens are single-product, so this is "
-                                                          "separate from Jira's.)");
+        QTest::newRow("confluence")
+            << int(Side::confluence)
+            << QStringLiteral("How to get a scoped Confluence API token:\n") + common +
+                   QStringLiteral("\u2022 Pick app: Confluence, then your site\n"
+                                  "\u2022 Scopes: read:page:confluence and read:space:confluence (short links and "
+                                  "view-action links name the space only by its id)\n") +
+                   ending +
+                   QStringLiteral("\n(Atlassian tokens are single-product, so this is "
+                                  "separate from Jira's.)");
     }
 
     void tokenHelpNamesTheProductAndItsScope()
