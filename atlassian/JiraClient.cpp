@@ -4,6 +4,7 @@
 #include "atlassian/AtlassianEndpoints.h"
 #include "atlassian/BlockingExchange.h"
 #include "atlassian/ClientContext.h"
+#include "atlassian/LinkForms.h"
 #include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
@@ -329,9 +330,16 @@ void JiraClient::fetchSummary(const ClientContext& context, const QString& key, 
         }
 
         FetchResult result;
+        // An issue moved to another project answers for its old key with its new one.
+        if (const QJsonValue answered = object->value(QStringLiteral("key"));
+            answered.isString() && LinkForms::isIssueKey(answered.toString()) &&
+            answered.toString().toUpper() != key.toUpper())
+            result.key = answered.toString().toUpper();
         result.summary = ServerAnswer::cleanText(summary.toString());
         result.type = nameOf(fields, QStringLiteral("issuetype"));
         result.status = nameOf(fields, QStringLiteral("status"));
+        if (result.key)
+            log(QStringLiteral("fetchSummary: issue/") + key + QStringLiteral(" moved to ") + *result.key);
         log(QStringLiteral("fetchSummary: parsed key=") + key + QStringLiteral(" type=") + result.type.value_or(kNone) +
             QStringLiteral(" status=") + result.status.value_or(kNone) + QStringLiteral(" summary=") +
             number(AtlassianEndpoints::characterCount(*result.summary)) + QStringLiteral(" chars"));

@@ -42,6 +42,9 @@ struct DiscoverResult {
 };
 
 struct FetchResult {
+    /// The issue's new key, when the answer names another than was asked for: a moved issue answers for its old
+    /// key with its new one.
+    std::optional<QString> key = std::nullopt;
     std::optional<QString> summary;
     std::optional<QString> type;
     std::optional<QString> status;

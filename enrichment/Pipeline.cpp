@@ -65,6 +65,17 @@ void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, 
         });
 }
 
+// The issue as the answer names it: a moved issue's new key, in its link (on the site's origin) and in {key}.
+JiraRef asAnswered(const JiraRef& ref, const JiraClient::FetchResult& result, const QString& siteURL)
+{
+    if (!result.key || *result.key == ref.key)
+        return ref;
+    const std::optional<SiteHost::Site> site = SiteHost::parse(siteURL);
+    if (!site)
+        return ref;
+    return JiraRef{*result.key, LinkForms::issueURL(site->origin, *result.key, ref.commentId), ref.commentId};
+}
+
 // A fetch with its cloud ID known never blocks: it starts at once on the main thread, whose event loop serves the
 // HTTP client anyway. One that must discover the cloud ID first waits for that on the background pool.
 void startFetch(const ClientContext& context, std::function<void()> fetch)
@@ -370,10 +381,11 @@ void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRe
     m_host.setFetching(false);
     storeCloudId(site, result.discoveredCloudId);
     if (result.summary) {
+        const JiraRef issue = asAnswered(ref, result, m_settings.siteURLs().value(site));
         const QString display = Enrichment::renderTemplate(
-            m_settings, m_settings.displayTemplate(), ref.key, result.type, *result.summary, result.status,
-            ref.commentId.has_value(), result.commentText, result.commentAuthor);
-        deliver(display, ref.url, m_settings.pasteFormat(), ref.key, pasteAfter);
+            m_settings, m_settings.displayTemplate(), issue.key, result.type, *result.summary, result.status,
+            issue.commentId.has_value(), result.commentText, result.commentAuthor);
+        deliver(display, issue.url, m_settings.pasteFormat(), issue.key, pasteAfter);
         return;
     }
     const QString error = namingSite(result.error, result.httpStatus, site);
@@ -538,10 +550,12 @@ FetchQueue::Job Pipeline::listJob(const Enrichment::ListedLink& link, const Clie
                                 return;
                             }
                             const Settings& settings = self->m_settings;
-                            done({Enrichment::renderTemplate(settings, settings.displayTemplate(), ref.key, result.type,
-                                                             *result.summary, result.status, ref.commentId.has_value(),
-                                                             result.commentText, result.commentAuthor),
-                                  std::nullopt});
+                            const JiraRef issue = asAnswered(ref, result, settings.siteURLs().value(site));
+                            done({Enrichment::renderTemplate(settings, settings.displayTemplate(), issue.key,
+                                                             result.type, *result.summary, result.status,
+                                                             issue.commentId.has_value(), result.commentText,
+                                                             result.commentAuthor),
+                                  std::nullopt, issue.url == ref.url ? QString() : issue.url});
                         });
                     });
             });

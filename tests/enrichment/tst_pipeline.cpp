@@ -129,6 +129,8 @@ private Q_SLOTS:
     void listCopyOnly_data();
     void listCopyOnly();
     void listPasteRestoresUserCopy();
+    void aMovedIssueIsWrittenWithItsNewKey_data();
+    void aMovedIssueIsWrittenWithItsNewKey();
     void listFromASelectionsHtml_data();
     void listFromASelectionsHtml();
     void listWhoseEveryItemFails();
@@ -953,6 +955,37 @@ void TestPipeline::listCopyOnly()
     for (const char* key : {"ABC-1", "ABC-2", "ABC-3"})
         QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/") + QLatin1String(key)).size(), 1);
     QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+}
+
+void TestPipeline::aMovedIssueIsWrittenWithItsNewKey_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("expected");
+    const QString moved = QStringLiteral("NEW-3 Login fails (%1/browse/NEW-3?focusedCommentId=7)").arg(site);
+    QTest::newRow("one link") << jiraLink(QStringLiteral("ABC-12")) + QStringLiteral("?focusedCommentId=7") << moved;
+    QTest::newRow("in a list") << jiraLink(QStringLiteral("ABC-12")) + QStringLiteral("?focusedCommentId=7\n") +
+                                      jiraLink(QStringLiteral("ABC-1"))
+                               << moved + QStringLiteral("\nABC-1 First (%1/browse/ABC-1)").arg(site);
+}
+
+void TestPipeline::aMovedIssueIsWrittenWithItsNewKey()
+{
+    QFETCH(QString, copied);
+    QFETCH(QString, expected);
+    // An issue moved to another project answers for its old key with its new one.
+    m_service->script(QStringLiteral("/ex/jira/*/issue/ABC-12"),
+                      AtlassianService::Response::json(
+                          200, QJsonObject{{QStringLiteral("key"), QStringLiteral("NEW-3")},
+                                           {QStringLiteral("fields"),
+                                            QJsonObject{{QStringLiteral("summary"), QStringLiteral("Login fails")}}}}));
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"));
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{key} {summary}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    m_platform->pasteboard->simulateExternalCopy({textItem(copied)});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string).value_or(QString()), expected);
+    QVERIFY(logMessages().contains(QStringLiteral("fetchSummary: issue/ABC-12 moved to NEW-3")));
 }
 
 void TestPipeline::listFromASelectionsHtml_data()
