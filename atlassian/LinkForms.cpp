@@ -316,11 +316,12 @@ QString LinkForms::issueURL(const QString& origin, const QString& key, const std
     return url;
 }
 
-QString LinkForms::pageURL(const QString& origin, const QString& space, const QString& pageId)
+QString LinkForms::pageURL(const QString& origin, const QString& space, const QString& pageId, bool isBlog)
 {
     if (!isSpaceKey(space))
         return origin + QStringLiteral("/wiki/pages/viewpage.action?pageId=") + pageId;
-    return origin + QStringLiteral("/wiki/spaces/") + space + QStringLiteral("/pages/") + pageId;
+    return origin + QStringLiteral("/wiki/spaces/") + space +
+           (isBlog ? QStringLiteral("/blog/") : QStringLiteral("/pages/")) + pageId;
 }
 
 std::optional<LinkForms::Recognised> LinkForms::recognise(QStringView candidate, const SiteHost::Site& site)

@@ -29,7 +29,8 @@ bool isIssueKey(QStringView text);
 bool isSpaceKey(QStringView text);
 /// origin + "/browse/" + key, with "?focusedCommentId=" + the comment id when there is one.
 QString issueURL(const QString& origin, const QString& key, const std::optional<QString>& commentId);
-/// The page's own link on the site: origin + "/wiki/spaces/" + space + "/pages/" + id, or, while the space
-/// is not known (or is none a link can hold), the view action that finds the page by its id alone.
-QString pageURL(const QString& origin, const QString& space, const QString& pageId);
+/// The page's own link on the site: origin + "/wiki/spaces/" + space + "/pages/" + id (a blog post's "/blog/"
+/// + id), or, while the space is not known (or is none a link can hold), the view action that finds the page
+/// by its id alone.
+QString pageURL(const QString& origin, const QString& space, const QString& pageId, bool isBlog = false);
 } // namespace LinkForms

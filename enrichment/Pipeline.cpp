@@ -41,10 +41,41 @@ QString typeLabel(const ConfluenceRef& ref)
 // thread; done runs once, on whatever thread the last answer arrives.
 using PageDone = std::function<void(const ConfluenceClient::ConfluenceFetchResult&, const ConfluenceRef&)>;
 
-void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
+// A link that names its content only by id (the view action, a short link) may be of a page or of a blog post,
+// which live in two collections: the pages collection is asked first, and on "not found" the blog posts. Both
+// need the same scope. done gets the answer and the link with its type as found.
+void fetchOfEitherType(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
 {
     ConfluenceClient::fetchPage(
         context, ref.pageId, ref.isBlog, [context, ref, done](const ConfluenceClient::ConfluenceFetchResult& result) {
+            if (!ref.spaceKey.isEmpty() || ref.isBlog || result.httpStatus != 404) {
+                done(result, ref);
+                return;
+            }
+            ClientContext blogContext = context;
+            if (result.discoveredCloudId)
+                blogContext.cloudId = *result.discoveredCloudId;
+            ConfluenceRef blogPost = ref;
+            blogPost.isBlog = true;
+            ConfluenceClient::fetchPage(blogContext, ref.pageId, true,
+                                        [result, blogPost, done](const ConfluenceClient::ConfluenceFetchResult& blog) {
+                                            ConfluenceClient::ConfluenceFetchResult found = blog;
+                                            if (!found.discoveredCloudId)
+                                                found.discoveredCloudId = result.discoveredCloudId;
+                                            // Neither collection has it: the page's "not found" is the answer.
+                                            if (blog.httpStatus == 404) {
+                                                done(result, blogPost);
+                                                return;
+                                            }
+                                            done(found, blogPost);
+                                        });
+        });
+}
+
+void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
+{
+    fetchOfEitherType(
+        context, ref, [context, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref) {
             if (!ref.spaceKey.isEmpty() || !result.title || !result.spaceId) {
                 done(result, ref);
                 return;
@@ -58,7 +89,7 @@ void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, 
                     const std::optional<SiteHost::Site> site = SiteHost::parse(context.site);
                     if (key && site) {
                         withSpace.spaceKey = key->toUpper();
-                        withSpace.url = LinkForms::pageURL(site->origin, *key, ref.pageId);
+                        withSpace.url = LinkForms::pageURL(site->origin, *key, ref.pageId, ref.isBlog);
                     }
                     done(result, withSpace);
                 });

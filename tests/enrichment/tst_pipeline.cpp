@@ -140,6 +140,8 @@ private Q_SLOTS:
     void eachSiteDiscoversItsOwnCloudId();
     void rejectionNamesTheSite();
     void shortLinkLooksUpTheSpace();
+    void linksByIdReachBlogPosts_data();
+    void linksByIdReachBlogPosts();
     void recentLinkPastedAgainWithoutFetch();
 
 private:
@@ -1253,6 +1255,42 @@ void TestPipeline::shortLinkLooksUpTheSpace()
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
     QCOMPARE(m_notifier->messages().at(1),
              QStringLiteral("Clipboard: [Runbook in](%1/wiki/pages/viewpage.action?pageId=201819180)").arg(site));
+}
+
+void TestPipeline::linksByIdReachBlogPosts_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("short link") << site + QStringLiteral("/wiki/x/LIQHD");
+    QTest::newRow("view action") << site + QStringLiteral("/wiki/pages/viewpage.action?pageId=201819180");
+}
+
+void TestPipeline::linksByIdReachBlogPosts()
+{
+    // A link by id says nothing of the content's type: the pages collection does not know blog posts, so on
+    // its "not found" the blog posts are asked.
+    QFETCH(QString, copied);
+    m_service->setCredentials(email, confluenceToken);
+    m_service->setBlogPost(QStringLiteral("201819180"), QStringLiteral("Release notes"), QStringLiteral("77"));
+    m_service->setSpace(QStringLiteral("77"), QStringLiteral("NEWS"));
+    m_platform->settings().setConfluenceTemplate(QStringLiteral("{type}: {title} in {space}"));
+    m_platform->settings().setPasteFormat(PasteFormat::markdown);
+    m_platform->pasteboard->simulateExternalCopy({textItem(copied)});
+
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(
+        m_notifier->messages(),
+        QStringList{
+            QStringLiteral("Clipboard: [Blog: Release notes in NEWS](%1/wiki/spaces/NEWS/blog/201819180)").arg(site)});
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/201819180")).size(), 1);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/blogposts/201819180")).size(), 1);
+
+    // Content in neither collection is the page's "not found".
+    waitUntilIdle();
+    m_platform->pasteboard->simulateExternalCopy({textItem(site + QStringLiteral("/wiki/x/AQ"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
+    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Confluence returned HTTP 404"));
 }
 
 void TestPipeline::recentLinkPastedAgainWithoutFetch()
