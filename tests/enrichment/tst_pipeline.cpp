@@ -1260,8 +1260,8 @@ void TestPipeline::shortLinkLooksUpTheSpace()
 void TestPipeline::linksByIdReachBlogPosts_data()
 {
     QTest::addColumn<QString>("copied");
-    QTest::newRow("short link") << site + QStringLiteral("/wiki/x/LIQHD");
-    QTest::newRow("view action") << site + QStringLiteral("/wiki/pages/viewpage.action?pageId=201819180");
+    QTest::newRow("short link") << site + QStringLiteral("/wiki/x/OTA");
+    QTest::newRow("view action") << site + QStringLiteral("/wiki/pages/viewpage.action?pageId=12345");
 }
 
 void TestPipeline::linksByIdReachBlogPosts()
@@ -1270,7 +1270,7 @@ void TestPipeline::linksByIdReachBlogPosts()
     // its "not found" the blog posts are asked.
     QFETCH(QString, copied);
     m_service->setCredentials(email, confluenceToken);
-    m_service->setBlogPost(QStringLiteral("201819180"), QStringLiteral("Release notes"), QStringLiteral("77"));
+    m_service->setBlogPost(QStringLiteral("12345"), QStringLiteral("Release notes"), QStringLiteral("77"));
     m_service->setSpace(QStringLiteral("77"), QStringLiteral("NEWS"));
     m_platform->settings().setConfluenceTemplate(QStringLiteral("{type}: {title} in {space}"));
     m_platform->settings().setPasteFormat(PasteFormat::markdown);
@@ -1281,9 +1281,9 @@ void TestPipeline::linksByIdReachBlogPosts()
     QCOMPARE(
         m_notifier->messages(),
         QStringList{
-            QStringLiteral("Clipboard: [Blog: Release notes in NEWS](%1/wiki/spaces/NEWS/blog/201819180)").arg(site)});
-    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/201819180")).size(), 1);
-    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/blogposts/201819180")).size(), 1);
+            QStringLiteral("Clipboard: [Blog: Release notes in NEWS](%1/wiki/spaces/NEWS/blog/12345)").arg(site)});
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/12345")).size(), 1);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/blogposts/12345")).size(), 1);
 
     // Content in neither collection is the page's "not found".
     waitUntilIdle();
