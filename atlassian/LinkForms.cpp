@@ -164,6 +164,9 @@ std::optional<QString> writtenSlug(QStringView slug)
         else
             out.append(u'%' + QString::number(static_cast<unsigned char>(c), 16).toUpper().rightJustified(2, u'0'));
     }
+    // The written slug is what a copy of the written link holds: it must stay within the length as well.
+    if (out.size() > maxSlugLength)
+        return std::nullopt;
     return out;
 }
 
