@@ -152,9 +152,10 @@ function generate(count, seed) {
         '%2e', '%2E%2e', '..', '.', '/..', '/.', '/%2e%2e', '/%2E', '\\', '\\..\\', '%32', '%30', '%2F', '%41', '%7E', '%2D',
         '\u0661', '\u0663', '\uff11', 'ABC', 'abc', ';jsessionid=1', 'x', '0', '9', '-', '_', '~', '?', '#', '&', '=', '%',
         '%zz', '//', '/', '+', '\u00e9', 'wiki/spaces/X/pages/5/', 'browse/ABC-2', '?focusedCommentId=9', '#focusedCommentId=8',
-        '&selectedIssue=ABC-6', '?pageId=7', 'xfocusedCommentId=3', '10001/', ':', '@', '*', '!', '$', "'",
+        '&selectedIssue=ABC-6', '?pageId=7', 'xfocusedCommentId=3', '10001/', ':', '@', '*', '!', '$',
     ];
-    const htmlPieces = ['\t', '\n', '\r', '&amp;', '&#46;', '&#x2e;', '&period;', '&sol;', '&Tab;', '&NewLine;', '&percnt;2e', ')', ']', '<', '>', ' '];
+    // Quotes, brackets and white space end a link in plain text; inside an href they are part of the address.
+    const htmlPieces = ["'", '\t', '\n', '\r', '&amp;', '&#46;', '&#x2e;', '&period;', '&sol;', '&Tab;', '&NewLine;', '&percnt;2e', ')', ']', '<', '>', ' '];
     const out = [];
     for (let n = 0; n < count; ++n) {
         const html = random() < 0.3;
