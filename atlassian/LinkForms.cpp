@@ -234,7 +234,8 @@ bool matchSteps(const QStringList& segments, qsizetype at, const QList<Step>& st
         return matchSteps(segments, end, steps, step + 1, match);
     }
     case Part::shortCode: {
-        if (!have)
+        // Base64 padding is no part of a code the Share button gives; a code with it may not be the same page.
+        if (!have || segment.contains(u'='))
             return false;
         const std::optional<quint64> id = ShortLink::pageId(segment);
         if (!id)

@@ -58,8 +58,8 @@ bool holdsEscapedUnreserved(QStringView text)
 }
 
 struct Start {
-    /// The text without tab and line breaks, trimmed.
-    QString text;
+    /// The text without tab and line breaks, trimmed, when it held any; null when the candidate is the text.
+    QString withoutBreaks;
     /// Where the path (or query, or fragment) begins, after the host and port.
     qsizetype pathStart = 0;
 };
@@ -68,17 +68,16 @@ std::optional<Start> readStart(QStringView candidate, const SiteHost::Site& site
 {
     const QStringView trimmed = SiteHost::trimmed(candidate);
     // Whitespace other than tab and line breaks ends a link: text with words in it is no link.
+    // Most candidates hold none, and detection asks this of every link on a copied page: no copy then.
     Start out;
     if (std::any_of(trimmed.begin(), trimmed.end(), isTabOrNewline)) {
-        out.text.reserve(trimmed.size());
+        out.withoutBreaks.reserve(trimmed.size());
         for (const QChar c : trimmed) {
             if (!isTabOrNewline(c))
-                out.text.append(c);
+                out.withoutBreaks.append(c);
         }
-    } else {
-        out.text = trimmed.toString();
     }
-    const QStringView text = out.text;
+    const QStringView text = out.withoutBreaks.isNull() ? trimmed : QStringView(out.withoutBreaks);
     bool https = false;
     qsizetype at = 0;
     if (startsWithLower(text, u"https:")) {
@@ -110,9 +109,19 @@ std::optional<Start> readStart(QStringView candidate, const SiteHost::Site& site
     const std::optional<QString> effectivePort = SiteHost::effectivePort(port, https);
     if (!effectivePort || *effectivePort != site.port)
         return std::nullopt;
-    const std::optional<QString> effectiveHost = SiteHost::effectiveHost(host);
-    if (!effectiveHost || *effectiveHost != site.host)
+    // A plain ASCII host is compared without case and without a copy: most links of a page are of other hosts.
+    const bool plain = std::all_of(host.begin(), host.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'%'; });
+    if (plain) {
+        if (host.size() != site.host.size())
+            return std::nullopt;
+        for (qsizetype i = 0; i < host.size(); ++i) {
+            if (lowerAscii(host.at(i)) != site.host.at(i).unicode())
+                return std::nullopt;
+        }
+    } else if (const std::optional<QString> effectiveHost = SiteHost::effectiveHost(host);
+               !effectiveHost || *effectiveHost != site.host) {
         return std::nullopt;
+    }
     out.pathStart = end;
     return out;
 }
@@ -126,9 +135,13 @@ bool SiteLink::isOnSite(QStringView text, const SiteHost::Site& site)
 std::optional<SiteLink::Link> SiteLink::read(QStringView candidate, const SiteHost::Site& site)
 {
     const std::optional<Start> start = readStart(candidate, site);
-    if (!start || SiteHost::containsWhitespace(start->text))
+    if (!start)
         return std::nullopt;
-    const QStringView rest = QStringView(start->text).sliced(start->pathStart);
+    const QStringView text =
+        start->withoutBreaks.isNull() ? SiteHost::trimmed(candidate) : QStringView(start->withoutBreaks);
+    if (SiteHost::containsWhitespace(text))
+        return std::nullopt;
+    const QStringView rest = text.sliced(start->pathStart);
     qsizetype pathEnd = 0;
     while (pathEnd < rest.size() && rest.at(pathEnd) != u'?' && rest.at(pathEnd) != u'#')
         ++pathEnd;

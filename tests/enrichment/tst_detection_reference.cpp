@@ -71,6 +71,7 @@ const QList<Row>& rows()
          at(u"/browse/ABC-1#focusedCommentId=7"_s),
          {},
          at(u"/browse/ABC-1?focusedCommentId=7"_s)},
+        {"short link with Base64 padding", at(u"/wiki/x/LIQHD="_s), {}, u"none"_s},
         {"backslashes around dot segments", at(u"/browse/ABC-1\\..\\ABC-2"_s), {}, u"none"_s},
         {"backslashes for slashes", u"https://acme.atlassian.net\\browse\\ABC-3"_s, {}, at(u"/browse/ABC-3"_s)},
         // Links a browser opens on the site.
