@@ -1278,10 +1278,9 @@ void TestPipeline::linksByIdReachBlogPosts()
 
     m_pipeline->run(false);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
-    QCOMPARE(
-        m_notifier->messages(),
-        QStringList{
-            QStringLiteral("Clipboard: [Blog: Release notes in NEWS](%1/wiki/spaces/NEWS/blog/12345)").arg(site)});
+    QCOMPARE(m_notifier->messages(),
+             QStringList{
+                 QStringLiteral("Clipboard: [Blog: Release notes in NEWS](%1/wiki/spaces/NEWS/blog/12345)").arg(site)});
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/12345")).size(), 1);
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/blogposts/12345")).size(), 1);
 
