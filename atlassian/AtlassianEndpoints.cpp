@@ -68,12 +68,6 @@ std::optional<QUrl> AtlassianEndpoints::jiraComment(const QString& gateway, cons
                      QStringLiteral("/rest/api/3/issue/") + key + QStringLiteral("/comment/") + commentId);
 }
 
-std::optional<QUrl> AtlassianEndpoints::jiraProbe(const QString& gateway, const QString& cloudId)
-{
-    return onGateway(gateway, QStringLiteral("jira"), cloudId,
-                     QStringLiteral("/rest/api/3/project/search?maxResults=1"));
-}
-
 std::optional<QUrl> AtlassianEndpoints::confluencePage(const QString& gateway, const QString& cloudId,
                                                        const QString& pageId)
 {
@@ -99,9 +93,13 @@ std::optional<QUrl> AtlassianEndpoints::confluenceSpace(const QString& gateway, 
     return onGateway(gateway, QStringLiteral("confluence"), cloudId, QStringLiteral("/wiki/api/v2/spaces/") + spaceId);
 }
 
-std::optional<QUrl> AtlassianEndpoints::confluenceProbe(const QString& gateway, const QString& cloudId)
+std::optional<QUrl> AtlassianEndpoints::confluenceProbe(const QString& gateway, const QString& cloudId,
+                                                        const QString& collection)
 {
-    return onGateway(gateway, QStringLiteral("confluence"), cloudId, QStringLiteral("/wiki/api/v2/pages?limit=1"));
+    if (!isPlainSegment(collection))
+        return std::nullopt;
+    return onGateway(gateway, QStringLiteral("confluence"), cloudId,
+                     QStringLiteral("/wiki/api/v2/") + collection + QStringLiteral("?limit=1"));
 }
 
 HttpRequest AtlassianEndpoints::request(const QUrl& url, std::optional<QString> authorization, int timeoutMs)

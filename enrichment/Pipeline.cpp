@@ -5,7 +5,7 @@
 #include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
-#include "atlassian/PageLinkForms.h"
+#include "atlassian/LinkForms.h"
 #include "atlassian/SiteHost.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
@@ -42,10 +42,41 @@ QString typeLabel(const ConfluenceRef& ref)
 // thread; done runs once, on whatever thread the last answer arrives.
 using PageDone = std::function<void(const ConfluenceClient::ConfluenceFetchResult&, const ConfluenceRef&)>;
 
-void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
+// A link that names its content only by id (the view action, a short link) may be of a page or of a blog post,
+// which live in two collections: the pages collection is asked first, and on "not found" the blog posts. Both
+// need the same scope. done gets the answer and the link with its type as found.
+void fetchOfEitherType(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
 {
     ConfluenceClient::fetchPage(
         context, ref.pageId, ref.isBlog, [context, ref, done](const ConfluenceClient::ConfluenceFetchResult& result) {
+            if (!ref.spaceKey.isEmpty() || ref.isBlog || result.httpStatus != 404) {
+                done(result, ref);
+                return;
+            }
+            ClientContext blogContext = context;
+            if (result.discoveredCloudId)
+                blogContext.cloudId = *result.discoveredCloudId;
+            ConfluenceRef blogPost = ref;
+            blogPost.isBlog = true;
+            ConfluenceClient::fetchPage(blogContext, ref.pageId, true,
+                                        [result, blogPost, done](const ConfluenceClient::ConfluenceFetchResult& blog) {
+                                            ConfluenceClient::ConfluenceFetchResult found = blog;
+                                            if (!found.discoveredCloudId)
+                                                found.discoveredCloudId = result.discoveredCloudId;
+                                            // Neither collection has it: the page's "not found" is the answer.
+                                            if (blog.httpStatus == 404) {
+                                                done(result, blogPost);
+                                                return;
+                                            }
+                                            done(found, blogPost);
+                                        });
+        });
+}
+
+void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
+{
+    fetchOfEitherType(
+        context, ref, [context, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref) {
             if (!ref.spaceKey.isEmpty() || !result.title || !result.spaceId) {
                 done(result, ref);
                 return;
@@ -59,11 +90,22 @@ void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, 
                     const std::optional<SiteHost::Site> site = SiteHost::parse(context.site);
                     if (key && site) {
                         withSpace.spaceKey = key->toUpper();
-                        withSpace.url = PageLinkForms::canonicalURL(site->origin, *key, ref.pageId);
+                        withSpace.url = LinkForms::pageURL(site->origin, *key, ref.pageId, ref.isBlog);
                     }
                     done(result, withSpace);
                 });
         });
+}
+
+// The issue as the answer names it: a moved issue's new key, in its link (on the site's origin) and in {key}.
+JiraRef asAnswered(const JiraRef& ref, const JiraClient::FetchResult& result, const QString& siteURL)
+{
+    if (!result.key || *result.key == ref.key)
+        return ref;
+    const std::optional<SiteHost::Site> site = SiteHost::parse(siteURL);
+    if (!site)
+        return ref;
+    return JiraRef{*result.key, LinkForms::issueURL(site->origin, *result.key, ref.commentId), ref.commentId};
 }
 
 // A fetch with its cloud ID known never blocks: it starts at once on the main thread, whose event loop serves the
@@ -344,7 +386,17 @@ QString Pipeline::namingSite(const std::optional<QString>& error, const std::opt
     if (!error || m_settings.otherSiteURLs().isEmpty() || (httpStatus != 401 && httpStatus != 403))
         return error.value_or(QString());
     const std::optional<SiteHost::Site> parsed = SiteHost::parse(m_settings.siteURLs().value(site));
-    return parsed ? *error + QStringLiteral(" for ") + parsed->host : *error;
+    if (!parsed)
+        return *error;
+    // The site goes before the server's own words, which follow the status after ": ".
+    const QString forSite = QStringLiteral(" for ") + parsed->host;
+    const QString status = QStringLiteral("HTTP ") + QString::number(*httpStatus);
+    const qsizetype at = error->indexOf(status);
+    if (at < 0)
+        return *error + forSite;
+    QString named = *error;
+    named.insert(at + status.size(), forSite);
+    return named;
 }
 
 void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
@@ -372,10 +424,11 @@ void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRe
     endFetch();
     storeCloudId(site, result.discoveredCloudId);
     if (result.summary) {
+        const JiraRef issue = asAnswered(ref, result, m_settings.siteURLs().value(site));
         const QString display = Enrichment::renderTemplate(
-            m_settings, m_settings.displayTemplate(), ref.key, result.type, *result.summary, result.status,
-            ref.commentId.has_value(), result.commentText, result.commentAuthor);
-        deliver(display, ref.url, m_settings.pasteFormat(), ref.key, pasteAfter);
+            m_settings, m_settings.displayTemplate(), issue.key, result.type, *result.summary, result.status,
+            issue.commentId.has_value(), result.commentText, result.commentAuthor);
+        deliver(display, issue.url, m_settings.pasteFormat(), issue.key, pasteAfter);
         return;
     }
     const QString error = namingSite(result.error, result.httpStatus, site);
@@ -540,10 +593,12 @@ FetchQueue::Job Pipeline::listJob(const Enrichment::ListedLink& link, const Clie
                                 return;
                             }
                             const Settings& settings = self->m_settings;
-                            done({Enrichment::renderTemplate(settings, settings.displayTemplate(), ref.key, result.type,
-                                                             *result.summary, result.status, ref.commentId.has_value(),
-                                                             result.commentText, result.commentAuthor),
-                                  std::nullopt});
+                            const JiraRef issue = asAnswered(ref, result, settings.siteURLs().value(site));
+                            done({Enrichment::renderTemplate(settings, settings.displayTemplate(), issue.key,
+                                                             result.type, *result.summary, result.status,
+                                                             issue.commentId.has_value(), result.commentText,
+                                                             result.commentAuthor),
+                                  std::nullopt, issue.url == ref.url ? QString() : issue.url});
                         });
                     });
             });
@@ -655,7 +710,16 @@ void Pipeline::run(bool pasteAfter)
 
     const QStringList sites = m_settings.siteURLs();
     std::optional<Enrichment::ListedLink> found;
-    if (std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites)) {
+    std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites);
+    // A selection of several links copied from a page or a document holds only their labels as plain text;
+    // its HTML holds the links. When that has more of them than the plain text, the list is the HTML's.
+    if (const std::optional<QString> html = m_services.pasteboard.stringForType(PasteboardType::html)) {
+        Enrichment::LinkList fromHtml = Enrichment::hrefLinkList(*html, sites);
+        const qsizetype inPlain = list ? list->links.size() + list->leftOut : Enrichment::linkCount(*text, sites);
+        if (fromHtml.links.size() > 1 && inPlain < fromHtml.links.size() + fromHtml.leftOut)
+            list = std::move(fromHtml);
+    }
+    if (list) {
         if (list->links.size() > 1) {
             runList(*list, pasteAfter);
             return;

@@ -44,7 +44,8 @@ QString tokenHelpText(bool jira)
         QStringLiteral("\u2022 Click \"Create API token with scopes\" (not the plain button)"),
         QStringLiteral("\u2022 Pick app: %1, then your site").arg(name),
         jira ? QStringLiteral("\u2022 Scope: read:jira-work (add read:me to also show your name in Test Connection)")
-             : QStringLiteral("\u2022 Scope: read:page:confluence"),
+             : QStringLiteral("\u2022 Scopes: read:page:confluence and read:space:confluence (short links and "
+                              "view-action links name the space only by its id)"),
         QStringLiteral("\u2022 Set a 90-day expiry"),
         QStringLiteral("\u2022 Copy the token, paste it here, click Save Token"),
     };
@@ -213,8 +214,8 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     section->addWidget(token);
     section->addWidget(FieldStyles::caption(
         jira ? QStringLiteral("Scoped token with the read:jira-work scope. Hover the field for instructions.")
-             : QStringLiteral("A separate scoped token with the read:page:confluence scope. Leave blank to skip "
-                              "Confluence links. Hover the field for instructions."),
+             : QStringLiteral("A separate scoped token with the read:page:confluence and read:space:confluence "
+                              "scopes. Leave blank to skip Confluence links. Hover the field for instructions."),
         this));
     if (jira) {
         m_tokenAge = new QLabel(this);

@@ -107,8 +107,7 @@ private Q_SLOTS:
             const Report rejected{
                 Step::result,
                 jira ? QStringLiteral("Token rejected (HTTP 401). Check the email + token combination.")
-                     : QStringLiteral("Confluence token rejected (HTTP 401). Check the scope is "
-                                      "read:page:confluence."),
+                     : QStringLiteral("Confluence token rejected (HTTP 401). Check the email + token combination."),
                 true};
             const auto result = [](const QString& message) { return Report{Step::result, message, true}; };
 
@@ -154,7 +153,7 @@ private Q_SLOTS:
                              {Step::testing, QStringLiteral("Testing\u2026"), false},
                              {Step::result,
                               QStringLiteral(
-                                  "Token lacks read:jira-work for this site (HTTP 403). Re-mint with that scope."),
+                                  "Token lacks read:jira-work for reading issues (HTTP 403). Re-mint with that scope."),
                               true}}
             << false;
     }
@@ -183,7 +182,7 @@ private Q_SLOTS:
             m_service->script(QStringLiteral("/_edge/tenant_info"),
                               AtlassianService::Response{tenantStatus, {}, {}, 0});
         if (probeStatus != 0) {
-            m_service->script(QStringLiteral("*/project/search*"), AtlassianService::Response{probeStatus, {}, {}, 0});
+            m_service->script(QStringLiteral("*/issue/ORVALIN-0*"), AtlassianService::Response{probeStatus, {}, {}, 0});
             m_service->script(QStringLiteral("*/wiki/api/v2/pages*"),
                               AtlassianService::Response{probeStatus, {}, {}, 0});
         }
@@ -259,7 +258,7 @@ private Q_SLOTS:
     {
         AtlassianService::Response slow = AtlassianService::Response::json(200, QJsonObject{});
         slow.delayMs = 300;
-        m_service->script(QStringLiteral("*/project/search*"), slow);
+        m_service->script(QStringLiteral("*/issue/ORVALIN-0*"), slow);
         m_service->setCredentials(kEmail, kToken);
         auto window = std::make_unique<QObject>();
         QList<Report> seen;
@@ -268,7 +267,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 20000);
         QCOMPARE(seen.last().step, Step::testing);
         window.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_service->requestsTo(QStringLiteral("*/project/search*")).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_service->requestsTo(QStringLiteral("*/issue/ORVALIN-0*")).isEmpty(), 20000);
         QTest::qWait(600);
         QCOMPARE(seen.size(), 2);
         QCOMPARE(m_platform->settings().cloudId(), kPreviousCloudId);

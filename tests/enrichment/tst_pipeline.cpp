@@ -129,6 +129,10 @@ private Q_SLOTS:
     void listCopyOnly_data();
     void listCopyOnly();
     void listPasteRestoresUserCopy();
+    void aMovedIssueIsWrittenWithItsNewKey_data();
+    void aMovedIssueIsWrittenWithItsNewKey();
+    void listFromASelectionsHtml_data();
+    void listFromASelectionsHtml();
     void listWhoseEveryItemFails();
     void listOfMoreThanTwentyFive();
     void listNeedsEachProductsToken();
@@ -136,6 +140,8 @@ private Q_SLOTS:
     void eachSiteDiscoversItsOwnCloudId();
     void rejectionNamesTheSite();
     void shortLinkLooksUpTheSpace();
+    void linksByIdReachBlogPosts_data();
+    void linksByIdReachBlogPosts();
     void recentLinkPastedAgainWithoutFetch();
 
 private:
@@ -934,7 +940,8 @@ void TestPipeline::listCopyOnly()
     m_pipeline->run(false);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
     QCOMPARE(m_notifier->messages(),
-             QStringList{QStringLiteral("Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404")});
+             QStringList{QStringLiteral("Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404: Issue does not "
+                                        "exist or you do not have permission to see it.")});
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::html),
              html.isNull() ? std::nullopt : std::optional<QString>(html));
@@ -942,12 +949,97 @@ void TestPipeline::listCopyOnly()
     QCOMPARE(pipelineLines(),
              (QStringList{QStringLiteral("enrich: triggered (pasteAfter=false)"),
                           QStringLiteral("enrich: detected a list of 3 links"),
-                          QStringLiteral("enrich: list item 2 failed (Jira returned HTTP 404)"),
+                          QStringLiteral("enrich: list item 2 failed (Jira returned HTTP 404: Issue does not exist or "
+                                         "you do not have permission to see it.)"),
                           QStringLiteral("enrich: clipboard updated for a list of 3 links (format=%1)").arg(formatName),
-                          QStringLiteral("notify: Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404")}));
+                          QStringLiteral("notify: Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404: Issue "
+                                         "does not exist or you do not have permission to see it.")}));
     for (const char* key : {"ABC-1", "ABC-2", "ABC-3"})
         QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/") + QLatin1String(key)).size(), 1);
     QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+}
+
+void TestPipeline::aMovedIssueIsWrittenWithItsNewKey_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("expected");
+    const QString moved = QStringLiteral("NEW-3 Login fails (%1/browse/NEW-3?focusedCommentId=7)").arg(site);
+    QTest::newRow("one link") << jiraLink(QStringLiteral("ABC-12")) + QStringLiteral("?focusedCommentId=7") << moved;
+    QTest::newRow("in a list") << jiraLink(QStringLiteral("ABC-12")) + QStringLiteral("?focusedCommentId=7\n") +
+                                      jiraLink(QStringLiteral("ABC-1"))
+                               << moved + QStringLiteral("\nABC-1 First (%1/browse/ABC-1)").arg(site);
+}
+
+void TestPipeline::aMovedIssueIsWrittenWithItsNewKey()
+{
+    QFETCH(QString, copied);
+    QFETCH(QString, expected);
+    // An issue moved to another project answers for its old key with its new one.
+    m_service->script(QStringLiteral("/ex/jira/*/issue/ABC-12"),
+                      AtlassianService::Response::json(
+                          200, QJsonObject{{QStringLiteral("key"), QStringLiteral("NEW-3")},
+                                           {QStringLiteral("fields"),
+                                            QJsonObject{{QStringLiteral("summary"), QStringLiteral("Login fails")}}}}));
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"));
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{key} {summary}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    m_platform->pasteboard->simulateExternalCopy({textItem(copied)});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string).value_or(QString()), expected);
+    QVERIFY(logMessages().contains(QStringLiteral("fetchSummary: issue/ABC-12 moved to NEW-3")));
+}
+
+void TestPipeline::listFromASelectionsHtml_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("detected");
+    QTest::addColumn<QString>("copied");
+    const QString one = site + QStringLiteral("/browse/ABC-1");
+    const QString two = site + QStringLiteral("/browse/ABC-2");
+    const QString three = site + QStringLiteral("/browse/ABC-3");
+    const QString list = QStringLiteral("ABC-1 First (%1)\nABC-2 Second (%2)\nABC-3 Third (%3)").arg(one, two, three);
+    // Three links selected on a page and copied, as Firefox, Chromium and LibreOffice offer them: the labels
+    // as plain text, the links in the HTML, with another site's link, a repeat and a board link among them.
+    // A list of two plain links is still shorter than the HTML's three.
+    const QString selection =
+        QStringLiteral("<meta charset=\"utf-8\"><ul><li><a href=\"%1\">Login fails</a></li>"
+                       "<li><a href=\"https://example.com/x\">elsewhere</a></li>"
+                       "<li><a href='%2'>Second</a></li><li><a href=\"%1\">again</a></li>"
+                       "<li><a href=\"%3/jira/software/c/projects/ABC/boards/1?a=1&amp;selectedIssue=ABC-3\">"
+                       "Third</a></li></ul>")
+            .arg(one, two, site);
+    QTest::newRow("labels only in the plain text")
+        << QStringLiteral("Login fails\nelsewhere\nSecond\nagain\nThird") << selection
+        << QStringLiteral("enrich: detected a list of 3 links") << list;
+    QTest::newRow("fewer links in the plain text")
+        << one + QStringLiteral("\n") + two + QStringLiteral("\nThird") << selection
+        << QStringLiteral("enrich: detected a list of 3 links") << list;
+    // One link in the HTML stays one link.
+    QTest::newRow("one link in the HTML")
+        << QStringLiteral("Login fails") << QStringLiteral("<a href=\"%1\">Login fails</a>").arg(one)
+        << QStringLiteral("enrich: detected Jira key ABC-1") << QStringLiteral("ABC-1 First (%1)").arg(one);
+}
+
+void TestPipeline::listFromASelectionsHtml()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QFETCH(QString, detected);
+    QFETCH(QString, copied);
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"));
+    m_service->setIssue(QStringLiteral("ABC-3"), QStringLiteral("Third"));
+    m_service->setIssue(QStringLiteral("ABC-2"), QStringLiteral("Second"));
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{key} {summary}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    m_platform->pasteboard->simulateExternalCopy(
+        {PasteboardItem{{{PasteboardType::string, plain.toUtf8()}, {PasteboardType::html, html.toUtf8()}}}});
+
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(pipelineLines().value(1), detected);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string).value_or(QString()), copied);
 }
 
 void TestPipeline::listPasteRestoresUserCopy()
@@ -984,8 +1076,10 @@ void TestPipeline::listWhoseEveryItemFails()
     m_pipeline->run(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
     QCOMPARE(m_notifier->messages(),
-             QStringList{QStringLiteral("Couldn't fetch any of the 2 links: Jira returned HTTP 404")});
-    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: list fetch failed (Jira returned HTTP 404)")));
+             QStringList{QStringLiteral("Couldn't fetch any of the 2 links: Jira returned HTTP 404: Issue does not "
+                                        "exist or you do not have permission to see it.")});
+    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: list fetch failed (Jira returned HTTP 404: Issue does not "
+                                                    "exist or you do not have permission to see it.)")));
     QCOMPARE(m_platform->pasteboard->contents(), copy);
     QVERIFY(m_keys->sent().isEmpty());
     QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
@@ -1122,7 +1216,8 @@ void TestPipeline::rejectionNamesTheSite()
     m_platform->pasteboard->simulateExternalCopy({textItem(beta + QStringLiteral("/browse/XYZ-9"))});
     m_pipeline->run(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
-    QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Jira returned HTTP 401 for beta.example.invalid")});
+    QCOMPARE(m_notifier->messages(),
+             QStringList{QStringLiteral("Jira returned HTTP 401 for beta.example.invalid: no")});
 
     // With one site the message is as it always was.
     waitUntilIdle();
@@ -1133,7 +1228,7 @@ void TestPipeline::rejectionNamesTheSite()
     m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-1")))});
     m_pipeline->run(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
-    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Jira returned HTTP 403"));
+    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Jira returned HTTP 403: no"));
 }
 
 void TestPipeline::shortLinkLooksUpTheSpace()
@@ -1162,6 +1257,41 @@ void TestPipeline::shortLinkLooksUpTheSpace()
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
     QCOMPARE(m_notifier->messages().at(1),
              QStringLiteral("Clipboard: [Runbook](%1/wiki/pages/viewpage.action?pageId=201819180)").arg(site));
+}
+
+void TestPipeline::linksByIdReachBlogPosts_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("short link") << site + QStringLiteral("/wiki/x/OTA");
+    QTest::newRow("view action") << site + QStringLiteral("/wiki/pages/viewpage.action?pageId=12345");
+}
+
+void TestPipeline::linksByIdReachBlogPosts()
+{
+    // A link by id says nothing of the content's type: the pages collection does not know blog posts, so on
+    // its "not found" the blog posts are asked.
+    QFETCH(QString, copied);
+    m_service->setCredentials(email, confluenceToken);
+    m_service->setBlogPost(QStringLiteral("12345"), QStringLiteral("Release notes"), QStringLiteral("77"));
+    m_service->setSpace(QStringLiteral("77"), QStringLiteral("NEWS"));
+    m_platform->settings().setConfluenceTemplate(QStringLiteral("{type}: {title} in {space}"));
+    m_platform->settings().setPasteFormat(PasteFormat::markdown);
+    m_platform->pasteboard->simulateExternalCopy({textItem(copied)});
+
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_notifier->messages(),
+             QStringList{
+                 QStringLiteral("Clipboard: [Blog: Release notes in NEWS](%1/wiki/spaces/NEWS/blog/12345)").arg(site)});
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/12345")).size(), 1);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/blogposts/12345")).size(), 1);
+
+    // Content in neither collection is the page's "not found".
+    waitUntilIdle();
+    m_platform->pasteboard->simulateExternalCopy({textItem(site + QStringLiteral("/wiki/x/AQ"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
+    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Confluence returned HTTP 404"));
 }
 
 void TestPipeline::recentLinkPastedAgainWithoutFetch()
