@@ -23,13 +23,6 @@
 #include <unistd.h>
 
 namespace {
-const QStringList& textLikeTypes()
-{
-    static const QStringList types{PasteboardType::string, PasteboardType::html, PasteboardType::rtf,
-                                   PasteboardType::rtfd,   PasteboardType::url,  PasteboardType::tabularText};
-    return types;
-}
-
 // The names under which Wayland and X programs (through XWayland) offer and ask for plain text, best first.
 const QStringList& plainTextFormats()
 {
@@ -181,8 +174,11 @@ void DataControlPasteboard::send(void* data, zwlr_data_control_source_v1* source
         ::close(fd);
         return;
     }
-    const QString type = orvalinType(QString::fromUtf8(mimeType));
-    writeAndClose(fd, self->m_published.dataForType(type).value_or(QByteArray()));
+    const QString format = QString::fromUtf8(mimeType);
+    auto bytes = self->m_published.dataForType(format);
+    if (!bytes)
+        bytes = self->m_published.dataForType(orvalinType(format));
+    writeAndClose(fd, bytes.value_or(QByteArray()));
 }
 
 void DataControlPasteboard::cancelled(void* data, zwlr_data_control_source_v1* source)
@@ -241,18 +237,32 @@ std::optional<QList<PasteboardItem>> DataControlPasteboard::items()
         return std::nullopt;
     if (!m_selection)
         return QList<PasteboardItem>{};
-    QStringList wanted;
-    for (const QString& format : std::as_const(m_offered)) {
-        const QString type = orvalinType(format);
-        if (textLikeTypes().contains(type) && !wanted.contains(type))
-            wanted.append(type);
-    }
+    // Every flavour the owner offers, under its own name and in its order, byte for byte; the marker of an
+    // earlier offer of Orvalin's is not the user's.
     PasteboardItem item;
-    for (const QString& type : std::as_const(wanted)) {
-        if (const auto bytes = request(type))
-            item.flavours.append({type, *bytes});
+    for (const QString& format : std::as_const(m_offered)) {
+        if (format == ownerMarker || item.dataForType(format))
+            continue;
+        if (const auto bytes = fetch(format))
+            item.flavours.append({format, *bytes});
     }
     return QList<PasteboardItem>{item};
+}
+
+std::optional<QByteArray> DataControlPasteboard::dataForType(const QString& type)
+{
+    flush();
+    return request(type);
+}
+
+QStringList DataControlPasteboard::offeredTypes()
+{
+    flush();
+    if (m_source)
+        return m_published.types();
+    QStringList types = m_offered;
+    types.removeAll(ownerMarker);
+    return types;
 }
 
 void DataControlPasteboard::writeItems(const QList<PasteboardItem>& items)
@@ -314,8 +324,14 @@ void DataControlPasteboard::flush()
     m_source = zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl());
     zwlr_data_control_source_v1_add_listener(m_source, &listener, this);
     m_published = m_pending;
+    // Orvalin's own text goes out under every name programs ask for plain text by; a copy put back that
+    // names its plain text itself goes out as its owner offered it.
+    const QStringList types = m_published.types();
+    const bool namesPlainText = std::any_of(types.cbegin(), types.cend(), [](const QString& type) {
+        return type != PasteboardType::string && plainTextFormats().contains(type);
+    });
     for (const auto& [type, bytes] : std::as_const(m_published.flavours)) {
-        if (type == PasteboardType::string) {
+        if (type == PasteboardType::string && !namesPlainText) {
             for (const QString& format : plainTextFormats())
                 zwlr_data_control_source_v1_offer(m_source, format.toUtf8().constData());
         } else {
@@ -353,7 +369,23 @@ std::optional<QByteArray> DataControlPasteboard::request(const QString& type)
         return data->data(type);
     }
     const QString format = offeredFormatFor(type);
-    if (format.isEmpty() || !m_selection)
+    if (format.isEmpty())
+        return std::nullopt;
+    return fetch(format);
+}
+
+std::optional<QByteArray> DataControlPasteboard::fetch(const QString& format)
+{
+    if (m_source)
+        return m_published.dataForType(format);
+    // WORKAROUND: as in request(), a copy of Orvalin's own X windows is read from Qt.
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard->ownsClipboard()) {
+        const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+        if (!data || !data->hasFormat(format))
+            return std::nullopt;
+        return data->data(format);
+    }
+    if (!m_selection)
         return std::nullopt;
     if (const auto cached = m_fetched.constFind(format); cached != m_fetched.cend())
         return *cached;

@@ -32,11 +32,14 @@ public:
     static std::unique_ptr<DataControlPasteboard> create(std::shared_ptr<WaylandConnection> connection);
     ~DataControlPasteboard() override;
 
-    std::optional<QString> stringForType(const QString& type) override;
     qint64 changeCount() override;
     void clearContents() override;
     void setString(const QString& string, const QString& type) override;
     void setData(const QByteArray& data, const QString& type) override;
+    std::optional<QString> stringForType(const QString& type) override;
+    std::optional<QByteArray> dataForType(const QString& type) override;
+    QStringList offeredTypes() override;
+    /// The one item with every flavour the owner offers, under the owner's names, in its order.
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
     std::optional<QString> confirmWrite() override;
@@ -71,6 +74,8 @@ private:
     /// The offered type that serves one of Orvalin's flavour types, or empty.
     QString offeredFormatFor(const QString& type) const;
     std::optional<QByteArray> request(const QString& type);
+    /// One offered format's bytes, under its own name, kept for the rest of the use.
+    std::optional<QByteArray> fetch(const QString& format);
     std::optional<QByteArray> receive(const QString& format);
 
     std::shared_ptr<WaylandConnection> m_connection;

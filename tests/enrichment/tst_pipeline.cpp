@@ -257,9 +257,13 @@ void TestPipeline::refusedBeforeAnyWrite_data()
 
     QTest::newRow("image only") << QList<PasteboardItem>{PasteboardItem{{{QStringLiteral("image/png"), "\x89PNG"}}}}
                                 << true << email << jiraToken << confluenceToken << true
-                                << QStringList{triggered, emptyLine, emptyNote} << false << QString();
+                                << QStringList{triggered, emptyLine + QStringLiteral(" (offered: image/png)"),
+                                               emptyNote}
+                                << false << QString();
     QTest::newRow("spaces and newlines") << clip(QStringLiteral(" \n\t \r\n ")) << true << email << jiraToken
-                                         << confluenceToken << true << QStringList{triggered, emptyLine, emptyNote}
+                                         << confluenceToken << true
+                                         << QStringList{triggered, emptyLine + QStringLiteral(" (offered: text/plain)"),
+                                                        emptyNote}
                                          << false << QString();
     QTest::newRow("nothing found, no site")
         << clip(QStringLiteral("JIRA")) << false << email << jiraToken << confluenceToken << true
@@ -414,6 +418,7 @@ void TestPipeline::jiraPasteRestoresUserCopy()
     QCOMPARE(pipelineLines(), (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
                                            QStringLiteral("enrich: detected Jira key ABC-12"),
                                            QStringLiteral("enrich: clipboard updated for ABC-12 (format=richLink)"),
+                                           QStringLiteral("enrich: pasting with Ctrl+V (default)"),
                                            QStringLiteral("enrich: paste succeeded"),
                                            QStringLiteral("enrich: original clipboard restored")}));
     QCOMPARE(m_keys->sent(), (QList<FakeKeyInjector::SentShortcut>{{60, false}}));
@@ -502,13 +507,14 @@ void TestPipeline::idRunNeedsNoNetwork()
     // Written at once, before the paste has even started: no fetch.
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
-    QCOMPARE(pipelineLines(),
-             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
-                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
-                          QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=") +
-                              PasteFormats::rawValue(format) + u')',
-                          QStringLiteral("enrich: paste succeeded"),
-                          QStringLiteral("enrich: original clipboard restored")}));
+    QCOMPARE(
+        pipelineLines(),
+        (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                     QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                     QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=") +
+                         PasteFormats::rawValue(format) + u')',
+                     QStringLiteral("enrich: pasting with Ctrl+V (default)"), QStringLiteral("enrich: paste succeeded"),
+                     QStringLiteral("enrich: original clipboard restored")}));
     QVERIFY(m_delegate.assignments.isEmpty());
     QVERIFY(m_service->requests().isEmpty());
     QCOMPARE(m_keys->sent().size(), 1);
@@ -964,6 +970,7 @@ void TestPipeline::listPasteRestoresUserCopy()
                                            QStringLiteral("enrich: detected a list of 2 links"),
                                            QStringLiteral("enrich: clipboard updated for a list of 2 links "
                                                           "(format=richLink)"),
+                                           QStringLiteral("enrich: pasting with Ctrl+V (default)"),
                                            QStringLiteral("enrich: paste succeeded"),
                                            QStringLiteral("enrich: original clipboard restored")}));
     // Every item fetched: nothing to say beyond the paste itself.
@@ -1180,11 +1187,12 @@ void TestPipeline::recentLinkPastedAgainWithoutFetch()
     clearLogNow();
     m_pipeline->repaste(entry);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 15000);
-    QCOMPARE(pipelineLines(),
-             (QStringList{QStringLiteral("enrich: pasting a recent link again"),
-                          QStringLiteral("enrich: clipboard updated for a recent link (format=richLink)"),
-                          QStringLiteral("enrich: paste succeeded"),
-                          QStringLiteral("enrich: original clipboard restored")}));
+    QCOMPARE(
+        pipelineLines(),
+        (QStringList{QStringLiteral("enrich: pasting a recent link again"),
+                     QStringLiteral("enrich: clipboard updated for a recent link (format=richLink)"),
+                     QStringLiteral("enrich: pasting with Ctrl+V (default)"), QStringLiteral("enrich: paste succeeded"),
+                     QStringLiteral("enrich: original clipboard restored")}));
     QVERIFY(m_service->requests().isEmpty());
     QCOMPARE(m_keys->sent().size(), 2);
     QCOMPARE(

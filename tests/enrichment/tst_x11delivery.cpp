@@ -271,7 +271,11 @@ void TestX11Delivery::frozenOwnerCostsOneTimeoutPerTrigger()
     // Each trigger asks the owner afresh and gives up after one selection timeout (Qt's is 5 s).
     QVERIFY2(first < 2 * 5000, QByteArray::number(first).constData());
     QVERIFY2(second < 2 * 5000, QByteArray::number(second).constData());
-    QCOMPARE(logMessages().count(QStringLiteral("enrich: clipboard empty or not text")), 2);
+    QCOMPARE(std::count_if(logMessages().cbegin(), logMessages().cend(),
+                           [](const QString& line) {
+                               return line.startsWith(QStringLiteral("enrich: clipboard empty or not text"));
+                           }),
+             2);
     QVERIFY(!m_pipeline->restorer().isDelivering());
 
     // Once it goes on, the next trigger reads its copy, although nobody copied anything meanwhile.
