@@ -5,6 +5,36 @@
 
 #include <QStringDecoder>
 
+namespace {
+// Read-only: nothing is ever written to it.
+class CopiedText final : public Pasteboard {
+public:
+    explicit CopiedText(const QString& text) : m_text(text) {}
+    std::optional<QString> stringForType(const QString& type) override
+    {
+        return type == PasteboardType::string ? std::optional<QString>(m_text) : std::nullopt;
+    }
+    qint64 changeCount() override { return 0; }
+    void clearContents() override {}
+    void setString(const QString&, const QString&) override {}
+    void setData(const QByteArray&, const QString&) override {}
+    std::optional<QList<PasteboardItem>> items() override
+    {
+        return QList<PasteboardItem>{PasteboardItem{{{PasteboardType::string, m_text.toUtf8()}}}};
+    }
+    void writeItems(const QList<PasteboardItem>&) override {}
+    std::optional<QString> confirmWrite() override { return QStringLiteral("read-only"); }
+
+private:
+    QString m_text;
+};
+} // namespace
+
+std::unique_ptr<Pasteboard> ClipboardFlavours::asCopiedText(const QString& text)
+{
+    return std::make_unique<CopiedText>(text);
+}
+
 QStringList ClipboardFlavours::uriListLinks(const QByteArray& bytes)
 {
     // URIs are ASCII; a program that writes IRIs writes them in UTF-8.

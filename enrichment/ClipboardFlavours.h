@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class Pasteboard;
@@ -26,4 +27,6 @@ std::optional<QString> mozUrlLink(const QByteArray& bytes);
 /// The links of the clipboard's URI list and Mozilla URL, one per line, each once; nothing when it offers
 /// neither or they hold no link.
 std::optional<QString> linkText(Pasteboard& pasteboard);
+/// A clipboard that holds only this text, for reading links found elsewhere the way copied text is read.
+std::unique_ptr<Pasteboard> asCopiedText(const QString& text);
 } // namespace ClipboardFlavours

@@ -692,6 +692,9 @@ void Pipeline::run(bool pasteAfter)
     if (!found && linkFlavours) {
         if (fromList(*linkFlavours))
             return;
+        if (!found)
+            found = Enrichment::detectRefOnSites(*ClipboardFlavours::asCopiedText(*linkFlavours), sites,
+                                                 m_settings.accountBaseURL());
     }
     if (!found) {
         log(QStringLiteral("enrich: no Jira, Confluence, or ID reference found on the clipboard"));

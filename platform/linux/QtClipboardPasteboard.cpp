@@ -3,6 +3,7 @@
 
 #include "platform/FreedMemory.h"
 #include "platform/linux/ClipboardKeeper.h"
+#include "platform/linux/FlavourMimeData.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -25,14 +26,16 @@ namespace {
 // Once Orvalin no longer serves a copy this large, the memory it took is handed back to the system at once.
 constexpr qsizetype largeCopyBytes = 1024 * 1024;
 
-// Targets of the selection protocol itself, and the pixmap Qt names as an image: none of them is data to keep.
-// Qt lists the owner's TARGETS by their names, these included.
+// Targets of the selection protocol itself, the pixmap Qt names as an image, and the type Qt adds to the list
+// of an owner that offers an image: none of them is data to keep. Qt lists the owner's TARGETS by their
+// names, these included.
 bool isSelectionProtocolTarget(const QString& format)
 {
-    static const QStringList targets{
-        QStringLiteral("TARGETS"),         QStringLiteral("MULTIPLE"),  QStringLiteral("TIMESTAMP"),
-        QStringLiteral("SAVE_TARGETS"),    QStringLiteral("DELETE"),    QStringLiteral("INSERT_SELECTION"),
-        QStringLiteral("INSERT_PROPERTY"), QStringLiteral("image/ppm"), QStringLiteral("image/pbm")};
+    static const QStringList targets{QStringLiteral("TARGETS"),         QStringLiteral("MULTIPLE"),
+                                     QStringLiteral("TIMESTAMP"),       QStringLiteral("SAVE_TARGETS"),
+                                     QStringLiteral("DELETE"),          QStringLiteral("INSERT_SELECTION"),
+                                     QStringLiteral("INSERT_PROPERTY"), QStringLiteral("image/ppm"),
+                                     QStringLiteral("image/pbm"),       QStringLiteral("application/x-qt-image")};
     return targets.contains(format);
 }
 
@@ -313,9 +316,7 @@ void QtClipboardPasteboard::flush()
     m_flushTimer.stop();
     // An empty QMimeData, not QClipboard::clear(): clearing a selection someone else owns does nothing on X11,
     // whereas owning it with no types empties it for every reader.
-    auto* mime = new QMimeData;
-    for (const auto& [type, bytes] : std::as_const(m_pending.flavours))
-        mime->setData(type, bytes);
+    auto* mime = new FlavourMimeData(m_pending.flavours);
     m_writing = true;
     m_published = mime;
     QGuiApplication::clipboard()->setMimeData(mime, m_mode);

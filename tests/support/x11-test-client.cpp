@@ -93,7 +93,11 @@ void takeClipboard(const QStringList& flavours)
 {
     auto* mime = new QMimeData;
     for (const QString& flavour : flavours) {
-        const qsizetype eq = flavour.indexOf(u'=');
+        // "type=base64": the type itself may hold "=" (a charset, a format name), the data only as padding.
+        QStringView untilPadding(flavour);
+        while (untilPadding.endsWith(u'='))
+            untilPadding.chop(1);
+        const qsizetype eq = untilPadding.lastIndexOf(u'=');
         mime->setData(flavour.left(eq), QByteArray::fromBase64(flavour.mid(eq + 1).toLatin1()));
     }
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
