@@ -31,11 +31,6 @@ const QStringList& plainTextFormats()
     return formats;
 }
 
-QString orvalinType(const QString& format)
-{
-    return plainTextFormats().contains(format) ? PasteboardType::string : format;
-}
-
 // Hands the bytes to the reader without holding up the main thread; a reader that quits early must not end
 // Orvalin, so the broken pipe's signal is blocked on this thread and the write simply fails.
 void writeAndClose(int fd, QByteArray bytes)
@@ -175,10 +170,14 @@ void DataControlPasteboard::send(void* data, zwlr_data_control_source_v1* source
         return;
     }
     const QString format = QString::fromUtf8(mimeType);
-    auto bytes = self->m_published.dataForType(format);
-    if (!bytes)
-        bytes = self->m_published.dataForType(orvalinType(format));
-    writeAndClose(fd, bytes.value_or(QByteArray()));
+    QByteArray bytes;
+    for (const auto& offer : std::as_const(self->m_offers)) {
+        if (offer.first == format) {
+            bytes = offer.second;
+            break;
+        }
+    }
+    writeAndClose(fd, bytes);
 }
 
 void DataControlPasteboard::cancelled(void* data, zwlr_data_control_source_v1* source)
@@ -187,6 +186,7 @@ void DataControlPasteboard::cancelled(void* data, zwlr_data_control_source_v1* s
     if (source == self->m_source) {
         self->m_source = nullptr;
         self->m_published = PasteboardItem{};
+        self->m_offers.clear();
         self->m_pendingEchoes = 0;
     }
     zwlr_data_control_source_v1_destroy(source);
@@ -212,6 +212,7 @@ std::optional<QString> DataControlPasteboard::stringForType(const QString& type)
 void DataControlPasteboard::clearContents()
 {
     m_pending = PasteboardItem{};
+    m_pendingVerbatim = false;
     ++m_changeCount;
     markDirty();
 }
@@ -267,6 +268,8 @@ QStringList DataControlPasteboard::offeredTypes()
 
 void DataControlPasteboard::writeItems(const QList<PasteboardItem>& items)
 {
+    // Items come back from a snapshot (or the keeper), each flavour under the name its owner gave it.
+    m_pendingVerbatim = true;
     m_pending.mergeFrom(items);
     ++m_changeCount;
     markDirty();
@@ -297,7 +300,8 @@ void DataControlPasteboard::keepAfterExit()
 {
     if (confirmWrite() || m_published.flavours.isEmpty())
         return;
-    ClipboardKeeper::start(m_published.flavours, keeperReadyWithinMs);
+    // What was offered, under every name: the keeper offers it again just so.
+    ClipboardKeeper::start(m_offers, keeperReadyWithinMs);
 }
 
 void DataControlPasteboard::markDirty()
@@ -324,20 +328,19 @@ void DataControlPasteboard::flush()
     m_source = zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl());
     zwlr_data_control_source_v1_add_listener(m_source, &listener, this);
     m_published = m_pending;
-    // Orvalin's own text goes out under every name programs ask for plain text by; a copy put back that
-    // names its plain text itself goes out as its owner offered it.
-    const QStringList types = m_published.types();
-    const bool namesPlainText = std::any_of(types.cbegin(), types.cend(), [](const QString& type) {
-        return type != PasteboardType::string && plainTextFormats().contains(type);
-    });
-    for (const auto& [type, bytes] : std::as_const(m_published.flavours)) {
-        if (type == PasteboardType::string && !namesPlainText) {
+    // Orvalin's own text goes out under every name programs ask for plain text by; a copy put back goes out
+    // exactly as its owner offered it.
+    m_offers.clear();
+    for (const auto& flavour : std::as_const(m_published.flavours)) {
+        if (flavour.first == PasteboardType::string && !m_pendingVerbatim) {
             for (const QString& format : plainTextFormats())
-                zwlr_data_control_source_v1_offer(m_source, format.toUtf8().constData());
+                m_offers.append({format, flavour.second});
         } else {
-            zwlr_data_control_source_v1_offer(m_source, type.toUtf8().constData());
+            m_offers.append(flavour);
         }
     }
+    for (const auto& offer : std::as_const(m_offers))
+        zwlr_data_control_source_v1_offer(m_source, offer.first.toUtf8().constData());
     zwlr_data_control_source_v1_offer(m_source, ownerMarker.toUtf8().constData());
     zwlr_data_control_device_v1_set_selection(m_device, m_source);
     ++m_pendingEchoes;

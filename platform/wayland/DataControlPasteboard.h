@@ -90,6 +90,10 @@ private:
 
     zwlr_data_control_source_v1* m_source = nullptr;
     PasteboardItem m_published;
+    /// What the source offers, in order: each name with its bytes.
+    QList<QPair<QString, QByteArray>> m_offers;
+    /// The pending contents were written as items, to be offered under their own names only.
+    bool m_pendingVerbatim = false;
     PasteboardItem m_pending;
     bool m_dirty = false;
     qint64 m_changeCount = 0;

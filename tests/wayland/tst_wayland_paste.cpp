@@ -280,7 +280,7 @@ void TestWaylandPaste::triggerPastesTheTitledLink_data()
     QTest::newRow("XWayland window") << false << QString() << QStringLiteral("key Ctrl+V");
     // Terminals paste with Ctrl+Shift+V: known by their app id, or their WM_CLASS under XWayland.
     QTest::newRow("native terminal") << true << QStringLiteral("foot") << QStringLiteral("key Ctrl+Shift+V");
-    QTest::newRow("XWayland terminal") << false << QStringLiteral("xterm") << QStringLiteral("key Ctrl+Shift+V");
+    QTest::newRow("XWayland terminal") << false << QStringLiteral("konsole") << QStringLiteral("key Ctrl+Shift+V");
 }
 
 void TestWaylandPaste::triggerPastesTheTitledLink()
