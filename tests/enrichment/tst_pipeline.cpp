@@ -2,6 +2,7 @@
 #include "core/AppInfo.h"
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
+#include "enrichment/Clipboard.h"
 #include "enrichment/ClipboardRestorer.h"
 #include "enrichment/Pipeline.h"
 #include "enrichment/PipelineHost.h"
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void listCopyOnly_data();
     void listCopyOnly();
     void listPasteRestoresUserCopy();
+    void listIntoXtermIsOneLineOnPrimaryToo();
+    void userPasteKeysWin();
     void listWhoseEveryItemFails();
     void listOfMoreThanTwentyFive();
     void listNeedsEachProductsToken();
@@ -981,6 +984,45 @@ void TestPipeline::listPasteRestoresUserCopy()
     QCOMPARE(m_pipeline->recent().entries().size(), 1);
     QCOMPARE(m_pipeline->recent().entries().front().label(),
              QStringLiteral("ABC-1 - BUG - First, ABC-2 - TASK - Second"));
+}
+
+void TestPipeline::listIntoXtermIsOneLineOnPrimaryToo()
+{
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"), QStringLiteral("Bug"));
+    m_service->setIssue(QStringLiteral("ABC-2"), QStringLiteral("Second"), QStringLiteral("Task"));
+    m_platform->pasteboard->simulateExternalCopy(
+        userCopy(jiraLink(QStringLiteral("ABC-1")) + u'\n' + jiraLink(QStringLiteral("ABC-2")) + u'\n'));
+    MemoryPasteboard& primary = m_platform->pasteboard->enablePrimarySelection();
+    primary.simulateExternalCopy({PasteboardItem{{{PasteboardType::string, "selected words"}}}});
+    m_keys->setFocusedWindowClass({QStringLiteral("xterm"), QStringLiteral("XTerm")});
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    // Nothing put back, so that what the terminal was given stays to be read.
+    m_platform->settings().setRestoreClipboardAfterPaste(false);
+
+    m_pipeline->run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: paste succeeded")), 15000);
+    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: pasting with Shift+Insert (xterm)")));
+    QCOMPARE(m_keys->sentKeys(),
+             (QList<QPair<quint32, quint16>>{{ModifierMask::shift, FakeKeyInjector::insertKeyCode}}));
+    // Both links on one line, nothing ending it, on the clipboard and on PRIMARY, which xterm pastes.
+    const QString line = QStringLiteral("ABC-1 - BUG - First (") + jiraLink(QStringLiteral("ABC-1")) +
+                         QStringLiteral(") ABC-2 - TASK - Second (") + jiraLink(QStringLiteral("ABC-2")) + u')';
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), line);
+    QCOMPARE(primary.stringForType(PasteboardType::string), line);
+}
+
+void TestPipeline::userPasteKeysWin()
+{
+    m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Fix"), QStringLiteral("Bug"));
+    m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("abc-12"))));
+    m_platform->defaults->setValue(QStringLiteral("pasteKeys"),
+                                   QStringList{QStringLiteral("gedit:Ctrl+Shift+Y"), QStringLiteral("emacs:Ctrl+V")});
+    m_keys->setFocusedWindowClass({QStringLiteral("emacs"), QStringLiteral("Emacs")});
+    m_pipeline->run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
+    QVERIFY2(pipelineLines().contains(QStringLiteral("enrich: pasting with Ctrl+V (your setting for emacs)")),
+             qPrintable(pipelineLines().join(u'\n')));
+    QCOMPARE(m_keys->sentKeys(), (QList<QPair<quint32, quint16>>{{ModifierMask::control, quint16(55)}}));
 }
 
 void TestPipeline::listWhoseEveryItemFails()
