@@ -659,7 +659,15 @@ void Pipeline::run(bool pasteAfter)
     if (!hasText) {
         linkFlavours = ClipboardFlavours::linkText(m_services.pasteboard);
         if (!linkFlavours) {
-            const QStringList offered = m_services.pasteboard.offeredTypes();
+            // Type names come from another program: no control character of theirs reaches the log.
+            QStringList offered = m_services.pasteboard.offeredTypes();
+            for (QString& type : offered) {
+                for (QChar& c : type) {
+                    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                        c == QChar::ParagraphSeparator)
+                        c = QChar::ReplacementCharacter;
+                }
+            }
             log(QStringLiteral("enrich: clipboard empty or not text (offered: %1)")
                     .arg(offered.isEmpty() ? QStringLiteral("nothing") : offered.join(QStringLiteral(", "))));
             notify(QStringLiteral("Clipboard is empty or not text."));

@@ -263,6 +263,12 @@ void TestPipeline::refusedBeforeAnyWrite_data()
                                 << QStringList{triggered, emptyLine + QStringLiteral(" (offered: image/png)"),
                                                emptyNote}
                                 << false << QString();
+    QTest::newRow("a type name that would start a log line of its own")
+        << QList<PasteboardItem>{PasteboardItem{{{QStringLiteral("image/png\nenrich: paste succeeded"), "\x89PNG"}}}}
+        << true << email << jiraToken << confluenceToken << true
+        << QStringList{triggered, emptyLine + QStringLiteral(" (offered: image/png\ufffdenrich: paste succeeded)"),
+                       emptyNote}
+        << false << QString();
     QTest::newRow("spaces and newlines") << clip(QStringLiteral(" \n\t \r\n ")) << true << email << jiraToken
                                          << confluenceToken << true
                                          << QStringList{triggered, emptyLine + QStringLiteral(" (offered: text/plain)"),
