@@ -81,8 +81,8 @@ QString xdotoolKeys(const Pasting::PasteKeys& keys)
 }
 
 // Programs whose own default paste keys are not Ctrl+V, found by trying each: a default xterm binds
-// Shift+Insert to pasting PRIMARY and reads Ctrl+Shift+V as ^V; Emacs yanks the clipboard with C-y and
-// scrolls on C-v.
+// Shift+Insert to pasting PRIMARY and reads Ctrl+Shift+V as ^V; rxvt-unicode also reads Ctrl+Shift+V as ^V
+// and pastes the clipboard with Ctrl+Alt+V; Emacs yanks the clipboard with C-y and scrolls on C-v.
 struct KnownProgram {
     QString name;
     Pasting::PasteKeys keys;
@@ -95,6 +95,8 @@ const QList<KnownProgram>& knownPrograms()
     static const QList<KnownProgram> programs{
         {QStringLiteral("xterm"), shiftInsert, true},
         {QStringLiteral("uxterm"), shiftInsert, true},
+        {QStringLiteral("urxvt"), {ModifierMask::control | ModifierMask::option}, true},
+        {QStringLiteral("rxvt-unicode"), {ModifierMask::control | ModifierMask::option}, true},
         {QStringLiteral("emacs"), {ModifierMask::control, QStringLiteral("y")}, false},
     };
     return programs;

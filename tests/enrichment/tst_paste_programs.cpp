@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pastes into the real programs people paste into, on the real X server, each checked from what the program
-// itself saved: xterm running a shell, Emacs saving its buffer, an interactive dash that must not run what a
-// server's summary holds. And the clipboard owners whose copies Orvalin reads and puts back: a copy of links
+// itself saved: xterm and rxvt-unicode running a shell, Emacs saving its buffer, an interactive dash that must not run
+// what a server's summary holds. And the clipboard owners whose copies Orvalin reads and puts back: a copy of links
 // only, and a copy of ten flavours that comes back byte for byte.
 #include "core/AppInfo.h"
 #include "core/KeyringQueue.h"
@@ -87,8 +87,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void xtermPastesPrimaryWithShiftInsert_data();
-    void xtermPastesPrimaryWithShiftInsert();
+    void terminalsGetTheirOwnPasteKeys_data();
+    void terminalsGetTheirOwnPasteKeys();
     void dashRunsNothingBeforeEnter();
     void emacsYanks();
     void linkFlavoursOnly_data();
@@ -118,7 +118,8 @@ private:
 void TestPastePrograms::initTestCase()
 {
     m_service = std::make_unique<AtlassianService>();
-    for (const QString& program : {QStringLiteral("xterm"), QStringLiteral("emacs"), QStringLiteral("dash")}) {
+    for (const QString& program :
+         {QStringLiteral("xterm"), QStringLiteral("urxvt"), QStringLiteral("emacs"), QStringLiteral("dash")}) {
         if (QStandardPaths::findExecutable(program).isEmpty())
             QFAIL(qPrintable(program + QStringLiteral(" is not installed (scripts/install-deps --test)")));
     }
@@ -176,24 +177,33 @@ std::unique_ptr<DesktopClient> TestPastePrograms::userCopy(const QString& text)
     return owner;
 }
 
-void TestPastePrograms::xtermPastesPrimaryWithShiftInsert_data()
+void TestPastePrograms::terminalsGetTheirOwnPasteKeys_data()
 {
+    QTest::addColumn<QString>("program");
     QTest::addColumn<PasteFormat>("format");
-    QTest::newRow("rich link") << PasteFormat::richLink;
-    QTest::newRow("plain text") << PasteFormat::plainText;
-    QTest::newRow("Markdown") << PasteFormat::markdown;
+    QTest::addColumn<QString>("keysLine");
+    QTest::addColumn<bool>("primary");
+    const QString xterm = QStringLiteral("enrich: pasting with Shift+Insert (xterm)");
+    QTest::newRow("xterm, rich link") << QStringLiteral("xterm") << PasteFormat::richLink << xterm << true;
+    QTest::newRow("xterm, plain text") << QStringLiteral("xterm") << PasteFormat::plainText << xterm << true;
+    QTest::newRow("xterm, Markdown") << QStringLiteral("xterm") << PasteFormat::markdown << xterm << true;
+    QTest::newRow("rxvt-unicode") << QStringLiteral("urxvt") << PasteFormat::richLink
+                                  << QStringLiteral("enrich: pasting with Ctrl+Alt+V (urxvt)") << false;
 }
 
-void TestPastePrograms::xtermPastesPrimaryWithShiftInsert()
+void TestPastePrograms::terminalsGetTheirOwnPasteKeys()
 {
+    QFETCH(QString, program);
     QFETCH(PasteFormat, format);
+    QFETCH(QString, keysLine);
+    QFETCH(bool, primary);
     m_platform->settings().setPasteFormat(format);
     const QString saved = m_dir->filePath(QStringLiteral("line.txt"));
     // The shell reads one line, as the user would enter it, and saves it.
-    auto xterm = focusedProgram(QStringLiteral("xterm"),
-                                {QStringLiteral("-e"), QStringLiteral("dash"), QStringLiteral("-c"),
-                                 QStringLiteral("IFS= read -r line; printf %s \"$line\" > \"$0\"; sleep 60"), saved},
-                                QStringLiteral("xterm"));
+    auto terminal = focusedProgram(program,
+                                   {QStringLiteral("-e"), QStringLiteral("dash"), QStringLiteral("-c"),
+                                    QStringLiteral("IFS= read -r line; printf %s \"$line\" > \"$0\"; sleep 60"), saved},
+                                   program);
     // What the user had selected, and copied.
     auto selected = std::make_unique<DesktopClient>(QStringLiteral("xclip"),
                                                     QStringList{QStringLiteral("-quiet"), QStringLiteral("-selection"),
@@ -206,8 +216,8 @@ void TestPastePrograms::xtermPastesPrimaryWithShiftInsert()
 
     m_pipeline->run(true);
     QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("enrich: original clipboard restored")), 15000);
-    QVERIFY(logHas(QStringLiteral("enrich: pasting with Shift+Insert (xterm)")));
-    QVERIFY(logHas(QStringLiteral("enrich: original primary selection restored")));
+    QVERIFY2(logHas(keysLine), qPrintable(logMessages().join(u'\n')));
+    QCOMPARE(logHas(QStringLiteral("enrich: original primary selection restored")), primary);
     // The line is complete only once the user presses Enter.
     QTest::qWait(300);
     QVERIFY(!QFile::exists(saved));
@@ -217,12 +227,16 @@ void TestPastePrograms::xtermPastesPrimaryWithShiftInsert()
     QCOMPARE(QString::fromUtf8(readFile(saved)),
              Clipboard::plainRepresentation(QStringLiteral("ABC-12 - BUG - Fix the <frobnicator> & co"), url, format));
 
-    // Both selections are the user's again, after their owners have even gone.
-    owner.reset();
-    selected.reset();
-    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")), url.toUtf8());
+    // Both selections are the user's again; the one Orvalin put back even after its owner has gone.
     QCOMPARE(readSelection(QStringLiteral("primary"), QStringLiteral("UTF8_STRING")),
              QByteArrayLiteral("selected words"));
+    owner.reset();
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")), url.toUtf8());
+    if (primary) {
+        selected.reset();
+        QCOMPARE(readSelection(QStringLiteral("primary"), QStringLiteral("UTF8_STRING")),
+                 QByteArrayLiteral("selected words"));
+    }
 }
 
 void TestPastePrograms::dashRunsNothingBeforeEnter()

@@ -150,8 +150,11 @@ void TestPasting::pasteTargets_data()
     QTest::newRow("Emacs on Wayland, by its app id")
         << QStringList{QStringLiteral("emacs")} << none << QStringLiteral("Ctrl+Y") << false << false
         << QStringLiteral("emacs");
-    QTest::newRow("a listed terminal") << urxvt << none << QStringLiteral("Ctrl+Shift+V") << false << true
-                                       << QStringLiteral("urxvt, a terminal");
+    QTest::newRow("rxvt-unicode") << urxvt << none << QStringLiteral("Ctrl+Alt+V") << false << true
+                                  << QStringLiteral("urxvt");
+    QTest::newRow("a listed terminal") << QStringList{QStringLiteral("kitty"), QStringLiteral("kitty")} << none
+                                       << QStringLiteral("Ctrl+Shift+V") << false << true
+                                       << QStringLiteral("kitty, a terminal");
     QTest::newRow("anything else") << gedit << none << QStringLiteral("Ctrl+V") << false << false
                                    << QStringLiteral("default");
     QTest::newRow("nothing focused") << QStringList{} << none << QStringLiteral("Ctrl+V") << false << false
