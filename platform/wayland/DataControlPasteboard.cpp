@@ -2,6 +2,7 @@
 #include "platform/wayland/DataControlPasteboard.h"
 
 #include "platform/linux/ClipboardKeeper.h"
+#include "platform/linux/QtClipboardPasteboard.h"
 #include "platform/wayland/WaylandConnection.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
@@ -302,6 +303,15 @@ void DataControlPasteboard::keepAfterExit()
         return;
     // What was offered, under every name: the keeper offers it again just so.
     ClipboardKeeper::start(m_offers, keeperReadyWithinMs);
+}
+
+Pasteboard* DataControlPasteboard::primarySelection()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !QGuiApplication::clipboard()->supportsSelection())
+        return nullptr;
+    if (!m_primary)
+        m_primary = std::make_unique<QtClipboardPasteboard>(QClipboard::Selection);
+    return m_primary.get();
 }
 
 void DataControlPasteboard::markDirty()

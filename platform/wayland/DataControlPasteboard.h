@@ -46,6 +46,9 @@ public:
     void forgetOwner() override;
     /// Hands what Orvalin owns to a keeper process that serves it until another program copies.
     void keepAfterExit() override;
+    /// The X primary selection through Qt, while Orvalin's own Qt runs on XWayland: X programs (xterm) read
+    /// it from there. Null otherwise.
+    Pasteboard* primarySelection() override;
 
     /// A transfer slower than this counts as unanswered: the owner is not asked again until the clipboard changes.
     static constexpr int unresponsiveAfterMs = 2000;
@@ -79,6 +82,7 @@ private:
     std::optional<QByteArray> receive(const QString& format);
 
     std::shared_ptr<WaylandConnection> m_connection;
+    std::unique_ptr<Pasteboard> m_primary;
     zwlr_data_control_device_v1* m_device = nullptr;
 
     QHash<zwlr_data_control_offer_v1*, QStringList> m_announced;
