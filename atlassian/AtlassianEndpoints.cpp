@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlassian/AtlassianEndpoints.h"
 
+#include "platform/SecretMemory.h"
+
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -102,13 +104,18 @@ std::optional<QUrl> AtlassianEndpoints::confluenceProbe(const QString& gateway, 
     return onGateway(gateway, QStringLiteral("confluence"), cloudId, QStringLiteral("/wiki/api/v2/pages?limit=1"));
 }
 
-HttpRequest AtlassianEndpoints::request(const QUrl& url, const std::optional<QString>& authorization, int timeoutMs)
+HttpRequest AtlassianEndpoints::request(const QUrl& url, std::optional<QString> authorization, int timeoutMs)
 {
     HttpRequest request;
     request.url = url;
     request.timeoutMs = timeoutMs;
-    if (authorization)
-        request.headers.append({QByteArrayLiteral("Authorization"), authorization->toUtf8()});
+    if (authorization) {
+        // The header's bytes are the one copy handed to the HTTP client, which wipes them once the answer is in.
+        QByteArray value = authorization->toUtf8();
+        SecretMemory::excludeFromDumps(value);
+        request.headers.append({QByteArrayLiteral("Authorization"), value});
+        SecretMemory::wipe(*authorization);
+    }
     request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
     return request;
 }

@@ -39,7 +39,7 @@ std::optional<QUrl> confluenceSpace(const QString& gateway, const QString& cloud
 std::optional<QUrl> confluenceProbe(const QString& gateway, const QString& cloudId);
 
 /// A GET with "Accept: application/json", the request timeout and, when given, the "Authorization" value.
-HttpRequest request(const QUrl& url, const std::optional<QString>& authorization = std::nullopt,
+HttpRequest request(const QUrl& url, std::optional<QString> authorization = std::nullopt,
                     int timeoutMs = requestTimeoutMs);
 
 /// The number of user-perceived characters (grapheme clusters), as log lines count them.

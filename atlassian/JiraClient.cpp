@@ -7,6 +7,7 @@
 #include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
+#include "platform/SecretMemory.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QUrl>
+#include <QUuid>
 
 #include <memory>
 #include <utility>
@@ -38,6 +40,13 @@ std::optional<QJsonObject> jsonObject(const HttpResponse& response)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+// Atlassian documents a site's cloud ID as a UUID. Anything else in the tenant answer is not one: it would end up
+// in every later request path and in the settings, so it is neither kept nor logged.
+bool isCloudId(const QString& text)
+{
+    return text.size() == 36 && !QUuid::fromString(text).isNull();
 }
 
 std::optional<QString> nameOf(const QJsonObject& fields, const QString& member)
@@ -135,8 +144,22 @@ std::variant<QString, QString> cloudIdFor(const ClientContext& context)
 
 QString JiraClient::basicAuthHeader(const QString& email, const QString& token)
 {
-    const QByteArray credentials = (email + QLatin1Char(':') + token).toUtf8();
-    return QStringLiteral("Basic ") + QString::fromLatin1(credentials.toBase64());
+    // Every form on the way (the token in UTF-8, e-mail:token, its base64) is wiped once the next is built.
+    QByteArray secret = token.toUtf8();
+    QByteArray credentials = email.toUtf8();
+    credentials.reserve(credentials.size() + 1 + secret.size());
+    credentials += ':';
+    credentials += secret;
+    SecretMemory::wipe(secret);
+    QByteArray encoded = credentials.toBase64();
+    SecretMemory::wipe(credentials);
+    QString header;
+    header.reserve(6 + encoded.size());
+    header += QStringLiteral("Basic ");
+    header += QLatin1String(encoded);
+    SecretMemory::wipe(encoded);
+    SecretMemory::excludeFromDumps(header);
+    return header;
 }
 
 JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& context)
@@ -171,7 +194,11 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& con
         const int status = *response->statusCode;
         const auto object = status == 200 ? jsonObject(*response) : std::nullopt;
         const QJsonValue cloudId = object ? object->value(QStringLiteral("cloudId")) : QJsonValue();
-        if (cloudId.isString()) {
+        if (cloudId.isString() && !isCloudId(cloudId.toString())) {
+            result.error =
+                QStringLiteral("Couldn't read cloud ID from ") + host + QStringLiteral(" (unexpected answer)");
+            result.httpStatus = status;
+        } else if (cloudId.isString()) {
             log(QStringLiteral("discoverResource: 200, cloud ID ") + cloudId.toString() + QStringLiteral(" for ") +
                 host);
             result = {AccessibleResource{cloudId.toString(), site, host}, std::nullopt, 200};

@@ -2,6 +2,7 @@
 #include "enrichment/Clipboard.h"
 
 #include "enrichment/HTML.h"
+#include "enrichment/MarkdownWriter.h"
 #include "enrichment/RtfWriter.h"
 #include "enrichment/StyleMarkers.h"
 #include "platform/Pasteboard.h"
@@ -36,7 +37,7 @@ void writeRichLink(Pasteboard& pb, const QString& displayText, const QString& ur
 {
     pb.setString(htmlAnchor(displayText, url), PasteboardType::html);
     const RtfWriter::Line line = rtfLine(displayText, url);
-    pb.setData(RtfWriter::document(line.runs, line.link, RtfWriter::systemFont()), PasteboardType::rtf);
+    pb.setData(RtfWriter::document(line.runs, line.link), PasteboardType::rtf);
     pb.setString(plain, PasteboardType::string);
 }
 
@@ -87,7 +88,7 @@ QString Clipboard::plainRepresentation(const QString& displayText, const QString
     case PasteFormat::urlOnly:
         return url;
     case PasteFormat::markdown:
-        return u'[' + Enrichment::markdownStyled(displayText) + QStringLiteral("](") + url + u')';
+        return MarkdownWriter::link(displayText, url);
     case PasteFormat::plainText:
     case PasteFormat::richLink:
         break;
@@ -125,7 +126,7 @@ QString Clipboard::writeList(Pasteboard& pb, const QList<ListItem>& items, Paste
         lines.append(rtfLine(itemText(item), item.url));
     }
     pb.setString(anchors.join(QStringLiteral("<br>")), PasteboardType::html);
-    pb.setData(RtfWriter::document(lines, RtfWriter::systemFont()), PasteboardType::rtf);
+    pb.setData(RtfWriter::document(lines), PasteboardType::rtf);
     pb.setString(plain, PasteboardType::string);
     return plain;
 }

@@ -24,6 +24,7 @@
 #include "platform/HttpClient.h"
 #include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
+#include "platform/SecretMemory.h"
 
 #include <QScopeGuard>
 #include <QUrl>
@@ -218,24 +219,35 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
     m_host.setFetching(true);
     readToken(texts.account, [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
         if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
-            m_host.setFetching(false);
+            endFetch();
             log(texts.lockedLog);
             notify(texts.lockedMessage);
             return;
         }
         if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {
-            m_host.setFetching(false);
+            endFetch();
             log(texts.noTokenLog);
             notify(texts.noTokenMessage);
             m_host.openPreferences();
             return;
         }
         if (!passesAccessibilityGate(pasteAfter)) {
-            m_host.setFetching(false);
+            endFetch();
             return;
         }
+        // The read's buffer, shared by every copy the fetch makes, is wiped when the press ends.
+        m_pressTokens.append(read.token);
         go(read.token);
     });
+}
+
+// The press is over: every request it made has been answered, so nothing needs its tokens any more.
+void Pipeline::endFetch()
+{
+    m_host.setFetching(false);
+    for (QString& token : m_pressTokens)
+        SecretMemory::wipeShared(token);
+    m_pressTokens.clear();
 }
 
 // pastedNote, when there is one, is what the user hears once the paste went through (a list whose items could
@@ -375,7 +387,7 @@ void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
 
 void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRef& ref, qsizetype site, bool pasteAfter)
 {
-    m_host.setFetching(false);
+    endFetch();
     storeCloudId(site, result.discoveredCloudId);
     if (result.summary) {
         const QString display = Enrichment::renderTemplate(
@@ -414,7 +426,7 @@ void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool past
 void Pipeline::confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref,
                                    qsizetype site, bool pasteAfter)
 {
-    m_host.setFetching(false);
+    endFetch();
     storeCloudId(site, result.discoveredCloudId);
     if (result.title) {
         const QString display = Enrichment::renderConfluenceTemplate(m_settings.confluenceTemplate(), *result.title,
@@ -579,7 +591,7 @@ FetchQueue::Job Pipeline::listJob(const Enrichment::ListedLink& link, const Clie
 void Pipeline::listFetched(const QList<Enrichment::ListedLink>& links, const QList<FetchQueue::Outcome>& outcomes,
                            bool pasteAfter)
 {
-    m_host.setFetching(false);
+    endFetch();
     QList<Clipboard::ListItem> items;
     qsizetype failed = 0;
     std::optional<QString> firstError;

@@ -61,6 +61,8 @@ private:
     bool refusesReTrigger();
     struct EarlyToken;
     void startEarlyTokenRead();
+    /// Leaves the fetching state and wipes the press's tokens.
+    void endFetch();
     void readToken(const QString& account, std::function<void(const KeyringQueue::TokenRead&)> done);
     void deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote,
                       const Pasting::PasteTarget& target);
@@ -92,5 +94,7 @@ private:
     int m_listParallel = FetchQueue::defaultParallel;
     bool m_toldNoPasteRoute = false;
     std::shared_ptr<EarlyToken> m_earlyToken;
+    /// The tokens read for the press under way (copies sharing the read's buffer).
+    QList<QString> m_pressTokens;
     QTimer m_quiet;
 };

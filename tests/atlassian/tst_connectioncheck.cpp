@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -98,8 +99,10 @@ private Q_SLOTS:
                                   true};
             const Report testing{Step::testing, QStringLiteral("Testing\u2026"), false};
             const Report connected{Step::result,
-                                   jira ? QStringLiteral("Connected to 127.0.0.1.")
-                                        : QStringLiteral("Connected to Confluence on 127.0.0.1."),
+                                   // The line names the site and the gateway the token went to.
+                                   jira ? QStringLiteral("Connected to 127.0.0.1. The token was sent to {gateway}.")
+                                        : QStringLiteral("Connected to Confluence on 127.0.0.1. The token was sent to "
+                                                         "{gateway}."),
                                    false};
             const Report rejected{
                 Step::result,
@@ -191,6 +194,9 @@ private Q_SLOTS:
                               [&seen](const Report& report) { seen.append(report); });
         // Everything answers on later turns of the event loop: the keyring queue, then the network.
         QVERIFY(seen.isEmpty());
+        const QString gateway = QUrl(m_service->gatewayURL()).authority();
+        for (Report& report : reports)
+            report.message.replace(QStringLiteral("{gateway}"), gateway);
         QTRY_COMPARE_WITH_TIMEOUT(seen.size(), reports.size(), 20000);
         QCOMPARE(seen, reports);
 

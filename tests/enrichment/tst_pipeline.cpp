@@ -541,7 +541,7 @@ void TestPipeline::copyOnlyRunWithoutPermission()
     QTRY_COMPARE(m_notifier->messages().size(), 1);
     const QString plain = *m_platform->pasteboard->stringForType(PasteboardType::string);
     QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Clipboard: ") + plain});
-    QVERIFY2(plain.startsWith(QStringLiteral("[ABC-9 - STORY - Quotes \"and\" <tags>](")), qPrintable(plain));
+    QVERIFY2(plain.startsWith(QStringLiteral("[ABC-9 - STORY - Quotes \"and\" \\<tags>](")), qPrintable(plain));
     // Left on the clipboard for good: no restore, no typing, no flag.
     QTest::qWait(int(restoreWindow.count()) * 5);
     QCOMPARE(*m_platform->pasteboard->stringForType(PasteboardType::string), plain);
@@ -1129,14 +1129,14 @@ void TestPipeline::eachSiteDiscoversItsOwnCloudId()
     // Two sites, neither with a cloud ID yet: each tenant endpoint is asked once, and each site keeps its own.
     AtlassianService first;
     AtlassianService second;
-    first.setTenantCloudId(QStringLiteral("alpha-cloud"));
-    second.setTenantCloudId(QStringLiteral("beta-cloud"));
+    first.setTenantCloudId(QStringLiteral("a1a1a1a1-0000-4000-8000-00000000a1a1"));
+    second.setTenantCloudId(QStringLiteral("b2b2b2b2-0000-4000-8000-00000000b2b2"));
     const QJsonObject issue{
         {QStringLiteral("fields"), QJsonObject{{QStringLiteral("summary"), QStringLiteral("Summary")}}}};
     // The gateway is the local service of the fixture; it answers for both clouds.
-    m_service->script(QStringLiteral("/ex/jira/alpha-cloud/rest/api/3/issue/ABC-1"),
+    m_service->script(QStringLiteral("/ex/jira/a1a1a1a1-0000-4000-8000-00000000a1a1/rest/api/3/issue/ABC-1"),
                       AtlassianService::Response::json(200, issue));
-    m_service->script(QStringLiteral("/ex/jira/beta-cloud/rest/api/3/issue/XYZ-2"),
+    m_service->script(QStringLiteral("/ex/jira/b2b2b2b2-0000-4000-8000-00000000b2b2/rest/api/3/issue/XYZ-2"),
                       AtlassianService::Response::json(200, issue));
     Settings& settings = m_platform->settings();
     settings.setBaseURL(first.baseURL());
@@ -1153,8 +1153,8 @@ void TestPipeline::eachSiteDiscoversItsOwnCloudId()
              QStringLiteral("ABC-1 (%1/browse/ABC-1)\nXYZ-2 (%2/browse/XYZ-2)").arg(first.baseURL(), second.baseURL()));
     QCOMPARE(first.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
     QCOMPARE(second.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
-    QCOMPARE(settings.cloudIdOfSite(0), QStringLiteral("alpha-cloud"));
-    QCOMPARE(settings.cloudIdOfSite(1), QStringLiteral("beta-cloud"));
+    QCOMPARE(settings.cloudIdOfSite(0), QStringLiteral("a1a1a1a1-0000-4000-8000-00000000a1a1"));
+    QCOMPARE(settings.cloudIdOfSite(1), QStringLiteral("b2b2b2b2-0000-4000-8000-00000000b2b2"));
 
     // The next list asks no tenant endpoint.
     waitUntilIdle();
@@ -1207,14 +1207,16 @@ void TestPipeline::shortLinkLooksUpTheSpace()
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/201819180")).size(), 1);
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/spaces/77")).size(), 1);
 
-    // A space that cannot be read leaves the page's id link and an empty space.
+    // A space that cannot be read leaves the page's id link and an empty space, and the default template's
+    // separator goes with it.
     waitUntilIdle();
     m_service->setPage(QStringLiteral("201819180"), QStringLiteral("Runbook"), QStringLiteral("78"));
+    m_platform->settings().setConfluenceTemplate(Settings::defaultConfluenceTemplate);
     m_platform->pasteboard->simulateExternalCopy({textItem(site + QStringLiteral("/wiki/x/LIQHD"))});
     m_pipeline->run(false);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
     QCOMPARE(m_notifier->messages().at(1),
-             QStringLiteral("Clipboard: [Runbook in](%1/wiki/pages/viewpage.action?pageId=201819180)").arg(site));
+             QStringLiteral("Clipboard: [Runbook](%1/wiki/pages/viewpage.action?pageId=201819180)").arg(site));
 }
 
 void TestPipeline::recentLinkPastedAgainWithoutFetch()

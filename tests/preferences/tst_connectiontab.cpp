@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -126,6 +127,25 @@ private Q_SLOTS:
                     ->toolTip()
                     .endsWith(QStringLiteral("click Save Token\n(Atlassian tokens are single-product, so this is "
                                              "separate from Jira's.)")));
+    }
+
+    // A closed window keeps no token in memory: the fields are emptied when it closes and filled from the keyring
+    // again when it opens.
+    void closingTheWindowDropsTheTokens()
+    {
+        m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, kJiraToken.toUtf8());
+        m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccountConfluence, kConfluenceToken.toUtf8());
+        makeTab();
+        m_tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tab.get()));
+        QCOMPARE(tokenField(Side::jira)->text(), kJiraToken);
+        m_tab->hide();
+        QCOMPARE(tokenField(Side::jira)->text(), QString());
+        QCOMPARE(tokenField(Side::confluence)->text(), QString());
+        m_tab->show();
+        QTRY_COMPARE(tokenField(Side::jira)->text(), kJiraToken);
+        QTRY_COMPARE(tokenField(Side::confluence)->text(), kConfluenceToken);
+        QVERIFY(!tokenField(Side::jira)->isModified());
     }
 
     void tokenHelpNamesTheProductAndItsScope_data()
@@ -364,8 +384,9 @@ private Q_SLOTS:
             const QByteArray prefix = jira ? "jira: " : "confluence: ";
             QTest::newRow(prefix + "connected")
                 << side << kEmail << QStringLiteral("  ") + token + QStringLiteral(" ") << QString() << 0
-                << (jira ? QStringLiteral("Connected to ") + host + QStringLiteral(".")
-                         : QStringLiteral("Connected to Confluence on ") + host + QStringLiteral("."))
+                << (jira ? QStringLiteral("Connected to ") + host + QStringLiteral(". The token was sent to {gateway}.")
+                         : QStringLiteral("Connected to Confluence on ") + host +
+                               QStringLiteral(". The token was sent to {gateway}."))
                 << false << true;
             QTest::newRow(prefix + "no email") << side << QString() << token << QString() << 0
                                                << QStringLiteral("Set your Atlassian email first.") << true << false;
@@ -399,6 +420,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, isError);
         QFETCH(bool, storesCloudId);
+        message.replace(QStringLiteral("{gateway}"), QUrl(m_service->gatewayURL()).authority());
 
         m_platform->settings().setEmail(email);
         m_platform->settings().setCloudId(QStringLiteral("previous"));
