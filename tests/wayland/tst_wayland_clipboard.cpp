@@ -33,13 +33,14 @@ QByteArray wlPaste(const QString& type = {})
     return output(QStringLiteral("wl-paste"), arguments);
 }
 
-// wl-copy in the foreground serves the selection until it is stopped.
+// wl-copy in the foreground serves the selection until it is stopped. Text is offered as text/plain by name:
+// left to guess, wl-copy asks xdg-mime, whose answer depends on what else the machine has installed.
 std::unique_ptr<DesktopClient> wlCopy(const QByteArray& data, const QString& type = {})
 {
-    QStringList arguments{QStringLiteral("--foreground")};
-    if (!type.isEmpty())
-        arguments << QStringLiteral("--type") << type;
-    return std::make_unique<DesktopClient>(QStringLiteral("wl-copy"), arguments, data);
+    return std::make_unique<DesktopClient>(QStringLiteral("wl-copy"),
+                                           QStringList{QStringLiteral("--foreground"), QStringLiteral("--type"),
+                                                       type.isEmpty() ? QStringLiteral("text/plain") : type},
+                                           data);
 }
 } // namespace
 
