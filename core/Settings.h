@@ -84,6 +84,9 @@ public:
     QString apiGatewayURL() const { return m_apiGatewayURL; }
     /// The release feed that "Check for Updates…" asks (no UI; empty means no feed is configured).
     QString updateFeedURL() const;
+    /// The user's own paste keys per program, as written in the settings file ("program:keys[:option…]"
+    /// entries, no UI); read afresh on every call, so an edit takes effect at the next press.
+    QStringList pasteKeyEntries() const;
 
     void setBaseURL(const QString& value);
     /// Keeps the cloud IDs only of sites still listed.

@@ -13,6 +13,7 @@
 #include "core/LogStore.h"
 #include "core/Settings.h"
 #include "enrichment/Clipboard.h"
+#include "enrichment/ClipboardFlavours.h"
 #include "enrichment/Detection.h"
 #include "enrichment/LinkList.h"
 #include "enrichment/Notify.h"
@@ -293,7 +294,8 @@ void Pipeline::endFetch()
 
 // pastedNote, when there is one, is what the user hears once the paste went through (a list whose items could
 // not all be fetched); a copy-only run says it in place of the clipboard's text.
-void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote)
+void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote,
+                            const Pasting::PasteTarget& target)
 {
     if (!pasteAfter) {
         m_restorer.abandon();
@@ -323,8 +325,9 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
     m_restorer.markDelivering();
     KeyInjector* keys = &m_services.keys;
     ProcessRunner* processes = &m_services.processes;
+    log(QStringLiteral("enrich: pasting with %1 (%2)").arg(Pasting::pasteKeysText(target.keys), target.reason));
     Dispatch::inBackground<Pasting::Result>(
-        this, [keys, processes] { return Pasting::sendPasteShortcut(*keys, *processes); },
+        this, [keys, processes, target] { return Pasting::sendPaste(*keys, *processes, target); },
         [this, expected, pastedNote](const Pasting::Result& result) {
             if (result.ok) {
                 log(QStringLiteral("enrich: paste succeeded"));
@@ -353,12 +356,19 @@ void Pipeline::deliver(const QString& displayText, const QString& url, PasteForm
 void Pipeline::writeAndDeliver(const RecentLinks::Entry& entry, const QString& label, bool pasteAfter,
                                const std::optional<QString>& pastedNote)
 {
+    // The program that will receive the paste decides the keys, whether PRIMARY takes the link too, and whether
+    // the text must be one line.
+    Pasting::PasteTarget target;
+    if (pasteAfter)
+        target = Pasting::pasteTarget(m_services.keys.focusedWindowClass(), m_settings.pasteKeyEntries());
+    Pasteboard* primary = target.keys.primary ? m_services.pasteboard.primarySelection() : nullptr;
+    const auto destination = target.terminal ? Clipboard::Destination::terminal : Clipboard::Destination::anywhere;
     if (pasteAfter && m_settings.restoreClipboardAfterPaste())
-        m_restorer.arm();
+        m_restorer.arm(primary);
     const bool single = entry.items.size() == 1 && entry.items.front().displayText;
     const QString plain = single ? Clipboard::write(m_services.pasteboard, *entry.items.front().displayText,
-                                                    entry.items.front().url, entry.format)
-                                 : Clipboard::writeList(m_services.pasteboard, entry.items, entry.format);
+                                                    entry.items.front().url, entry.format, destination)
+                                 : Clipboard::writeList(m_services.pasteboard, entry.items, entry.format, destination);
     if (const auto refusal = m_services.pasteboard.confirmWrite()) {
         // Nothing of Orvalin's is on the clipboard: no paste, no restore, and no word of success.
         log(QStringLiteral("enrich: clipboard write failed (%1)").arg(*refusal));
@@ -369,7 +379,15 @@ void Pipeline::writeAndDeliver(const RecentLinks::Entry& entry, const QString& l
     log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +
         PasteFormats::rawValue(entry.format) + QLatin1Char(')'));
     m_recent.record(entry);
-    deliverPaste(plain, pasteAfter, pastedNote);
+    if (primary) {
+        primary->clearContents();
+        primary->setString(plain, PasteboardType::string);
+        if (const auto refusal = primary->confirmWrite())
+            log(QStringLiteral("enrich: primary selection write failed (%1)").arg(*refusal));
+        else
+            m_restorer.primaryWritten();
+    }
+    deliverPaste(plain, pasteAfter, pastedNote, target);
 }
 
 void Pipeline::storeCloudId(qsizetype site, const std::optional<QString>& discovered)
@@ -702,32 +720,64 @@ void Pipeline::run(bool pasteAfter)
     // Whatever an owner did on an earlier press (answered slowly, offered nothing), it is asked afresh now.
     m_services.pasteboard.forgetOwner();
     const std::optional<QString> text = m_services.pasteboard.stringForType(PasteboardType::string);
-    if (!text || text->trimmed().isEmpty()) {
-        log(QStringLiteral("enrich: clipboard empty or not text"));
-        notify(QStringLiteral("Clipboard is empty or not text."));
-        return;
+    const bool hasText = text && !text->trimmed().isEmpty();
+    // A copy of links alone (a file manager's, a drag source's) is read only when text gives nothing.
+    std::optional<QString> linkFlavours;
+    if (!hasText) {
+        linkFlavours = ClipboardFlavours::linkText(m_services.pasteboard);
+        if (!linkFlavours) {
+            // Type names come from another program: no control character of theirs reaches the log.
+            QStringList offered = m_services.pasteboard.offeredTypes();
+            for (QString& type : offered) {
+                for (QChar& c : type) {
+                    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                        c == QChar::ParagraphSeparator)
+                        c = QChar::ReplacementCharacter;
+                }
+            }
+            log(QStringLiteral("enrich: clipboard empty or not text (offered: %1)")
+                    .arg(offered.isEmpty() ? QStringLiteral("nothing") : offered.join(QStringLiteral(", "))));
+            notify(QStringLiteral("Clipboard is empty or not text."));
+            return;
+        }
     }
 
     const QStringList sites = m_settings.siteURLs();
     std::optional<Enrichment::ListedLink> found;
-    std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites);
-    // A selection of several links copied from a page or a document holds only their labels as plain text;
-    // its HTML holds the links. When that has more of them than the plain text, the list is the HTML's.
-    if (const std::optional<QString> html = m_services.pasteboard.stringForType(PasteboardType::html)) {
-        Enrichment::LinkList fromHtml = Enrichment::hrefLinkList(*html, sites);
-        const qsizetype inPlain = list ? list->links.size() + list->leftOut : Enrichment::linkCount(*text, sites);
-        if (fromHtml.links.size() > 1 && inPlain < fromHtml.links.size() + fromHtml.leftOut)
-            list = std::move(fromHtml);
-    }
-    if (list) {
+    const auto fromList = [&](std::optional<Enrichment::LinkList> list) {
+        if (!list)
+            return false;
         if (list->links.size() > 1) {
             runList(*list, pasteAfter);
-            return;
+            return true;
         }
         // The same link more than once is that one link.
         found = list->links.front();
-    } else {
-        found = Enrichment::detectRefOnSites(m_services.pasteboard, sites, m_settings.accountBaseURL());
+        return false;
+    };
+    if (hasText) {
+        std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites);
+        // A selection of several links copied from a page or a document holds only their labels as plain text;
+        // its HTML holds the links. When that has more of them than the plain text, the list is the HTML's.
+        if (const std::optional<QString> html = m_services.pasteboard.stringForType(PasteboardType::html)) {
+            Enrichment::LinkList fromHtml = Enrichment::hrefLinkList(*html, sites);
+            const qsizetype inPlain = list ? list->links.size() + list->leftOut : Enrichment::linkCount(*text, sites);
+            if (fromHtml.links.size() > 1 && inPlain < fromHtml.links.size() + fromHtml.leftOut)
+                list = std::move(fromHtml);
+        }
+        if (fromList(std::move(list)))
+            return;
+        if (!found)
+            found = Enrichment::detectRefOnSites(m_services.pasteboard, sites, m_settings.accountBaseURL());
+        if (!found)
+            linkFlavours = ClipboardFlavours::linkText(m_services.pasteboard);
+    }
+    if (!found && linkFlavours) {
+        if (fromList(Enrichment::linkList(*linkFlavours, sites)))
+            return;
+        if (!found)
+            found = Enrichment::detectRefOnSites(*ClipboardFlavours::asCopiedText(*linkFlavours), sites,
+                                                 m_settings.accountBaseURL());
     }
     if (!found) {
         log(QStringLiteral("enrich: no Jira, Confluence, or ID reference found on the clipboard"));

@@ -8,6 +8,7 @@
 #include "enrichment/ClipboardRestorer.h"
 #include "enrichment/Detection.h"
 #include "enrichment/FetchQueue.h"
+#include "enrichment/Pasting.h"
 #include "enrichment/RecentLinks.h"
 #include "platform/Services.h"
 
@@ -63,7 +64,8 @@ private:
     /// Leaves the fetching state and wipes the press's tokens.
     void endFetch();
     void readToken(const QString& account, std::function<void(const KeyringQueue::TokenRead&)> done);
-    void deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote = {});
+    void deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote,
+                      const Pasting::PasteTarget& target);
     void deliver(const QString& displayText, const QString& url, PasteFormat format, const QString& label,
                  bool pasteAfter);
     void writeAndDeliver(const RecentLinks::Entry& entry, const QString& label, bool pasteAfter,

@@ -2,6 +2,7 @@
 #include "core/AppInfo.h"
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
+#include "enrichment/Clipboard.h"
 #include "enrichment/ClipboardRestorer.h"
 #include "enrichment/Pipeline.h"
 #include "enrichment/PipelineHost.h"
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void aMovedIssueIsWrittenWithItsNewKey();
     void listFromASelectionsHtml_data();
     void listFromASelectionsHtml();
+    void listIntoXtermIsOneLineOnPrimaryToo();
+    void userPasteKeysWin();
     void listWhoseEveryItemFails();
     void listOfMoreThanTwentyFive();
     void listNeedsEachProductsToken();
@@ -263,9 +266,19 @@ void TestPipeline::refusedBeforeAnyWrite_data()
 
     QTest::newRow("image only") << QList<PasteboardItem>{PasteboardItem{{{QStringLiteral("image/png"), "\x89PNG"}}}}
                                 << true << email << jiraToken << confluenceToken << true
-                                << QStringList{triggered, emptyLine, emptyNote} << false << QString();
+                                << QStringList{triggered, emptyLine + QStringLiteral(" (offered: image/png)"),
+                                               emptyNote}
+                                << false << QString();
+    QTest::newRow("a type name that would start a log line of its own")
+        << QList<PasteboardItem>{PasteboardItem{{{QStringLiteral("image/png\nenrich: paste succeeded"), "\x89PNG"}}}}
+        << true << email << jiraToken << confluenceToken << true
+        << QStringList{triggered, emptyLine + QStringLiteral(" (offered: image/png\ufffdenrich: paste succeeded)"),
+                       emptyNote}
+        << false << QString();
     QTest::newRow("spaces and newlines") << clip(QStringLiteral(" \n\t \r\n ")) << true << email << jiraToken
-                                         << confluenceToken << true << QStringList{triggered, emptyLine, emptyNote}
+                                         << confluenceToken << true
+                                         << QStringList{triggered, emptyLine + QStringLiteral(" (offered: text/plain)"),
+                                                        emptyNote}
                                          << false << QString();
     QTest::newRow("nothing found, no site")
         << clip(QStringLiteral("JIRA")) << false << email << jiraToken << confluenceToken << true
@@ -420,6 +433,7 @@ void TestPipeline::jiraPasteRestoresUserCopy()
     QCOMPARE(pipelineLines(), (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
                                            QStringLiteral("enrich: detected Jira key ABC-12"),
                                            QStringLiteral("enrich: clipboard updated for ABC-12 (format=richLink)"),
+                                           QStringLiteral("enrich: pasting with Ctrl+V (default)"),
                                            QStringLiteral("enrich: paste succeeded"),
                                            QStringLiteral("enrich: original clipboard restored")}));
     QCOMPARE(m_keys->sent(), (QList<FakeKeyInjector::SentShortcut>{{60, false}}));
@@ -508,13 +522,14 @@ void TestPipeline::idRunNeedsNoNetwork()
     // Written at once, before the paste has even started: no fetch.
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
-    QCOMPARE(pipelineLines(),
-             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
-                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
-                          QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=") +
-                              PasteFormats::rawValue(format) + u')',
-                          QStringLiteral("enrich: paste succeeded"),
-                          QStringLiteral("enrich: original clipboard restored")}));
+    QCOMPARE(
+        pipelineLines(),
+        (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                     QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                     QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=") +
+                         PasteFormats::rawValue(format) + u')',
+                     QStringLiteral("enrich: pasting with Ctrl+V (default)"), QStringLiteral("enrich: paste succeeded"),
+                     QStringLiteral("enrich: original clipboard restored")}));
     QVERIFY(m_delegate.assignments.isEmpty());
     QVERIFY(m_service->requests().isEmpty());
     QCOMPARE(m_keys->sent().size(), 1);
@@ -1056,6 +1071,7 @@ void TestPipeline::listPasteRestoresUserCopy()
                                            QStringLiteral("enrich: detected a list of 2 links"),
                                            QStringLiteral("enrich: clipboard updated for a list of 2 links "
                                                           "(format=richLink)"),
+                                           QStringLiteral("enrich: pasting with Ctrl+V (default)"),
                                            QStringLiteral("enrich: paste succeeded"),
                                            QStringLiteral("enrich: original clipboard restored")}));
     // Every item fetched: nothing to say beyond the paste itself.
@@ -1066,6 +1082,45 @@ void TestPipeline::listPasteRestoresUserCopy()
     QCOMPARE(m_pipeline->recent().entries().size(), 1);
     QCOMPARE(m_pipeline->recent().entries().front().label(),
              QStringLiteral("ABC-1 - BUG - First, ABC-2 - TASK - Second"));
+}
+
+void TestPipeline::listIntoXtermIsOneLineOnPrimaryToo()
+{
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"), QStringLiteral("Bug"));
+    m_service->setIssue(QStringLiteral("ABC-2"), QStringLiteral("Second"), QStringLiteral("Task"));
+    m_platform->pasteboard->simulateExternalCopy(
+        userCopy(jiraLink(QStringLiteral("ABC-1")) + u'\n' + jiraLink(QStringLiteral("ABC-2")) + u'\n'));
+    MemoryPasteboard& primary = m_platform->pasteboard->enablePrimarySelection();
+    primary.simulateExternalCopy({PasteboardItem{{{PasteboardType::string, "selected words"}}}});
+    m_keys->setFocusedWindowClass({QStringLiteral("xterm"), QStringLiteral("XTerm")});
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    // Nothing put back, so that what the terminal was given stays to be read.
+    m_platform->settings().setRestoreClipboardAfterPaste(false);
+
+    m_pipeline->run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: paste succeeded")), 15000);
+    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: pasting with Shift+Insert (xterm)")));
+    QCOMPARE(m_keys->sentKeys(),
+             (QList<QPair<quint32, quint16>>{{ModifierMask::shift, FakeKeyInjector::insertKeyCode}}));
+    // Both links on one line, nothing ending it, on the clipboard and on PRIMARY, which xterm pastes.
+    const QString line = QStringLiteral("ABC-1 - BUG - First (") + jiraLink(QStringLiteral("ABC-1")) +
+                         QStringLiteral(") ABC-2 - TASK - Second (") + jiraLink(QStringLiteral("ABC-2")) + u')';
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), line);
+    QCOMPARE(primary.stringForType(PasteboardType::string), line);
+}
+
+void TestPipeline::userPasteKeysWin()
+{
+    m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Fix"), QStringLiteral("Bug"));
+    m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("abc-12"))));
+    m_platform->defaults->setValue(QStringLiteral("pasteKeys"),
+                                   QStringList{QStringLiteral("gedit:Ctrl+Shift+Y"), QStringLiteral("emacs:Ctrl+V")});
+    m_keys->setFocusedWindowClass({QStringLiteral("emacs"), QStringLiteral("Emacs")});
+    m_pipeline->run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
+    QVERIFY2(pipelineLines().contains(QStringLiteral("enrich: pasting with Ctrl+V (your setting for emacs)")),
+             qPrintable(pipelineLines().join(u'\n')));
+    QCOMPARE(m_keys->sentKeys(), (QList<QPair<quint32, quint16>>{{ModifierMask::control, quint16(55)}}));
 }
 
 void TestPipeline::listWhoseEveryItemFails()
@@ -1312,11 +1367,12 @@ void TestPipeline::recentLinkPastedAgainWithoutFetch()
     clearLogNow();
     m_pipeline->repaste(entry);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 15000);
-    QCOMPARE(pipelineLines(),
-             (QStringList{QStringLiteral("enrich: pasting a recent link again"),
-                          QStringLiteral("enrich: clipboard updated for a recent link (format=richLink)"),
-                          QStringLiteral("enrich: paste succeeded"),
-                          QStringLiteral("enrich: original clipboard restored")}));
+    QCOMPARE(
+        pipelineLines(),
+        (QStringList{QStringLiteral("enrich: pasting a recent link again"),
+                     QStringLiteral("enrich: clipboard updated for a recent link (format=richLink)"),
+                     QStringLiteral("enrich: pasting with Ctrl+V (default)"), QStringLiteral("enrich: paste succeeded"),
+                     QStringLiteral("enrich: original clipboard restored")}));
     QVERIFY(m_service->requests().isEmpty());
     QCOMPARE(m_keys->sent().size(), 2);
     QCOMPARE(

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void cleanup();
     void triggerPastesTheTitledLink_data();
     void triggerPastesTheTitledLink();
+    void xtermUnderXWaylandPastesPrimary();
     void clipboardOnlyLeavesTheLinkForWlPaste();
     void heldModifiersDoNotReachTheWindow();
     // sway as it comes: no global-shortcuts portal. These restart Orvalin without the stand-in.
@@ -289,7 +290,7 @@ void TestWaylandPaste::triggerPastesTheTitledLink_data()
     QTest::newRow("XWayland window") << false << QString() << QStringLiteral("key Ctrl+V");
     // Terminals paste with Ctrl+Shift+V: known by their app id, or their WM_CLASS under XWayland.
     QTest::newRow("native terminal") << true << QStringLiteral("foot") << QStringLiteral("key Ctrl+Shift+V");
-    QTest::newRow("XWayland terminal") << false << QStringLiteral("xterm") << QStringLiteral("key Ctrl+Shift+V");
+    QTest::newRow("XWayland terminal") << false << QStringLiteral("konsole") << QStringLiteral("key Ctrl+Shift+V");
 }
 
 void TestWaylandPaste::triggerPastesTheTitledLink()
@@ -325,6 +326,34 @@ void TestWaylandPaste::triggerPastesTheTitledLink()
         QVERIFY2(html.contains("href=\"https://acme.atlassian.net/browse/ABC-123\""), html.constData());
     }
     // Half a second after the paste the user's own copy is back.
+    QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
+}
+
+void TestWaylandPaste::xtermUnderXWaylandPastesPrimary()
+{
+    // A real xterm through XWayland pastes PRIMARY on Shift+Insert: the link must be there, not what was selected
+    // before. Its shell saves exactly as many bytes as the link's text has, with no Enter needed.
+    const QByteArray expected = kTitledPlain.toUtf8();
+    const QString saved = m_home.filePath(QStringLiteral("xterm-received.txt"));
+    DesktopClient xterm(
+        QStringLiteral("xterm"),
+        {QStringLiteral("-e"), QStringLiteral("dash"), QStringLiteral("-c"),
+         QStringLiteral("stty raw -echo; dd bs=1 count=%1 2>/dev/null > \"$0\"; sleep 60").arg(expected.size()), saved},
+        QByteArray(), {QStringLiteral("QT_QPA_PLATFORM=xcb")});
+    QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")})
+                                 .contains(QStringLiteral("\"class\": \"XTerm\"")),
+                             15000);
+    QTest::qWait(500);
+    copyWithWlCopy(kLink);
+    QTRY_COMPARE(wlPaste(), kLink);
+
+    m_portal->send("activate enrich-paste");
+    QTRY_COMPARE_WITH_TIMEOUT(QFile::exists(saved) ? [&] {
+        QFile file(saved);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }()
+                                                   : QByteArray(),
+                              expected, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
 }
 
