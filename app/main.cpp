@@ -16,8 +16,6 @@
 #include "platform/linux/ClipboardKeeper.h"
 #include "platform/linux/CoreDumps.h"
 #include "platform/linux/DBusInstanceBus.h"
-#include "platform/wayland/WaylandConnection.h"
-#include "platform/wayland/WaylandSession.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -34,10 +32,6 @@ constexpr std::chrono::milliseconds kGatewayAhead{200};
 // They are destroyed in reverse order when main() returns, before the application object.
 int main(int argc, char* argv[])
 {
-    // KWin offers its fake input only to a program it can identify, which it cannot once this one is not
-    // dumpable: the connection for it is made first.
-    if (WaylandSession::isWaylandSession())
-        WaylandConnection::connectWhileIdentifiable();
     // Before any token is read: a crash must not write one to disk.
     CoreDumps::disable();
     // Started by an Orvalin that quit owning the clipboard: keep serving its contents, nothing else.

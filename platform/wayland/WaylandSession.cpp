@@ -50,12 +50,11 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
     // Connections of their own: a compositor that lists virtual keyboards or fake input but refuses this client
     // ends the connection with a protocol error, which must not take the clipboard with it. KWin lists fake
     // input only to programs whose desktop entry asks for it; it comes before the portal, which asks the user.
-    // The one made at start, while KWin could still tell which program this is; closed here unless used.
-    std::shared_ptr<WaylandConnection> identified = services.connection ? WaylandConnection::openIdentified() : nullptr;
     if (auto keyboard = VirtualKeyboard::create(services.connection ? WaylandConnection::open() : nullptr)) {
         native = std::move(keyboard);
         nativeRoute = QStringLiteral("the virtual-keyboard protocol");
-    } else if (auto fakeInput = FakeInputKeyboard::create(std::move(identified), hold)) {
+    } else if (auto fakeInput =
+                   FakeInputKeyboard::create(services.connection ? WaylandConnection::open() : nullptr, hold)) {
         native = std::move(fakeInput);
         nativeRoute = QStringLiteral("KWin's fake-input protocol");
     } else if (auto portal = RemoteDesktopPortal::create(std::move(tokens), report, hold)) {
