@@ -5,6 +5,7 @@
 #include "core/LogStore.h"
 #include "platform/HotkeyRegistrar.h"
 #include "platform/KeyInjector.h"
+#include "platform/linux/ScreenLock.h"
 #include "platform/linux/X11Session.h"
 #include "platform/Pasteboard.h"
 #include "platform/SecretStore.h"
@@ -20,12 +21,33 @@ void logFromSession(const QString& line)
     log(QStringLiteral("app: ") + line);
 }
 
+// The session's services with the paste held back while the screen is locked.
+std::unique_ptr<Services> withLockCheck(const Services& chosen, std::unique_ptr<LockAwareKeyInjector>& guard)
+{
+    guard = std::make_unique<LockAwareKeyInjector>(chosen.keys);
+    return std::make_unique<Services>(Services{
+        chosen.pasteboard,
+        chosen.defaults,
+        chosen.secrets,
+        chosen.http,
+        chosen.hotkeys,
+        *guard,
+        chosen.notifier,
+        chosen.processes,
+        chosen.urls,
+    });
+}
+
 class X11SessionServices final : public SessionServices {
 public:
-    const Services& services() const override { return m_session.services(); }
+    X11SessionServices() : m_services(withLockCheck(m_session.services(), m_keys)) {}
+
+    const Services& services() const override { return *m_services; }
 
 private:
     X11Session m_session{logFromSession};
+    std::unique_ptr<LockAwareKeyInjector> m_keys;
+    std::unique_ptr<Services> m_services;
 };
 
 // A Wayland session: Orvalin's windows run through XWayland, so the X11 services stay for everything the
@@ -51,7 +73,7 @@ public:
         m_wayland = WaylandSession::probe(tokens, logFromSession);
         for (const QString& route : std::as_const(m_wayland.routes))
             log(route);
-        m_services = std::make_unique<Services>(Services{
+        const Services chosen{
             m_wayland.pasteboard ? *m_wayland.pasteboard : x11.pasteboard,
             x11.defaults,
             x11.secrets,
@@ -61,7 +83,8 @@ public:
             x11.notifier,
             x11.processes,
             x11.urls,
-        });
+        };
+        m_services = withLockCheck(chosen, m_keys);
         if (m_wayland.remoteDesktop)
             m_wayland.remoteDesktop->start();
     }
@@ -82,6 +105,7 @@ public:
 private:
     X11Session m_x11{logFromSession};
     WaylandSession::Services m_wayland;
+    std::unique_ptr<LockAwareKeyInjector> m_keys;
     std::unique_ptr<Services> m_services;
 };
 } // namespace

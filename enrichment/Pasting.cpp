@@ -99,8 +99,11 @@ Pasting::Result Pasting::sendPasteShortcut(KeyInjector& keys, ProcessRunner& pro
         const bool terminal = isTerminalClass(keys.focusedWindowClass());
         if (const qint64 left = wait.remainingTimeNSecs(); left > 0)
             QThread::usleep(quint64((left + 999) / 1000));
+        // Asked last, just before the keys go: a lock that came during the fetch counts too.
+        if (keys.screenLocked())
+            return {false, screenLockedError};
         if (keys.sendPasteShortcut(vKey, terminal))
-            return {true, std::nullopt};
+            return {true, std::nullopt, keys.lastPasteConfirmed()};
         if (!keys.fallbackToolReachesFocusedWindow())
             return {false, unreachableWindowError};
         return sendPasteShortcutViaXdotool(processes, terminal);
@@ -108,6 +111,8 @@ Pasting::Result Pasting::sendPasteShortcut(KeyInjector& keys, ProcessRunner& pro
     // xdotool types into X windows only; it would report success for keys that reached nobody.
     if (!keys.fallbackToolReachesFocusedWindow())
         return {false, unreachableWindowError};
+    if (keys.screenLocked())
+        return {false, screenLockedError};
     return sendPasteShortcutViaXdotool(processes, isTerminalClass(keys.focusedWindowClass()));
 }
 

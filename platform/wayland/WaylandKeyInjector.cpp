@@ -49,11 +49,21 @@ QStringList WaylandKeyInjector::focusedWindowClass()
 
 bool WaylandKeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
 {
-    if (!focusedXWindowClass().isEmpty())
-        return m_xWindows->sendPasteShortcut(keyCode, withShift);
+    if (!focusedXWindowClass().isEmpty()) {
+        const bool sent = m_xWindows->sendPasteShortcut(keyCode, withShift);
+        m_lastConfirmed = sent && m_xWindows->lastPasteConfirmed();
+        return sent;
+    }
+    // The compositor takes the native route's keys without a word on where they went.
+    m_lastConfirmed = false;
     if (m_native && m_native->isReady())
         return m_native->sendPasteShortcut(keyCode, withShift);
     return false;
+}
+
+bool WaylandKeyInjector::lastPasteConfirmed()
+{
+    return m_lastConfirmed;
 }
 
 bool WaylandKeyInjector::canReachFocusedWindow()
