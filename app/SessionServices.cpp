@@ -10,6 +10,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/SecretStore.h"
 #include "platform/wayland/GlobalShortcutsRegistrar.h"
+#include "platform/wayland/KGlobalAccelRegistrar.h"
 #include "platform/wayland/WaylandSession.h"
 
 namespace {
@@ -98,7 +99,9 @@ public:
 
     void setClipboardOnlyHandler(std::function<void()> handler) override
     {
-        if (m_wayland.globalShortcuts)
+        if (m_wayland.kdeShortcuts)
+            m_wayland.kdeShortcuts->setClipboardOnlyHandler(std::move(handler));
+        else if (m_wayland.globalShortcuts)
             m_wayland.globalShortcuts->setClipboardOnlyHandler(std::move(handler));
     }
 

@@ -5,6 +5,7 @@
 #include "platform/wayland/DataControlPasteboard.h"
 #include "platform/wayland/FakeInputKeyboard.h"
 #include "platform/wayland/GlobalShortcutsRegistrar.h"
+#include "platform/wayland/KGlobalAccelRegistrar.h"
 #include "platform/wayland/ShortcutHold.h"
 #include "platform/wayland/ToplevelTracker.h"
 #include "platform/wayland/VirtualKeyboard.h"
@@ -71,9 +72,17 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
         std::make_unique<WaylandKeyInjector>(onXWayland ? std::make_unique<X11KeyInjector>() : nullptr,
                                              std::move(native), ToplevelTracker::create(services.connection));
 
-    if (auto shortcuts = GlobalShortcutsRegistrar::create(report, hold)) {
+    // KDE's own service first where it runs: Plasma 5.27's shortcuts portal binds nothing (it lists no
+    // shortcut and opens System Settings at every start), and KDE's programs register with the service itself.
+    if (auto kde = KGlobalAccelRegistrar::create(report, hold)) {
+        services.kdeShortcuts = kde.get();
+        services.hotkeys = std::move(kde);
+        services.hotkeyRoute = HotkeyRoute::kdeGlobalShortcuts;
+        services.routes.append(QStringLiteral("hotkey: global shortcuts through KDE's global shortcut service"));
+    } else if (auto shortcuts = GlobalShortcutsRegistrar::create(report, hold)) {
         services.globalShortcuts = shortcuts.get();
         services.hotkeys = std::move(shortcuts);
+        services.hotkeyRoute = HotkeyRoute::portal;
         services.routes.append(QStringLiteral("hotkey: global shortcuts through the desktop portal"));
     } else {
         services.needsDesktopBinding = true;

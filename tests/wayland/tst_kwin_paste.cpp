@@ -17,6 +17,8 @@
 #include "tests/support/LineProcess.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -107,6 +109,7 @@ private Q_SLOTS:
     void cleanup();
     void bindingPastesIntoANativeWindow();
     void nothingIsTypedBehindALockedScreen();
+    void kdeShortcutPastesIntoANativeWindow();
 
 private:
     QProcessEnvironment orvalinEnvironment() const;
@@ -271,6 +274,43 @@ void TestKwinPaste::nothingIsTypedBehindALockedScreen()
     QTest::qWait(1500);
     QCOMPARE(wlPaste(), onClipboard);
     QCOMPARE(m_target->lines().filter(QStringLiteral("key ")), QStringList());
+}
+
+// Plasma's own global shortcut service (KWin runs it) carries Orvalin's hotkey: the component and its two
+// actions are registered, the paste action with Orvalin's default keys, and the shortcut, as System Settings'
+// or a key press would invoke it, pastes.
+void TestKwinPaste::kdeShortcutPastesIntoANativeWindow()
+{
+    QDBusMessage keys =
+        QDBusMessage::createMethodCall(QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/kglobalaccel"),
+                                       QStringLiteral("org.kde.KGlobalAccel"), QStringLiteral("shortcut"));
+    keys << QStringList{QStringLiteral("orvalin"), QStringLiteral("enrich-paste"), QStringLiteral("Orvalin"),
+                        QStringLiteral("Enrich & Paste")};
+    const QDBusReply<QList<int>> bound = QDBusConnection::sessionBus().call(keys);
+    QVERIFY2(bound.isValid(), qPrintable(bound.error().message()));
+    QCOMPARE(bound.value(),
+             QList<int>{(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::Key_V).toCombined()});
+    const QDBusReply<QStringList> names = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/component/orvalin"),
+        QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("shortcutNames")));
+    QVERIFY2(names.isValid(), qPrintable(names.error().message()));
+    QCOMPARE(QSet<QString>(names.value().cbegin(), names.value().cend()),
+             (QSet<QString>{QStringLiteral("enrich-paste"), QStringLiteral("enrich-clipboard")}));
+
+    focusTargetWithCopiedLink();
+    QDBusMessage invoke = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/component/orvalin"),
+        QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("invokeShortcut"));
+    invoke << QStringLiteral("enrich-paste");
+    const QDBusMessage invoked = QDBusConnection::sessionBus().call(invoke);
+    QVERIFY2(invoked.type() == QDBusMessage::ReplyMessage, qPrintable(invoked.errorMessage()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_target->lines().filter(QStringLiteral("key ")),
+                              QStringList{QStringLiteral("key Ctrl+V")}, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_target->payloads(QStringLiteral("plain")).isEmpty() &&
+                                 m_target->payloads(QStringLiteral("plain")).constLast() == kTitled.toUtf8(),
+                             15000);
+    QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestKwinPaste)
