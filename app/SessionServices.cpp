@@ -3,6 +3,7 @@
 
 #include "core/AppInfo.h"
 #include "core/LogStore.h"
+#include "enrichment/Notify.h"
 #include "platform/HotkeyRegistrar.h"
 #include "platform/KeyInjector.h"
 #include "platform/linux/ScreenLock.h"
@@ -15,6 +16,7 @@
 
 namespace {
 const QString restoreTokenAccount = QStringLiteral("remote-desktop-restore-token");
+const QString bindingCommand = QStringLiteral("orvalin --enrich-paste");
 
 // What the session's services have to say goes to the activity log.
 void logFromSession(const QString& line)
@@ -86,15 +88,56 @@ public:
             x11.urls,
         };
         m_services = withLockCheck(chosen, m_keys);
-        if (m_wayland.remoteDesktop)
-            m_wayland.remoteDesktop->start();
+        Notifier& notifier = x11.notifier;
+        if (m_wayland.remoteDesktop) {
+            // Asked for at the first paste that needs it; the desktop's dialog then comes out of the blue.
+            m_wayland.remoteDesktop->setAskingHandler([&notifier] {
+                Notify::show(notifier, AppInfo::displayName,
+                             QStringLiteral("To paste into this window, Orvalin needs your desktop's permission to "
+                                            "type: allow it in the dialog that opens. The link is pasted once you "
+                                            "have."));
+            });
+        }
+        const auto fallBack = [this](const QString& reason) {
+            log(QStringLiteral("hotkey: no global shortcuts (") + reason + QStringLiteral("); bind \"") +
+                bindingCommand + QStringLiteral("\" in the desktop's keyboard settings"));
+            m_wayland.needsDesktopBinding = true;
+            m_wayland.hotkeyRoute = WaylandSession::HotkeyRoute::desktopBinding;
+            tellBindingNeeded();
+        };
+        if (m_wayland.globalShortcuts)
+            m_wayland.globalShortcuts->setUnboundHandler(fallBack);
+        if (m_wayland.kdeShortcuts)
+            m_wayland.kdeShortcuts->setUnboundHandler(fallBack);
     }
 
     const Services& services() const override { return *m_services; }
 
     QString desktopBindingCommand() const override
     {
-        return m_wayland.needsDesktopBinding ? QStringLiteral("orvalin --enrich-paste") : QString();
+        return m_wayland.needsDesktopBinding ? bindingCommand : QString();
+    }
+
+    void whenDesktopBindingNeeded(std::function<void(const QString& command)> listener) override
+    {
+        m_bindingListener = std::move(listener);
+        if (m_wayland.needsDesktopBinding)
+            tellBindingNeeded();
+    }
+
+    QString hotkeyRoute() const override
+    {
+        switch (m_wayland.hotkeyRoute) {
+        case WaylandSession::HotkeyRoute::kdeGlobalShortcuts:
+            return QStringLiteral("On this desktop the shortcut goes through KDE's global shortcuts; System "
+                                  "Settings lists it under Shortcuts \u2192 Orvalin.");
+        case WaylandSession::HotkeyRoute::portal:
+            return QStringLiteral("On this desktop the shortcut goes through the desktop portal, which may let you "
+                                  "change it in the desktop's settings.");
+        case WaylandSession::HotkeyRoute::desktopBinding:
+            break;
+        }
+        return {};
     }
 
     void setClipboardOnlyHandler(std::function<void()> handler) override
@@ -106,7 +149,22 @@ public:
     }
 
 private:
+    // The hint goes out once a run: to the shell (Preferences and the tray menu) and in a notification.
+    void tellBindingNeeded()
+    {
+        if (m_toldBinding || !m_bindingListener)
+            return;
+        m_toldBinding = true;
+        m_bindingListener(bindingCommand);
+        Notify::show(m_x11.services().notifier, AppInfo::displayName,
+                     QStringLiteral("This desktop gives programs no global hotkeys: in its keyboard settings, bind "
+                                    "your shortcut to the command ") +
+                         bindingCommand + QLatin1Char('.'));
+    }
+
     X11Session m_x11{logFromSession};
+    std::function<void(const QString&)> m_bindingListener;
+    bool m_toldBinding = false;
     WaylandSession::Services m_wayland;
     std::unique_ptr<LockAwareKeyInjector> m_keys;
     std::unique_ptr<Services> m_services;

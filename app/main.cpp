@@ -74,8 +74,8 @@ int main(int argc, char* argv[])
     HotkeyManager hotkeys(services.hotkeys);
     LoginItemBridge loginItem(services.notifier);
 
-    AppDelegate delegate(
-        {services, settings, logStore, keyring, hotkeys, &loginItem, session->desktopBindingCommand()});
+    AppDelegate delegate({services, settings, logStore, keyring, hotkeys, &loginItem, session->desktopBindingCommand(),
+                          session->hotkeyRoute()});
     Pipeline pipeline(services, settings, keyring, delegate);
     session->setClipboardOnlyHandler([&pipeline] { pipeline.run(false); });
     QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
@@ -87,6 +87,8 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &pipeline,
                      [&pipeline](QSessionManager&) { pipeline.restorer().finishBeforeExit(); });
     delegate.start();
+    session->whenDesktopBindingNeeded(
+        [&delegate](const QString& command) { delegate.setDesktopBindingCommand(command); });
     // Once the icon is up: the first press then finds the gateway's connection open. Not on the next turn, which
     // comes before the tray's dock request has even left for the X server: the access manager's and TLS set-up
     // would hold it back. What start-up allocated and freed goes back to the system once Orvalin is quiet.

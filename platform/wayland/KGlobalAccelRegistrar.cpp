@@ -211,8 +211,12 @@ void KGlobalAccelRegistrar::bind()
         const QDBusPendingReply<QList<int>> reply = *call;
         if (reply.isError()) {
             m_report(QStringLiteral("KDE global shortcuts not set (") + reply.error().message() + QLatin1Char(')'));
+            if (!m_working && m_unbound)
+                m_unbound(reply.error().message());
+            m_unbound = nullptr;
             return;
         }
+        m_working = true;
         m_report(QStringLiteral("global shortcuts bound through KDE's global shortcut service (") + enrichPasteId +
                  QStringLiteral(" = ") + keysText(reply.value()) + QLatin1Char(')'));
     });

@@ -39,6 +39,8 @@ public:
 
     /// What the enrich-clipboard shortcut runs (copy only, no paste).
     void setClipboardOnlyHandler(std::function<void()> handler) { m_clipboardOnly = std::move(handler); }
+    /// Runs once, with the reason, when the service refuses the shortcuts.
+    void setUnboundHandler(std::function<void(const QString& reason)> handler) { m_unbound = std::move(handler); }
 
     /// The service's key value (Qt modifiers and key) for a stored combination; 0 if the key has none.
     static int keyValue(quint32 keyCode, quint32 modifiers);
@@ -56,6 +58,8 @@ private:
     std::shared_ptr<ShortcutHold> m_hold;
     PressHandler m_pressHandler;
     std::function<void()> m_clipboardOnly;
+    std::function<void(const QString&)> m_unbound;
+    bool m_working = false;
     QMap<quint32, HotkeyId> m_ids;
     QMap<quint32, int> m_keys;
     bool m_bindScheduled = false;

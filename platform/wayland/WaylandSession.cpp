@@ -61,7 +61,7 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
     } else if (auto portal = RemoteDesktopPortal::create(std::move(tokens), report, hold)) {
         services.remoteDesktop = portal.get();
         native = std::move(portal);
-        nativeRoute = QStringLiteral("the RemoteDesktop portal");
+        nativeRoute = QStringLiteral("the RemoteDesktop portal (asked for at the first paste into one)");
     }
     const QString xRoute = onXWayland ? QStringLiteral("X windows through XTEST") : QStringLiteral("no X windows");
     services.routes.append(
@@ -83,7 +83,8 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
         services.globalShortcuts = shortcuts.get();
         services.hotkeys = std::move(shortcuts);
         services.hotkeyRoute = HotkeyRoute::portal;
-        services.routes.append(QStringLiteral("hotkey: global shortcuts through the desktop portal"));
+        services.routes.append(
+            QStringLiteral("hotkey: global shortcuts through the desktop portal, once it has bound them"));
     } else {
         services.needsDesktopBinding = true;
         services.routes.append(QStringLiteral(
