@@ -356,6 +356,10 @@ private Q_SLOTS:
         QTest::newRow("no desktop named") << QByteArrayList{} << Route::secretService;
         QTest::newRow("KDE 4") << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=4"} << Route::keychain;
         QTest::newRow("KWallet asked for") << QByteArrayList{"QTKEYCHAIN_BACKEND=kwallet5"} << Route::keychain;
+        // The test bus can start KDE's real wallet daemon, which has no wallet in the test's home: the Secret
+        // Service wins, so no wallet-creation window opens during a press.
+        QTest::newRow("Plasma 5 without a KDE wallet")
+            << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5"} << Route::secretService;
         QTest::newRow("libsecret asked for in KDE 4")
             << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=4", "QTKEYCHAIN_BACKEND=libsecret"}
             << Route::secretService;
