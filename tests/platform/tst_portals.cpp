@@ -250,9 +250,12 @@ void TestPortals::remoteDesktopAskedForAtTheFirstPaste()
     QThreadPool::globalInstance()->start([&] { sent = remote->sendPasteShortcut(55, false) ? 1 : 0; });
     QTRY_COMPARE(sent.load(), 1);
     QCOMPARE(asked, 1);
+    // The stand-in's lines arrive through its output, after the calls have been answered.
+    QTRY_COMPARE(portal->linesStartingWith(QStringLiteral("NotifyKeyboardKeycode")).size(), 4);
     QCOMPARE(portal->linesStartingWith(QStringLiteral("CreateSession")).size(), 1);
-    QCOMPARE(portal->linesStartingWith(QStringLiteral("NotifyKeyboardKeycode")).size(), 4);
+    sent = -1;
     QThreadPool::globalInstance()->start([&] { sent = remote->sendPasteShortcut(55, false) ? 1 : 0; });
+    QTRY_COMPARE(sent.load(), 1);
     QTRY_COMPARE(portal->linesStartingWith(QStringLiteral("NotifyKeyboardKeycode")).size(), 8);
     QCOMPARE(portal->linesStartingWith(QStringLiteral("CreateSession")).size(), 1);
     QCOMPARE(asked, 1);
