@@ -10,6 +10,9 @@
 #include "tests/support/LineProcess.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QTest>
@@ -81,6 +84,9 @@ void TestPortals::triggerTexts()
 void TestPortals::noPortalNoRoute()
 {
     // Nothing on the bus owns or can start the portal: no route, and nothing was waited for.
+    const QDBusReply<QStringList> startable = QDBusConnection::sessionBus().interface()->activatableServiceNames();
+    if (startable.isValid() && startable.value().contains(PortalRequest::service))
+        QSKIP("this host's session bus can start a desktop portal");
     QVERIFY(!GlobalShortcutsRegistrar::create([](const QString&) {}));
     QVERIFY(!RemoteDesktopPortal::create({}, [](const QString&) {}));
 }
