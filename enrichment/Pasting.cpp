@@ -258,8 +258,11 @@ Pasting::Result Pasting::sendPaste(KeyInjector& keys, ProcessRunner& processes, 
         const quint16 keyCode = keyCodeFor(keys, target.keys.key);
         if (const qint64 left = wait.remainingTimeNSecs(); left > 0)
             QThread::usleep(quint64((left + 999) / 1000));
+        // Asked last, just before the keys go: a lock that came during the fetch counts too.
+        if (keys.screenLocked())
+            return {false, screenLockedError};
         if (keys.sendKeys(target.keys.modifiers, keyCode))
-            return {true, std::nullopt};
+            return {true, std::nullopt, keys.lastPasteConfirmed()};
         if (!keys.fallbackToolReachesFocusedWindow())
             return {false, unreachableWindowError};
         return sendPasteViaXdotool(processes, target.keys);
@@ -267,6 +270,8 @@ Pasting::Result Pasting::sendPaste(KeyInjector& keys, ProcessRunner& processes, 
     // xdotool types into X windows only; it would report success for keys that reached nobody.
     if (!keys.fallbackToolReachesFocusedWindow())
         return {false, unreachableWindowError};
+    if (keys.screenLocked())
+        return {false, screenLockedError};
     return sendPasteViaXdotool(processes, target.keys);
 }
 

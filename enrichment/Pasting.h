@@ -19,6 +19,8 @@ namespace Pasting {
 struct Result {
     bool ok = false;
     std::optional<QString> error;
+    /// With ok: whether the keys were seen to arrive as typed, not only sent.
+    bool confirmed = true;
 
     bool operator==(const Result&) const = default;
 };
@@ -32,6 +34,8 @@ inline constexpr int toolTimeoutMs = 15000;
 
 /// The error of a paste into a window that neither the key injector nor xdotool could type into.
 inline const QString unreachableWindowError = QStringLiteral("could not type into the focused window");
+/// The error of a paste held back because the screen is locked: nothing is typed behind a lock screen.
+inline const QString screenLockedError = QStringLiteral("the screen is locked");
 
 /// The key code that types "v" on the current layout, or fallbackVKeyCode. Asks the display server.
 quint16 resolveVKeyCode(KeyInjector& injector);

@@ -330,13 +330,22 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
         this, [keys, processes, target] { return Pasting::sendPaste(*keys, *processes, target); },
         [this, expected, pastedNote](const Pasting::Result& result) {
             if (result.ok) {
-                log(QStringLiteral("enrich: paste succeeded"));
+                // Where the route can only send keys, the log claims no more than that.
+                log(result.confirmed ? QStringLiteral("enrich: paste succeeded")
+                                     : QStringLiteral("enrich: paste sent"));
                 m_restorer.commit(expected);
                 if (pastedNote)
                     notify(*pastedNote);
                 return;
             }
             const QString error = result.error.value_or(QStringLiteral("unknown"));
+            if (error == Pasting::screenLockedError) {
+                // Nothing typed, nothing restored: the link waits on the clipboard for the user's return.
+                log(QStringLiteral("enrich: the screen is locked \u2014 leaving enriched link for manual paste"));
+                m_restorer.abandon();
+                notify(QStringLiteral("The screen is locked \u2014 the link is on your clipboard."));
+                return;
+            }
             log(QStringLiteral("enrich: paste failed (") + error + QLatin1Char(')'));
             m_restorer.abandon();
             if (isPermissionError(result.error.value_or(QString())))

@@ -57,4 +57,9 @@ public:
     virtual bool canReachFocusedWindow() = 0;
     /// Whether xdotool reaches the focused window when sendPasteShortcut() fails (it types into X windows only).
     virtual bool fallbackToolReachesFocusedWindow() = 0;
+    /// Whether the session's screen is locked, so that nothing may be typed. Any thread; may block briefly.
+    virtual bool screenLocked() { return false; }
+    /// Whether the last sendPasteShortcut() that returned true saw its keys arrive as typed (the user's keys up,
+    /// the target's display answering); false where the keys could only be sent. Same thread as that call.
+    virtual bool lastPasteConfirmed() { return true; }
 };

@@ -34,6 +34,8 @@ public:
     std::optional<quint16> keyCodeForKeysym(quint32 keysym) override;
     bool canReachFocusedWindow() override { return m_canReach; }
     bool fallbackToolReachesFocusedWindow() override { return m_fallbackReaches; }
+    bool screenLocked() override { return m_locked; }
+    bool lastPasteConfirmed() override { return m_confirmed; }
 
     void setCanInject(bool can) { m_canInject = can; }
     void setLayout(const QList<LayoutKey>& keys);
@@ -43,6 +45,9 @@ public:
     /// A desktop where nothing can type into the focused window (a Wayland window with no route).
     void setCanReachFocusedWindow(bool can) { m_canReach = can; }
     void setFallbackToolReachesFocusedWindow(bool reaches) { m_fallbackReaches = reaches; }
+    void setScreenLocked(bool locked) { m_locked = locked; }
+    /// A route that can only send its keys, not see them arrive.
+    void setPasteConfirmed(bool confirmed) { m_confirmed = confirmed; }
 
     QList<SentShortcut> sent() const;
     /// Every combination typed through sendKeys(), as (ModifierMask bits, key code).
@@ -60,6 +65,8 @@ private:
     std::atomic<bool> m_sendSucceeds = true;
     std::atomic<bool> m_canReach = true;
     std::atomic<bool> m_fallbackReaches = true;
+    std::atomic<bool> m_locked = false;
+    std::atomic<bool> m_confirmed = true;
     bool m_grabbed = false;
     QList<LayoutKey> m_layout = usLayout();
     int m_layoutQueries = 0;

@@ -3,6 +3,7 @@
 
 #include "platform/KeyInjector.h"
 
+#include <atomic>
 #include <memory>
 
 class PasteKeyRoute;
@@ -30,6 +31,8 @@ public:
     std::optional<quint16> keyCodeForKeysym(quint32 keysym) override;
     bool canReachFocusedWindow() override;
     bool fallbackToolReachesFocusedWindow() override;
+    /// True for XTEST into an X window, which waits for the user's keys; false for the native routes.
+    bool lastPasteConfirmed() override;
 
 private:
     /// The WM_CLASS of the focused X window, empty while a native Wayland window (or nothing) has the focus.
@@ -38,4 +41,5 @@ private:
     std::unique_ptr<KeyInjector> m_xWindows;
     std::unique_ptr<PasteKeyRoute> m_native;
     std::unique_ptr<ToplevelTracker> m_toplevels;
+    std::atomic<bool> m_lastConfirmed = true;
 };

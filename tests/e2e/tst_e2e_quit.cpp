@@ -49,7 +49,7 @@ class TestEndToEndQuit final : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
-    void startsWithoutCoreDumps();
+    void startsWithoutCoreDumpsAndStaysIdentifiable();
     void userCopyOutlivesOrvalin_data();
     void userCopyOutlivesOrvalin();
     void clipboardManagerTakesTheCopy_data();
@@ -161,13 +161,16 @@ void TestEndToEndQuit::pasteOnce()
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-321 - BUG - Keep my copy"), 15000);
 }
 
-void TestEndToEndQuit::startsWithoutCoreDumps()
+void TestEndToEndQuit::startsWithoutCoreDumpsAndStaysIdentifiable()
 {
     startOrvalin();
     QFile limits(QStringLiteral("/proc/") + QString::number(m_orvalin->processId()) + QStringLiteral("/limits"));
     QVERIFY(limits.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(limits.readAll());
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Max core file size\\s+0\\s+0\\s"))), qPrintable(text));
+    // What the desktop portal opens to learn who calls it: hidden from everyone once a process is undumpable.
+    const QString root = QStringLiteral("/proc/") + QString::number(m_orvalin->processId()) + QStringLiteral("/root");
+    QVERIFY2(QDir(root).isReadable() && !QDir(root).entryList().isEmpty(), qPrintable(root));
     QVERIFY(quitOrvalin(SIGTERM) >= 0);
 }
 

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void copyOnlyRunWithoutPermission();
     void copyOnlyDropsPendingSnapshot();
     void secureKeyboardEntry();
+    void pasteAsTheRouteSawIt_data();
+    void pasteAsTheRouteSawIt();
     void clipboardThatRefusesTheLink_data();
     void clipboardThatRefusesTheLink();
     void pasteFailures_data();
@@ -588,6 +590,52 @@ void TestPipeline::secureKeyboardEntry()
     QTest::qWait(int(restoreWindow.count()) * 5);
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
     QVERIFY(m_keys->sent().isEmpty());
+}
+
+void TestPipeline::pasteAsTheRouteSawIt_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList start{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                            QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                            QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=urlOnly)")};
+    QTest::newRow("seen to arrive") << false << true
+                                    << start + QStringList{QStringLiteral("enrich: paste succeeded"),
+                                                           QStringLiteral("enrich: original clipboard restored")};
+    QTest::newRow("only sent") << false << false
+                               << start + QStringList{QStringLiteral("enrich: paste sent"),
+                                                      QStringLiteral("enrich: original clipboard restored")};
+    QTest::newRow("screen locked")
+        << true << true
+        << start +
+               QStringList{QStringLiteral("enrich: the screen is locked \u2014 leaving enriched link for manual paste"),
+                           QStringLiteral("notify: The screen is locked \u2014 the link is on your clipboard.")};
+}
+
+void TestPipeline::pasteAsTheRouteSawIt()
+{
+    QFETCH(bool, locked);
+    QFETCH(bool, confirmed);
+    QFETCH(QStringList, lines);
+    m_keys->setScreenLocked(locked);
+    m_keys->setPasteConfirmed(confirmed);
+    const QList<PasteboardItem> copy = userCopy(recordId);
+    m_platform->pasteboard->simulateExternalCopy(copy);
+    m_pipeline->run(true);
+    QTRY_COMPARE_WITH_TIMEOUT(pipelineLines(), lines, 10000);
+    if (!locked) {
+        QCOMPARE(m_keys->sent().size(), 1);
+        QCOMPARE(m_platform->pasteboard->contents(), copy);
+        return;
+    }
+    // Behind a lock screen nothing is typed, and the link stays: the user pastes it after unlocking.
+    QVERIFY(!m_pipeline->restorer().isDelivering());
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
+    QTest::qWait(int(restoreWindow.count()) * 5);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
+    QVERIFY(m_keys->sent().isEmpty());
+    QVERIFY(m_runner->calls().isEmpty());
 }
 
 void TestPipeline::clipboardThatRefusesTheLink_data()

@@ -133,6 +133,20 @@ QPair<QByteArray, QString> storedFor(const QString& account)
 
 // The real Secret Service of the desktop the test runs in (scripts/with-desktop starts a private one), and
 // private ones started here for a keyring that is missing, hung or locked.
+// KDE's wallet daemon as Orvalin asks it, without opening a wallet: enabled, its wallets, the one QtKeychain
+// would open.
+class WalletStandIn final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.KWallet")
+public:
+    QStringList names;
+
+public Q_SLOTS:
+    bool isEnabled() { return true; }
+    QStringList wallets() { return names; }
+    QString networkWallet() { return QStringLiteral("kdewallet"); }
+};
+
 class TestSecretService final : public QObject {
     Q_OBJECT
 
@@ -376,6 +390,13 @@ private Q_SLOTS:
         QTest::newRow("no desktop named") << QByteArrayList{} << Route::secretService;
         QTest::newRow("KDE 4") << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=4"} << Route::keychain;
         QTest::newRow("KWallet asked for") << QByteArrayList{"QTKEYCHAIN_BACKEND=kwallet5"} << Route::keychain;
+        // A wallet daemon on the bus (a stand-in) without the wallet: the Secret Service wins, so no
+        // wallet-creation window opens during a press. With the wallet, the tokens stored there stay in use.
+        QTest::newRow("Plasma 5 without a KDE wallet")
+            << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5", "wallets="} << Route::secretService;
+        QTest::newRow("Plasma 5 with its KDE wallet")
+            << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5", "wallets=kdewallet"}
+            << Route::keychain;
         QTest::newRow("libsecret asked for in KDE 4")
             << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=4", "QTKEYCHAIN_BACKEND=libsecret"}
             << Route::secretService;
@@ -394,11 +415,25 @@ private Q_SLOTS:
                                                                            : std::nullopt);
             qunsetenv(name.constData());
         }
+        WalletStandIn wallet;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bool walletOnTheBus = false;
         for (const QByteArray& pair : environment) {
             const qsizetype equals = pair.indexOf('=');
+            if (pair.startsWith("wallets=")) {
+                wallet.names = QString::fromUtf8(pair.mid(equals + 1)).split(u',', Qt::SkipEmptyParts);
+                QVERIFY(bus.registerObject(u"/modules/kwalletd5"_qs, &wallet, QDBusConnection::ExportAllSlots));
+                QVERIFY(bus.registerService(u"org.kde.kwalletd5"_qs));
+                walletOnTheBus = true;
+                continue;
+            }
             qputenv(pair.left(equals).constData(), pair.mid(equals + 1));
         }
         const DesktopSecretStore::Route chosen = DesktopSecretStore::choose();
+        if (walletOnTheBus) {
+            bus.unregisterService(u"org.kde.kwalletd5"_qs);
+            bus.unregisterObject(u"/modules/kwalletd5"_qs);
+        }
         for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
             if (it.value())
                 qputenv(it.key().constData(), *it.value());

@@ -233,6 +233,18 @@ private Q_SLOTS:
         QCOMPARE(line->text(), u"This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
                                u"shortcut to the command orvalin --enrich-paste."_s);
         QVERIFY(line->isVisible());
+        // Where a route carries the hotkey, the tab names it instead.
+        QVERIFY(!m_view->findChild<QLabel*>(u"hotkeyRouteLabel"_s));
+        m_view.reset();
+        context.desktopBindingCommand.clear();
+        context.hotkeyRoute = u"On this desktop the shortcut goes through KDE's global shortcuts."_s;
+        m_view = std::make_unique<PreferencesView>(context);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(!m_view->findChild<QLabel*>(u"desktopBindingLabel"_s));
+        auto* route = find<QLabel>(u"hotkeyRouteLabel"_s);
+        QCOMPARE(route->text(), context.hotkeyRoute);
+        QVERIFY(route->isVisible());
     }
 
     void onlyOneRecordingAtATime()

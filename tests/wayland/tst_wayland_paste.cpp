@@ -13,10 +13,12 @@
 #include "tests/support/KeyringCalls.h"
 #include "tests/support/LineProcess.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +95,17 @@ bool keyboard(const QByteArray& command)
 }
 } // namespace
 
+// A screen locker as GNOME's answers on the session bus; the test locks it.
+class LockerStandIn final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.ScreenSaver")
+public:
+    bool locked = false;
+
+public Q_SLOTS:
+    bool GetActive() { return locked; }
+};
+
 class TestWaylandPaste final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -105,6 +118,7 @@ private Q_SLOTS:
     void xtermUnderXWaylandPastesPrimary();
     void clipboardOnlyLeavesTheLinkForWlPaste();
     void heldModifiersDoNotReachTheWindow();
+    void nothingIsTypedBehindALockedScreen();
     // sway as it comes: no global-shortcuts portal. These restart Orvalin without the stand-in.
     void xGrabFiresInAnXWindowWithoutPortal();
     void swayBindingPastesIntoANativeWindow();
@@ -397,6 +411,34 @@ void TestWaylandPaste::heldModifiersDoNotReachTheWindow()
     QVERIFY(keyboard("up super+alt+ctrl"));
     QCOMPARE(m_target->lines().filter(QStringLiteral("key ")), QStringList{QStringLiteral("key Ctrl+V")});
     QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
+}
+
+// The trigger reaches Orvalin while the screen is locked: nothing goes through the virtual keyboard, and the
+// titled link stays for wl-paste past the moment the restore would have come.
+void TestWaylandPaste::nothingIsTypedBehindALockedScreen()
+{
+    LockerStandIn locker;
+    locker.locked = true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.registerObject(QStringLiteral("/org/gnome/ScreenSaver"), &locker, QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.registerService(QStringLiteral("org.gnome.ScreenSaver")));
+    const auto unlock = qScopeGuard([&bus] {
+        bus.unregisterService(QStringLiteral("org.gnome.ScreenSaver"));
+        bus.unregisterObject(QStringLiteral("/org/gnome/ScreenSaver"));
+    });
+    m_target = startTarget(true);
+    QVERIFY(m_target);
+    copyWithWlCopy(kLink);
+    QTRY_COMPARE(wlPaste(), kLink);
+
+    m_portal->send("activate enrich-paste");
+    m_portal->send("deactivate enrich-paste");
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
+                              15000);
+    QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kTitledPlain, 15000);
+    QTest::qWait(1500);
+    QCOMPARE(wlPaste(), kTitledPlain);
+    QCOMPARE(m_target->lines().filter(QStringLiteral("key ")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestWaylandPaste)
