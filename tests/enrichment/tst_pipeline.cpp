@@ -599,7 +599,8 @@ void TestPipeline::pasteAsTheRouteSawIt_data()
     QTest::addColumn<QStringList>("lines");
     const QStringList start{QStringLiteral("enrich: triggered (pasteAfter=true)"),
                             QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
-                            QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=urlOnly)")};
+                            QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=urlOnly)"),
+                            QStringLiteral("enrich: pasting with Ctrl+V (default)")};
     QTest::newRow("seen to arrive") << false << true
                                     << start + QStringList{QStringLiteral("enrich: paste succeeded"),
                                                            QStringLiteral("enrich: original clipboard restored")};
