@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 
+#include "platform/LogCategories.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -331,6 +333,11 @@ void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
     } else if (error != QNetworkReply::NoError) {
         response.transportError = reply->errorString();
     }
+    // Where it went and how it ended, never what it carried: no header (Authorization) and no body.
+    qCDebug(lcHttp).noquote() << QStringLiteral("http: GET %1 -> %2")
+                                     .arg(reply->url().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery),
+                                          response.statusCode ? QString::number(*response.statusCode)
+                                                              : response.transportError.value_or(QString()));
     reply->disconnect(this);
     reply->deleteLater();
     exchange->reply = nullptr;
