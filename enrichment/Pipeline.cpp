@@ -29,8 +29,6 @@
 
 namespace {
 
-const QString accessibilityAllowlistDetail = QStringLiteral("Orvalin isn't in the Accessibility allowlist yet.");
-
 QString typeLabel(const ConfluenceRef& ref)
 {
     return ref.isBlog ? QStringLiteral("Blog") : QStringLiteral("Page");
@@ -73,13 +71,6 @@ void startFetch(const ClientContext& context, std::function<void()> fetch)
         Dispatch::toBackground(std::move(fetch));
     else
         fetch();
-}
-
-bool isPermissionError(const QString& error)
-{
-    const QString lower = error.toLower();
-    return lower.contains(QStringLiteral("not allowed to send keystrokes")) ||
-           lower.contains(QStringLiteral("(1002)")) || lower.contains(QStringLiteral("not authorized"));
 }
 
 } // namespace
@@ -197,8 +188,8 @@ bool Pipeline::passesAccessibilityGate(bool pasteAfter)
 {
     if (!pasteAfter || m_services.keys.canInjectKeys() || !m_services.keys.canReachFocusedWindow())
         return true;
-    log(QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation"));
-    m_host.showAccessibilityAlert(accessibilityAllowlistDetail);
+    log(QStringLiteral("enrich: cannot type into other windows on this desktop \u2014 skipping clipboard mutation"));
+    m_host.showPasteAlert(PasteObstacle::noKeyInjection, QString());
     return false;
 }
 
@@ -247,10 +238,9 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
         return;
     }
     if (m_services.keys.keyboardGrabbedElsewhere()) {
-        log(QStringLiteral("enrich: secure keyboard entry active \u2014 leaving enriched link for manual paste"));
+        log(QStringLiteral("enrich: another program holds the keyboard \u2014 leaving enriched link for manual paste"));
         m_restorer.abandon();
-        notify(QStringLiteral("Couldn't paste: secure keyboard entry is active (a password field or password "
-                              "manager). The enriched link is on your clipboard \u2014 paste it with Ctrl+V."));
+        m_host.showPasteAlert(PasteObstacle::keyboardGrabbed, QString());
         return;
     }
     if (!m_services.keys.canReachFocusedWindow()) {
@@ -282,8 +272,10 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
             const QString error = result.error.value_or(QStringLiteral("unknown"));
             log(QStringLiteral("enrich: paste failed (") + error + QLatin1Char(')'));
             m_restorer.abandon();
-            if (isPermissionError(result.error.value_or(QString())))
-                m_host.showAccessibilityAlert(result.error.value_or(QString()));
+            // Only the failure this program itself reports for keys that reach no window earns the alert; any
+            // other (xdotool's own words) is passed on as the desktop said it.
+            if (result.error == Pasting::unreachableWindowError)
+                m_host.showPasteAlert(PasteObstacle::unreachableWindow, error);
             else
                 notify(QStringLiteral("Clipboard updated but paste failed: ") + error + QLatin1Char('.'));
         });
