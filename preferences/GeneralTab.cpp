@@ -107,8 +107,9 @@ QWidget* GeneralTab::buildHotkeySection(const QString& desktopBindingCommand)
     m_primaryButton = button(QStringLiteral("primaryHotkeyButton"), QString(),
                              QStringLiteral("Click, then press the key combination you want to use."), this);
     m_primaryButton->setDefault(true);
-    auto* reset = button(QStringLiteral("resetHotkeyButton"), QStringLiteral("Reset"),
-                         QStringLiteral("Reset to \u2303\u2325\u2318V (the default hotkey)."), this);
+    auto* reset =
+        button(QStringLiteral("resetHotkeyButton"), QStringLiteral("Reset"),
+               tr("Reset to %1 (the default hotkey).").arg(HotkeyFormat::describe(Settings::defaultHotkey)), this);
     reset->setAccessibleName(QStringLiteral("Reset shortcut"));
     addRow(QStringLiteral("Shortcut"), m_primaryButton, reset);
 

@@ -168,12 +168,11 @@ void TestAppDelegate::statusMenuItemsInOrder()
     QVERIFY(menu);
     QCOMPARE(m_delegate->trayIcon()->contextMenu(), menu);
     // A menu shows "&&" as one "&".
-    QCOMPARE(
-        titles(menu),
-        (QStringList{QStringLiteral("Enrich && Paste (\u2303\u2325\u2318V)"), QStringLiteral("Enrich Clipboard Only"),
-                     QStringLiteral("Recent"), QStringLiteral("---"), QStringLiteral("Preferences\u2026"),
-                     QStringLiteral("View Logs\u2026"), QStringLiteral("---"), QStringLiteral("About Orvalin"),
-                     QStringLiteral("Check for Updates\u2026"), QStringLiteral("Quit")}));
+    QCOMPARE(titles(menu),
+             (QStringList{QStringLiteral("Enrich && Paste (Ctrl+Alt+Super+V)"), QStringLiteral("Enrich Clipboard Only"),
+                          QStringLiteral("Recent"), QStringLiteral("---"), QStringLiteral("Preferences\u2026"),
+                          QStringLiteral("View Logs\u2026"), QStringLiteral("---"), QStringLiteral("About Orvalin"),
+                          QStringLiteral("Check for Updates\u2026"), QStringLiteral("Quit")}));
     // A tray menu takes no keys: no item shows a shortcut that would do nothing there.
     const auto actions = menu->actions();
     for (const QAction* action : actions) {
@@ -246,10 +245,10 @@ void TestAppDelegate::windowsAreKeptAndTheTaskbarFollowsThem()
 void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
 {
     configure(true, true);
-    m_platform->settings().setHotkey({36, ModifierMask::shift | ModifierMask::command});
+    m_platform->settings().setHotkey(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_Return));
     m_delegate->reinstallHotkey();
     QCOMPARE(m_delegate->trayMenu()->actions().constFirst()->text(),
-             QStringLiteral("Enrich && Paste (\u21e7\u2318\u21a9)"));
+             QStringLiteral("Enrich && Paste (Shift+Super+Return)"));
 
     m_delegate->showAbout();
     QMessageBox* about = m_delegate->aboutAlert();
@@ -257,12 +256,12 @@ void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
     QCOMPARE(about->text(), QStringLiteral("Orvalin for Jira"));
     QCOMPARE(about->informativeText(),
              QStringLiteral("Version ") + AppInfo::version +
-                 QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: \u21e7\u2318\u21a9"));
+                 QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: Shift+Super+Return"));
     QCOMPARE(about->buttons().size(), 1);
     QCOMPARE(about->buttons().constFirst()->text(), QStringLiteral("OK"));
 }
 
-// A combination recorded in Preferences reaches the desktop whole: one change, one write of both halves and one
+// A combination recorded in Preferences reaches the desktop whole: one change, one write of its text and one
 // new registration, never the new key with the old modifiers on the way.
 void TestAppDelegate::recordedHotkeyRegistersOnceAsAWhole()
 {
@@ -283,22 +282,21 @@ void TestAppDelegate::recordedHotkeyRegistersOnceAsAWhole()
     m_hotkeys->clearCalls();
     clearLogNow();
 
-    // Ctrl+Shift+J: J's X key code is 44, its stored code 38.
+    // Ctrl+Shift+J (J's X key code is 44).
     QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier, 44, 0, 0,
                     QStringLiteral("j"));
     QApplication::sendEvent(primary, &press);
-    const KeyCombo recorded{38, ModifierMask::control | ModifierMask::shift};
+    const KeyCombo recorded(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_J);
     QTRY_COMPARE(settings.hotkey(), recorded);
 
     QCOMPARE(changed.count(), 1);
     QCOMPARE(seen, QList<KeyCombo>{recorded});
-    QCOMPARE(m_platform->defaults->writes(),
-             QList<QStringList>{(QStringList{QStringLiteral("hotkeyKeyCode"), QStringLiteral("hotkeyModifiers")})});
+    QCOMPARE(m_platform->defaults->writes(), QList<QStringList>{QStringList{QStringLiteral("hotkey")}});
     QCOMPARE(m_hotkeys->calls(),
              (QStringList{QStringLiteral("unregister 514b5657/1"), QStringLiteral("removePressHandler"),
-                          QStringLiteral("installPressHandler"), QStringLiteral("register 514b5657/1 38 0x1200")}));
+                          QStringLiteral("installPressHandler"), QStringLiteral("register 514b5657/1 Ctrl+Shift+J")}));
     QTRY_COMPARE(logMessages(), QStringList{QStringLiteral("hotkey: installing 1 combo(s)")});
-    QCOMPARE(m_delegate->trayMenu()->actions().constFirst()->text(), QStringLiteral("Enrich && Paste (\u2303\u21e7J)"));
+    QCOMPARE(m_delegate->trayMenu()->actions().constFirst()->text(), QStringLiteral("Enrich && Paste (Ctrl+Shift+J)"));
 }
 
 void TestAppDelegate::bothUpdateItemsReachTheUpdater()

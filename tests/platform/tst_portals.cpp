@@ -53,23 +53,26 @@ private Q_SLOTS:
 
 void TestPortals::triggerTexts_data()
 {
-    QTest::addColumn<quint32>("keyCode");
-    QTest::addColumn<quint32>("modifiers");
+    QTest::addColumn<KeyCombo>("combo");
     QTest::addColumn<QString>("trigger");
-    QTest::newRow("default hotkey") << 9u << 0x1900u << QStringLiteral("CTRL+ALT+LOGO+v");
-    QTest::newRow("shift command return") << 36u << 0x300u << QStringLiteral("SHIFT+LOGO+Return");
-    QTest::newRow("control space") << 49u << 0x1000u << QStringLiteral("CTRL+space");
-    QTest::newRow("option command J") << 38u << 0x900u << QStringLiteral("ALT+LOGO+j");
-    QTest::newRow("no modifiers") << 9u << 0u << QString();
-    QTest::newRow("unmapped key") << 200u << 0x100u << QString();
+
+    QTest::newRow("default") << KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)
+                             << QStringLiteral("CTRL+ALT+LOGO+v");
+    QTest::newRow("shift super return") << KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_Return)
+                                        << QStringLiteral("SHIFT+LOGO+Return");
+    QTest::newRow("control space") << KeyCombo(Qt::ControlModifier, Qt::Key_Space) << QStringLiteral("CTRL+space");
+    QTest::newRow("alt super J") << KeyCombo(Qt::AltModifier | Qt::MetaModifier, Qt::Key_J)
+                                 << QStringLiteral("ALT+LOGO+j");
+    QTest::newRow("super F12") << KeyCombo(Qt::MetaModifier, Qt::Key_F12) << QStringLiteral("LOGO+F12");
+    QTest::newRow("no modifiers") << KeyCombo(Qt::Key_V) << QString();
+    QTest::newRow("a key without a keysym") << KeyCombo(Qt::MetaModifier, Qt::Key_LaunchMail) << QString();
 }
 
 void TestPortals::triggerTexts()
 {
-    QFETCH(quint32, keyCode);
-    QFETCH(quint32, modifiers);
+    QFETCH(KeyCombo, combo);
     QFETCH(QString, trigger);
-    QCOMPARE(GlobalShortcutsRegistrar::triggerText(keyCode, modifiers), trigger);
+    QCOMPARE(GlobalShortcutsRegistrar::triggerText(combo), trigger);
 }
 
 void TestPortals::noPortalNoRoute()
@@ -93,8 +96,12 @@ void TestPortals::globalShortcutsBindActivateAndRebind()
     registrar->setClipboardOnlyHandler([&] { ++clipboardOnly; });
 
     // An install as the shell does it: both combinations in one turn make one session and one bind.
-    QCOMPARE(registrar->registerHotkey({signature, 1}, 9, 0x1900), HotkeyRegistrar::Result::registered);
-    QCOMPARE(registrar->registerHotkey({signature, 2}, 11, 0x1900), HotkeyRegistrar::Result::registered);
+    QCOMPARE(registrar->registerHotkey({signature, 1},
+                                       KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)),
+             HotkeyRegistrar::Result::registered);
+    QCOMPARE(registrar->registerHotkey({signature, 2},
+                                       KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_B)),
+             HotkeyRegistrar::Result::registered);
     QTRY_COMPARE(reports.size(), 1);
     const QString first = calls(*portal).value(0).section(u' ', 2);
     QCOMPARE(calls(*portal), (QStringList{QStringLiteral("CreateSession GlobalShortcuts ") + first,
@@ -112,7 +119,8 @@ void TestPortals::globalShortcutsBindActivateAndRebind()
     // A newly recorded hotkey: the old session goes, a new one suggests the new trigger.
     registrar->unregisterHotkey({signature, 1});
     registrar->unregisterHotkey({signature, 2});
-    QCOMPARE(registrar->registerHotkey({signature, 1}, 38, 0x900), HotkeyRegistrar::Result::registered);
+    QCOMPARE(registrar->registerHotkey({signature, 1}, KeyCombo(Qt::AltModifier | Qt::MetaModifier, Qt::Key_J)),
+             HotkeyRegistrar::Result::registered);
     QTRY_COMPARE(reports.size(), 2);
     const QString second = calls(*portal).value(5).section(u' ', 2);
     QVERIFY(second != first);
@@ -217,7 +225,8 @@ void TestPortals::pasteWaitsForTheShortcutsRelease()
     registrar->installPressHandler([&](HotkeyId) {
         QThreadPool::globalInstance()->start([&] { sent = remote->sendPasteShortcut(55, false) ? 1 : 0; });
     });
-    registrar->registerHotkey({signature, 1}, 9, 0x1900);
+    registrar->registerHotkey({signature, 1},
+                              KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V));
     QTRY_VERIFY(!portal->linesStartingWith(QStringLiteral("BindShortcuts ")).isEmpty());
 
     portal->send("activate enrich-paste");

@@ -96,7 +96,7 @@ private Q_SLOTS:
         settings.setBaseURL(u"https://acme.atlassian.net"_s);
         settings.setEmail(u"sam@acme.example"_s);
         settings.setAccountBaseURL(u"https://admin.example.com/records/"_s);
-        settings.setHotkey2({9, ModifierMask::control | ModifierMask::shift});
+        settings.setHotkey2(KeyCombo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V));
         QApplication::setPalette(dark ? darkPalette() : lightPalette());
 
         // A fresh view per palette: the window is built the way the shell builds it.
@@ -147,7 +147,7 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         save(view.grab().toImage(), u"log-empty"_s, dark);
-        for (const QString& line : {u"app: launched (version 0.1.0)"_s, u"hotkey: registered \u2303\u2325\u2318V"_s,
+        for (const QString& line : {u"app: launched (version 0.1.0)"_s, u"hotkey: registered Ctrl+Alt+Super+V"_s,
                                     u"enrich: triggered (pasteAfter=true)"_s,
                                     u"enrich: detected jira AB-12 \u2014 a long line that wraps onto a second line "
                                     "because it goes on and on about what the pipeline did and why it did it"_s})
