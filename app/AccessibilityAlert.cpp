@@ -10,13 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("AccessibilityAlert", text);
-}
-} // namespace
-
 bool AccessibilityAlert::isWaylandSession()
 {
     const DisplayPlatform::Session session = DisplayPlatform::fromEnvironment();
@@ -27,27 +20,34 @@ AccessibilityAlert::Texts AccessibilityAlert::texts(PasteObstacle obstacle, bool
 {
     switch (obstacle) {
     case PasteObstacle::keyboardGrabbed:
-        return {tr("Another program holds the keyboard"),
-                tr("The link is on your clipboard, but Orvalin did not type the paste: the screen is locked, or a "
-                   "password prompt, a screen locker or an open menu of another program holds the keyboard.\n\n"
-                   "Unlock the screen or close that prompt or menu, then paste the link yourself with Ctrl+V.")};
+        return {QCoreApplication::translate("AccessibilityAlert", "Another program holds the keyboard"),
+                QCoreApplication::translate(
+                    "AccessibilityAlert",
+                    "The link is on your clipboard, but Orvalin did not type the paste: the screen is locked, or a "
+                    "password prompt, a screen locker or an open menu of another program holds the keyboard.\n\n"
+                    "Unlock the screen or close that prompt or menu, then paste the link yourself with Ctrl+V.")};
     case PasteObstacle::noKeyInjection:
     case PasteObstacle::unreachableWindow:
         if (!wayland) {
-            return {tr("The X server does not let Orvalin type"),
-                    tr("Orvalin types the paste shortcut through the X server's XTEST extension, and this X server "
-                       "does not offer it. Your clipboard is unchanged.\n\n"
-                       "X servers offer XTEST unless started without it: a remote-desktop or kiosk server may leave it "
-                       "out (check with \"xdpyinfo | grep XTEST\"). Enable it in the server's settings, or use Enrich "
-                       "Clipboard Only and paste the link yourself with Ctrl+V.")};
+            return {
+                QCoreApplication::translate("AccessibilityAlert", "The X server does not let Orvalin type"),
+                QCoreApplication::translate(
+                    "AccessibilityAlert",
+                    "Orvalin types the paste shortcut through the X server's XTEST extension, and this X server "
+                    "does not offer it. Your clipboard is unchanged.\n\n"
+                    "X servers offer XTEST unless started without it: a remote-desktop or kiosk server may leave it "
+                    "out (check with \"xdpyinfo | grep XTEST\"). Enable it in the server's settings, or use Enrich "
+                    "Clipboard Only and paste the link yourself with Ctrl+V.")};
         }
-        return {tr("Orvalin cannot type into this window"),
-                tr("The link is on your clipboard, but this Wayland desktop gives Orvalin no way to type into the "
-                   "window that has the focus.\n\n"
-                   "On GNOME and KDE Plasma, allow Orvalin to control the keyboard when the desktop's Remote Desktop "
-                   "prompt asks (quit and start Orvalin again to be asked again). On sway and other wlroots desktops "
-                   "the compositor must offer the virtual keyboard protocol. Windows running through XWayland are "
-                   "always reached. Meanwhile, paste the link yourself with Ctrl+V.")};
+        return {QCoreApplication::translate("AccessibilityAlert", "Orvalin cannot type into this window"),
+                QCoreApplication::translate(
+                    "AccessibilityAlert",
+                    "The link is on your clipboard, but this Wayland desktop gives Orvalin no way to type into the "
+                    "window that has the focus.\n\n"
+                    "On GNOME and KDE Plasma, allow Orvalin to control the keyboard when the desktop's Remote Desktop "
+                    "prompt asks (quit and start Orvalin again to be asked again). On sway and other wlroots desktops "
+                    "the compositor must offer the virtual keyboard protocol. Windows running through XWayland are "
+                    "always reached. Meanwhile, paste the link yourself with Ctrl+V.")};
     }
     return {};
 }
@@ -73,12 +73,15 @@ void AccessibilityAlert::show(UrlOpener& urls, PasteObstacle obstacle, const QSt
         alert->setIcon(QMessageBox::Warning);
         alert->setWindowTitle(AppInfo::displayName);
         alert->setText(said.heading);
-        alert->setInformativeText(detail.isEmpty()
-                                      ? said.explanation
-                                      : said.explanation + QStringLiteral("\n\n") + tr("Details: %1").arg(detail));
-        QPushButton* open = alert->addButton(tr("Open the User Guide"), QMessageBox::AcceptRole);
+        alert->setInformativeText(
+            detail.isEmpty() ? said.explanation
+                             : said.explanation + QStringLiteral("\n\n") +
+                                   QCoreApplication::translate("AccessibilityAlert", "Details: %1").arg(detail));
+        QPushButton* open = alert->addButton(QCoreApplication::translate("AccessibilityAlert", "Open the User Guide"),
+                                             QMessageBox::AcceptRole);
         open->setObjectName(QStringLiteral("openAccessibilityGuideButton"));
-        QPushButton* dismiss = alert->addButton(tr("Dismiss"), QMessageBox::RejectRole);
+        QPushButton* dismiss =
+            alert->addButton(QCoreApplication::translate("AccessibilityAlert", "Dismiss"), QMessageBox::RejectRole);
         dismiss->setObjectName(QStringLiteral("dismissButton"));
         alert->setDefaultButton(open);
         alert->setEscapeButton(dismiss);

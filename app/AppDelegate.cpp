@@ -70,7 +70,7 @@ void AppDelegate::start()
         Dispatch::toMain(this, [this] {
             openPreferences();
             Notify::show(m_services.notifier, QStringLiteral("Orvalin"),
-                         QStringLiteral("Set your Atlassian email + scoped API token in Preferences."));
+                         tr("Set your Atlassian email + scoped API token in Preferences."));
         });
     };
     if (m_settings.email().isEmpty()) {
@@ -214,7 +214,7 @@ void AppDelegate::rebuildRecentMenu()
         connect(action, &QAction::triggered, this, [this, entry] { triggerRepaste(entry); });
     }
     m_recentMenu->addSeparator();
-    QAction* clear = m_recentMenu->addAction(QStringLiteral("Clear Recent"));
+    QAction* clear = m_recentMenu->addAction(tr("Clear Recent"));
     clear->setObjectName(QStringLiteral("clearRecentAction"));
     connect(clear, &QAction::triggered, this, [this] {
         if (m_recent)
@@ -243,7 +243,7 @@ void AppDelegate::openPreferences()
         m_preferencesWindow = new ShellWindow(new PreferencesView(m_preferencesContext), false);
         connect(m_preferencesWindow, &ShellWindow::quitRequested, this, &AppDelegate::quitApp);
         m_preferencesWindow->setObjectName(QStringLiteral("preferencesWindow"));
-        m_preferencesWindow->setWindowTitle(QStringLiteral("Settings"));
+        m_preferencesWindow->setWindowTitle(tr("Settings"));
         m_preferencesWindow->adjustSize();
         centreOnScreen(m_preferencesWindow);
     }
@@ -256,7 +256,7 @@ void AppDelegate::openLogs()
         m_logsWindow = new ShellWindow(new LogView(m_log, m_services.pasteboard), true);
         connect(m_logsWindow, &ShellWindow::quitRequested, this, &AppDelegate::quitApp);
         m_logsWindow->setObjectName(QStringLiteral("logsWindow"));
-        m_logsWindow->setWindowTitle(QStringLiteral("Orvalin Logs"));
+        m_logsWindow->setWindowTitle(tr("Orvalin Logs"));
         m_logsWindow->resize(680, 460);
         // Centred like Preferences: left to the window manager it landed wherever there was room, on a small
         // screen with its footer below the bottom edge.
@@ -298,14 +298,13 @@ void AppDelegate::showAbout()
     auto* alert = new QMessageBox;
     alert->setObjectName(QStringLiteral("aboutAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowTitle(QStringLiteral("About Orvalin"));
+    alert->setWindowTitle(tr("About Orvalin"));
     alert->setIconPixmap(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")).pixmap(64, 64));
-    alert->setText(QStringLiteral("Orvalin for Jira"));
+    alert->setText(tr("Orvalin for Jira"));
     const QString version = AppInfo::version.isEmpty() ? QStringLiteral("unknown") : AppInfo::version;
-    alert->setInformativeText(QStringLiteral("Version ") + version +
-                              QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: ") +
-                              m_settings.hotkeyDisplay());
-    alert->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    alert->setInformativeText(tr("Version %1\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: %2")
+                                  .arg(version, m_settings.hotkeyDisplay()));
+    alert->addButton(tr("OK"), QMessageBox::AcceptRole);
     m_aboutAlert = alert;
     // Shown without a nested event loop: the hotkey and the tray stay live while it is up.
     alert->setWindowModality(Qt::ApplicationModal);

@@ -8,6 +8,7 @@
 #include "app/SessionServices.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
+#include "core/Translations.h"
 #include "core/AppInfo.h"
 #include "core/KeyringQueue.h"
 #include "core/LogStore.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(AppInfo::displayName);
     QApplication::setApplicationVersion(AppInfo::version);
     QApplication::setDesktopFileName(AppInfo::bundleIdentifier);
+    Translations::install(app);
     // Orvalin lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

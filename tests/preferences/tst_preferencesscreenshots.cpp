@@ -4,6 +4,7 @@
 // artefacts of every run. Run once more with QT_SCALE_FACTOR=2 for the doubled-scale images.
 #include "core/LogStore.h"
 #include "core/Settings.h"
+#include "core/Translations.h"
 #include "logwindow/LogView.h"
 #include "preferences/AutocompleteList.h"
 #include "preferences/EmojiPicker.h"
@@ -78,6 +79,12 @@ private Q_SLOTS:
         QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
         m_dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
         m_scale = qEnvironmentVariable("QT_SCALE_FACTOR") == u"2"_s ? u"-2x"_s : QString();
+        // In the language LANGUAGE names, as the program loads it.
+        const QString language = qEnvironmentVariable("LANGUAGE");
+        if (!language.isEmpty()) {
+            QCOMPARE(Translations::install(*QCoreApplication::instance()).size(), 2);
+            m_scale += u"-"_s + language;
+        }
         QVERIFY(QDir().mkpath(m_dir));
     }
 
