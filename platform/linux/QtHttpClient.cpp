@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 
-#include "platform/LogCategories.h"
-
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -26,6 +25,10 @@
 #include <sys/socket.h>
 
 namespace {
+// The client is also built into the network module, which has no part of the rest of Orvalin: its own handle on
+// the orvalin.http category.
+Q_LOGGING_CATEGORY(lcHttpExchange, "orvalin.http", QtInfoMsg)
+
 const QString kTimedOut = QStringLiteral("The request timed out.");
 const QString kCancelled = QStringLiteral("cancelled");
 const QString kUnsupportedURL = QStringLiteral("unsupported URL");
@@ -334,10 +337,11 @@ void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
         response.transportError = reply->errorString();
     }
     // Where it went and how it ended, never what it carried: no header (Authorization) and no body.
-    qCDebug(lcHttp).noquote() << QStringLiteral("http: GET %1 -> %2")
-                                     .arg(reply->url().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery),
-                                          response.statusCode ? QString::number(*response.statusCode)
-                                                              : response.transportError.value_or(QString()));
+    qCDebug(lcHttpExchange).noquote() << QStringLiteral("http: GET %1 -> %2")
+                                             .arg(
+                                                 reply->url().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery),
+                                                 response.statusCode ? QString::number(*response.statusCode)
+                                                                     : response.transportError.value_or(QString()));
     reply->disconnect(this);
     reply->deleteLater();
     exchange->reply = nullptr;
