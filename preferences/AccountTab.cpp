@@ -51,7 +51,7 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
     m_link->setObjectName(QStringLiteral("accountLinkExampleLabel"));
     // Both examples shorten in the middle, so the start and the end of a long address stay in view.
     m_link->setElideMode(Qt::ElideMiddle);
-    linksBody->addLayout(FieldStyles::exampleRow(QStringLiteral("Link:"), m_link, this));
+    linksBody->addLayout(FieldStyles::exampleRow(tr("Link:"), m_link, this));
     layout->addWidget(FieldStyles::section(tr("ID links"), linksBody, this));
 
     auto* formatBody = new QVBoxLayout;

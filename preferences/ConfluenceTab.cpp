@@ -38,15 +38,15 @@ bool isAllNumeric(const QString& text)
 } // namespace
 
 ConfluenceTab::ConfluenceTab(const PreferencesContext& context, QWidget* parent)
-    : TemplateTab(context,
-                  {.fieldName = QStringLiteral("confluenceTemplateField"),
-                   .resetName = QStringLiteral("resetConfluenceTemplateButton"),
-                   .placeholders = TemplateCatalog::confluencePlaceholders(),
-                   .text = context.settings.confluenceTemplate(),
-                   .caption = QStringLiteral(
-                       "Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page "
-                       "URL; `{title}` is fetched. Use `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
-                  parent)
+    : TemplateTab(
+          context,
+          {.fieldName = QStringLiteral("confluenceTemplateField"),
+           .resetName = QStringLiteral("resetConfluenceTemplateButton"),
+           .placeholders = TemplateCatalog::confluencePlaceholders(),
+           .text = context.settings.confluenceTemplate(),
+           .caption = tr("Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page "
+                         "URL; `{title}` is fetched. Use `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
+          parent)
 {
     connect(m_templateField, &TemplateField::templateEdited, &m_settings, &Settings::setConfluenceTemplate);
     connect(m_resetButton, &QPushButton::clicked, this,

@@ -188,7 +188,7 @@ QWidget* GeneralTab::buildOutputSection()
 
     m_example = new ExampleLabel(this);
     m_example->setObjectName(QStringLiteral("pasteFormatExampleLabel"));
-    layout->addLayout(FieldStyles::exampleRow(QStringLiteral("Example:"), m_example, this));
+    layout->addLayout(FieldStyles::exampleRow(tr("Example:"), m_example, this));
 
     layout->addSpacing(8);
     m_restoreSwitch =

@@ -23,15 +23,15 @@
 #include <QVBoxLayout>
 
 JiraTab::JiraTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
-    : TemplateTab(context,
-                  {.fieldName = QStringLiteral("displayTemplateField"),
-                   .resetName = QStringLiteral("resetDisplayTemplateButton"),
-                   .placeholders = TemplateCatalog::placeholders(),
-                   .text = context.settings.displayTemplate(),
-                   .caption = QStringLiteral(
-                       "Type `{` or click a chip to insert a field. Wrap comment-only parts in `<c>\u2026</c>` so "
-                       "they vanish on non-comment links, and `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
-                  parent),
+    : TemplateTab(
+          context,
+          {.fieldName = QStringLiteral("displayTemplateField"),
+           .resetName = QStringLiteral("resetDisplayTemplateButton"),
+           .placeholders = TemplateCatalog::placeholders(),
+           .text = context.settings.displayTemplate(),
+           .caption = tr("Type `{` or click a chip to insert a field. Wrap comment-only parts in `<c>\u2026</c>` so "
+                         "they vanish on non-comment links, and `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
+          parent),
       m_preview(preview)
 {
     auto* grip = new ResizeGrip(m_editorFrame);

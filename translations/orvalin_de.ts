@@ -86,6 +86,10 @@ Erlauben Sie Orvalin unter GNOME und KDE Plasma die Steuerung der Tastatur, wenn
         <source>Paste format</source>
         <translation>Einfügeformat</translation>
     </message>
+    <message>
+        <source>Link:</source>
+        <translation>Link:</translation>
+    </message>
 </context>
 <context>
     <name>AppDelegate</name>
@@ -172,7 +176,7 @@ Tastenkürzel: %2</translation>
     <name>ConfluenceTab</name>
     <message>
         <source>Try a real page:</source>
-        <translation>Echte Seite ausprobieren:</translation>
+        <translation>Echte Seite:</translation>
     </message>
     <message>
         <source>Paste a page URL</source>
@@ -201,6 +205,10 @@ Tastenkürzel: %2</translation>
     <message>
         <source>Sample page</source>
         <translation>Beispielseite</translation>
+    </message>
+    <message>
+        <source>Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page URL; `{title}` is fetched. Use `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` for italic / bold.</source>
+        <translation>Tippen Sie `{` oder klicken Sie auf einen Chip, um ein Feld einzufügen. `{space}` und `{type}` stammen aus der Seiten-URL, `{title}` wird abgerufen. `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` für kursiv / fett.</translation>
     </message>
 </context>
 <context>
@@ -498,7 +506,7 @@ Tastenkürzel: %2</translation>
     </message>
     <message>
         <source>Restore original clipboard after paste</source>
-        <translation>Ursprüngliche Zwischenablage nach dem Einfügen wiederherstellen</translation>
+        <translation>Zwischenablage danach wiederherstellen</translation>
     </message>
     <message>
         <source>The hotkey behaves like paste-special: about half a second after the enriched link lands, whatever you&apos;d copied comes back — so a plain Ctrl+V later pastes the original, not the formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched link. The tray menu&apos;s Recent pastes one of your last ten links again, without a fetch.</source>
@@ -515,6 +523,10 @@ Tastenkürzel: %2</translation>
     <message>
         <source>Alternate shortcut </source>
         <translation>Alternatives Tastenkürzel </translation>
+    </message>
+    <message>
+        <source>Example:</source>
+        <translation>Beispiel:</translation>
     </message>
 </context>
 <context>
@@ -547,7 +559,7 @@ Tastenkürzel: %2</translation>
     </message>
     <message>
         <source>Try a real ticket:</source>
-        <translation>Echten Vorgang ausprobieren:</translation>
+        <translation>Echter Vorgang:</translation>
     </message>
     <message>
         <source>Sample ticket</source>
@@ -564,6 +576,10 @@ Tastenkürzel: %2</translation>
     <message>
         <source>Failed to fetch </source>
         <translation>Abruf fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Type `{` or click a chip to insert a field. Wrap comment-only parts in `&lt;c&gt;…&lt;/c&gt;` so they vanish on non-comment links, and `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` for italic / bold.</source>
+        <translation>Tippen Sie `{` oder klicken Sie auf einen Chip, um ein Feld einzufügen. Teile nur für Kommentare in `&lt;c&gt;…&lt;/c&gt;` setzen, damit sie bei anderen Links entfallen; `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` für kursiv / fett.</translation>
     </message>
 </context>
 <context>

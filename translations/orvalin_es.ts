@@ -86,6 +86,10 @@ En GNOME y KDE Plasma, permita a Orvalin controlar el teclado cuando lo pregunte
         <source>Paste format</source>
         <translation>Formato de pegado</translation>
     </message>
+    <message>
+        <source>Link:</source>
+        <translation>Enlace:</translation>
+    </message>
 </context>
 <context>
     <name>AppDelegate</name>
@@ -172,7 +176,7 @@ Atajo: %2</translation>
     <name>ConfluenceTab</name>
     <message>
         <source>Try a real page:</source>
-        <translation>Pruebe una página real:</translation>
+        <translation>Página real:</translation>
     </message>
     <message>
         <source>Paste a page URL</source>
@@ -201,6 +205,10 @@ Atajo: %2</translation>
     <message>
         <source>Sample page</source>
         <translation>Página de ejemplo</translation>
+    </message>
+    <message>
+        <source>Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page URL; `{title}` is fetched. Use `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` for italic / bold.</source>
+        <translation>Escriba `{` o haga clic en una etiqueta para insertar un campo. `{space}` y `{type}` se leen de la URL de la página; `{title}` se obtiene. Use `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` para cursiva / negrita.</translation>
     </message>
 </context>
 <context>
@@ -498,7 +506,7 @@ Atajo: %2</translation>
     </message>
     <message>
         <source>Restore original clipboard after paste</source>
-        <translation>Restaurar el portapapeles original tras pegar</translation>
+        <translation>Restaurar después el portapapeles</translation>
     </message>
     <message>
         <source>The hotkey behaves like paste-special: about half a second after the enriched link lands, whatever you&apos;d copied comes back — so a plain Ctrl+V later pastes the original, not the formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched link. The tray menu&apos;s Recent pastes one of your last ten links again, without a fetch.</source>
@@ -515,6 +523,10 @@ Atajo: %2</translation>
     <message>
         <source>Alternate shortcut </source>
         <translation>Atajo alternativo </translation>
+    </message>
+    <message>
+        <source>Example:</source>
+        <translation>Ejemplo:</translation>
     </message>
 </context>
 <context>
@@ -547,7 +559,7 @@ Atajo: %2</translation>
     </message>
     <message>
         <source>Try a real ticket:</source>
-        <translation>Pruebe una incidencia real:</translation>
+        <translation>Incidencia real:</translation>
     </message>
     <message>
         <source>Sample ticket</source>
@@ -564,6 +576,10 @@ Atajo: %2</translation>
     <message>
         <source>Failed to fetch </source>
         <translation>No se pudo obtener: </translation>
+    </message>
+    <message>
+        <source>Type `{` or click a chip to insert a field. Wrap comment-only parts in `&lt;c&gt;…&lt;/c&gt;` so they vanish on non-comment links, and `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` for italic / bold.</source>
+        <translation>Escriba `{` o haga clic en una etiqueta para insertar un campo. Rodee con `&lt;c&gt;…&lt;/c&gt;` lo que solo vale para comentarios, para que desaparezca en los demás enlaces, y con `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` para cursiva / negrita.</translation>
     </message>
 </context>
 <context>

@@ -86,6 +86,10 @@ Sous GNOME et KDE Plasma, autorisez Orvalin à contrôler le clavier quand la de
         <source>Paste format</source>
         <translation>Format de collage</translation>
     </message>
+    <message>
+        <source>Link:</source>
+        <translation>Lien :</translation>
+    </message>
 </context>
 <context>
     <name>AppDelegate</name>
@@ -172,7 +176,7 @@ Raccourci : %2</translation>
     <name>ConfluenceTab</name>
     <message>
         <source>Try a real page:</source>
-        <translation>Essayer une vraie page :</translation>
+        <translation>Une vraie page :</translation>
     </message>
     <message>
         <source>Paste a page URL</source>
@@ -201,6 +205,10 @@ Raccourci : %2</translation>
     <message>
         <source>Sample page</source>
         <translation>Page d’exemple</translation>
+    </message>
+    <message>
+        <source>Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page URL; `{title}` is fetched. Use `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` for italic / bold.</source>
+        <translation>Tapez `{` ou cliquez sur une pastille pour insérer un champ. `{space}` et `{type}` viennent de l’URL de la page ; `{title}` est récupéré. Utilisez `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` pour l’italique / le gras.</translation>
     </message>
 </context>
 <context>
@@ -498,7 +506,7 @@ Raccourci : %2</translation>
     </message>
     <message>
         <source>Restore original clipboard after paste</source>
-        <translation>Rétablir le presse-papiers d’origine après le collage</translation>
+        <translation>Rétablir ensuite le presse-papiers</translation>
     </message>
     <message>
         <source>The hotkey behaves like paste-special: about half a second after the enriched link lands, whatever you&apos;d copied comes back — so a plain Ctrl+V later pastes the original, not the formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched link. The tray menu&apos;s Recent pastes one of your last ten links again, without a fetch.</source>
@@ -515,6 +523,10 @@ Raccourci : %2</translation>
     <message>
         <source>Alternate shortcut </source>
         <translation>Autre raccourci </translation>
+    </message>
+    <message>
+        <source>Example:</source>
+        <translation>Exemple :</translation>
     </message>
 </context>
 <context>
@@ -547,7 +559,7 @@ Raccourci : %2</translation>
     </message>
     <message>
         <source>Try a real ticket:</source>
-        <translation>Essayer un vrai ticket :</translation>
+        <translation>Un vrai ticket :</translation>
     </message>
     <message>
         <source>Sample ticket</source>
@@ -564,6 +576,10 @@ Raccourci : %2</translation>
     <message>
         <source>Failed to fetch </source>
         <translation>Échec de la récupération : </translation>
+    </message>
+    <message>
+        <source>Type `{` or click a chip to insert a field. Wrap comment-only parts in `&lt;c&gt;…&lt;/c&gt;` so they vanish on non-comment links, and `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` for italic / bold.</source>
+        <translation>Tapez `{` ou cliquez sur une pastille pour insérer un champ. Entourez de `&lt;c&gt;…&lt;/c&gt;` ce qui ne vaut que pour les commentaires, pour que cela disparaisse des autres liens, et de `&lt;i&gt;…&lt;/i&gt;` / `&lt;b&gt;…&lt;/b&gt;` pour l’italique / le gras.</translation>
     </message>
 </context>
 <context>
