@@ -46,7 +46,7 @@ void HotkeyManager::install(const QList<KeyCombo>& combos, std::function<void()>
             m_hotKeyRefs.append(id);
         } else {
             // Without this line a combination owned by another program would simply do nothing when pressed.
-            log(QStringLiteral("hotkey: could not register ") + HotkeyFormat::describe(combo) + QStringLiteral(" (") +
+            log(QStringLiteral("hotkey: could not register ") + HotkeyFormat::logText(combo) + QStringLiteral(" (") +
                 failureReason(result) + QLatin1Char(')'));
         }
     }

@@ -27,7 +27,7 @@ const QHash<quint32, Qt::Key>& legacyKeys()
 namespace {
 // Ctrl, Alt, Shift and then Super, the order desktops' shortcut settings show (Qt 6.4 puts Meta first), then
 // the key in Qt's words.
-QString comboText(KeyCombo combo, QKeySequence::SequenceFormat format)
+QString comboText(KeyCombo combo, QKeySequence::SequenceFormat format, const QString& superName)
 {
     const bool native = format == QKeySequence::NativeText;
     // Qt's own words for the modifiers, which its translations (qtbase) carry; Super for its Meta.
@@ -43,20 +43,24 @@ QString comboText(KeyCombo combo, QKeySequence::SequenceFormat format)
     if (modifiers & Qt::ShiftModifier)
         text += name("Shift") + QLatin1Char('+');
     if (modifiers & Qt::MetaModifier)
-        text +=
-            (native ? QCoreApplication::translate("HotkeyFormat", "Super") : QStringLiteral("Meta")) + QLatin1Char('+');
+        text += superName + QLatin1Char('+');
     return text + QKeySequence(combo.key()).toString(format);
 }
 } // namespace
 
 QString HotkeyFormat::describe(KeyCombo combo)
 {
-    return comboText(combo, QKeySequence::NativeText);
+    return comboText(combo, QKeySequence::NativeText, QCoreApplication::translate("HotkeyFormat", "Super"));
+}
+
+QString HotkeyFormat::logText(KeyCombo combo)
+{
+    return comboText(combo, QKeySequence::PortableText, QStringLiteral("Super"));
 }
 
 QString HotkeyFormat::portableText(KeyCombo combo)
 {
-    return comboText(combo, QKeySequence::PortableText);
+    return comboText(combo, QKeySequence::PortableText, QStringLiteral("Meta"));
 }
 
 std::optional<KeyCombo> HotkeyFormat::fromPortableText(const QString& text)

@@ -13,6 +13,8 @@
 namespace HotkeyFormat {
 /// The combination as shown in the menu, the tooltips and Preferences.
 QString describe(KeyCombo combo);
+/// The combination in English whatever the language, for the activity log: "Ctrl+Alt+Super+V".
+QString logText(KeyCombo combo);
 /// The combination as the settings file keeps it.
 QString portableText(KeyCombo combo);
 /// The combination a settings file's text names, or nothing for text that is not exactly one combination with

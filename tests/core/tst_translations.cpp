@@ -43,6 +43,8 @@ private Q_SLOTS:
         QVERIFY2(loaded.at(1).contains(u"qtbase_"_s), qPrintable(loaded.at(1)));
         QCOMPARE(QCoreApplication::translate("AppDelegate", "Quit"), quit);
         QCOMPARE(HotkeyFormat::describe(Settings::defaultHotkey), hotkey);
+        // The activity log stays English.
+        QCOMPARE(HotkeyFormat::logText(Settings::defaultHotkey), u"Ctrl+Alt+Super+V"_s);
         QCOMPARE(QCoreApplication::translate("ConnectionTab", "Token saved %n days ago.", nullptr, 3), days);
         // Names stay names, placeholders stay placeholders.
         QVERIFY(QCoreApplication::translate("EmojiTable", "Maps Jira issue types \u2192 emoji for the `{type-emoji}` "
