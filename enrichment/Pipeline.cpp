@@ -24,6 +24,7 @@
 #include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -86,19 +87,22 @@ struct Pipeline::TokenTexts {
     static TokenTexts jira()
     {
         return {AppInfo::keychainAccount, QStringLiteral("enrich: no Jira token configured"),
-                QStringLiteral("Jira API token not set. Open Preferences."),
+                QCoreApplication::translate("Pipeline", "Jira API token not set. Open Preferences."),
                 QStringLiteral("enrich: couldn't read the Jira token from the keyring"),
-                QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the keyring and try "
-                               "again.")};
+                QCoreApplication::translate(
+                    "Pipeline", "Couldn't read the Jira API token from the keyring. Unlock the keyring and try "
+                                "again.")};
     }
 
     static TokenTexts confluence()
     {
         return {AppInfo::keychainAccountConfluence, QStringLiteral("enrich: no Confluence token configured"),
-                QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection."),
+                QCoreApplication::translate("Pipeline",
+                                            "Confluence API token not set. Add one in Preferences \u2192 Connection."),
                 QStringLiteral("enrich: couldn't read the Confluence token from the keyring"),
-                QStringLiteral("Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
-                               "try again.")};
+                QCoreApplication::translate(
+                    "Pipeline", "Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
+                                "try again.")};
     }
 };
 
@@ -201,7 +205,7 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
 {
     if (m_settings.email().isEmpty()) {
         log(QStringLiteral("enrich: no email configured"));
-        notify(QStringLiteral("Email not set. Open Preferences."));
+        notify(tr("Email not set. Open Preferences."));
         m_host.openPreferences();
         return;
     }
@@ -234,7 +238,7 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
 {
     if (!pasteAfter) {
         m_restorer.abandon();
-        notify(pastedNote ? *pastedNote : QStringLiteral("Clipboard: ") + notifyText);
+        notify(pastedNote ? *pastedNote : tr("Clipboard: ") + notifyText);
         return;
     }
     if (m_services.keys.keyboardGrabbedElsewhere()) {
@@ -250,8 +254,8 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
         // Said once per run: on such a desktop every press would otherwise repeat the same banner.
         if (!m_toldNoPasteRoute) {
             m_toldNoPasteRoute = true;
-            notify(QStringLiteral("Couldn't paste on this desktop \u2014 the link is on your clipboard; paste it with "
-                                  "Ctrl+V."));
+            notify(tr("Couldn't paste on this desktop \u2014 the link is on your clipboard; paste it with "
+                      "Ctrl+V."));
         }
         return;
     }
@@ -277,7 +281,7 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
             if (result.error == Pasting::unreachableWindowError)
                 m_host.showPasteAlert(PasteObstacle::unreachableWindow, error);
             else
-                notify(QStringLiteral("Clipboard updated but paste failed: ") + error + QLatin1Char('.'));
+                notify(tr("Clipboard updated but paste failed: ") + error + QLatin1Char('.'));
         });
 }
 
@@ -301,7 +305,7 @@ void Pipeline::writeAndDeliver(const RecentLinks::Entry& entry, const QString& l
         // Nothing of Orvalin's is on the clipboard: no paste, no restore, and no word of success.
         log(QStringLiteral("enrich: clipboard write failed (%1)").arg(*refusal));
         m_restorer.abandon();
-        notify(QStringLiteral("Couldn't put the link on the clipboard: %1.").arg(*refusal));
+        notify(tr("Couldn't put the link on the clipboard: %1.").arg(*refusal));
         return;
     }
     log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +
@@ -361,7 +365,7 @@ void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRe
     const QString error = namingSite(result.error, result.httpStatus, site);
     log(QStringLiteral("enrich: fetch failed (") + (result.error ? error : QStringLiteral("unknown")) +
         QLatin1Char(')'));
-    notify(result.error ? error : QStringLiteral("Failed to fetch ") + ref.key);
+    notify(result.error ? error : tr("Failed to fetch ") + ref.key);
 }
 
 void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool pasteAfter)
@@ -400,7 +404,7 @@ void Pipeline::confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult
     const QString error = namingSite(result.error, result.httpStatus, site);
     log(QStringLiteral("enrich: confluence fetch failed (") + (result.error ? error : QStringLiteral("unknown")) +
         QLatin1Char(')'));
-    notify(result.error ? error : QStringLiteral("Failed to fetch Confluence page ") + ref.pageId);
+    notify(result.error ? error : tr("Failed to fetch Confluence page ") + ref.pageId);
 }
 
 void Pipeline::runAccount(const AccountRef& ref, bool pasteAfter)
@@ -574,15 +578,15 @@ void Pipeline::listFetched(const QList<Enrichment::ListedLink>& links, const QLi
     // Nothing fetched: pasting the bare links back would only repeat what was copied.
     if (failed == links.size()) {
         log(QStringLiteral("enrich: list fetch failed (%1)").arg(firstError.value_or(QStringLiteral("unknown"))));
-        notify(QStringLiteral("Couldn't fetch any of the %1 links: %2")
+        notify(tr("Couldn't fetch any of the %1 links: %2")
                    .arg(links.size())
                    .arg(firstError.value_or(QStringLiteral("unknown"))));
         return;
     }
     std::optional<QString> note;
     if (failed > 0)
-        note = QStringLiteral("%1 %2 links; %3 couldn't be fetched: %4")
-                   .arg(pasteAfter ? QStringLiteral("Pasted") : QStringLiteral("Copied"))
+        note = tr("%1 %2 links; %3 couldn't be fetched: %4")
+                   .arg(pasteAfter ? tr("Pasted") : tr("Copied"))
                    .arg(links.size())
                    .arg(failed)
                    .arg(*firstError);
@@ -629,7 +633,7 @@ void Pipeline::run(bool pasteAfter)
     const std::optional<QString> text = m_services.pasteboard.stringForType(PasteboardType::string);
     if (!text || text->trimmed().isEmpty()) {
         log(QStringLiteral("enrich: clipboard empty or not text"));
-        notify(QStringLiteral("Clipboard is empty or not text."));
+        notify(tr("Clipboard is empty or not text."));
         return;
     }
 
@@ -648,8 +652,8 @@ void Pipeline::run(bool pasteAfter)
     if (!found) {
         log(QStringLiteral("enrich: no Jira, Confluence, or ID reference found on the clipboard"));
         notify(m_settings.baseURL().isEmpty()
-                   ? QStringLiteral("Set your Atlassian site URL in Preferences \u2192 Connection.")
-                   : QStringLiteral("Clipboard doesn't contain a Jira link, Confluence link, or linkable ID."));
+                   ? tr("Set your Atlassian site URL in Preferences \u2192 Connection.")
+                   : tr("Clipboard doesn't contain a Jira link, Confluence link, or linkable ID."));
         return;
     }
     if (const auto* jira = std::get_if<JiraRef>(&found->ref))

@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
     <name>AccessibilityAlert</name>
@@ -20,9 +19,9 @@ Entsperren Sie den Bildschirm oder schließen Sie die Abfrage bzw. das Menü und
         <translation>Der X-Server lässt Orvalin nicht tippen</translation>
     </message>
     <message>
-        <source>Orvalin types the paste shortcut through the X server&apos;s XTEST extension, and this X server does not offer it. Your clipboard is unchanged.
+        <source>Orvalin types the paste shortcut through the X server's XTEST extension, and this X server does not offer it. Your clipboard is unchanged.
 
-X servers offer XTEST unless started without it: a remote-desktop or kiosk server may leave it out (check with &quot;xdpyinfo | grep XTEST&quot;). Enable it in the server&apos;s settings, or use Enrich Clipboard Only and paste the link yourself with Ctrl+V.</source>
+X servers offer XTEST unless started without it: a remote-desktop or kiosk server may leave it out (check with "xdpyinfo | grep XTEST"). Enable it in the server's settings, or use Enrich Clipboard Only and paste the link yourself with Ctrl+V.</source>
         <translation>Orvalin tippt das Einfügekürzel über die XTEST-Erweiterung des X-Servers, und dieser X-Server bietet sie nicht an. Ihre Zwischenablage ist unverändert.
 
 X-Server bieten XTEST an, sofern sie nicht ohne gestartet werden: Fernzugriffs- oder Kiosk-Server lassen es mitunter weg (prüfen mit „xdpyinfo | grep XTEST“). Schalten Sie es in den Einstellungen des Servers ein, oder verwenden Sie „Nur Zwischenablage anreichern“ und fügen Sie den Link selbst mit Strg+V ein.</translation>
@@ -34,7 +33,7 @@ X-Server bieten XTEST an, sofern sie nicht ohne gestartet werden: Fernzugriffs- 
     <message>
         <source>The link is on your clipboard, but this Wayland desktop gives Orvalin no way to type into the window that has the focus.
 
-On GNOME and KDE Plasma, allow Orvalin to control the keyboard when the desktop&apos;s Remote Desktop prompt asks (quit and start Orvalin again to be asked again). On sway and other wlroots desktops the compositor must offer the virtual keyboard protocol. Windows running through XWayland are always reached. Meanwhile, paste the link yourself with Ctrl+V.</source>
+On GNOME and KDE Plasma, allow Orvalin to control the keyboard when the desktop's Remote Desktop prompt asks (quit and start Orvalin again to be asked again). On sway and other wlroots desktops the compositor must offer the virtual keyboard protocol. Windows running through XWayland are always reached. Meanwhile, paste the link yourself with Ctrl+V.</source>
         <translation>Der Link liegt in Ihrer Zwischenablage, aber dieser Wayland-Desktop gibt Orvalin keinen Weg, in das Fenster mit dem Fokus zu tippen.
 
 Erlauben Sie Orvalin unter GNOME und KDE Plasma die Steuerung der Tastatur, wenn die Fernsteuerungs-Abfrage des Desktops danach fragt (beenden und starten Sie Orvalin neu, um erneut gefragt zu werden). Unter sway und anderen wlroots-Desktops muss der Compositor das Protokoll für virtuelle Tastaturen anbieten. Fenster, die über XWayland laufen, werden immer erreicht. Fügen Sie den Link bis dahin selbst mit Strg+V ein.</translation>
@@ -183,7 +182,7 @@ Tastenkürzel: %2</translation>
         <translation>Seiten-URL einfügen</translation>
     </message>
     <message>
-        <source>Couldn&apos;t read the Confluence API token from the keyring. Unlock the keyring and try again.</source>
+        <source>Couldn't read the Confluence API token from the keyring. Unlock the keyring and try again.</source>
         <translation>Der Confluence-API-Token konnte nicht aus dem Schlüsselbund gelesen werden. Entsperren Sie den Schlüsselbund und versuchen Sie es erneut.</translation>
     </message>
     <message>
@@ -195,7 +194,7 @@ Tastenkürzel: %2</translation>
         <translation>Fügen Sie die URL einer Confluence-Seite ein (oder eine numerische Seiten-ID).</translation>
     </message>
     <message>
-        <source>Couldn&apos;t fetch that page.</source>
+        <source>Couldn't fetch that page.</source>
         <translation>Diese Seite konnte nicht abgerufen werden.</translation>
     </message>
     <message>
@@ -237,7 +236,7 @@ Tastenkürzel: %2</translation>
         <translation> → Sicherheit → API-Tokens</translation>
     </message>
     <message>
-        <source>• Click &quot;Create API token with scopes&quot; (not the plain button)</source>
+        <source>• Click "Create API token with scopes" (not the plain button)</source>
         <translation>• Klicken Sie auf „Create API token with scopes“ (nicht auf die einfache Schaltfläche)</translation>
     </message>
     <message>
@@ -261,7 +260,7 @@ Tastenkürzel: %2</translation>
         <translation>• Kopieren Sie den Token, fügen Sie ihn hier ein und klicken Sie auf „Token speichern“</translation>
     </message>
     <message>
-        <source>(Atlassian tokens are single-product, so this is separate from Jira&apos;s.)</source>
+        <source>(Atlassian tokens are single-product, so this is separate from Jira's.)</source>
         <translation>(Atlassian-Tokens gelten nur für ein Produkt, daher ist dieser von dem für Jira getrennt.)</translation>
     </message>
     <message>
@@ -274,10 +273,7 @@ Tastenkürzel: %2</translation>
     </message>
     <message numerus="yes">
         <source>Token saved %n days ago.</source>
-        <translation>
-            <numerusform>Token vor %n Tag gespeichert.</numerusform>
-            <numerusform>Token vor %n Tagen gespeichert.</numerusform>
-        </translation>
+        <translation><numerusform>Token vor %n Tag gespeichert.</numerusform><numerusform>Token vor %n Tagen gespeichert.</numerusform></translation>
     </message>
     <message>
         <source> — consider rotating.</source>
@@ -509,7 +505,7 @@ Tastenkürzel: %2</translation>
         <translation>Zwischenablage danach wiederherstellen</translation>
     </message>
     <message>
-        <source>The hotkey behaves like paste-special: about half a second after the enriched link lands, whatever you&apos;d copied comes back — so a plain Ctrl+V later pastes the original, not the formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched link. The tray menu&apos;s Recent pastes one of your last ten links again, without a fetch.</source>
+        <source>The hotkey behaves like paste-special: about half a second after the enriched link lands, whatever you'd copied comes back — so a plain Ctrl+V later pastes the original, not the formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched link. The tray menu's Recent pastes one of your last ten links again, without a fetch.</source>
         <translation>Das Tastenkürzel verhält sich wie „Inhalte einfügen“: Etwa eine halbe Sekunde nach dem angereicherten Link kommt zurück, was Sie kopiert hatten – ein einfaches Strg+V fügt danach das Original ein, nicht den formatierten Link. Gilt auch für ID-Links. „Nur Zwischenablage anreichern“ behält den angereicherten Link immer. „Zuletzt verwendet“ im Leistenmenü fügt einen Ihrer letzten zehn Links erneut ein, ohne Abruf.</translation>
     </message>
     <message>
@@ -566,7 +562,7 @@ Tastenkürzel: %2</translation>
         <translation>Beispielvorgang</translation>
     </message>
     <message>
-        <source>Couldn&apos;t read the Jira API token from the keyring. Unlock the keyring and try again.</source>
+        <source>Couldn't read the Jira API token from the keyring. Unlock the keyring and try again.</source>
         <translation>Der Jira-API-Token konnte nicht aus dem Schlüsselbund gelesen werden. Entsperren Sie den Schlüsselbund und versuchen Sie es erneut.</translation>
     </message>
     <message>
@@ -615,6 +611,81 @@ Tastenkürzel: %2</translation>
     <message>
         <source>%1 entries (last %2 kept)</source>
         <translation>%1 Einträge (die letzten %2 werden behalten)</translation>
+    </message>
+</context>
+<context>
+    <name>Pipeline</name>
+    <message>
+        <source>Jira API token not set. Open Preferences.</source>
+        <translation>Kein Jira-API-Token festgelegt. Öffnen Sie die Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Couldn't read the Jira API token from the keyring. Unlock the keyring and try again.</source>
+        <translation>Der Jira-API-Token konnte nicht aus dem Schlüsselbund gelesen werden. Entsperren Sie den Schlüsselbund und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Confluence API token not set. Add one in Preferences → Connection.</source>
+        <translation>Kein Confluence-API-Token festgelegt. Fügen Sie einen unter Einstellungen → Verbindung hinzu.</translation>
+    </message>
+    <message>
+        <source>Couldn't read the Confluence API token from the keyring. Unlock the keyring and try again.</source>
+        <translation>Der Confluence-API-Token konnte nicht aus dem Schlüsselbund gelesen werden. Entsperren Sie den Schlüsselbund und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Email not set. Open Preferences.</source>
+        <translation>Keine E-Mail festgelegt. Öffnen Sie die Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Clipboard: </source>
+        <translation>Zwischenablage: </translation>
+    </message>
+    <message>
+        <source>Couldn't paste on this desktop — the link is on your clipboard; paste it with Ctrl+V.</source>
+        <translation>Einfügen ist auf diesem Desktop nicht möglich – der Link liegt in Ihrer Zwischenablage; fügen Sie ihn mit Strg+V ein.</translation>
+    </message>
+    <message>
+        <source>Clipboard updated but paste failed: </source>
+        <translation>Zwischenablage aktualisiert, aber Einfügen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Couldn't put the link on the clipboard: %1.</source>
+        <translation>Der Link konnte nicht in die Zwischenablage gelegt werden: %1.</translation>
+    </message>
+    <message>
+        <source>Failed to fetch </source>
+        <translation>Abruf fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Failed to fetch Confluence page </source>
+        <translation>Abruf der Confluence-Seite fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Couldn't fetch any of the %1 links: %2</source>
+        <translation>Keiner der %1 Links konnte abgerufen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 links; %3 couldn't be fetched: %4</source>
+        <translation>%2 Links %1; %3 konnten nicht abgerufen werden: %4</translation>
+    </message>
+    <message>
+        <source>Pasted</source>
+        <translation>eingefügt</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>kopiert</translation>
+    </message>
+    <message>
+        <source>Clipboard is empty or not text.</source>
+        <translation>Die Zwischenablage ist leer oder enthält keinen Text.</translation>
+    </message>
+    <message>
+        <source>Set your Atlassian site URL in Preferences → Connection.</source>
+        <translation>Legen Sie die URL Ihrer Atlassian-Site unter Einstellungen → Verbindung fest.</translation>
+    </message>
+    <message>
+        <source>Clipboard doesn't contain a Jira link, Confluence link, or linkable ID.</source>
+        <translation>Die Zwischenablage enthält weder einen Jira- noch einen Confluence-Link noch eine verlinkbare ID.</translation>
     </message>
 </context>
 <context>
@@ -692,7 +763,7 @@ Tastenkürzel: %2</translation>
         <translation>Emoji für den Vorgangstyp</translation>
     </message>
     <message>
-        <source>Commenter&apos;s first name</source>
+        <source>Commenter's first name</source>
         <translation>Vorname des Kommentierenden</translation>
     </message>
     <message>
@@ -777,6 +848,45 @@ Tastenkürzel: %2</translation>
     <message>
         <source>Set your Atlassian email first.</source>
         <translation>Legen Sie zuerst Ihre Atlassian-E-Mail fest.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateController</name>
+    <message>
+        <source>Orvalin %1 is available</source>
+        <translation>Orvalin %1 ist verfügbar</translation>
+    </message>
+    <message>
+        <source>You have version %1. The release page tells what is new and how to install it.</source>
+        <translation>Sie haben Version %1. Die Release-Seite beschreibt, was neu ist und wie Sie es installieren.</translation>
+    </message>
+    <message>
+        <source>Open Release Page</source>
+        <translation>Release-Seite öffnen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>Orvalin is up to date</source>
+        <translation>Orvalin ist aktuell</translation>
+    </message>
+    <message>
+        <source>Version %1 is the newest version.</source>
+        <translation>Version %1 ist die neueste Version.</translation>
+    </message>
+    <message>
+        <source>No update feed is configured</source>
+        <translation>Kein Update-Feed eingerichtet</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Orvalin looks for new versions in a release feed. Set &lt;code&gt;updateFeedURL&lt;/code&gt; to the feed's address in this file; the user guide describes the feed.&lt;/p&gt;&lt;p style="white-space:pre"&gt;&lt;code&gt;~/.config/Orvalin/Orvalin.conf&lt;/code&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Orvalin sucht neue Versionen in einem Release-Feed. Tragen Sie in dieser Datei die Adresse des Feeds als &lt;code&gt;updateFeedURL&lt;/code&gt; ein; das Handbuch beschreibt den Feed.&lt;/p&gt;&lt;p style="white-space:pre"&gt;&lt;code&gt;~/.config/Orvalin/Orvalin.conf&lt;/code&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Couldn't check for updates</source>
+        <translation>Suche nach Aktualisierungen fehlgeschlagen</translation>
     </message>
 </context>
 </TS>

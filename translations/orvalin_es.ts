@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="es" sourcelanguage="en">
 <context>
     <name>AccessibilityAlert</name>
@@ -20,9 +19,9 @@ Desbloquee la pantalla o cierre esa petición o ese menú y pegue el enlace uste
         <translation>El servidor X no deja escribir a Orvalin</translation>
     </message>
     <message>
-        <source>Orvalin types the paste shortcut through the X server&apos;s XTEST extension, and this X server does not offer it. Your clipboard is unchanged.
+        <source>Orvalin types the paste shortcut through the X server's XTEST extension, and this X server does not offer it. Your clipboard is unchanged.
 
-X servers offer XTEST unless started without it: a remote-desktop or kiosk server may leave it out (check with &quot;xdpyinfo | grep XTEST&quot;). Enable it in the server&apos;s settings, or use Enrich Clipboard Only and paste the link yourself with Ctrl+V.</source>
+X servers offer XTEST unless started without it: a remote-desktop or kiosk server may leave it out (check with "xdpyinfo | grep XTEST"). Enable it in the server's settings, or use Enrich Clipboard Only and paste the link yourself with Ctrl+V.</source>
         <translation>Orvalin teclea el atajo de pegado mediante la extensión XTEST del servidor X, y este servidor X no la ofrece. Su portapapeles no ha cambiado.
 
 Los servidores X ofrecen XTEST salvo que se inicien sin ella: un servidor de escritorio remoto o de quiosco puede omitirla (compruébelo con «xdpyinfo | grep XTEST»). Actívela en los ajustes del servidor, o use «Solo enriquecer el portapapeles» y pegue el enlace usted mismo con Ctrl+V.</translation>
@@ -34,7 +33,7 @@ Los servidores X ofrecen XTEST salvo que se inicien sin ella: un servidor de esc
     <message>
         <source>The link is on your clipboard, but this Wayland desktop gives Orvalin no way to type into the window that has the focus.
 
-On GNOME and KDE Plasma, allow Orvalin to control the keyboard when the desktop&apos;s Remote Desktop prompt asks (quit and start Orvalin again to be asked again). On sway and other wlroots desktops the compositor must offer the virtual keyboard protocol. Windows running through XWayland are always reached. Meanwhile, paste the link yourself with Ctrl+V.</source>
+On GNOME and KDE Plasma, allow Orvalin to control the keyboard when the desktop's Remote Desktop prompt asks (quit and start Orvalin again to be asked again). On sway and other wlroots desktops the compositor must offer the virtual keyboard protocol. Windows running through XWayland are always reached. Meanwhile, paste the link yourself with Ctrl+V.</source>
         <translation>El enlace está en su portapapeles, pero este escritorio Wayland no da a Orvalin ninguna forma de escribir en la ventana que tiene el foco.
 
 En GNOME y KDE Plasma, permita a Orvalin controlar el teclado cuando lo pregunte el aviso de escritorio remoto (salga de Orvalin y vuelva a iniciarlo para que se lo pregunte de nuevo). En sway y otros escritorios wlroots, el compositor debe ofrecer el protocolo de teclado virtual. Las ventanas que funcionan con XWayland siempre se alcanzan. Mientras tanto, pegue el enlace usted mismo con Ctrl+V.</translation>
@@ -183,7 +182,7 @@ Atajo: %2</translation>
         <translation>Pegue la URL de una página</translation>
     </message>
     <message>
-        <source>Couldn&apos;t read the Confluence API token from the keyring. Unlock the keyring and try again.</source>
+        <source>Couldn't read the Confluence API token from the keyring. Unlock the keyring and try again.</source>
         <translation>No se pudo leer el token de API de Confluence del depósito de claves. Desbloquéelo e inténtelo de nuevo.</translation>
     </message>
     <message>
@@ -195,7 +194,7 @@ Atajo: %2</translation>
         <translation>Pegue la URL de una página de Confluence (o un ID de página numérico).</translation>
     </message>
     <message>
-        <source>Couldn&apos;t fetch that page.</source>
+        <source>Couldn't fetch that page.</source>
         <translation>No se pudo obtener esa página.</translation>
     </message>
     <message>
@@ -237,7 +236,7 @@ Atajo: %2</translation>
         <translation> → Seguridad → Tokens de API</translation>
     </message>
     <message>
-        <source>• Click &quot;Create API token with scopes&quot; (not the plain button)</source>
+        <source>• Click "Create API token with scopes" (not the plain button)</source>
         <translation>• Haga clic en «Create API token with scopes» (no en el botón simple)</translation>
     </message>
     <message>
@@ -261,7 +260,7 @@ Atajo: %2</translation>
         <translation>• Copie el token, péguelo aquí y haga clic en Guardar token</translation>
     </message>
     <message>
-        <source>(Atlassian tokens are single-product, so this is separate from Jira&apos;s.)</source>
+        <source>(Atlassian tokens are single-product, so this is separate from Jira's.)</source>
         <translation>(Los tokens de Atlassian sirven para un solo producto, así que este es distinto del de Jira).</translation>
     </message>
     <message>
@@ -274,10 +273,7 @@ Atajo: %2</translation>
     </message>
     <message numerus="yes">
         <source>Token saved %n days ago.</source>
-        <translation>
-            <numerusform>Token guardado hace %n día.</numerusform>
-            <numerusform>Token guardado hace %n días.</numerusform>
-        </translation>
+        <translation><numerusform>Token guardado hace %n día.</numerusform><numerusform>Token guardado hace %n días.</numerusform></translation>
     </message>
     <message>
         <source> — consider rotating.</source>
@@ -509,7 +505,7 @@ Atajo: %2</translation>
         <translation>Restaurar después el portapapeles</translation>
     </message>
     <message>
-        <source>The hotkey behaves like paste-special: about half a second after the enriched link lands, whatever you&apos;d copied comes back — so a plain Ctrl+V later pastes the original, not the formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched link. The tray menu&apos;s Recent pastes one of your last ten links again, without a fetch.</source>
+        <source>The hotkey behaves like paste-special: about half a second after the enriched link lands, whatever you'd copied comes back — so a plain Ctrl+V later pastes the original, not the formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched link. The tray menu's Recent pastes one of your last ten links again, without a fetch.</source>
         <translation>El atajo funciona como un pegado especial: medio segundo después de pegar el enlace enriquecido vuelve lo que había copiado, así que un Ctrl+V normal pega después el original y no el enlace con formato. También vale para los enlaces de ID. «Solo enriquecer el portapapeles» conserva siempre el enlace enriquecido. Recientes, en el menú de la bandeja, vuelve a pegar uno de sus diez últimos enlaces sin volver a obtenerlo.</translation>
     </message>
     <message>
@@ -566,7 +562,7 @@ Atajo: %2</translation>
         <translation>Incidencia de ejemplo</translation>
     </message>
     <message>
-        <source>Couldn&apos;t read the Jira API token from the keyring. Unlock the keyring and try again.</source>
+        <source>Couldn't read the Jira API token from the keyring. Unlock the keyring and try again.</source>
         <translation>No se pudo leer el token de API de Jira del depósito de claves. Desbloquéelo e inténtelo de nuevo.</translation>
     </message>
     <message>
@@ -615,6 +611,81 @@ Atajo: %2</translation>
     <message>
         <source>%1 entries (last %2 kept)</source>
         <translation>%1 entradas (se conservan las últimas %2)</translation>
+    </message>
+</context>
+<context>
+    <name>Pipeline</name>
+    <message>
+        <source>Jira API token not set. Open Preferences.</source>
+        <translation>No hay token de API de Jira. Abra Preferencias.</translation>
+    </message>
+    <message>
+        <source>Couldn't read the Jira API token from the keyring. Unlock the keyring and try again.</source>
+        <translation>No se pudo leer el token de API de Jira del depósito de claves. Desbloquéelo e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Confluence API token not set. Add one in Preferences → Connection.</source>
+        <translation>No hay token de API de Confluence. Añada uno en Preferencias → Conexión.</translation>
+    </message>
+    <message>
+        <source>Couldn't read the Confluence API token from the keyring. Unlock the keyring and try again.</source>
+        <translation>No se pudo leer el token de API de Confluence del depósito de claves. Desbloquéelo e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Email not set. Open Preferences.</source>
+        <translation>No hay correo definido. Abra Preferencias.</translation>
+    </message>
+    <message>
+        <source>Clipboard: </source>
+        <translation>Portapapeles: </translation>
+    </message>
+    <message>
+        <source>Couldn't paste on this desktop — the link is on your clipboard; paste it with Ctrl+V.</source>
+        <translation>No se pudo pegar en este escritorio: el enlace está en su portapapeles; péguelo con Ctrl+V.</translation>
+    </message>
+    <message>
+        <source>Clipboard updated but paste failed: </source>
+        <translation>Portapapeles actualizado, pero no se pudo pegar: </translation>
+    </message>
+    <message>
+        <source>Couldn't put the link on the clipboard: %1.</source>
+        <translation>No se pudo poner el enlace en el portapapeles: %1.</translation>
+    </message>
+    <message>
+        <source>Failed to fetch </source>
+        <translation>No se pudo obtener: </translation>
+    </message>
+    <message>
+        <source>Failed to fetch Confluence page </source>
+        <translation>No se pudo obtener la página de Confluence </translation>
+    </message>
+    <message>
+        <source>Couldn't fetch any of the %1 links: %2</source>
+        <translation>No se pudo obtener ninguno de los %1 enlaces: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 links; %3 couldn't be fetched: %4</source>
+        <translation>%2 enlaces %1; no se pudieron obtener %3: %4</translation>
+    </message>
+    <message>
+        <source>Pasted</source>
+        <translation>pegados</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>copiados</translation>
+    </message>
+    <message>
+        <source>Clipboard is empty or not text.</source>
+        <translation>El portapapeles está vacío o no contiene texto.</translation>
+    </message>
+    <message>
+        <source>Set your Atlassian site URL in Preferences → Connection.</source>
+        <translation>Indique la URL de su sitio de Atlassian en Preferencias → Conexión.</translation>
+    </message>
+    <message>
+        <source>Clipboard doesn't contain a Jira link, Confluence link, or linkable ID.</source>
+        <translation>El portapapeles no contiene un enlace de Jira, un enlace de Confluence ni un ID enlazable.</translation>
     </message>
 </context>
 <context>
@@ -692,7 +763,7 @@ Atajo: %2</translation>
         <translation>Emoji del tipo de incidencia</translation>
     </message>
     <message>
-        <source>Commenter&apos;s first name</source>
+        <source>Commenter's first name</source>
         <translation>Nombre de quien comenta</translation>
     </message>
     <message>
@@ -777,6 +848,45 @@ Atajo: %2</translation>
     <message>
         <source>Set your Atlassian email first.</source>
         <translation>Indique primero su correo de Atlassian.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateController</name>
+    <message>
+        <source>Orvalin %1 is available</source>
+        <translation>Orvalin %1 está disponible</translation>
+    </message>
+    <message>
+        <source>You have version %1. The release page tells what is new and how to install it.</source>
+        <translation>Tiene la versión %1. La página de la versión explica las novedades y cómo instalarla.</translation>
+    </message>
+    <message>
+        <source>Open Release Page</source>
+        <translation>Abrir la página de la versión</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Más tarde</translation>
+    </message>
+    <message>
+        <source>Orvalin is up to date</source>
+        <translation>Orvalin está al día</translation>
+    </message>
+    <message>
+        <source>Version %1 is the newest version.</source>
+        <translation>La versión %1 es la más reciente.</translation>
+    </message>
+    <message>
+        <source>No update feed is configured</source>
+        <translation>No hay ninguna fuente de actualizaciones configurada</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Orvalin looks for new versions in a release feed. Set &lt;code&gt;updateFeedURL&lt;/code&gt; to the feed's address in this file; the user guide describes the feed.&lt;/p&gt;&lt;p style="white-space:pre"&gt;&lt;code&gt;~/.config/Orvalin/Orvalin.conf&lt;/code&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Orvalin busca versiones nuevas en una fuente de versiones. Indique la dirección de la fuente en &lt;code&gt;updateFeedURL&lt;/code&gt; en este archivo; la guía describe la fuente.&lt;/p&gt;&lt;p style="white-space:pre"&gt;&lt;code&gt;~/.config/Orvalin/Orvalin.conf&lt;/code&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Couldn't check for updates</source>
+        <translation>No se pudo buscar actualizaciones</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
     <name>AccessibilityAlert</name>
@@ -20,9 +19,9 @@ Déverrouillez l’écran ou fermez cette demande ou ce menu, puis collez le lie
         <translation>Le serveur X ne laisse pas Orvalin taper</translation>
     </message>
     <message>
-        <source>Orvalin types the paste shortcut through the X server&apos;s XTEST extension, and this X server does not offer it. Your clipboard is unchanged.
+        <source>Orvalin types the paste shortcut through the X server's XTEST extension, and this X server does not offer it. Your clipboard is unchanged.
 
-X servers offer XTEST unless started without it: a remote-desktop or kiosk server may leave it out (check with &quot;xdpyinfo | grep XTEST&quot;). Enable it in the server&apos;s settings, or use Enrich Clipboard Only and paste the link yourself with Ctrl+V.</source>
+X servers offer XTEST unless started without it: a remote-desktop or kiosk server may leave it out (check with "xdpyinfo | grep XTEST"). Enable it in the server's settings, or use Enrich Clipboard Only and paste the link yourself with Ctrl+V.</source>
         <translation>Orvalin tape le raccourci de collage via l’extension XTEST du serveur X, et ce serveur X ne la propose pas. Votre presse-papiers est inchangé.
 
 Les serveurs X proposent XTEST sauf s’ils sont lancés sans : un serveur de bureau à distance ou de borne peut l’omettre (vérifiez avec « xdpyinfo | grep XTEST »). Activez-la dans les réglages du serveur, ou utilisez « Enrichir le presse-papiers seulement » et collez le lien vous-même avec Ctrl+V.</translation>
@@ -34,7 +33,7 @@ Les serveurs X proposent XTEST sauf s’ils sont lancés sans : un serveur de bu
     <message>
         <source>The link is on your clipboard, but this Wayland desktop gives Orvalin no way to type into the window that has the focus.
 
-On GNOME and KDE Plasma, allow Orvalin to control the keyboard when the desktop&apos;s Remote Desktop prompt asks (quit and start Orvalin again to be asked again). On sway and other wlroots desktops the compositor must offer the virtual keyboard protocol. Windows running through XWayland are always reached. Meanwhile, paste the link yourself with Ctrl+V.</source>
+On GNOME and KDE Plasma, allow Orvalin to control the keyboard when the desktop's Remote Desktop prompt asks (quit and start Orvalin again to be asked again). On sway and other wlroots desktops the compositor must offer the virtual keyboard protocol. Windows running through XWayland are always reached. Meanwhile, paste the link yourself with Ctrl+V.</source>
         <translation>Le lien est dans votre presse-papiers, mais ce bureau Wayland ne donne à Orvalin aucun moyen de taper dans la fenêtre qui a le focus.
 
 Sous GNOME et KDE Plasma, autorisez Orvalin à contrôler le clavier quand la demande de bureau à distance s’affiche (quittez et relancez Orvalin pour qu’elle revienne). Sous sway et les autres bureaux wlroots, le compositeur doit proposer le protocole de clavier virtuel. Les fenêtres qui passent par XWayland sont toujours atteintes. En attendant, collez le lien vous-même avec Ctrl+V.</translation>
@@ -183,7 +182,7 @@ Raccourci : %2</translation>
         <translation>Collez l’URL d’une page</translation>
     </message>
     <message>
-        <source>Couldn&apos;t read the Confluence API token from the keyring. Unlock the keyring and try again.</source>
+        <source>Couldn't read the Confluence API token from the keyring. Unlock the keyring and try again.</source>
         <translation>Impossible de lire le jeton d’API Confluence dans le trousseau. Déverrouillez le trousseau et réessayez.</translation>
     </message>
     <message>
@@ -195,7 +194,7 @@ Raccourci : %2</translation>
         <translation>Collez l’URL d’une page Confluence (ou un ID de page numérique).</translation>
     </message>
     <message>
-        <source>Couldn&apos;t fetch that page.</source>
+        <source>Couldn't fetch that page.</source>
         <translation>Impossible de récupérer cette page.</translation>
     </message>
     <message>
@@ -237,7 +236,7 @@ Raccourci : %2</translation>
         <translation> → Sécurité → Jetons d’API</translation>
     </message>
     <message>
-        <source>• Click &quot;Create API token with scopes&quot; (not the plain button)</source>
+        <source>• Click "Create API token with scopes" (not the plain button)</source>
         <translation>• Cliquez sur « Create API token with scopes » (pas sur le bouton simple)</translation>
     </message>
     <message>
@@ -261,7 +260,7 @@ Raccourci : %2</translation>
         <translation>• Copiez le jeton, collez-le ici, cliquez sur Enregistrer le jeton</translation>
     </message>
     <message>
-        <source>(Atlassian tokens are single-product, so this is separate from Jira&apos;s.)</source>
+        <source>(Atlassian tokens are single-product, so this is separate from Jira's.)</source>
         <translation>(Les jetons Atlassian valent pour un seul produit : celui-ci est distinct de celui de Jira.)</translation>
     </message>
     <message>
@@ -274,10 +273,7 @@ Raccourci : %2</translation>
     </message>
     <message numerus="yes">
         <source>Token saved %n days ago.</source>
-        <translation>
-            <numerusform>Jeton enregistré il y a %n jour.</numerusform>
-            <numerusform>Jeton enregistré il y a %n jours.</numerusform>
-        </translation>
+        <translation><numerusform>Jeton enregistré il y a %n jour.</numerusform><numerusform>Jeton enregistré il y a %n jours.</numerusform></translation>
     </message>
     <message>
         <source> — consider rotating.</source>
@@ -509,7 +505,7 @@ Raccourci : %2</translation>
         <translation>Rétablir ensuite le presse-papiers</translation>
     </message>
     <message>
-        <source>The hotkey behaves like paste-special: about half a second after the enriched link lands, whatever you&apos;d copied comes back — so a plain Ctrl+V later pastes the original, not the formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched link. The tray menu&apos;s Recent pastes one of your last ten links again, without a fetch.</source>
+        <source>The hotkey behaves like paste-special: about half a second after the enriched link lands, whatever you'd copied comes back — so a plain Ctrl+V later pastes the original, not the formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched link. The tray menu's Recent pastes one of your last ten links again, without a fetch.</source>
         <translation>Le raccourci agit comme un collage spécial : une demi-seconde environ après le lien enrichi, ce que vous aviez copié revient ; un simple Ctrl+V colle ensuite l’original, pas le lien mis en forme. Vaut aussi pour les liens d’ID. « Enrichir le presse-papiers seulement » garde toujours le lien enrichi. Récents, dans le menu de la zone de notification, recolle l’un de vos dix derniers liens sans nouvelle récupération.</translation>
     </message>
     <message>
@@ -566,7 +562,7 @@ Raccourci : %2</translation>
         <translation>Ticket d’exemple</translation>
     </message>
     <message>
-        <source>Couldn&apos;t read the Jira API token from the keyring. Unlock the keyring and try again.</source>
+        <source>Couldn't read the Jira API token from the keyring. Unlock the keyring and try again.</source>
         <translation>Impossible de lire le jeton d’API Jira dans le trousseau. Déverrouillez le trousseau et réessayez.</translation>
     </message>
     <message>
@@ -615,6 +611,81 @@ Raccourci : %2</translation>
     <message>
         <source>%1 entries (last %2 kept)</source>
         <translation>%1 entrées (les %2 dernières sont conservées)</translation>
+    </message>
+</context>
+<context>
+    <name>Pipeline</name>
+    <message>
+        <source>Jira API token not set. Open Preferences.</source>
+        <translation>Aucun jeton d’API Jira. Ouvrez les Préférences.</translation>
+    </message>
+    <message>
+        <source>Couldn't read the Jira API token from the keyring. Unlock the keyring and try again.</source>
+        <translation>Impossible de lire le jeton d’API Jira dans le trousseau. Déverrouillez le trousseau et réessayez.</translation>
+    </message>
+    <message>
+        <source>Confluence API token not set. Add one in Preferences → Connection.</source>
+        <translation>Aucun jeton d’API Confluence. Ajoutez-en un dans Préférences → Connexion.</translation>
+    </message>
+    <message>
+        <source>Couldn't read the Confluence API token from the keyring. Unlock the keyring and try again.</source>
+        <translation>Impossible de lire le jeton d’API Confluence dans le trousseau. Déverrouillez le trousseau et réessayez.</translation>
+    </message>
+    <message>
+        <source>Email not set. Open Preferences.</source>
+        <translation>Aucun e-mail indiqué. Ouvrez les Préférences.</translation>
+    </message>
+    <message>
+        <source>Clipboard: </source>
+        <translation>Presse-papiers : </translation>
+    </message>
+    <message>
+        <source>Couldn't paste on this desktop — the link is on your clipboard; paste it with Ctrl+V.</source>
+        <translation>Impossible de coller sur ce bureau — le lien est dans votre presse-papiers ; collez-le avec Ctrl+V.</translation>
+    </message>
+    <message>
+        <source>Clipboard updated but paste failed: </source>
+        <translation>Presse-papiers mis à jour, mais le collage a échoué : </translation>
+    </message>
+    <message>
+        <source>Couldn't put the link on the clipboard: %1.</source>
+        <translation>Impossible de mettre le lien dans le presse-papiers : %1.</translation>
+    </message>
+    <message>
+        <source>Failed to fetch </source>
+        <translation>Échec de la récupération : </translation>
+    </message>
+    <message>
+        <source>Failed to fetch Confluence page </source>
+        <translation>Échec de la récupération de la page Confluence </translation>
+    </message>
+    <message>
+        <source>Couldn't fetch any of the %1 links: %2</source>
+        <translation>Aucun des %1 liens n’a pu être récupéré : %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 links; %3 couldn't be fetched: %4</source>
+        <translation>%2 liens %1 ; %3 n’ont pas pu être récupérés : %4</translation>
+    </message>
+    <message>
+        <source>Pasted</source>
+        <translation>collés</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>copiés</translation>
+    </message>
+    <message>
+        <source>Clipboard is empty or not text.</source>
+        <translation>Le presse-papiers est vide ou ne contient pas de texte.</translation>
+    </message>
+    <message>
+        <source>Set your Atlassian site URL in Preferences → Connection.</source>
+        <translation>Indiquez l’URL de votre site Atlassian dans Préférences → Connexion.</translation>
+    </message>
+    <message>
+        <source>Clipboard doesn't contain a Jira link, Confluence link, or linkable ID.</source>
+        <translation>Le presse-papiers ne contient ni lien Jira, ni lien Confluence, ni identifiant à lier.</translation>
     </message>
 </context>
 <context>
@@ -692,7 +763,7 @@ Raccourci : %2</translation>
         <translation>Emoji du type de ticket</translation>
     </message>
     <message>
-        <source>Commenter&apos;s first name</source>
+        <source>Commenter's first name</source>
         <translation>Prénom de l’auteur du commentaire</translation>
     </message>
     <message>
@@ -777,6 +848,45 @@ Raccourci : %2</translation>
     <message>
         <source>Set your Atlassian email first.</source>
         <translation>Indiquez d’abord votre e-mail Atlassian.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateController</name>
+    <message>
+        <source>Orvalin %1 is available</source>
+        <translation>Orvalin %1 est disponible</translation>
+    </message>
+    <message>
+        <source>You have version %1. The release page tells what is new and how to install it.</source>
+        <translation>Vous avez la version %1. La page de la version explique les nouveautés et comment l’installer.</translation>
+    </message>
+    <message>
+        <source>Open Release Page</source>
+        <translation>Ouvrir la page de la version</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Plus tard</translation>
+    </message>
+    <message>
+        <source>Orvalin is up to date</source>
+        <translation>Orvalin est à jour</translation>
+    </message>
+    <message>
+        <source>Version %1 is the newest version.</source>
+        <translation>La version %1 est la plus récente.</translation>
+    </message>
+    <message>
+        <source>No update feed is configured</source>
+        <translation>Aucun flux de mises à jour n’est configuré</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Orvalin looks for new versions in a release feed. Set &lt;code&gt;updateFeedURL&lt;/code&gt; to the feed's address in this file; the user guide describes the feed.&lt;/p&gt;&lt;p style="white-space:pre"&gt;&lt;code&gt;~/.config/Orvalin/Orvalin.conf&lt;/code&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Orvalin cherche les nouvelles versions dans un flux de versions. Indiquez l’adresse du flux dans &lt;code&gt;updateFeedURL&lt;/code&gt; dans ce fichier ; le guide décrit le flux.&lt;/p&gt;&lt;p style="white-space:pre"&gt;&lt;code&gt;~/.config/Orvalin/Orvalin.conf&lt;/code&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Couldn't check for updates</source>
+        <translation>Impossible de rechercher des mises à jour</translation>
     </message>
 </context>
 </TS>
