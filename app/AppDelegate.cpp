@@ -17,29 +17,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QLayout>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QTextEdit>
 #include <QTimer>
-
-namespace {
-// The Edit menu acts on the focused text field, whichever kind it is.
-template <class Fn> void onFocusedText(Fn fn)
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focus))
-        fn(line);
-    else if (auto* text = qobject_cast<QTextEdit*>(focus))
-        fn(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        fn(plain);
-}
-} // namespace
 
 AppDelegate::AppDelegate(const Dependencies& dependencies)
     : m_services(dependencies.services), m_settings(dependencies.settings), m_log(dependencies.log),
@@ -90,7 +71,7 @@ void AppDelegate::start()
         Dispatch::toMain(this, [this] {
             openPreferences();
             Notify::show(m_services.notifier, QStringLiteral("Orvalin"),
-                         QStringLiteral("Set your Atlassian email + scoped API token in Preferences."));
+                         tr("Set your Atlassian email + scoped API token in Preferences."));
         });
     };
     if (m_settings.email().isEmpty()) {
@@ -109,35 +90,31 @@ void AppDelegate::buildTrayMenu()
 {
     m_trayMenu = new QMenu;
     m_trayMenu->setObjectName(QStringLiteral("statusMenu"));
-    auto add = [this](const QString& text, const QString& name, const QKeySequence& key, auto slot) {
+    // No shortcuts: a tray menu has no keyboard focus to take them, so a label beside an item would promise a key
+    // that does nothing. The windows take Ctrl+W and Ctrl+Q themselves.
+    auto add = [this](const QString& text, const QString& name, auto slot) {
         QAction* action = m_trayMenu->addAction(text);
         action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutVisibleInContextMenu(!key.isEmpty());
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
     add(HotkeyInstall::enrichAndPasteMenuText(
             m_preferencesContext.desktopBindingCommand.isEmpty() ? m_settings.hotkeyDisplay() : QString()),
-        QStringLiteral("enrichAndPasteAction"), {}, &AppDelegate::triggerEnrich);
-    add(QStringLiteral("Enrich Clipboard Only"), QStringLiteral("enrichClipboardOnlyAction"), {},
-        &AppDelegate::triggerEnrichOnly);
-    m_recentMenu = m_trayMenu->addMenu(QStringLiteral("Recent"));
+        QStringLiteral("enrichAndPasteAction"), &AppDelegate::triggerEnrich);
+    add(tr("Enrich Clipboard Only"), QStringLiteral("enrichClipboardOnlyAction"), &AppDelegate::triggerEnrichOnly);
+    m_recentMenu = m_trayMenu->addMenu(tr("Recent"));
     m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
     m_recentMenu->menuAction()->setObjectName(QStringLiteral("recentAction"));
     rebuildRecentMenu();
     m_trayMenu->addSeparator();
-    add(QStringLiteral("Preferences\u2026"), QStringLiteral("preferencesAction"),
-        QKeySequence(Qt::CTRL | Qt::Key_Comma), &AppDelegate::openPreferences);
-    add(QStringLiteral("View Logs\u2026"), QStringLiteral("viewLogsAction"), QKeySequence(Qt::CTRL | Qt::Key_L),
-        &AppDelegate::openLogs);
+    add(tr("Preferences\u2026"), QStringLiteral("preferencesAction"), &AppDelegate::openPreferences);
+    add(tr("View Logs\u2026"), QStringLiteral("viewLogsAction"), &AppDelegate::openLogs);
     m_trayMenu->addSeparator();
-    add(QStringLiteral("About Orvalin"), QStringLiteral("aboutAction"), {}, &AppDelegate::showAbout);
-    QAction* updates = m_trayMenu->addAction(QStringLiteral("Check for Updates\u2026"));
+    add(tr("About Orvalin"), QStringLiteral("aboutAction"), &AppDelegate::showAbout);
+    QAction* updates = m_trayMenu->addAction(tr("Check for Updates\u2026"));
     updates->setObjectName(QStringLiteral("checkForUpdatesAction"));
     connect(updates, &QAction::triggered, m_updateController, &UpdateController::checkForUpdates);
-    add(QStringLiteral("Quit"), QStringLiteral("quitAction"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-        &AppDelegate::quitApp);
+    add(tr("Quit"), QStringLiteral("quitAction"), &AppDelegate::quitApp);
 
     m_trayIcon->setContextMenu(m_trayMenu);
     // A left click opens the same menu: the menu is all the tray icon offers.
@@ -145,49 +122,6 @@ void AppDelegate::buildTrayMenu()
         if (reason == QSystemTrayIcon::Trigger && !m_trayMenu->isVisible())
             m_trayMenu->popup(QCursor::pos());
     });
-}
-
-QMenuBar* AppDelegate::buildMainMenu()
-{
-    auto* bar = new QMenuBar;
-    bar->setObjectName(QStringLiteral("mainMenuBar"));
-
-    QMenu* app = bar->addMenu(QStringLiteral("Orvalin"));
-    app->setObjectName(QStringLiteral("applicationMenu"));
-    QAction* updates = app->addAction(QStringLiteral("Check for Updates\u2026"));
-    updates->setObjectName(QStringLiteral("mainCheckForUpdatesAction"));
-    connect(updates, &QAction::triggered, m_updateController, &UpdateController::checkForUpdates);
-    app->addSeparator();
-    QAction* hide = app->addAction(QStringLiteral("Hide Orvalin"));
-    hide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    connect(hide, &QAction::triggered, this, [this] {
-        for (ShellWindow* window : {m_preferencesWindow, m_logsWindow}) {
-            if (window)
-                window->hide();
-        }
-    });
-    app->addSeparator();
-    QAction* quit = app->addAction(QStringLiteral("Quit Orvalin"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, this, &AppDelegate::quitApp);
-
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    edit->setObjectName(QStringLiteral("editMenu"));
-    auto editAction = [this, edit](const QString& text, const QKeySequence& key, auto fn) {
-        QAction* action = edit->addAction(text);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [fn] { onFocusedText(fn); });
-    };
-    editAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [](auto* field) { field->undo(); });
-    editAction(QStringLiteral("Redo"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z),
-               [](auto* field) { field->redo(); });
-    edit->addSeparator();
-    editAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [](auto* field) { field->cut(); });
-    editAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [](auto* field) { field->copy(); });
-    editAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [](auto* field) { field->paste(); });
-    editAction(QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
-               [](auto* field) { field->selectAll(); });
-    return bar;
 }
 
 void AppDelegate::showTrayIconWhenTrayExists()
@@ -252,9 +186,9 @@ void AppDelegate::setDesktopBindingCommand(const QString& command)
         m_trayMenu->actions().constFirst()->setText(HotkeyInstall::enrichAndPasteMenuText(QString()));
 }
 
-void AppDelegate::showAccessibilityAlert(const QString& detail)
+void AppDelegate::showPasteAlert(PasteObstacle obstacle, const QString& detail)
 {
-    AccessibilityAlert::show(m_services.urls, detail);
+    AccessibilityAlert::show(m_services.urls, obstacle, detail);
 }
 
 void AppDelegate::triggerEnrich()
@@ -291,7 +225,7 @@ void AppDelegate::rebuildRecentMenu()
         connect(action, &QAction::triggered, this, [this, entry] { triggerRepaste(entry); });
     }
     m_recentMenu->addSeparator();
-    QAction* clear = m_recentMenu->addAction(QStringLiteral("Clear Recent"));
+    QAction* clear = m_recentMenu->addAction(tr("Clear Recent"));
     clear->setObjectName(QStringLiteral("clearRecentAction"));
     connect(clear, &QAction::triggered, this, [this] {
         if (m_recent)
@@ -317,9 +251,10 @@ void AppDelegate::triggerEnrichOnly()
 void AppDelegate::openPreferences()
 {
     if (!m_preferencesWindow) {
-        m_preferencesWindow = new ShellWindow(new PreferencesView(m_preferencesContext), buildMainMenu(), false);
+        m_preferencesWindow = new ShellWindow(new PreferencesView(m_preferencesContext), false);
+        connect(m_preferencesWindow, &ShellWindow::quitRequested, this, &AppDelegate::quitApp);
         m_preferencesWindow->setObjectName(QStringLiteral("preferencesWindow"));
-        m_preferencesWindow->setWindowTitle(QStringLiteral("Settings"));
+        m_preferencesWindow->setWindowTitle(tr("Settings"));
         m_preferencesWindow->adjustSize();
         centreOnScreen(m_preferencesWindow);
     }
@@ -329,10 +264,11 @@ void AppDelegate::openPreferences()
 void AppDelegate::openLogs()
 {
     if (!m_logsWindow) {
-        m_logsWindow = new ShellWindow(new LogView(m_log, m_services.pasteboard), buildMainMenu(), true);
+        m_logsWindow = new ShellWindow(new LogView(m_log, m_services.pasteboard), true);
+        connect(m_logsWindow, &ShellWindow::quitRequested, this, &AppDelegate::quitApp);
         m_logsWindow->setObjectName(QStringLiteral("logsWindow"));
-        m_logsWindow->setWindowTitle(QStringLiteral("Orvalin Logs"));
-        m_logsWindow->resize(680, 460 + m_logsWindow->layout()->menuBar()->sizeHint().height());
+        m_logsWindow->setWindowTitle(tr("Orvalin Logs"));
+        m_logsWindow->resize(680, 460);
         // Centred like Preferences: left to the window manager it landed wherever there was room, on a small
         // screen with its footer below the bottom edge.
         centreOnScreen(m_logsWindow);
@@ -373,14 +309,13 @@ void AppDelegate::showAbout()
     auto* alert = new QMessageBox;
     alert->setObjectName(QStringLiteral("aboutAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowTitle(QStringLiteral("About Orvalin"));
+    alert->setWindowTitle(tr("About Orvalin"));
     alert->setIconPixmap(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")).pixmap(64, 64));
-    alert->setText(QStringLiteral("Orvalin for Jira"));
+    alert->setText(tr("Orvalin for Jira"));
     const QString version = AppInfo::version.isEmpty() ? QStringLiteral("unknown") : AppInfo::version;
-    alert->setInformativeText(QStringLiteral("Version ") + version +
-                              QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: ") +
-                              m_settings.hotkeyDisplay());
-    alert->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    alert->setInformativeText(tr("Version %1\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: %2")
+                                  .arg(version, m_settings.hotkeyDisplay()));
+    alert->addButton(tr("OK"), QMessageBox::AcceptRole);
     m_aboutAlert = alert;
     // Shown without a nested event loop: the hotkey and the tray stay live while it is up.
     alert->setWindowModality(Qt::ApplicationModal);

@@ -16,7 +16,6 @@ class KeyringQueue;
 class LogStore;
 class LoginItemAccess;
 class QMenu;
-class QMenuBar;
 class QSystemTrayIcon;
 class QTimer;
 class Settings;
@@ -59,7 +58,7 @@ public:
     bool isFetching() const override { return m_isFetching; }
     void setFetching(bool fetching) override;
     void openPreferences() override;
-    void showAccessibilityAlert(const QString& detail) override;
+    void showPasteAlert(PasteObstacle obstacle, const QString& detail) override;
     void reinstallHotkey() override;
     void refreshTrayIcon() override;
     void installHotkey();
@@ -97,7 +96,6 @@ Q_SIGNALS:
 private:
     void buildTrayMenu();
     void rebuildRecentMenu();
-    QMenuBar* buildMainMenu();
     void showTrayIconWhenTrayExists();
     static void centreOnScreen(ShellWindow* window);
     void present(ShellWindow* window);

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 void HotkeyInstall::installHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress)
@@ -30,6 +31,6 @@ void HotkeyInstall::reinstallHotkey(HotkeyManager& hotkeys, const Settings& sett
 QString HotkeyInstall::enrichAndPasteMenuText(const QString& hotkeyDisplay)
 {
     if (hotkeyDisplay.isEmpty())
-        return QStringLiteral("Enrich && Paste");
-    return QStringLiteral("Enrich && Paste (") + hotkeyDisplay + QLatin1Char(')');
+        return QCoreApplication::translate("HotkeyInstall", "Enrich && Paste");
+    return QCoreApplication::translate("HotkeyInstall", "Enrich && Paste (%1)").arg(hotkeyDisplay);
 }

@@ -38,15 +38,15 @@ void HotkeyManager::install(const QList<KeyCombo>& combos, std::function<void()>
     m_pressHandlerInstalled = true;
     for (qsizetype i = 0; i < combos.size(); ++i) {
         const KeyCombo& combo = combos.at(i);
-        if (combo.keyCode == 0 || combo.modifiers == 0)
+        if (!KeyCombos::isSet(combo))
             continue;
         const HotkeyId id{signature, quint32(i + 1)};
-        const auto result = registrar.registerHotkey(id, combo.keyCode, combo.modifiers);
+        const auto result = registrar.registerHotkey(id, combo);
         if (result == HotkeyRegistrar::Result::registered) {
             m_hotKeyRefs.append(id);
         } else {
             // Without this line a combination owned by another program would simply do nothing when pressed.
-            log(QStringLiteral("hotkey: could not register ") + HotkeyFormat::describe(combo) + QStringLiteral(" (") +
+            log(QStringLiteral("hotkey: could not register ") + HotkeyFormat::logText(combo) + QStringLiteral(" (") +
                 failureReason(result) + QLatin1Char(')'));
         }
     }

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
-#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,7 +30,7 @@ void ShellWindow::useApplicationIcon()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.orvalin.Orvalin.png")));
 }
 
-ShellWindow::ShellWindow(QWidget* content, QMenuBar* menuBar, bool resizable) : m_content(content)
+ShellWindow::ShellWindow(QWidget* content, bool resizable) : m_content(content)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(windowAccessible);
@@ -45,8 +44,6 @@ ShellWindow::ShellWindow(QWidget* content, QMenuBar* menuBar, bool resizable) : 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    menuBar->setParent(this);
-    layout->setMenuBar(menuBar);
     layout->addWidget(content);
     if (!resizable) {
         // Titled and closable only: the size comes from the content and cannot be changed.
@@ -55,12 +52,19 @@ ShellWindow::ShellWindow(QWidget* content, QMenuBar* menuBar, bool resizable) : 
     }
 
     // Ctrl+W closes the window, as in every other desktop window.
-    auto* closeAction = new QAction(QStringLiteral("Close Window"), this);
+    auto* closeAction = new QAction(tr("Close Window"), this);
     closeAction->setObjectName(QStringLiteral("closeWindowAction"));
     closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     closeAction->setShortcutContext(Qt::WindowShortcut);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     addAction(closeAction);
+    // Ctrl+Q quits Orvalin from either window, as the tray menu's Quit does.
+    auto* quitAction = new QAction(tr("Quit"), this);
+    quitAction->setObjectName(QStringLiteral("quitWindowAction"));
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quitAction->setShortcutContext(Qt::WindowShortcut);
+    connect(quitAction, &QAction::triggered, this, &ShellWindow::quitRequested);
+    addAction(quitAction);
 }
 
 void ShellWindow::closeEvent(QCloseEvent* event)

@@ -3,14 +3,13 @@
 
 #include <QWidget>
 
-class QMenuBar;
-
-// A top-level window of Orvalin (Preferences or the activity log): the content plus the application menu bar.
-// Closing only hides it, so its content and position survive until it is opened again.
+// A top-level window of Orvalin (Preferences or the activity log). It has no menu bar: Ctrl+W closes it and
+// Ctrl+Q quits, and the text fields bring their own edit keys and context menus. Closing only hides it, so its
+// content and position survive until it is opened again.
 class ShellWindow final : public QWidget {
     Q_OBJECT
 public:
-    ShellWindow(QWidget* content, QMenuBar* menuBar, bool resizable);
+    ShellWindow(QWidget* content, bool resizable);
 
     QWidget* content() const { return m_content; }
 
@@ -21,6 +20,8 @@ public:
 Q_SIGNALS:
     /// The user closed the window (it is hidden, not deleted).
     void closed();
+    /// The user pressed Ctrl+Q in the window.
+    void quitRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

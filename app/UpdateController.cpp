@@ -70,12 +70,12 @@ void UpdateController::showAnswer(const UpdateCheck::Result& result)
     switch (result.kind) {
     case Kind::newer: {
         alert->setIcon(QMessageBox::Information);
-        alert->setText(QStringLiteral("Orvalin ") + result.version + QStringLiteral(" is available"));
-        alert->setInformativeText(QStringLiteral("You have version ") + AppInfo::version +
-                                  QStringLiteral(". The release page tells what is new and how to install it."));
-        auto* open = alert->addButton(QStringLiteral("Open Release Page"), QMessageBox::AcceptRole);
+        alert->setText(tr("Orvalin %1 is available").arg(result.version));
+        alert->setInformativeText(
+            tr("You have version %1. The release page tells what is new and how to install it.").arg(AppInfo::version));
+        auto* open = alert->addButton(tr("Open Release Page"), QMessageBox::AcceptRole);
         open->setObjectName(QStringLiteral("openReleasePageButton"));
-        alert->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+        alert->addButton(tr("Later"), QMessageBox::RejectRole);
         alert->setDefaultButton(open);
         const QUrl page = result.pageURL;
         connect(open, &QPushButton::clicked, this, [this, page] { m_urls.open(page); });
@@ -84,25 +84,24 @@ void UpdateController::showAnswer(const UpdateCheck::Result& result)
     }
     case Kind::upToDate:
         alert->setIcon(QMessageBox::Information);
-        alert->setText(QStringLiteral("Orvalin is up to date"));
-        alert->setInformativeText(QStringLiteral("Version ") + AppInfo::version +
-                                  QStringLiteral(" is the newest version."));
+        alert->setText(tr("Orvalin is up to date"));
+        alert->setInformativeText(tr("Version %1 is the newest version.").arg(AppInfo::version));
         alert->addButton(QMessageBox::Ok);
         break;
     case Kind::noFeed:
         alert->setIcon(QMessageBox::Information);
-        alert->setText(QStringLiteral("No update feed is configured"));
+        alert->setText(tr("No update feed is configured"));
         // The file's path gets a line of its own that never wraps: broken at a "/" it no longer reads as a path.
         alert->setTextFormat(Qt::RichText);
         alert->setInformativeText(
-            QStringLiteral("<p>Orvalin looks for new versions in a release feed. Set <code>updateFeedURL</code> to "
-                           "the feed's address in this file; the user guide describes the feed.</p>"
-                           "<p style=\"white-space:pre\"><code>~/.config/Orvalin/Orvalin.conf</code></p>"));
+            tr("<p>Orvalin looks for new versions in a release feed. Set <code>updateFeedURL</code> to "
+               "the feed's address in this file; the user guide describes the feed.</p>"
+               "<p style=\"white-space:pre\"><code>~/.config/Orvalin/Orvalin.conf</code></p>"));
         alert->addButton(QMessageBox::Ok);
         break;
     case Kind::failed:
         alert->setIcon(QMessageBox::Warning);
-        alert->setText(QStringLiteral("Couldn't check for updates"));
+        alert->setText(tr("Couldn't check for updates"));
         alert->setInformativeText(result.error);
         alert->addButton(QMessageBox::Ok);
         PlainAlert::keepTextPlain(*alert);

@@ -12,6 +12,7 @@
 #include "core/KeyringQueue.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
+#include "core/Translations.h"
 #include "enrichment/Pipeline.h"
 #include "platform/linux/ClipboardKeeper.h"
 #include "platform/linux/CoreDumps.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(AppInfo::displayName);
     QApplication::setApplicationVersion(AppInfo::version);
     QApplication::setDesktopFileName(AppInfo::bundleIdentifier);
+    Translations::install(app);
     // Orvalin lives in the tray: closing its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -23,7 +23,9 @@ function(orvalin_add_test)
     else()
         add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     endif()
-    set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_FORCE_STDERR_LOGGING=1" ${T_ENVIRONMENT})
+    # Orvalin's own categories stay quiet in tests, so that a line on standard error is always one nobody expected;
+    # a test that reads them switches them on itself.
+    set(env "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_FORCE_STDERR_LOGGING=1" "QT_LOGGING_RULES=orvalin.*=false" ${T_ENVIRONMENT})
     if(T_WAYLAND)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
         set(labels wayland ${T_LABELS})

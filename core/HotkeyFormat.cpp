@@ -1,63 +1,94 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/HotkeyFormat.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QKeySequence>
 
 namespace {
-const QHash<quint32, QString>& keyTexts()
+// The keys older settings files name, by the virtual key code of their US position. Only read, to rewrite such
+// a file once in today's form.
+const QHash<quint32, Qt::Key>& legacyKeys()
 {
-    static const QHash<quint32, QString> texts{
-        {0, QStringLiteral("A")},       {11, QStringLiteral("B")},      {8, QStringLiteral("C")},
-        {2, QStringLiteral("D")},       {14, QStringLiteral("E")},      {3, QStringLiteral("F")},
-        {5, QStringLiteral("G")},       {4, QStringLiteral("H")},       {34, QStringLiteral("I")},
-        {38, QStringLiteral("J")},      {40, QStringLiteral("K")},      {37, QStringLiteral("L")},
-        {46, QStringLiteral("M")},      {45, QStringLiteral("N")},      {31, QStringLiteral("O")},
-        {35, QStringLiteral("P")},      {12, QStringLiteral("Q")},      {15, QStringLiteral("R")},
-        {1, QStringLiteral("S")},       {17, QStringLiteral("T")},      {32, QStringLiteral("U")},
-        {9, QStringLiteral("V")},       {13, QStringLiteral("W")},      {7, QStringLiteral("X")},
-        {16, QStringLiteral("Y")},      {6, QStringLiteral("Z")},       {29, QStringLiteral("0")},
-        {18, QStringLiteral("1")},      {19, QStringLiteral("2")},      {20, QStringLiteral("3")},
-        {21, QStringLiteral("4")},      {23, QStringLiteral("5")},      {22, QStringLiteral("6")},
-        {26, QStringLiteral("7")},      {28, QStringLiteral("8")},      {25, QStringLiteral("9")},
-        {49, QStringLiteral("Space")},  {36, QStringLiteral("\u21A9")}, {48, QStringLiteral("\u21E5")},
-        {53, QStringLiteral("\u238B")},
+    static const QHash<quint32, Qt::Key> keys{
+        {0, Qt::Key_A},  {11, Qt::Key_B},     {8, Qt::Key_C},       {2, Qt::Key_D},    {14, Qt::Key_E},
+        {3, Qt::Key_F},  {5, Qt::Key_G},      {4, Qt::Key_H},       {34, Qt::Key_I},   {38, Qt::Key_J},
+        {40, Qt::Key_K}, {37, Qt::Key_L},     {46, Qt::Key_M},      {45, Qt::Key_N},   {31, Qt::Key_O},
+        {35, Qt::Key_P}, {12, Qt::Key_Q},     {15, Qt::Key_R},      {1, Qt::Key_S},    {17, Qt::Key_T},
+        {32, Qt::Key_U}, {9, Qt::Key_V},      {13, Qt::Key_W},      {7, Qt::Key_X},    {16, Qt::Key_Y},
+        {6, Qt::Key_Z},  {29, Qt::Key_0},     {18, Qt::Key_1},      {19, Qt::Key_2},   {20, Qt::Key_3},
+        {21, Qt::Key_4}, {23, Qt::Key_5},     {22, Qt::Key_6},      {26, Qt::Key_7},   {28, Qt::Key_8},
+        {25, Qt::Key_9}, {49, Qt::Key_Space}, {36, Qt::Key_Return}, {48, Qt::Key_Tab}, {53, Qt::Key_Escape},
     };
-    return texts;
+    return keys;
 }
 } // namespace
 
-QString HotkeyFormat::describe(quint32 keyCode, quint32 modifiers)
+namespace {
+// Ctrl, Alt, Shift and then Super, the order desktops' shortcut settings show (Qt 6.4 puts Meta first), then
+// the key in Qt's words.
+QString comboText(KeyCombo combo, QKeySequence::SequenceFormat format, const QString& superName)
 {
+    const bool native = format == QKeySequence::NativeText;
+    // Qt's own words for the modifiers, which its translations (qtbase) carry; Super for its Meta.
+    auto name = [native](const char* word) {
+        return native ? QCoreApplication::translate("QShortcut", word) : QString::fromLatin1(word);
+    };
+    const Qt::KeyboardModifiers modifiers = combo.keyboardModifiers();
     QString text;
-    if (modifiers & ModifierMask::control)
-        text += QStringLiteral("\u2303");
-    if (modifiers & ModifierMask::option)
-        text += QStringLiteral("\u2325");
-    if (modifiers & ModifierMask::shift)
-        text += QStringLiteral("\u21E7");
-    if (modifiers & ModifierMask::command)
-        text += QStringLiteral("\u2318");
-    return text + keyCodeToString(keyCode);
+    if (modifiers & Qt::ControlModifier)
+        text += name("Ctrl") + QLatin1Char('+');
+    if (modifiers & Qt::AltModifier)
+        text += name("Alt") + QLatin1Char('+');
+    if (modifiers & Qt::ShiftModifier)
+        text += name("Shift") + QLatin1Char('+');
+    if (modifiers & Qt::MetaModifier)
+        text += superName + QLatin1Char('+');
+    return text + QKeySequence(combo.key()).toString(format);
+}
+} // namespace
+
+QString HotkeyFormat::describe(KeyCombo combo)
+{
+    return comboText(combo, QKeySequence::NativeText, QCoreApplication::translate("HotkeyFormat", "Super"));
 }
 
-QString HotkeyFormat::keyCodeToString(quint32 keyCode)
+QString HotkeyFormat::logText(KeyCombo combo)
 {
-    const auto it = keyTexts().constFind(keyCode);
-    if (it != keyTexts().cend())
-        return *it;
-    return QStringLiteral("key ") + QString::number(keyCode);
+    return comboText(combo, QKeySequence::PortableText, QStringLiteral("Super"));
 }
 
-quint32 HotkeyFormat::carbonModifiers(Qt::KeyboardModifiers flags)
+QString HotkeyFormat::portableText(KeyCombo combo)
 {
-    quint32 mask = 0;
-    if (flags & Qt::ControlModifier)
-        mask |= ModifierMask::control;
-    if (flags & Qt::AltModifier)
-        mask |= ModifierMask::option;
-    if (flags & Qt::ShiftModifier)
-        mask |= ModifierMask::shift;
-    if (flags & Qt::MetaModifier)
-        mask |= ModifierMask::command;
-    return mask;
+    return comboText(combo, QKeySequence::PortableText, QStringLiteral("Meta"));
+}
+
+std::optional<KeyCombo> HotkeyFormat::fromPortableText(const QString& text)
+{
+    const QKeySequence sequence = QKeySequence::fromString(text.trimmed(), QKeySequence::PortableText);
+    if (sequence.count() != 1)
+        return std::nullopt;
+    const KeyCombo combo = sequence[0];
+    if (!KeyCombos::isSet(combo) || (combo.keyboardModifiers() & ~KeyCombos::hotkeyModifiers) != Qt::NoModifier)
+        return std::nullopt;
+    return combo;
+}
+
+std::optional<KeyCombo> HotkeyFormat::fromLegacyCodes(quint32 keyCode, quint32 modifiers)
+{
+    const auto key = legacyKeys().constFind(keyCode);
+    if (key == legacyKeys().cend())
+        return std::nullopt;
+    Qt::KeyboardModifiers flags;
+    if (modifiers & 0x1000)
+        flags |= Qt::ControlModifier;
+    if (modifiers & 0x800)
+        flags |= Qt::AltModifier;
+    if (modifiers & 0x200)
+        flags |= Qt::ShiftModifier;
+    if (modifiers & 0x100)
+        flags |= Qt::MetaModifier;
+    if (flags == Qt::NoModifier)
+        return std::nullopt;
+    return KeyCombo(flags, *key);
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LogStore.h"
 
+#include "platform/LogCategories.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QThread>
 
 const QString LogStore::timeFormatter = QStringLiteral("HH:mm:ss");
@@ -95,8 +98,49 @@ void LogStore::append(Entry entry)
     Q_EMIT entriesChanged();
 }
 
+namespace LogLevels {
+
+const QLoggingCategory& categoryFor(const QString& message)
+{
+    struct Prefix {
+        QLatin1StringView word;
+        const QLoggingCategory& (*category)();
+    };
+    // Most lines name their component before a colon; the Atlassian clients name the call they make.
+    static const Prefix prefixes[] = {
+        {QLatin1StringView("enrich:"), lcEnrich},         {QLatin1StringView("app:"), lcApp},
+        {QLatin1StringView("hotkey:"), lcHotkey},         {QLatin1StringView("http:"), lcHttp},
+        {QLatin1StringView("update:"), lcUpdate},         {QLatin1StringView("notify:"), lcNotify},
+        {QLatin1StringView("LoginItem."), lcLogin},       {QLatin1StringView("fetchSummary:"), lcJira},
+        {QLatin1StringView("fetchCommentText:"), lcJira}, {QLatin1StringView("discoverResource:"), lcJira},
+        {QLatin1StringView("probeToken:"), lcJira},       {QLatin1StringView("fetchPage:"), lcConfluence},
+    };
+    for (const Prefix& prefix : prefixes) {
+        if (message.startsWith(prefix.word))
+            return prefix.category();
+    }
+    return lcApp();
+}
+
+bool isFailure(const QString& message)
+{
+    static const QRegularExpression failure(
+        QStringLiteral("\\b(failed|could not|couldn't|cannot|can't|error|timed out|not granted|refused|no HTTP "
+                       "response)\\b|\\bHTTP [45][0-9][0-9]\\b|no session bus|no connection to"),
+        QRegularExpression::CaseInsensitiveOption);
+    return failure.match(message).hasMatch();
+}
+
+} // namespace LogLevels
+
 void log(const QString& message)
 {
+    const QLoggingCategory& category = LogLevels::categoryFor(message);
+    if (LogLevels::isFailure(message))
+        qCWarning(category).noquote() << message;
+    else
+        qCInfo(category).noquote() << message;
+
     QMutexLocker lock(&g_destinationMutex);
     if (g_destination)
         g_destination->write(message);

@@ -56,5 +56,14 @@ private:
     std::unique_ptr<QFile> m_mirror;
 };
 
-/// Writes one line to the activity log; safe from any thread. Never pass a secret.
+/// Writes one line to the activity log; safe from any thread. Never pass a secret. The line also goes to the
+/// logging category its prefix names ("enrich: …" to orvalin.enrich), at warning level when it tells of a failure.
 void log(const QString& message);
+
+class QLoggingCategory;
+namespace LogLevels {
+/// The category a line's prefix names; orvalin.app for a line without a known one.
+const QLoggingCategory& categoryFor(const QString& message);
+/// Whether the line tells of a failure (said with the words the log lines use for one).
+bool isFailure(const QString& message);
+} // namespace LogLevels

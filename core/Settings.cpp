@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Settings.h"
 
+#include "core/HotkeyFormat.h"
 #include "core/LogStore.h"
 #include "platform/DefaultsStore.h"
 
@@ -22,8 +23,13 @@ const QString kEmail = QStringLiteral("jiraEmail");
 const QString kCloudId = QStringLiteral("jiraCloudId");
 const QString kOtherSiteURLs = QStringLiteral("otherSiteURLs");
 const QString kOtherSiteCloudIds = QStringLiteral("otherSiteCloudIds");
+const QString kHotkey = QStringLiteral("hotkey");
+const QString kHotkey2 = QStringLiteral("hotkey2");
+// The form settings files had before the portable text: read once, then rewritten.
 const QString kHotkeyKeyCode = QStringLiteral("hotkeyKeyCode");
 const QString kHotkeyModifiers = QStringLiteral("hotkeyModifiers");
+constexpr quint32 legacyDefaultKeyCode = 9;
+constexpr quint32 legacyDefaultModifiers = 0x1900;
 const QString kHotkey2KeyCode = QStringLiteral("hotkey2KeyCode");
 const QString kHotkey2Modifiers = QStringLiteral("hotkey2Modifiers");
 const QString kDisplayTemplate = QStringLiteral("displayTemplate");
@@ -41,12 +47,26 @@ const QString kUpdateFeedURL = QStringLiteral("updateFeedURL");
 // Every key Orvalin reads: a store that holds none of them holds nothing of Orvalin's.
 QStringList allKeys()
 {
-    return {kBaseURL,          kEmail,           kCloudId,
-            kHotkeyKeyCode,    kHotkeyModifiers, kHotkey2KeyCode,
-            kHotkey2Modifiers, kDisplayTemplate, kConfluenceTemplate,
-            kAccountBaseURL,   kPasteFormat,     kAccountPasteFormat,
-            kRestoreClipboard, kCommentEmoji,    kTypeEmojiMappings,
-            kTokenSavedAt,     kAPIGatewayURL,   kUpdateFeedURL};
+    return {kBaseURL,
+            kEmail,
+            kCloudId,
+            kHotkey,
+            kHotkey2,
+            kHotkeyKeyCode,
+            kHotkeyModifiers,
+            kHotkey2KeyCode,
+            kHotkey2Modifiers,
+            kDisplayTemplate,
+            kConfluenceTemplate,
+            kAccountBaseURL,
+            kPasteFormat,
+            kAccountPasteFormat,
+            kRestoreClipboard,
+            kCommentEmoji,
+            kTypeEmojiMappings,
+            kTokenSavedAt,
+            kAPIGatewayURL,
+            kUpdateFeedURL};
 }
 
 bool isTextual(const QVariant& value)
@@ -177,11 +197,35 @@ Settings::Settings(DefaultsStore& defaults, QObject* parent) : QObject(parent), 
             *file);
 }
 
+// A combination a settings file of today names as text; one from before, stored as a key code and modifier bits,
+// is rewritten once in today's form (the old keys go). Nothing where neither names a usable combination.
+std::optional<KeyCombo> Settings::loadHotkey(const QString& key, const QString& keyCodeKey, const QString& modifiersKey)
+{
+    if (m_defaults.contains(key))
+        return HotkeyFormat::fromPortableText(storedString(m_defaults, key).value_or(QString()));
+    if (!m_defaults.contains(keyCodeKey) && !m_defaults.contains(modifiersKey))
+        return std::nullopt;
+    quint32 keyCode = storedHotkeyInteger(m_defaults, keyCodeKey);
+    quint32 modifiers = storedHotkeyInteger(m_defaults, modifiersKey);
+    // Those versions read a 0 in either half of the primary hotkey as that half of the default (V with
+    // Ctrl+Alt+Super); the alternate needed both.
+    if (key == kHotkey) {
+        keyCode = keyCode == 0 ? legacyDefaultKeyCode : keyCode;
+        modifiers = modifiers == 0 ? legacyDefaultModifiers : modifiers;
+    }
+    const std::optional<KeyCombo> legacy =
+        keyCode == 0 ? std::nullopt : HotkeyFormat::fromLegacyCodes(keyCode, modifiers);
+    m_defaults.setValue(key, legacy ? HotkeyFormat::portableText(*legacy) : QString());
+    m_defaults.remove(keyCodeKey);
+    m_defaults.remove(modifiersKey);
+    return legacy;
+}
+
 void Settings::load()
 {
-    const quint32 keyCode = storedHotkeyInteger(m_defaults, kHotkeyKeyCode);
-    const quint32 modifiers = storedHotkeyInteger(m_defaults, kHotkeyModifiers);
-    m_hotkey2 = {storedHotkeyInteger(m_defaults, kHotkey2KeyCode), storedHotkeyInteger(m_defaults, kHotkey2Modifiers)};
+    // An unset or unusable primary hotkey always reads back as the default combination.
+    m_hotkey = loadHotkey(kHotkey, kHotkeyKeyCode, kHotkeyModifiers).value_or(defaultHotkey);
+    m_hotkey2 = loadHotkey(kHotkey2, kHotkey2KeyCode, kHotkey2Modifiers).value_or(KeyCombos::none);
 
     m_baseURL = storedString(m_defaults, kBaseURL).value_or(QString());
     m_email = storedString(m_defaults, kEmail).value_or(QString());
@@ -201,9 +245,6 @@ void Settings::load()
         if (it.value().isString() && m_otherSiteURLs.contains(it.key()))
             m_otherCloudIds.insert(it.key(), it.value().toString());
     }
-
-    // A stored 0 is how an unset primary hotkey looks, so it always reads back as the default combination.
-    m_hotkey = {keyCode == 0 ? defaultHotkey.keyCode : keyCode, modifiers == 0 ? defaultHotkey.modifiers : modifiers};
 
     const QString display = storedString(m_defaults, kDisplayTemplate).value_or(QString());
     m_displayTemplate = display.isEmpty() ? defaultDisplayTemplate : display;
@@ -347,27 +388,24 @@ void Settings::setCloudId(const QString& value)
     assign(m_cloudId, value, &Settings::cloudIdChanged, kCloudId, value);
 }
 
-// The two halves of a combination go to the store in one write, so that no observer, and no file, ever holds a
-// new key code with the old modifiers.
-void Settings::assignHotkey(KeyCombo& member, KeyCombo value, void (Settings::*changed)(), const QString& keyCodeKey,
-                            const QString& modifiersKey)
+// A combination is one text in the store, key and modifiers together; no combination is stored as empty text.
+void Settings::assignHotkey(KeyCombo& member, KeyCombo value, void (Settings::*changed)(), const QString& key)
 {
     const bool differs = member != value;
     member = value;
-    m_defaults.setValues(
-        {{keyCodeKey, QVariant(qint64(value.keyCode))}, {modifiersKey, QVariant(qint64(value.modifiers))}});
+    m_defaults.setValue(key, KeyCombos::isSet(value) ? HotkeyFormat::portableText(value) : QString());
     if (differs)
         Q_EMIT(this->*changed)();
 }
 
 void Settings::setHotkey(KeyCombo value)
 {
-    assignHotkey(m_hotkey, value, &Settings::hotkeyChanged, kHotkeyKeyCode, kHotkeyModifiers);
+    assignHotkey(m_hotkey, value, &Settings::hotkeyChanged, kHotkey);
 }
 
 void Settings::setHotkey2(KeyCombo value)
 {
-    assignHotkey(m_hotkey2, value, &Settings::hotkey2Changed, kHotkey2KeyCode, kHotkey2Modifiers);
+    assignHotkey(m_hotkey2, value, &Settings::hotkey2Changed, kHotkey2);
 }
 
 void Settings::setDisplayTemplate(const QString& value)

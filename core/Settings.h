@@ -52,7 +52,7 @@ public:
     static const QString defaultCommentEmoji;
     static constexpr int tokenRotateNudgeAfterDays = 80;
     /// Ctrl+Alt+Super+V.
-    static constexpr KeyCombo defaultHotkey{9, ModifierMask::control | ModifierMask::option | ModifierMask::command};
+    static constexpr KeyCombo defaultHotkey{Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V};
     /// The five default rows; the same UUIDs for the whole process.
     static const QList<TypeEmojiMapping>& defaultTypeEmojiMappings();
 
@@ -113,11 +113,11 @@ public:
     /// True from tokenRotateNudgeAfterDays days on.
     bool tokenIsAging() const;
 
-    /// The primary combination as glyphs, e.g. ⌃⌥⌘V. Follows hotkeyChanged.
+    /// The primary combination in the desktop's words, e.g. Ctrl+Alt+Super+V. Follows hotkeyChanged.
     QString hotkeyDisplay() const;
-    /// True when the secondary combination has both a key code and modifiers.
+    /// True when the secondary combination has both a key and modifiers.
     bool hotkey2IsSet() const;
-    /// The secondary combination as glyphs, or "Not set". Follows hotkey2Changed.
+    /// The secondary combination in the desktop's words, or "Not set". Follows hotkey2Changed.
     QString hotkey2Display() const;
 
 Q_SIGNALS:
@@ -141,8 +141,8 @@ private:
     void load();
     template <class T>
     void assign(T& member, const T& value, void (Settings::*changed)(), const QString& key, const QVariant& stored);
-    void assignHotkey(KeyCombo& member, KeyCombo value, void (Settings::*changed)(), const QString& keyCodeKey,
-                      const QString& modifiersKey);
+    void assignHotkey(KeyCombo& member, KeyCombo value, void (Settings::*changed)(), const QString& key);
+    std::optional<KeyCombo> loadHotkey(const QString& key, const QString& keyCodeKey, const QString& modifiersKey);
 
     DefaultsStore& m_defaults;
     QString m_baseURL;
@@ -152,7 +152,7 @@ private:
     QString m_email;
     QString m_cloudId;
     KeyCombo m_hotkey = defaultHotkey;
-    KeyCombo m_hotkey2;
+    KeyCombo m_hotkey2 = KeyCombos::none;
     QString m_displayTemplate;
     QString m_confluenceTemplate;
     QString m_accountBaseURL;

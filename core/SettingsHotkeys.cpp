@@ -10,12 +10,12 @@ QString Settings::hotkeyDisplay() const
 
 bool Settings::hotkey2IsSet() const
 {
-    return m_hotkey2.keyCode != 0 && m_hotkey2.modifiers != 0;
+    return KeyCombos::isSet(m_hotkey2);
 }
 
 QString Settings::hotkey2Display() const
 {
     if (!hotkey2IsSet())
-        return QStringLiteral("Not set");
+        return tr("Not set");
     return HotkeyFormat::describe(m_hotkey2);
 }

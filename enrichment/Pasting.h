@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/KeyCombo.h"
+#include "platform/ModifierMask.h"
 
 #include <QChar>
 #include <QString>

@@ -26,12 +26,11 @@
 #include "platform/Pasteboard.h"
 #include "platform/SecretMemory.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QUrl>
 
 namespace {
-
-const QString accessibilityAllowlistDetail = QStringLiteral("Orvalin isn't in the Accessibility allowlist yet.");
 
 QString typeLabel(const ConfluenceRef& ref)
 {
@@ -119,13 +118,6 @@ void startFetch(const ClientContext& context, std::function<void()> fetch)
         fetch();
 }
 
-bool isPermissionError(const QString& error)
-{
-    const QString lower = error.toLower();
-    return lower.contains(QStringLiteral("not allowed to send keystrokes")) ||
-           lower.contains(QStringLiteral("(1002)")) || lower.contains(QStringLiteral("not authorized"));
-}
-
 } // namespace
 
 // What a product's token read says when it goes wrong.
@@ -139,19 +131,22 @@ struct Pipeline::TokenTexts {
     static TokenTexts jira()
     {
         return {AppInfo::keychainAccount, QStringLiteral("enrich: no Jira token configured"),
-                QStringLiteral("Jira API token not set. Open Preferences."),
+                QCoreApplication::translate("Pipeline", "Jira API token not set. Open Preferences."),
                 QStringLiteral("enrich: couldn't read the Jira token from the keyring"),
-                QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the keyring and try "
-                               "again.")};
+                QCoreApplication::translate(
+                    "Pipeline", "Couldn't read the Jira API token from the keyring. Unlock the keyring and try "
+                                "again.")};
     }
 
     static TokenTexts confluence()
     {
         return {AppInfo::keychainAccountConfluence, QStringLiteral("enrich: no Confluence token configured"),
-                QStringLiteral("Confluence API token not set. Add one in Preferences \u2192 Connection."),
+                QCoreApplication::translate("Pipeline",
+                                            "Confluence API token not set. Add one in Preferences \u2192 Connection."),
                 QStringLiteral("enrich: couldn't read the Confluence token from the keyring"),
-                QStringLiteral("Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
-                               "try again.")};
+                QCoreApplication::translate(
+                    "Pipeline", "Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
+                                "try again.")};
     }
 };
 
@@ -241,8 +236,8 @@ bool Pipeline::passesAccessibilityGate(bool pasteAfter)
 {
     if (!pasteAfter || m_services.keys.canInjectKeys() || !m_services.keys.canReachFocusedWindow())
         return true;
-    log(QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation"));
-    m_host.showAccessibilityAlert(accessibilityAllowlistDetail);
+    log(QStringLiteral("enrich: cannot type into other windows on this desktop \u2014 skipping clipboard mutation"));
+    m_host.showPasteAlert(PasteObstacle::noKeyInjection, QString());
     return false;
 }
 
@@ -254,7 +249,7 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
 {
     if (m_settings.email().isEmpty()) {
         log(QStringLiteral("enrich: no email configured"));
-        notify(QStringLiteral("Email not set. Open Preferences."));
+        notify(tr("Email not set. Open Preferences."));
         m_host.openPreferences();
         return;
     }
@@ -299,14 +294,13 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
 {
     if (!pasteAfter) {
         m_restorer.abandon();
-        notify(pastedNote ? *pastedNote : QStringLiteral("Clipboard: ") + notifyText);
+        notify(pastedNote ? *pastedNote : tr("Clipboard: ") + notifyText);
         return;
     }
     if (m_services.keys.keyboardGrabbedElsewhere()) {
-        log(QStringLiteral("enrich: secure keyboard entry active \u2014 leaving enriched link for manual paste"));
+        log(QStringLiteral("enrich: another program holds the keyboard \u2014 leaving enriched link for manual paste"));
         m_restorer.abandon();
-        notify(QStringLiteral("Couldn't paste: secure keyboard entry is active (a password field or password "
-                              "manager). The enriched link is on your clipboard \u2014 paste it with Ctrl+V."));
+        m_host.showPasteAlert(PasteObstacle::keyboardGrabbed, QString());
         return;
     }
     if (!m_services.keys.canReachFocusedWindow()) {
@@ -316,8 +310,8 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
         // Said once per run: on such a desktop every press would otherwise repeat the same banner.
         if (!m_toldNoPasteRoute) {
             m_toldNoPasteRoute = true;
-            notify(QStringLiteral("Couldn't paste on this desktop \u2014 the link is on your clipboard; paste it with "
-                                  "Ctrl+V."));
+            notify(tr("Couldn't paste on this desktop \u2014 the link is on your clipboard; paste it with "
+                      "Ctrl+V."));
         }
         return;
     }
@@ -343,15 +337,17 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
                 // Nothing typed, nothing restored: the link waits on the clipboard for the user's return.
                 log(QStringLiteral("enrich: the screen is locked \u2014 leaving enriched link for manual paste"));
                 m_restorer.abandon();
-                notify(QStringLiteral("The screen is locked \u2014 the link is on your clipboard."));
+                notify(tr("The screen is locked \u2014 the link is on your clipboard."));
                 return;
             }
             log(QStringLiteral("enrich: paste failed (") + error + QLatin1Char(')'));
             m_restorer.abandon();
-            if (isPermissionError(result.error.value_or(QString())))
-                m_host.showAccessibilityAlert(result.error.value_or(QString()));
+            // Only the failure this program itself reports for keys that reach no window earns the alert; any
+            // other (xdotool's own words) is passed on as the desktop said it.
+            if (result.error == Pasting::unreachableWindowError)
+                m_host.showPasteAlert(PasteObstacle::unreachableWindow, error);
             else
-                notify(QStringLiteral("Clipboard updated but paste failed: ") + error + QLatin1Char('.'));
+                notify(tr("Clipboard updated but paste failed: ") + error + QLatin1Char('.'));
         });
 }
 
@@ -382,7 +378,7 @@ void Pipeline::writeAndDeliver(const RecentLinks::Entry& entry, const QString& l
         // Nothing of Orvalin's is on the clipboard: no paste, no restore, and no word of success.
         log(QStringLiteral("enrich: clipboard write failed (%1)").arg(*refusal));
         m_restorer.abandon();
-        notify(QStringLiteral("Couldn't put the link on the clipboard: %1.").arg(*refusal));
+        notify(tr("Couldn't put the link on the clipboard: %1.").arg(*refusal));
         return;
     }
     log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +
@@ -461,7 +457,7 @@ void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRe
     const QString error = namingSite(result.error, result.httpStatus, site);
     log(QStringLiteral("enrich: fetch failed (") + (result.error ? error : QStringLiteral("unknown")) +
         QLatin1Char(')'));
-    notify(result.error ? error : QStringLiteral("Failed to fetch ") + ref.key);
+    notify(result.error ? error : tr("Failed to fetch ") + ref.key);
 }
 
 void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool pasteAfter)
@@ -500,7 +496,7 @@ void Pipeline::confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult
     const QString error = namingSite(result.error, result.httpStatus, site);
     log(QStringLiteral("enrich: confluence fetch failed (") + (result.error ? error : QStringLiteral("unknown")) +
         QLatin1Char(')'));
-    notify(result.error ? error : QStringLiteral("Failed to fetch Confluence page ") + ref.pageId);
+    notify(result.error ? error : tr("Failed to fetch Confluence page ") + ref.pageId);
 }
 
 void Pipeline::runAccount(const AccountRef& ref, bool pasteAfter)
@@ -676,15 +672,15 @@ void Pipeline::listFetched(const QList<Enrichment::ListedLink>& links, const QLi
     // Nothing fetched: pasting the bare links back would only repeat what was copied.
     if (failed == links.size()) {
         log(QStringLiteral("enrich: list fetch failed (%1)").arg(firstError.value_or(QStringLiteral("unknown"))));
-        notify(QStringLiteral("Couldn't fetch any of the %1 links: %2")
+        notify(tr("Couldn't fetch any of the %1 links: %2")
                    .arg(links.size())
                    .arg(firstError.value_or(QStringLiteral("unknown"))));
         return;
     }
     std::optional<QString> note;
     if (failed > 0)
-        note = QStringLiteral("%1 %2 links; %3 couldn't be fetched: %4")
-                   .arg(pasteAfter ? QStringLiteral("Pasted") : QStringLiteral("Copied"))
+        note = tr("%1 %2 links; %3 couldn't be fetched: %4")
+                   .arg(pasteAfter ? tr("Pasted") : tr("Copied"))
                    .arg(links.size())
                    .arg(failed)
                    .arg(*firstError);
@@ -746,7 +742,7 @@ void Pipeline::run(bool pasteAfter)
             }
             log(QStringLiteral("enrich: clipboard empty or not text (offered: %1)")
                     .arg(offered.isEmpty() ? QStringLiteral("nothing") : offered.join(QStringLiteral(", "))));
-            notify(QStringLiteral("Clipboard is empty or not text."));
+            notify(tr("Clipboard is empty or not text."));
             return;
         }
     }
@@ -791,8 +787,8 @@ void Pipeline::run(bool pasteAfter)
     if (!found) {
         log(QStringLiteral("enrich: no Jira, Confluence, or ID reference found on the clipboard"));
         notify(m_settings.baseURL().isEmpty()
-                   ? QStringLiteral("Set your Atlassian site URL in Preferences \u2192 Connection.")
-                   : QStringLiteral("Clipboard doesn't contain a Jira link, Confluence link, or linkable ID."));
+                   ? tr("Set your Atlassian site URL in Preferences \u2192 Connection.")
+                   : tr("Clipboard doesn't contain a Jira link, Confluence link, or linkable ID."));
         return;
     }
     if (const auto* jira = std::get_if<JiraRef>(&found->ref))

@@ -3,8 +3,18 @@
 
 #include <QString>
 
+// What stopped a paste, as the pipeline found it; the paste alert explains each in the desktop's terms.
+enum class PasteObstacle {
+    /// Orvalin cannot type at all here: an X server without XTEST, or a Wayland desktop that offers no keyboard.
+    noKeyInjection,
+    /// The keys went nowhere: no route of this desktop types into the focused (native Wayland) window.
+    unreachableWindow,
+    /// Another program holds the keyboard: a locked screen, a password prompt, an open menu.
+    keyboardGrabbed,
+};
+
 // What the pipeline needs from the application shell: the busy flag it shares with the tray icon, the
-// Preferences window and the Accessibility alert. The shell implements it; tests pass a double.
+// Preferences window and the paste alert. The shell implements it; tests pass a double.
 class PipelineHost {
 public:
     PipelineHost() = default;
@@ -18,6 +28,6 @@ public:
     virtual void setFetching(bool fetching) = 0;
     /// Brings up the Preferences window.
     virtual void openPreferences() = 0;
-    /// Explains that Orvalin cannot type into other windows; detail is what the desktop said.
-    virtual void showAccessibilityAlert(const QString& detail) = 0;
+    /// Explains what stopped the paste and what helps; detail is what the desktop said, if anything.
+    virtual void showPasteAlert(PasteObstacle obstacle, const QString& detail) = 0;
 };

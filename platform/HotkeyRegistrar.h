@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/KeyCombo.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -35,7 +37,7 @@ public:
     /// Stops delivering presses.
     virtual void removePressHandler() = 0;
     /// Claims the combination under id, whatever lock keys are on; anything but registered means it is not active.
-    virtual Result registerHotkey(HotkeyId id, quint32 keyCode, quint32 modifiers) = 0;
+    virtual Result registerHotkey(HotkeyId id, KeyCombo combo) = 0;
     /// Releases the combination registered under id; unknown ids are ignored.
     virtual void unregisterHotkey(HotkeyId id) = 0;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/KeyCombo.h"
+#include "platform/ModifierMask.h"
 
 #include <QList>
 #include <QStringList>

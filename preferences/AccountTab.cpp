@@ -16,7 +16,7 @@
 namespace {
 const QString sampleId = QStringLiteral("0123456789abcdef01234567");
 const QString exampleBaseURL = QStringLiteral("https://admin.example.com/records/"); // the field's placeholder
-const QString noBaseURLText = QStringLiteral("Set a base URL above to enable ID links.");
+const char* const noBaseURLText = QT_TRANSLATE_NOOP("AccountTab", "Set a base URL above to enable ID links.");
 
 std::optional<AccountRef> sampleRef(const Settings& settings)
 {
@@ -35,42 +35,41 @@ AccountTab::AccountTab(Settings& settings, QWidget* parent) : QWidget(parent), m
 
     auto* linksBody = new QVBoxLayout;
     linksBody->setSpacing(FieldStyles::groupSpacing);
-    linksBody->addWidget(FieldStyles::fieldLabel(QStringLiteral("Base URL"), this));
-    QLineEdit* baseURL = FieldStyles::lineEdit(QStringLiteral("accountBaseURLLineEdit"), exampleBaseURL,
-                                               QStringLiteral("Base URL"), this);
+    linksBody->addWidget(FieldStyles::fieldLabel(tr("Base URL"), this));
+    QLineEdit* baseURL =
+        FieldStyles::lineEdit(QStringLiteral("accountBaseURLLineEdit"), exampleBaseURL, tr("Base URL"), this);
     // Stored as typed: normalisation happens where the base is read.
     FieldStyles::bindText(baseURL, m_settings, &Settings::accountBaseURL, &Settings::setAccountBaseURL,
                           &Settings::accountBaseURLChanged);
     linksBody->addWidget(baseURL);
     linksBody->addWidget(FieldStyles::caption(
-        QStringLiteral("Copy a 24-character hex id (e.g. a MongoDB ObjectId), hit your hotkey, and it pastes a link "
-                       "to this URL + the id \u2014 no API call or token needed. A trailing slash is added "
-                       "automatically. Leave blank to turn ID links off."),
+        tr("Copy a 24-character hex id (e.g. a MongoDB ObjectId), hit your hotkey, and it pastes a link "
+           "to this URL + the id \u2014 no API call or token needed. A trailing slash is added "
+           "automatically. Leave blank to turn ID links off."),
         this));
     m_link = new ExampleLabel(this);
     m_link->setObjectName(QStringLiteral("accountLinkExampleLabel"));
     // Both examples shorten in the middle, so the start and the end of a long address stay in view.
     m_link->setElideMode(Qt::ElideMiddle);
-    linksBody->addLayout(FieldStyles::exampleRow(QStringLiteral("Link:"), m_link, this));
-    layout->addWidget(FieldStyles::section(QStringLiteral("ID links"), linksBody, this));
+    linksBody->addLayout(FieldStyles::exampleRow(tr("Link:"), m_link, this));
+    layout->addWidget(FieldStyles::section(tr("ID links"), linksBody, this));
 
     auto* formatBody = new QVBoxLayout;
     formatBody->setSpacing(FieldStyles::groupSpacing);
-    formatBody->addWidget(FieldStyles::formatPicker(QStringLiteral("accountPasteFormatSegmentedControl"),
-                                                    QStringLiteral("ID link paste format"),
-                                                    PasteFormats::accountFormats(), m_settings,
-                                                    &Settings::accountPasteFormat, &Settings::setAccountPasteFormat,
-                                                    &Settings::accountPasteFormatChanged, this),
-                          0, Qt::AlignLeft);
+    formatBody->addWidget(
+        FieldStyles::formatPicker(QStringLiteral("accountPasteFormatSegmentedControl"), tr("ID link paste format"),
+                                  PasteFormats::accountFormats(), m_settings, &Settings::accountPasteFormat,
+                                  &Settings::setAccountPasteFormat, &Settings::accountPasteFormatChanged, this),
+        0, Qt::AlignLeft);
     formatBody->addWidget(FieldStyles::caption(
-        QStringLiteral("ID links have their own format (Jira/Confluence keep the General setting). URL Only pastes "
-                       "just the address \u2014 ideal for a browser bar. The others show the id as the link text."),
+        tr("ID links have their own format (Jira/Confluence keep the General setting). URL Only pastes "
+           "just the address \u2014 ideal for a browser bar. The others show the id as the link text."),
         this));
     m_pasteExample = new ExampleLabel(this);
     m_pasteExample->setObjectName(QStringLiteral("accountPasteExampleLabel"));
     m_pasteExample->setElideMode(Qt::ElideMiddle);
-    formatBody->addLayout(FieldStyles::exampleRow(QStringLiteral("Pastes as:"), m_pasteExample, this));
-    layout->addWidget(FieldStyles::section(QStringLiteral("Paste format"), formatBody, this));
+    formatBody->addLayout(FieldStyles::exampleRow(tr("Pastes as:"), m_pasteExample, this));
+    layout->addWidget(FieldStyles::section(tr("Paste format"), formatBody, this));
 
     for (auto signal : {&Settings::accountBaseURLChanged, &Settings::accountPasteFormatChanged})
         connect(&m_settings, signal, this, &AccountTab::refreshExamples);
@@ -81,8 +80,8 @@ void AccountTab::refreshExamples()
 {
     const std::optional<AccountRef> ref = sampleRef(m_settings);
     if (!ref) {
-        m_link->setContent(noBaseURLText, ExampleLabel::Look::body);
-        m_pasteExample->setContent(noBaseURLText, ExampleLabel::Look::secondary);
+        m_link->setContent(tr(noBaseURLText), ExampleLabel::Look::body);
+        m_pasteExample->setContent(tr(noBaseURLText), ExampleLabel::Look::secondary);
         return;
     }
     m_link->setContent(ref->url, ExampleLabel::Look::body);

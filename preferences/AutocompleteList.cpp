@@ -20,13 +20,13 @@ AutocompleteList::AutocompleteList(const QList<TemplatePlaceholder>& placeholder
       m_keyTarget(keyTarget), m_list(new QTreeWidget(this))
 {
     setObjectName(QStringLiteral("templateAutocompleteList"));
-    setAccessibleName(QStringLiteral("Template fields"));
+    setAccessibleName(tr("Template fields"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, verticalPadding + 2, 0, verticalPadding + 2);
     layout->setSpacing(0);
 
     m_list->setObjectName(QStringLiteral("autocompleteTree"));
-    m_list->setAccessibleName(QStringLiteral("Template fields"));
+    m_list->setAccessibleName(tr("Template fields"));
     m_list->setColumnCount(2);
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);

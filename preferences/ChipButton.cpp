@@ -48,7 +48,7 @@ QWidget* ChipButton::row(const QList<TemplatePlaceholder>& placeholders, Templat
     for (const auto& placeholder : placeholders) {
         auto* chip = new ChipButton(placeholder.token, row);
         chip->setObjectName(QStringLiteral("templateChipButton"));
-        chip->setToolTip(QStringLiteral("Insert ") + placeholder.label);
+        chip->setToolTip(tr("Insert ") + placeholder.label);
         const QString token = placeholder.token;
         QObject::connect(chip, &ChipButton::clicked, row, [guard, token] {
             if (guard)

@@ -38,15 +38,15 @@ bool isAllNumeric(const QString& text)
 } // namespace
 
 ConfluenceTab::ConfluenceTab(const PreferencesContext& context, QWidget* parent)
-    : TemplateTab(context,
-                  {.fieldName = QStringLiteral("confluenceTemplateField"),
-                   .resetName = QStringLiteral("resetConfluenceTemplateButton"),
-                   .placeholders = TemplateCatalog::confluencePlaceholders(),
-                   .text = context.settings.confluenceTemplate(),
-                   .caption = QStringLiteral(
-                       "Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page "
-                       "URL; `{title}` is fetched. Use `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
-                  parent)
+    : TemplateTab(
+          context,
+          {.fieldName = QStringLiteral("confluenceTemplateField"),
+           .resetName = QStringLiteral("resetConfluenceTemplateButton"),
+           .placeholders = TemplateCatalog::confluencePlaceholders(),
+           .text = context.settings.confluenceTemplate(),
+           .caption = tr("Type `{` or click a chip to insert a field. `{space}` and `{type}` are read from the page "
+                         "URL; `{title}` is fetched. Use `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
+          parent)
 {
     connect(m_templateField, &TemplateField::templateEdited, &m_settings, &Settings::setConfluenceTemplate);
     connect(m_resetButton, &QPushButton::clicked, this,
@@ -54,9 +54,9 @@ ConfluenceTab::ConfluenceTab(const PreferencesContext& context, QWidget* parent)
 
     addPreviewHeader(QStringLiteral("confluencePreviewSourceLabel"));
     addPreviewBody({.boxName = QStringLiteral("confluencePreviewTextLabel"),
-                    .caption = QStringLiteral("Try a real page:"),
+                    .caption = tr("Try a real page:"),
                     .inputName = QStringLiteral("confluencePreviewLineEdit"),
-                    .inputPlaceholder = QStringLiteral("Paste a page URL"),
+                    .inputPlaceholder = tr("Paste a page URL"),
                     .fetchName = QStringLiteral("fetchConfluencePreviewButton"),
                     .clearName = QStringLiteral("clearConfluencePreviewButton"),
                     .errorName = QStringLiteral("confluencePreviewErrorLabel")});
@@ -80,8 +80,7 @@ void ConfluenceTab::clearFetched()
 
 void ConfluenceTab::updatePreview()
 {
-    m_previewSource->setText(m_previewPage ? QStringLiteral("Page ") + m_previewPage->id
-                                           : QStringLiteral("Sample page"));
+    m_previewSource->setText(m_previewPage ? tr("Page %1").arg(m_previewPage->id) : tr("Sample page"));
     const ConfluencePreview& page = m_previewPage ? *m_previewPage : samplePage;
     m_previewBox->setMarkedText(Enrichment::renderConfluenceTemplate(m_settings.confluenceTemplate(), page.title,
                                                                      page.space, page.type, page.id));
@@ -94,9 +93,9 @@ void ConfluenceTab::fetch()
     if (input.isEmpty())
         return;
     fetchWithToken(AppInfo::keychainAccountConfluence,
-                   QStringLiteral("Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
-                                  "try again."),
-                   QStringLiteral("Set your Confluence API token first (Connection tab)."),
+                   tr("Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
+                      "try again."),
+                   tr("Set your Confluence API token first (Connection tab)."),
                    [this, input](const ClientContext& context) { fetchPage(context, input); });
 }
 
@@ -118,7 +117,7 @@ void ConfluenceTab::fetchPage(const ClientContext& context, const QString& input
         type = QStringLiteral("Page");
     } else {
         m_isFetching = false;
-        setPreviewError(QStringLiteral("Paste a Confluence page URL (or a numeric page id)."));
+        setPreviewError(tr("Paste a Confluence page URL (or a numeric page id)."));
         updateFetchControls();
         return;
     }
@@ -130,7 +129,7 @@ void ConfluenceTab::fetchPage(const ClientContext& context, const QString& input
                 m_previewPage = ConfluencePreview{*result.title, space, type, pageId};
                 setPreviewError(QString());
             } else {
-                setPreviewError(result.error.value_or(QStringLiteral("Couldn't fetch that page.")));
+                setPreviewError(result.error.value_or(tr("Couldn't fetch that page.")));
             }
             updatePreview();
         });

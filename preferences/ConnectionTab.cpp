@@ -12,6 +12,7 @@
 #include "preferences/Icons.h"
 #include "preferences/PreferencesContext.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,32 +40,40 @@ QString tokenHelpText(bool jira)
 {
     const QString name = jira ? QStringLiteral("Jira") : QStringLiteral("Confluence");
     QStringList lines{
-        QStringLiteral("How to get a scoped %1 API token:").arg(name),
-        QStringLiteral("\u2022 Go to ") + accountSiteHost + QStringLiteral(" \u2192 Security \u2192 API tokens"),
-        QStringLiteral("\u2022 Click \"Create API token with scopes\" (not the plain button)"),
-        QStringLiteral("\u2022 Pick app: %1, then your site").arg(name),
-        jira ? QStringLiteral("\u2022 Scope: read:jira-work (add read:me to also show your name in Test Connection)")
-             : QStringLiteral("\u2022 Scopes: read:page:confluence and read:space:confluence (short links and "
-                              "view-action links name the space only by its id)"),
-        QStringLiteral("\u2022 Set a 90-day expiry"),
-        QStringLiteral("\u2022 Copy the token, paste it here, click Save Token"),
+        QCoreApplication::translate("ConnectionTab", "How to get a scoped %1 API token:").arg(name),
+        QCoreApplication::translate("ConnectionTab", "\u2022 Go to ") + accountSiteHost +
+            QCoreApplication::translate("ConnectionTab", " \u2192 Security \u2192 API tokens"),
+        QCoreApplication::translate("ConnectionTab",
+                                    "\u2022 Click \"Create API token with scopes\" (not the plain button)"),
+        QCoreApplication::translate("ConnectionTab", "\u2022 Pick app: %1, then your site").arg(name),
+        jira ? QCoreApplication::translate(
+                   "ConnectionTab",
+                   "\u2022 Scope: read:jira-work (add read:me to also show your name in Test Connection)")
+             : QCoreApplication::translate("ConnectionTab",
+                                           "\u2022 Scopes: read:page:confluence and read:space:confluence (short "
+                                           "links and view-action links name the space only by its id)"),
+        QCoreApplication::translate("ConnectionTab", "\u2022 Set a 90-day expiry"),
+        QCoreApplication::translate("ConnectionTab", "\u2022 Copy the token, paste it here, click Save Token"),
     };
     if (!jira)
-        lines.append(QStringLiteral("(Atlassian tokens are single-product, so this is separate from Jira's.)"));
+        lines.append(QCoreApplication::translate(
+            "ConnectionTab", "(Atlassian tokens are single-product, so this is separate from Jira's.)"));
     return lines.join(QLatin1Char('\n'));
 }
 
 QString tokenAgeText(qint64 days)
 {
     QString text;
+    // One day has its own text so the English source needs no plural of its own; the rest count in the
+    // language's plural forms.
     if (days == 0)
-        text = QStringLiteral("Token saved today.");
+        text = QCoreApplication::translate("ConnectionTab", "Token saved today.");
     else if (days == 1)
-        text = QStringLiteral("Token saved 1 day ago.");
+        text = QCoreApplication::translate("ConnectionTab", "Token saved 1 day ago.");
     else
-        text = QStringLiteral("Token saved ") + QString::number(days) + QStringLiteral(" days ago.");
+        text = QCoreApplication::translate("ConnectionTab", "Token saved %n days ago.", nullptr, int(days));
     if (days >= Settings::tokenRotateNudgeAfterDays)
-        text += QStringLiteral(" \u2014 consider rotating.");
+        text += QCoreApplication::translate("ConnectionTab", " \u2014 consider rotating.");
     return text;
 }
 
@@ -97,7 +106,7 @@ void ConnectionResultLine::setResult(const QString& message, bool isError)
     const QString symbol = isError ? QStringLiteral("warning") : QStringLiteral("check-circle");
     const QColor color = isError ? FieldStyles::warningColor(palette()) : FieldStyles::successColor(palette());
     m_icon->setPixmap(Icons::symbol(symbol, color, 14).pixmap(14, 14));
-    m_icon->setAccessibleName(isError ? QStringLiteral("Warning") : QStringLiteral("Success"));
+    m_icon->setAccessibleName(isError ? tr("Warning") : tr("Success"));
     setVisible(!message.isEmpty());
     Q_EMIT resultShown(message, isError);
 }
@@ -117,19 +126,18 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
 
     // Site and account.
     auto* site = group(stack);
-    site->addWidget(FieldStyles::fieldLabel(QStringLiteral("Base URL"), this));
-    QLineEdit* baseUrl =
-        FieldStyles::lineEdit(QStringLiteral("baseUrlLineEdit"), QStringLiteral("https://your-team.atlassian.net"),
-                              QStringLiteral("Base URL"), this);
+    site->addWidget(FieldStyles::fieldLabel(tr("Base URL"), this));
+    QLineEdit* baseUrl = FieldStyles::lineEdit(QStringLiteral("baseUrlLineEdit"),
+                                               QStringLiteral("https://your-team.atlassian.net"), tr("Base URL"), this);
     site->addWidget(baseUrl);
     FieldStyles::bindText(baseUrl, m_settings, &Settings::baseURL, &Settings::setBaseURL, &Settings::baseURLChanged);
 
     // Further sites: one per line, each with its own cloud ID; the e-mail and the tokens are the same for all.
     auto* others = group(stack);
-    others->addWidget(FieldStyles::fieldLabel(QStringLiteral("Other Sites"), this));
+    others->addWidget(FieldStyles::fieldLabel(tr("Other Sites"), this));
     auto* otherSites = new QPlainTextEdit(this);
     otherSites->setObjectName(QStringLiteral("otherSitesTextEdit"));
-    otherSites->setAccessibleName(QStringLiteral("Other sites"));
+    otherSites->setAccessibleName(tr("Other sites"));
     otherSites->setPlaceholderText(QStringLiteral("https://another-team.atlassian.net"));
     otherSites->setFont(FieldStyles::uiFont(FieldStyles::fieldScale));
     otherSites->setTabChangesFocus(true);
@@ -154,19 +162,19 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
     // Framed like the template editors, the other multi-line fields of the window.
     others->addWidget(new BorderedField(otherSites, this));
     others->addWidget(FieldStyles::caption(
-        QStringLiteral("One per line. Links of these sites are enriched too, with the same e-mail and tokens."), this));
+        tr("One per line. Links of these sites are enriched too, with the same e-mail and tokens."), this));
 
     auto* account = group(stack);
-    account->addWidget(FieldStyles::fieldLabel(QStringLiteral("Atlassian Email"), this));
+    account->addWidget(FieldStyles::fieldLabel(tr("Atlassian Email"), this));
     QLineEdit* email = FieldStyles::lineEdit(QStringLiteral("emailLineEdit"), QStringLiteral("you@example.com"),
-                                             QStringLiteral("Atlassian Email"), this);
+                                             tr("Atlassian Email"), this);
     account->addWidget(email);
     FieldStyles::bindText(email, m_settings, &Settings::email, &Settings::setEmail, &Settings::emailChanged);
 
     auto* link = new QToolButton(this);
     link->setObjectName(QStringLiteral("apiTokensLinkButton"));
-    link->setText(QStringLiteral("Create or manage API tokens at ") + accountSiteHost);
-    link->setToolTip(QStringLiteral("Opens the Atlassian API tokens page in your browser."));
+    link->setText(tr("Create or manage API tokens at ") + accountSiteHost);
+    link->setToolTip(tr("Opens the Atlassian API tokens page in your browser."));
     link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     link->setAutoRaise(true);
     link->setCursor(Qt::PointingHandCursor);
@@ -201,21 +209,20 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     const QString name = jira ? QStringLiteral("Jira") : QStringLiteral("Confluence");
     const QString id = name.toLower();
     auto* section = group(stack);
-    section->addWidget(
-        FieldStyles::sectionHeader(jira ? QStringLiteral("Jira") : QStringLiteral("Confluence (optional)"), this));
-    section->addWidget(FieldStyles::fieldLabel(QStringLiteral("API Token"), this));
-    QLineEdit* token = FieldStyles::lineEdit(id + QStringLiteral("TokenLineEdit"),
-                                             QStringLiteral("Paste your scoped %1 token here").arg(name),
-                                             name + QStringLiteral(" API token"), this);
+    section->addWidget(FieldStyles::sectionHeader(jira ? QStringLiteral("Jira") : tr("Confluence (optional)"), this));
+    section->addWidget(FieldStyles::fieldLabel(tr("API Token"), this));
+    QLineEdit* token =
+        FieldStyles::lineEdit(id + QStringLiteral("TokenLineEdit"), tr("Paste your scoped %1 token here").arg(name),
+                              name + tr(" API token"), this);
     token->setEchoMode(QLineEdit::Password);
     token->setToolTip(tokenHelpText(jira));
     m_tokenFields.append({product, token});
     loadStoredToken(product, token);
     section->addWidget(token);
     section->addWidget(FieldStyles::caption(
-        jira ? QStringLiteral("Scoped token with the read:jira-work scope. Hover the field for instructions.")
-             : QStringLiteral("A separate scoped token with the read:page:confluence and read:space:confluence "
-                              "scopes. Leave blank to skip Confluence links. Hover the field for instructions."),
+        jira ? tr("Scoped token with the read:jira-work scope. Hover the field for instructions.")
+             : tr("A separate scoped token with the read:page:confluence and read:space:confluence scopes. Leave "
+                  "blank to skip Confluence links. Hover the field for instructions."),
         this));
     if (jira) {
         m_tokenAge = new QLabel(this);
@@ -227,12 +234,11 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     }
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto* saveButton =
-        FieldStyles::button(QStringLiteral("save%1TokenButton").arg(name), QStringLiteral("Save Token"), this, true);
-    auto* testButton = FieldStyles::button(QStringLiteral("test%1ConnectionButton").arg(name),
-                                           QStringLiteral("Test Connection"), this);
-    saveButton->setAccessibleName(QStringLiteral("Save %1 token").arg(name));
-    testButton->setAccessibleName(QStringLiteral("Test %1 connection").arg(name));
+    auto* saveButton = FieldStyles::button(QStringLiteral("save%1TokenButton").arg(name), tr("Save Token"), this, true);
+    auto* testButton =
+        FieldStyles::button(QStringLiteral("test%1ConnectionButton").arg(name), tr("Test Connection"), this);
+    saveButton->setAccessibleName(tr("Save %1 token").arg(name));
+    testButton->setAccessibleName(tr("Test %1 connection").arg(name));
     buttons->addWidget(saveButton);
     buttons->addWidget(testButton);
     buttons->addStretch(1);

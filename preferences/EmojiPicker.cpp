@@ -59,19 +59,19 @@ EmojiPicker::EmojiPicker(QLineEdit* target, QWidget* parent)
 {
     setObjectName(QStringLiteral("emojiPicker"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setAccessibleName(QStringLiteral("Emoji picker"));
+    setAccessibleName(tr("Emoji picker"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
 
     m_search->setObjectName(QStringLiteral("emojiSearchLineEdit"));
-    m_search->setPlaceholderText(QStringLiteral("Search by name"));
-    m_search->setAccessibleName(QStringLiteral("Search emoji"));
+    m_search->setPlaceholderText(tr("Search by name"));
+    m_search->setAccessibleName(tr("Search emoji"));
     m_search->setClearButtonEnabled(true);
     layout->addWidget(m_search);
 
     m_grid->setObjectName(QStringLiteral("emojiGrid"));
-    m_grid->setAccessibleName(QStringLiteral("Emoji"));
+    m_grid->setAccessibleName(tr("Emoji"));
     m_grid->setViewMode(QListView::IconMode);
     m_grid->setMovement(QListView::Static);
     m_grid->setResizeMode(QListView::Adjust);

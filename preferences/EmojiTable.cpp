@@ -6,6 +6,7 @@
 #include "preferences/FieldStyles.h"
 #include "preferences/Icons.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,11 +30,12 @@ QLineEdit* emojiField(const QString& objectName, const QString& placeholder, con
 
 QToolButton* pickerButton(QWidget* parent)
 {
-    auto* button =
-        FieldStyles::borderlessButton(QStringLiteral("emojiPickerButton"), QStringLiteral("Emoji picker"), parent);
+    auto* button = FieldStyles::borderlessButton(QStringLiteral("emojiPickerButton"),
+                                                 QCoreApplication::translate("EmojiTable", "Emoji picker"), parent);
     button->setIcon(
         Icons::symbol(QStringLiteral("face-smiling"), parent->palette().color(QPalette::PlaceholderText), symbolSize));
-    button->setToolTip(QStringLiteral("Open the emoji picker. Ctrl+. also works when the field is focused."));
+    button->setToolTip(QCoreApplication::translate(
+        "EmojiTable", "Open the emoji picker. Ctrl+. also works when the field is focused."));
     return button;
 }
 } // namespace
@@ -44,20 +46,20 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    stack->addWidget(FieldStyles::fieldLabel(QStringLiteral("Type emojis"), this));
-    stack->addWidget(FieldStyles::caption(QStringLiteral("Maps Jira issue types \u2192 emoji for the `{type-emoji}` "
-                                                         "placeholder. Case-insensitive. The Comment row feeds "
-                                                         "`{comment-emoji}`."),
+    stack->addWidget(FieldStyles::fieldLabel(tr("Type emojis"), this));
+    stack->addWidget(FieldStyles::caption(tr("Maps Jira issue types \u2192 emoji for the `{type-emoji}` "
+                                             "placeholder. Case-insensitive. The Comment row feeds "
+                                             "`{comment-emoji}`."),
                                           this));
 
     auto* commentRow = new QHBoxLayout;
     commentRow->setSpacing(rowSpacing);
-    auto* commentLabel = new QLabel(QStringLiteral("Comment"), this);
+    auto* commentLabel = new QLabel(tr("Comment"), this);
     commentLabel->setFont(FieldStyles::uiFont(FieldStyles::captionScale));
     commentLabel->setForegroundRole(QPalette::PlaceholderText);
     commentRow->addWidget(commentLabel, 1);
-    m_commentEmoji = emojiField(QStringLiteral("commentEmojiLineEdit"), QStringLiteral("\U0001F4AC"),
-                                QStringLiteral("Comment emoji"), this);
+    m_commentEmoji =
+        emojiField(QStringLiteral("commentEmojiLineEdit"), QStringLiteral("\U0001F4AC"), tr("Comment emoji"), this);
     FieldStyles::bindText(m_commentEmoji, m_settings, &Settings::commentEmoji, &Settings::setCommentEmoji,
                           &Settings::commentEmojiChanged);
     commentRow->addWidget(m_commentEmoji);
@@ -84,9 +86,8 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     stack->addLayout(m_rowsLayout);
 
     auto* bottom = new QHBoxLayout;
-    auto* add = m_addButton =
-        FieldStyles::borderlessButton(QStringLiteral("addEmojiTypeButton"), QStringLiteral("Add type"), this);
-    add->setText(QStringLiteral("Add type"));
+    auto* add = m_addButton = FieldStyles::borderlessButton(QStringLiteral("addEmojiTypeButton"), tr("Add type"), this);
+    add->setText(tr("Add type"));
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     add->setIcon(Icons::symbol(QStringLiteral("plus-circle"), palette().color(QPalette::ButtonText), symbolSize));
     connect(add, &QToolButton::clicked, this, [this] {
@@ -96,10 +97,10 @@ EmojiTable::EmojiTable(Settings& settings, QWidget* parent) : QWidget(parent), m
     });
     bottom->addWidget(add);
     bottom->addStretch(1);
-    auto* reset = m_resetButton = FieldStyles::borderlessButton(QStringLiteral("resetEmojiMappingsButton"),
-                                                                QStringLiteral("Reset to defaults"), this);
-    reset->setText(QStringLiteral("Reset to defaults"));
-    reset->setToolTip(QStringLiteral("Restore the default Bug / Story / Task / Epic / Sub-task mapping."));
+    auto* reset = m_resetButton =
+        FieldStyles::borderlessButton(QStringLiteral("resetEmojiMappingsButton"), tr("Reset to defaults"), this);
+    reset->setText(tr("Reset to defaults"));
+    reset->setToolTip(tr("Restore the default Bug / Story / Task / Epic / Sub-task mapping."));
     // The comment emoji is deliberately left alone.
     connect(reset, &QToolButton::clicked, this,
             [this] { m_settings.setTypeEmojiMappings(Settings::defaultTypeEmojiMappings()); });
@@ -120,22 +121,20 @@ EmojiTable::Row EmojiTable::makeRow(const QUuid& id)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(rowSpacing);
 
-    row.type = FieldStyles::lineEdit(QStringLiteral("emojiTypeLineEdit"), QStringLiteral("Issue type (e.g., Bug)"),
-                                     QStringLiteral("Issue type"), row.widget);
+    row.type = FieldStyles::lineEdit(QStringLiteral("emojiTypeLineEdit"), tr("Issue type (e.g., Bug)"),
+                                     tr("Issue type"), row.widget);
     layout->addWidget(row.type, 1);
-    row.emoji =
-        emojiField(QStringLiteral("emojiLineEdit"), QStringLiteral("\U0001F41B"), QStringLiteral("Emoji"), row.widget);
+    row.emoji = emojiField(QStringLiteral("emojiLineEdit"), QStringLiteral("\U0001F41B"), tr("Emoji"), row.widget);
     layout->addWidget(row.emoji);
 
     row.picker = pickerButton(row.widget);
     connect(row.picker, &QToolButton::clicked, this, [this, id] { openEmojiPicker(id); });
     layout->addWidget(row.picker);
 
-    auto* remove =
-        FieldStyles::borderlessButton(QStringLiteral("removeEmojiTypeButton"), QStringLiteral("Remove"), row.widget);
+    auto* remove = FieldStyles::borderlessButton(QStringLiteral("removeEmojiTypeButton"), tr("Remove"), row.widget);
     remove->setIcon(
         Icons::symbol(QStringLiteral("minus-circle"), palette().color(QPalette::PlaceholderText), symbolSize));
-    remove->setToolTip(QStringLiteral("Remove this mapping."));
+    remove->setToolTip(tr("Remove this mapping."));
     connect(remove, &QToolButton::clicked, this, [this, id] {
         QList<TypeEmojiMapping> rows = m_settings.typeEmojiMappings();
         rows.removeIf([&id](const TypeEmojiMapping& mapping) { return mapping.id == id; });

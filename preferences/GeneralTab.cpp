@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString pressKeysTitle = QStringLiteral("Press keys\u2026");
+const char* const pressKeysTitle = QT_TRANSLATE_NOOP("GeneralTab", "Press keys\u2026");
 
 QPushButton* button(const QString& objectName, const QString& text, const QString& toolTip, QWidget* parent)
 {
@@ -105,31 +105,31 @@ QWidget* GeneralTab::buildHotkeySection(const QString& desktopBindingCommand, co
     };
 
     m_primaryButton = button(QStringLiteral("primaryHotkeyButton"), QString(),
-                             QStringLiteral("Click, then press the key combination you want to use."), this);
+                             tr("Click, then press the key combination you want to use."), this);
     m_primaryButton->setDefault(true);
-    auto* reset = button(QStringLiteral("resetHotkeyButton"), QStringLiteral("Reset"),
-                         QStringLiteral("Reset to \u2303\u2325\u2318V (the default hotkey)."), this);
-    reset->setAccessibleName(QStringLiteral("Reset shortcut"));
-    addRow(QStringLiteral("Shortcut"), m_primaryButton, reset);
+    auto* reset =
+        button(QStringLiteral("resetHotkeyButton"), tr("Reset"),
+               tr("Reset to %1 (the default hotkey).").arg(HotkeyFormat::describe(Settings::defaultHotkey)), this);
+    reset->setAccessibleName(tr("Reset shortcut"));
+    addRow(tr("Shortcut"), m_primaryButton, reset);
 
-    m_secondaryButton =
-        button(QStringLiteral("secondaryHotkeyButton"), QString(),
-               QStringLiteral("Click, then press a key combination. Useful when your laptop and external keyboard "
-                              "have different modifier layouts."),
-               this);
-    m_clearButton = button(QStringLiteral("clearHotkeyButton"), QStringLiteral("Clear"),
-                           QStringLiteral("Remove the alternate shortcut."), this);
-    m_clearButton->setAccessibleName(QStringLiteral("Clear alternate shortcut"));
-    addRow(QStringLiteral("Alternate"), m_secondaryButton, m_clearButton);
+    m_secondaryButton = button(QStringLiteral("secondaryHotkeyButton"), QString(),
+                               tr("Click, then press a key combination. Useful when your laptop and external keyboard "
+                                  "have different modifier layouts."),
+                               this);
+    m_clearButton =
+        button(QStringLiteral("clearHotkeyButton"), tr("Clear"), tr("Remove the alternate shortcut."), this);
+    m_clearButton->setAccessibleName(tr("Clear alternate shortcut"));
+    addRow(tr("Alternate"), m_secondaryButton, m_clearButton);
 
     rows->addWidget(FieldStyles::caption(
-        QStringLiteral("Both shortcuts fire the same Enrich action. Pick combos that nothing else on your desktop "
-                       "uses \u2014 global hotkeys are exclusive."),
+        tr("Both shortcuts fire the same Enrich action. Pick combos that nothing else on your desktop "
+           "uses \u2014 global hotkeys are exclusive."),
         this));
     if (!desktopBindingCommand.isEmpty()) {
         auto* binding = FieldStyles::caption(
-            QStringLiteral("This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
-                           "shortcut to the command ") +
+            tr("This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
+               "shortcut to the command ") +
                 desktopBindingCommand + QLatin1Char('.'),
             this);
         binding->setObjectName(QStringLiteral("desktopBindingLabel"));
@@ -160,66 +160,65 @@ QWidget* GeneralTab::buildHotkeySection(const QString& desktopBindingCommand, co
         m_host.reinstallHotkey();
         m_secondaryRecorder->setActive(false);
     });
-    return FieldStyles::section(QStringLiteral("Hotkey"), rows, this);
+    return FieldStyles::section(tr("Hotkey"), rows, this);
 }
 
 QWidget* GeneralTab::buildStartupSection()
 {
-    m_launchSwitch = makeSwitch(QStringLiteral("launchAtLoginSwitch"), QStringLiteral("Launch at login"), this);
+    m_launchSwitch = makeSwitch(QStringLiteral("launchAtLoginSwitch"), tr("Launch at login"), this);
     m_launchSwitch->setChecked(m_launchAtLogin);
     connect(m_launchSwitch, &QCheckBox::toggled, this, &GeneralTab::setLaunchAtLogin);
     auto* layout = new QHBoxLayout;
     layout->addWidget(m_launchSwitch);
     layout->addStretch(1);
-    return FieldStyles::section(QStringLiteral("Startup"), layout, this);
+    return FieldStyles::section(tr("Startup"), layout, this);
 }
 
 QWidget* GeneralTab::buildOutputSection()
 {
     auto* layout = new QVBoxLayout;
     layout->setSpacing(FieldStyles::groupSpacing);
-    layout->addWidget(FieldStyles::fieldLabel(QStringLiteral("Paste format"), this));
+    layout->addWidget(FieldStyles::fieldLabel(tr("Paste format"), this));
 
-    layout->addWidget(FieldStyles::formatPicker(QStringLiteral("pasteFormatSegmentedControl"),
-                                                QStringLiteral("Paste format"), PasteFormats::linkFormats(), m_settings,
-                                                &Settings::pasteFormat, &Settings::setPasteFormat,
-                                                &Settings::pasteFormatChanged, this),
+    layout->addWidget(FieldStyles::formatPicker(QStringLiteral("pasteFormatSegmentedControl"), tr("Paste format"),
+                                                PasteFormats::linkFormats(), m_settings, &Settings::pasteFormat,
+                                                &Settings::setPasteFormat, &Settings::pasteFormatChanged, this),
                       0, Qt::AlignLeft);
 
     layout->addWidget(FieldStyles::caption(
-        QStringLiteral("Rich Link works in Slack/Mail. Markdown for GitHub/Notion. Plain for terminals. Applies to "
-                       "both Jira and Confluence links, and to a copied list of them: one link per line."),
+        tr("Rich Link works in Slack/Mail. Markdown for GitHub/Notion. Plain for terminals. Applies to "
+           "both Jira and Confluence links, and to a copied list of them: one link per line."),
         this));
 
     m_example = new ExampleLabel(this);
     m_example->setObjectName(QStringLiteral("pasteFormatExampleLabel"));
-    layout->addLayout(FieldStyles::exampleRow(QStringLiteral("Example:"), m_example, this));
+    layout->addLayout(FieldStyles::exampleRow(tr("Example:"), m_example, this));
 
     layout->addSpacing(8);
-    m_restoreSwitch = makeSwitch(QStringLiteral("restoreClipboardSwitch"),
-                                 QStringLiteral("Restore original clipboard after paste"), this);
+    m_restoreSwitch =
+        makeSwitch(QStringLiteral("restoreClipboardSwitch"), tr("Restore original clipboard after paste"), this);
     m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste());
     connect(m_restoreSwitch, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.setRestoreClipboardAfterPaste(on); });
     layout->addWidget(m_restoreSwitch, 0, Qt::AlignLeft);
     layout->addWidget(FieldStyles::caption(
-        QStringLiteral("The hotkey behaves like paste-special: about half a second after the enriched link lands, "
-                       "whatever you'd copied comes back \u2014 so a plain Ctrl+V later pastes the original, not the "
-                       "formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched "
-                       "link. The tray menu's Recent pastes one of your last ten links again, without a fetch."),
+        tr("The hotkey behaves like paste-special: about half a second after the enriched link lands, "
+           "whatever you'd copied comes back \u2014 so a plain Ctrl+V later pastes the original, not the "
+           "formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched "
+           "link. The tray menu's Recent pastes one of your last ten links again, without a fetch."),
         this));
-    return FieldStyles::section(QStringLiteral("Output"), layout, this);
+    return FieldStyles::section(tr("Output"), layout, this);
 }
 
 void GeneralTab::refreshHotkeyButtons()
 {
     const Settings& settings = m_settings;
-    m_primaryButton->setText(m_primaryRecorder->isActive() ? pressKeysTitle
+    m_primaryButton->setText(m_primaryRecorder->isActive() ? tr(pressKeysTitle)
                                                            : HotkeyFormat::describe(settings.hotkey()));
-    m_secondaryButton->setText(m_secondaryRecorder->isActive() ? pressKeysTitle : settings.hotkey2Display());
+    m_secondaryButton->setText(m_secondaryRecorder->isActive() ? tr(pressKeysTitle) : settings.hotkey2Display());
     // Read out with the row's label: the combination alone does not say which shortcut it is.
-    m_primaryButton->setAccessibleName(QStringLiteral("Shortcut ") + m_primaryButton->text());
-    m_secondaryButton->setAccessibleName(QStringLiteral("Alternate shortcut ") + m_secondaryButton->text());
+    m_primaryButton->setAccessibleName(tr("Shortcut ") + m_primaryButton->text());
+    m_secondaryButton->setAccessibleName(tr("Alternate shortcut ") + m_secondaryButton->text());
     m_clearButton->setVisible(settings.hotkey2IsSet());
 }
 

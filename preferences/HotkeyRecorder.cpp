@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/HotkeyRecorder.h"
 
-#include "core/HotkeyFormat.h"
-#include "platform/KeyCodeMap.h"
-
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QList>
@@ -58,12 +55,12 @@ bool HotkeyRecorder::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
 
     auto* key = static_cast<QKeyEvent*>(event);
-    const quint32 mask = HotkeyFormat::carbonModifiers(key->modifiers());
-    if (mask == 0 || isModifierKey(key->key()))
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & KeyCombos::hotkeyModifiers;
+    if (modifiers == Qt::NoModifier || isModifierKey(key->key()))
         return false;
-    const std::optional<quint32> keyCode = KeyCodeMap::fromX(key->nativeScanCode());
-    if (!keyCode)
-        return false; // a key with no stored position cannot be a hotkey; let it do what it normally does
+    const auto qtKey = Qt::Key(key->key());
+    if (KeyCombos::keysym(qtKey) == 0)
+        return false; // a key no desktop can grab cannot be a hotkey; let it do what it normally does
 
     if (type == QEvent::ShortcutOverride) {
         // Claim the combination so no menu or window shortcut fires; the key press that follows is the
@@ -72,12 +69,12 @@ bool HotkeyRecorder::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
 
-    const quint32 code = *keyCode;
+    const KeyCombo combo(modifiers, qtKey);
     QMetaObject::invokeMethod(
         this,
-        [this, code, mask] {
+        [this, combo] {
             setActive(false);
-            Q_EMIT captured(KeyCombo{code, mask});
+            Q_EMIT captured(combo);
         },
         Qt::QueuedConnection);
     return true;

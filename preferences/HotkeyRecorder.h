@@ -7,8 +7,8 @@
 
 // Captures the next key combination pressed in any of Orvalin's windows while it is active: the first
 // key press that carries Ctrl, Alt, Shift or Super is swallowed (it reaches no control), and on the next
-// turn of the event loop recording switches off and captured() reports the key's stored code (its
-// position, see KeyCodeMap) and the stored modifier mask. Keys without a modifier pass through untouched.
+// turn of the event loop recording switches off and captured() reports the Qt key and its modifiers. Keys
+// without a modifier, and keys no desktop can grab, pass through untouched.
 // It draws nothing: the buttons that start and show a recording belong to the host.
 //
 // The watcher is an application-wide event filter, installed only while the recorder is active and its
@@ -28,7 +28,7 @@ public:
 
 Q_SIGNALS:
     void activeChanged(bool active);
-    /// A combination was pressed (its stored key code and modifier mask); sent after recording switched off.
+    /// A combination was pressed; sent after recording switched off.
     void captured(KeyCombo combo);
 
 protected:

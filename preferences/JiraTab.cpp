@@ -23,15 +23,15 @@
 #include <QVBoxLayout>
 
 JiraTab::JiraTab(const PreferencesContext& context, JiraPreviewState& preview, QWidget* parent)
-    : TemplateTab(context,
-                  {.fieldName = QStringLiteral("displayTemplateField"),
-                   .resetName = QStringLiteral("resetDisplayTemplateButton"),
-                   .placeholders = TemplateCatalog::placeholders(),
-                   .text = context.settings.displayTemplate(),
-                   .caption = QStringLiteral(
-                       "Type `{` or click a chip to insert a field. Wrap comment-only parts in `<c>\u2026</c>` so "
-                       "they vanish on non-comment links, and `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
-                  parent),
+    : TemplateTab(
+          context,
+          {.fieldName = QStringLiteral("displayTemplateField"),
+           .resetName = QStringLiteral("resetDisplayTemplateButton"),
+           .placeholders = TemplateCatalog::placeholders(),
+           .text = context.settings.displayTemplate(),
+           .caption = tr("Type `{` or click a chip to insert a field. Wrap comment-only parts in `<c>\u2026</c>` so "
+                         "they vanish on non-comment links, and `<i>\u2026</i>` / `<b>\u2026</b>` for italic / bold.")},
+          parent),
       m_preview(preview)
 {
     auto* grip = new ResizeGrip(m_editorFrame);
@@ -50,16 +50,15 @@ JiraTab::JiraTab(const PreferencesContext& context, JiraPreviewState& preview, Q
 
     addPreviewHeader(QStringLiteral("previewSourceLabel"));
     // Sample kind: shown only while the sample is previewed. Segment 0 is the comment link.
-    m_sampleKind =
-        new SegmentedControl(QStringList{QStringLiteral("Comment link"), QStringLiteral("Issue link")}, this);
+    m_sampleKind = new SegmentedControl(QStringList{tr("Comment link"), tr("Issue link")}, this);
     m_sampleKind->setObjectName(QStringLiteral("sampleKindControl"));
-    m_sampleKind->setAccessibleName(QStringLiteral("Sample type"));
+    m_sampleKind->setAccessibleName(tr("Sample type"));
     m_sampleKind->setCurrentIndex(m_preview.sampleShowsComment() ? 0 : 1);
     connect(m_sampleKind, &SegmentedControl::activated, this,
             [this](int index) { m_preview.setSampleShowsComment(index == 0); });
     m_previewGroup->addWidget(m_sampleKind, 0, Qt::AlignLeft);
     addPreviewBody({.boxName = QStringLiteral("previewTextLabel"),
-                    .caption = QStringLiteral("Try a real ticket:"),
+                    .caption = tr("Try a real ticket:"),
                     .inputName = QStringLiteral("previewKeyLineEdit"),
                     .inputPlaceholder = QStringLiteral("AB-1234"),
                     .fetchName = QStringLiteral("fetchPreviewButton"),
@@ -94,7 +93,7 @@ void JiraTab::clearFetched()
 void JiraTab::updatePreview()
 {
     const auto ticket = m_preview.previewTicket();
-    m_previewSource->setText(ticket ? ticket->key : QStringLiteral("Sample ticket"));
+    m_previewSource->setText(ticket ? ticket->key : tr("Sample ticket"));
     m_sampleKind->setVisible(!ticket);
     m_sampleKind->setCurrentIndex(m_preview.sampleShowsComment() ? 0 : 1);
     m_previewBox->setMarkedText(m_preview.rendered());
@@ -109,8 +108,8 @@ void JiraTab::fetch()
         return;
     fetchWithToken(
         AppInfo::keychainAccount,
-        QStringLiteral("Couldn't read the Jira API token from the keyring. Unlock the keyring and try again."),
-        QStringLiteral("Set your API token first."), [this, key](const ClientContext& context) {
+        tr("Couldn't read the Jira API token from the keyring. Unlock the keyring and try again."),
+        tr("Set your API token first."), [this, key](const ClientContext& context) {
             setPreviewError(QString());
             auto done = Dispatch::onMainWhileAlive<JiraClient::FetchResult>(
                 this, [this, key](const JiraClient::FetchResult& result) {
@@ -119,7 +118,7 @@ void JiraTab::fetch()
                         m_preview.setPreviewTicket(PreviewTicket{key, result.type, *result.summary, result.status});
                         setPreviewError(QString());
                     } else {
-                        setPreviewError(result.error.value_or(QStringLiteral("Failed to fetch ") + key));
+                        setPreviewError(result.error.value_or(tr("Failed to fetch ") + key));
                     }
                     updateFetchControls();
                 });

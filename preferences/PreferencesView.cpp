@@ -12,6 +12,7 @@
 #include "preferences/PreferencesContext.h"
 #include "preferences/WindowStyle.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -86,8 +87,11 @@ struct Names {
 };
 // One entry per tab, in the order of the enumeration.
 constexpr Names names[] = {
-    {"General", "general"},       {"Jira", "jira"}, {"Confluence", "confluence"}, {"ID Links", "account"},
-    {"Connection", "connection"},
+    {QT_TRANSLATE_NOOP("PreferencesView", "General"), "general"},
+    {"Jira", "jira"},
+    {"Confluence", "confluence"},
+    {QT_TRANSLATE_NOOP("PreferencesView", "ID Links"), "account"},
+    {QT_TRANSLATE_NOOP("PreferencesView", "Connection"), "connection"},
 };
 } // namespace
 
@@ -100,7 +104,8 @@ const QList<PreferencesTab>& allCases()
 
 QString title(PreferencesTab tab)
 {
-    return QString::fromLatin1(names[static_cast<int>(tab)].title);
+    // The product names are names in every language; the other titles are translated.
+    return QCoreApplication::translate("PreferencesView", names[static_cast<int>(tab)].title);
 }
 
 QString identifier(PreferencesTab tab)
@@ -123,7 +128,7 @@ PreferencesView::PreferencesView(const PreferencesContext& context, QWidget* par
 
     m_sidebar = new QListWidget(this);
     m_sidebar->setObjectName(QStringLiteral("sidebarList"));
-    m_sidebar->setAccessibleName(QStringLiteral("Settings sections"));
+    m_sidebar->setAccessibleName(tr("Settings sections"));
     m_sidebar->setFixedWidth(sidebarWidth);
     m_sidebar->setItemDelegate(new SidebarDelegate(m_sidebar));
     m_sidebar->setIconSize(QSize(32, 32));

@@ -11,7 +11,7 @@ ResizeGrip::ResizeGrip(QWidget* parent) : QWidget(parent)
 {
     FieldStyles::installAccessibleRoles();
     setObjectName(QStringLiteral("templateResizeGrip"));
-    setAccessibleName(QStringLiteral("Resize"));
+    setAccessibleName(tr("Resize"));
     setFixedSize(gripSize + 2 * margin, gripSize + 2 * margin);
     setCursor(Qt::SizeVerCursor);
     parent->installEventFilter(this);

@@ -1,27 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preferences/TemplateCatalog.h"
 
+#include <QCoreApplication>
+
 namespace TemplateCatalog {
 
 const QList<TemplatePlaceholder>& placeholders()
 {
     static const QList<TemplatePlaceholder> list{
-        {QStringLiteral("{key}"), QStringLiteral("Issue key")},
-        {QStringLiteral("{type}"), QStringLiteral("Issue type")},
-        {QStringLiteral("{TYPE}"), QStringLiteral("Issue type, UPPER")},
-        {QStringLiteral("{summary}"), QStringLiteral("Summary")},
-        {QStringLiteral("{status}"), QStringLiteral("Status")},
-        {QStringLiteral("{STATUS}"), QStringLiteral("Status, UPPER")},
-        {QStringLiteral("{type-emoji}"), QStringLiteral("Emoji for issue type")},
-        {QStringLiteral("{commenter-name}"), QStringLiteral("Commenter's first name")},
-        {QStringLiteral("{commenttext}"), QStringLiteral("First words of the comment")},
-        {QStringLiteral("{comment-emoji}"), QStringLiteral("Your comment emoji")},
-        {QStringLiteral("<c>"), QStringLiteral("Comment-only block: start")},
-        {QStringLiteral("</c>"), QStringLiteral("Comment-only block: end")},
-        {QStringLiteral("<i>"), QStringLiteral("Italic: start")},
-        {QStringLiteral("</i>"), QStringLiteral("Italic: end")},
-        {QStringLiteral("<b>"), QStringLiteral("Bold: start")},
-        {QStringLiteral("</b>"), QStringLiteral("Bold: end")},
+        {QStringLiteral("{key}"), QCoreApplication::translate("TemplateCatalog", "Issue key")},
+        {QStringLiteral("{type}"), QCoreApplication::translate("TemplateCatalog", "Issue type")},
+        {QStringLiteral("{TYPE}"), QCoreApplication::translate("TemplateCatalog", "Issue type, UPPER")},
+        {QStringLiteral("{summary}"), QCoreApplication::translate("TemplateCatalog", "Summary")},
+        {QStringLiteral("{status}"), QCoreApplication::translate("TemplateCatalog", "Status")},
+        {QStringLiteral("{STATUS}"), QCoreApplication::translate("TemplateCatalog", "Status, UPPER")},
+        {QStringLiteral("{type-emoji}"), QCoreApplication::translate("TemplateCatalog", "Emoji for issue type")},
+        {QStringLiteral("{commenter-name}"), QCoreApplication::translate("TemplateCatalog", "Commenter's first name")},
+        {QStringLiteral("{commenttext}"), QCoreApplication::translate("TemplateCatalog", "First words of the comment")},
+        {QStringLiteral("{comment-emoji}"), QCoreApplication::translate("TemplateCatalog", "Your comment emoji")},
+        {QStringLiteral("<c>"), QCoreApplication::translate("TemplateCatalog", "Comment-only block: start")},
+        {QStringLiteral("</c>"), QCoreApplication::translate("TemplateCatalog", "Comment-only block: end")},
+        {QStringLiteral("<i>"), QCoreApplication::translate("TemplateCatalog", "Italic: start")},
+        {QStringLiteral("</i>"), QCoreApplication::translate("TemplateCatalog", "Italic: end")},
+        {QStringLiteral("<b>"), QCoreApplication::translate("TemplateCatalog", "Bold: start")},
+        {QStringLiteral("</b>"), QCoreApplication::translate("TemplateCatalog", "Bold: end")},
     };
     return list;
 }
@@ -29,14 +31,14 @@ const QList<TemplatePlaceholder>& placeholders()
 const QList<TemplatePlaceholder>& confluencePlaceholders()
 {
     static const QList<TemplatePlaceholder> list{
-        {QStringLiteral("{title}"), QStringLiteral("Page title")},
-        {QStringLiteral("{space}"), QStringLiteral("Space key (e.g. ENG)")},
-        {QStringLiteral("{type}"), QStringLiteral("Page or Blog")},
-        {QStringLiteral("{id}"), QStringLiteral("Page id")},
-        {QStringLiteral("<i>"), QStringLiteral("Italic: start")},
-        {QStringLiteral("</i>"), QStringLiteral("Italic: end")},
-        {QStringLiteral("<b>"), QStringLiteral("Bold: start")},
-        {QStringLiteral("</b>"), QStringLiteral("Bold: end")},
+        {QStringLiteral("{title}"), QCoreApplication::translate("TemplateCatalog", "Page title")},
+        {QStringLiteral("{space}"), QCoreApplication::translate("TemplateCatalog", "Space key (e.g. ENG)")},
+        {QStringLiteral("{type}"), QCoreApplication::translate("TemplateCatalog", "Page or Blog")},
+        {QStringLiteral("{id}"), QCoreApplication::translate("TemplateCatalog", "Page id")},
+        {QStringLiteral("<i>"), QCoreApplication::translate("TemplateCatalog", "Italic: start")},
+        {QStringLiteral("</i>"), QCoreApplication::translate("TemplateCatalog", "Italic: end")},
+        {QStringLiteral("<b>"), QCoreApplication::translate("TemplateCatalog", "Bold: start")},
+        {QStringLiteral("</b>"), QCoreApplication::translate("TemplateCatalog", "Bold: end")},
     };
     return list;
 }

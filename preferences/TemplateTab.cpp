@@ -26,7 +26,7 @@ TemplateTab::TemplateTab(const PreferencesContext& context, const EditorSetup& s
 
     auto* group = new QVBoxLayout;
     group->setSpacing(8);
-    group->addWidget(FieldStyles::fieldLabel(QStringLiteral("Display format"), this));
+    group->addWidget(FieldStyles::fieldLabel(tr("Display format"), this));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     m_templateField = new TemplateField(this);
@@ -34,11 +34,11 @@ TemplateTab::TemplateTab(const PreferencesContext& context, const EditorSetup& s
     m_templateField->setPlaceholders(setup.placeholders);
     m_templateField->setTemplateText(setup.text);
     m_templateField->setFixedHeight(m_fieldHeight);
-    m_templateField->setAccessibleName(QStringLiteral("Display format"));
+    m_templateField->setAccessibleName(tr("Display format"));
     m_editorFrame = new BorderedField(m_templateField, this);
     row->addWidget(m_editorFrame, 1);
-    m_resetButton = FieldStyles::button(setup.resetName, QStringLiteral("Reset"), this);
-    m_resetButton->setToolTip(QStringLiteral("Restore the default template."));
+    m_resetButton = FieldStyles::button(setup.resetName, tr("Reset"), this);
+    m_resetButton->setToolTip(tr("Restore the default template."));
     row->addWidget(m_resetButton);
     group->addLayout(row);
     group->addWidget(ChipButton::row(setup.placeholders, m_templateField, this));
@@ -57,7 +57,7 @@ void TemplateTab::addPreviewHeader(const QString& sourceName)
     m_previewGroup->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(FieldStyles::sectionHeader(QStringLiteral("Preview"), this));
+    header->addWidget(FieldStyles::sectionHeader(tr("Preview"), this));
     header->addStretch(1);
     m_previewSource = new QLabel(this);
     m_previewSource->setObjectName(sourceName);
@@ -82,9 +82,9 @@ void TemplateTab::addPreviewBody(const FetchSetup& setup)
     m_fetchRow->addWidget(tryLabel);
     m_input = FieldStyles::lineEdit(setup.inputName, setup.inputPlaceholder, setup.caption.chopped(1), this);
     m_fetchRow->addWidget(m_input);
-    m_fetchButton = FieldStyles::button(setup.fetchName, QStringLiteral("Fetch"), this);
+    m_fetchButton = FieldStyles::button(setup.fetchName, tr("Fetch"), this);
     m_fetchRow->addWidget(m_fetchButton);
-    m_clearButton = FieldStyles::button(setup.clearName, QStringLiteral("Clear"), this);
+    m_clearButton = FieldStyles::button(setup.clearName, tr("Clear"), this);
     QSizePolicy keepRoom = m_clearButton->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     m_clearButton->setSizePolicy(keepRoom);
@@ -118,7 +118,7 @@ void TemplateTab::setFieldHeight(int height)
 
 void TemplateTab::updateFetchControls()
 {
-    m_fetchButton->setText(m_isFetching ? QStringLiteral("Fetching\u2026") : QStringLiteral("Fetch"));
+    m_fetchButton->setText(m_isFetching ? tr("Fetching\u2026") : tr("Fetch"));
     m_fetchButton->setEnabled(!m_isFetching && !m_input->text().trimmed().isEmpty());
     m_clearButton->setVisible(showsFetched());
 }
@@ -133,7 +133,7 @@ void TemplateTab::fetchWithToken(const QString& account, const QString& unreadab
                                  const std::function<void(const ClientContext&)>& fetch)
 {
     if (m_settings.email().isEmpty()) {
-        setPreviewError(QStringLiteral("Set your Atlassian email first."));
+        setPreviewError(tr("Set your Atlassian email first."));
         return;
     }
     // Busy from the keyring read on: the keyring may be locked and take a while.

@@ -3,6 +3,7 @@
 
 #include "platform/HotkeyRegistrar.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,7 @@ class FakeHotkeyRegistrar final : public HotkeyRegistrar {
 public:
     struct Registration {
         HotkeyId id;
-        quint32 keyCode = 0;
-        quint32 modifiers = 0;
+        KeyCombo combo = KeyCombos::none;
         bool operator==(const Registration&) const = default;
     };
 
@@ -33,18 +33,15 @@ public:
         m_handler = nullptr;
     }
 
-    Result registerHotkey(HotkeyId id, quint32 keyCode, quint32 modifiers) override
+    Result registerHotkey(HotkeyId id, KeyCombo combo) override
     {
-        m_calls.append(QStringLiteral("register %1/%2 %3 0x%4")
+        m_calls.append(QStringLiteral("register %1/%2 %3")
                            .arg(id.signature, 8, 16, QLatin1Char('0'))
                            .arg(id.number)
-                           .arg(keyCode)
-                           .arg(modifiers, 0, 16));
-        for (const auto& taken : m_taken) {
-            if (taken.first == keyCode && taken.second == modifiers)
-                return Result::takenByAnotherProgram;
-        }
-        m_registrations.append({id, keyCode, modifiers});
+                           .arg(text(combo)));
+        if (m_taken.contains(combo))
+            return Result::takenByAnotherProgram;
+        m_registrations.append({id, combo});
         return Result::registered;
     }
 
@@ -55,14 +52,13 @@ public:
     }
 
     /// Makes a later registration of this combination fail as if another program owned it.
-    void markTaken(quint32 keyCode, quint32 modifiers) { m_taken.append({keyCode, modifiers}); }
+    void markTaken(KeyCombo combo) { m_taken.append(combo); }
 
     /// What the desktop would do when the user presses the combination: true if a handler was reached.
-    bool press(quint32 keyCode, quint32 modifiers)
+    bool press(KeyCombo combo)
     {
-        const auto it = std::find_if(m_registrations.cbegin(), m_registrations.cend(), [&](const Registration& r) {
-            return r.keyCode == keyCode && r.modifiers == modifiers;
-        });
+        const auto it = std::find_if(m_registrations.cbegin(), m_registrations.cend(),
+                                     [&](const Registration& r) { return r.combo == combo; });
         if (it == m_registrations.cend() || !m_handler)
             return false;
         m_handler(it->id);
@@ -72,15 +68,29 @@ public:
     bool hasPressHandler() const { return bool(m_handler); }
     int handlerInstalls() const { return m_handlerInstalls; }
     const QList<Registration>& registrations() const { return m_registrations; }
-    /// Every call in order: "installPressHandler", "removePressHandler", "register <sig>/<n> <key> 0x<mask>",
+    /// Every call in order: "installPressHandler", "removePressHandler", "register <sig>/<n> <portable text>",
     /// "unregister <sig>/<n>".
     const QStringList& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
 
 private:
+    // Qt's portable text with the modifiers in the settings file's order: Ctrl+Alt+Shift+Meta+V.
+    static QString text(KeyCombo combo)
+    {
+        QString modifiers;
+        const Qt::KeyboardModifiers held = combo.keyboardModifiers();
+        for (const auto& [modifier, name] :
+             {std::pair{Qt::ControlModifier, "Ctrl+"}, std::pair{Qt::AltModifier, "Alt+"},
+              std::pair{Qt::ShiftModifier, "Shift+"}, std::pair{Qt::MetaModifier, "Meta+"}}) {
+            if (held & modifier)
+                modifiers += QLatin1String(name);
+        }
+        return modifiers + QKeySequence(combo.key()).toString(QKeySequence::PortableText);
+    }
+
     PressHandler m_handler;
     int m_handlerInstalls = 0;
     QList<Registration> m_registrations;
-    QList<std::pair<quint32, quint32>> m_taken;
+    QList<KeyCombo> m_taken;
     QStringList m_calls;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/SecretMemory.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -25,6 +26,10 @@
 #include <sys/socket.h>
 
 namespace {
+// The client is also built into the network module, which has no part of the rest of Orvalin: its own handle on
+// the orvalin.http category.
+Q_LOGGING_CATEGORY(lcHttpExchange, "orvalin.http", QtInfoMsg)
+
 const QString kTimedOut = QStringLiteral("The request timed out.");
 const QString kCancelled = QStringLiteral("cancelled");
 const QString kUnsupportedURL = QStringLiteral("unsupported URL");
@@ -316,6 +321,12 @@ void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
     } else if (error != QNetworkReply::NoError) {
         response.transportError = reply->errorString();
     }
+    // Where it went and how it ended, never what it carried: no header (Authorization) and no body.
+    qCDebug(lcHttpExchange).noquote() << QStringLiteral("http: GET %1 -> %2")
+                                             .arg(
+                                                 reply->url().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery),
+                                                 response.statusCode ? QString::number(*response.statusCode)
+                                                                     : response.transportError.value_or(QString()));
     reply->disconnect(this);
     reply->deleteLater();
     exchange->reply = nullptr;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/XcbHotkeyRegistrar.h"
 
-#include "platform/KeyCodeMap.h"
 #include "platform/KeyCombo.h"
 
 #include <QCoreApplication>
@@ -30,16 +29,16 @@ xcb_connection_t* qtConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
-quint16 xModifiersFor(quint32 modifiers)
+quint16 xModifiersFor(Qt::KeyboardModifiers modifiers)
 {
     quint16 mask = 0;
-    if (modifiers & ModifierMask::control)
+    if (modifiers & Qt::ControlModifier)
         mask |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & ModifierMask::option)
+    if (modifiers & Qt::AltModifier)
         mask |= XCB_MOD_MASK_1;
-    if (modifiers & ModifierMask::shift)
+    if (modifiers & Qt::ShiftModifier)
         mask |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & ModifierMask::command)
+    if (modifiers & Qt::MetaModifier)
         mask |= XCB_MOD_MASK_4;
     return mask;
 }
@@ -79,14 +78,14 @@ void XcbHotkeyRegistrar::removePressHandler()
     m_handler = nullptr;
 }
 
-HotkeyRegistrar::Result XcbHotkeyRegistrar::registerHotkey(HotkeyId id, quint32 keyCode, quint32 modifiers)
+HotkeyRegistrar::Result XcbHotkeyRegistrar::registerHotkey(HotkeyId id, KeyCombo combo)
 {
     if (!m_connection)
         return Result::noDisplay;
-    const auto xKeyCode = KeyCodeMap::toX(keyCode);
+    const auto xKeyCode = keyCodeFor(combo.key());
     if (!xKeyCode)
         return Result::unmappedKey;
-    const Grab g{id, *xKeyCode, xModifiersFor(modifiers)};
+    const Grab g{id, *xKeyCode, xModifiersFor(combo.keyboardModifiers())};
     const Result result = grab(g);
     if (result == Result::registered)
         m_grabs.append(g);
@@ -189,6 +188,21 @@ void XcbHotkeyRegistrar::readLockModifiers()
             }
         }
     }
+}
+
+std::optional<quint32> XcbHotkeyRegistrar::keyCodeFor(Qt::Key key) const
+{
+    const quint32 keysym = KeyCombos::keysym(key);
+    if (keysym == 0)
+        return std::nullopt;
+    std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols{xcb_key_symbols_alloc(m_connection),
+                                                                                &xcb_key_symbols_free};
+    if (!symbols)
+        return std::nullopt;
+    CPointer<xcb_keycode_t> codes{xcb_key_symbols_get_keycode(symbols.get(), keysym), &std::free};
+    if (!codes || *codes.get() == XCB_NO_SYMBOL)
+        return std::nullopt;
+    return quint32(*codes.get());
 }
 
 bool XcbHotkeyRegistrar::connectionStillOurs() const

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QSet>
 
+#include <optional>
+
 struct xcb_connection_t;
 
 // Global hotkeys on X11: passive key grabs on the root windows, made on Qt's own connection so that the grabbed
@@ -21,7 +23,7 @@ public:
 
     void installPressHandler(PressHandler handler) override;
     void removePressHandler() override;
-    Result registerHotkey(HotkeyId id, quint32 keyCode, quint32 modifiers) override;
+    Result registerHotkey(HotkeyId id, KeyCombo combo) override;
     void unregisterHotkey(HotkeyId id) override;
 
     /// True while one of Orvalin's hotkeys is held down. X turns a passive key grab into an active grab of the
@@ -40,6 +42,8 @@ private:
     bool handleKeyPress(const void* event);
     bool handleKeyRelease(const void* event);
     void readLockModifiers();
+    /// The key code that types the key on the current keyboard map (its lowest), or nothing.
+    std::optional<quint32> keyCodeFor(Qt::Key key) const;
     QList<quint16> lockVariants() const;
     Result grab(const Grab& grab);
     void ungrab(const Grab& grab);

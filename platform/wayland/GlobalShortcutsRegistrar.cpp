@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wayland/GlobalShortcutsRegistrar.h"
 
-#include "platform/KeyCodeMap.h"
 #include "platform/KeyCombo.h"
 #include "platform/wayland/PortalRequest.h"
 #include "platform/wayland/ShortcutHold.h"
@@ -126,9 +125,9 @@ void GlobalShortcutsRegistrar::removePressHandler()
     m_pressHandler = nullptr;
 }
 
-HotkeyRegistrar::Result GlobalShortcutsRegistrar::registerHotkey(HotkeyId id, quint32 keyCode, quint32 modifiers)
+HotkeyRegistrar::Result GlobalShortcutsRegistrar::registerHotkey(HotkeyId id, KeyCombo combo)
 {
-    const QString trigger = triggerText(keyCode, modifiers);
+    const QString trigger = triggerText(combo);
     if (trigger.isEmpty())
         return Result::unmappedKey;
     m_ids.insert(id.number, id);
@@ -272,35 +271,24 @@ void GlobalShortcutsRegistrar::deactivated(const QString& session)
         m_hold->released();
 }
 
-QString GlobalShortcutsRegistrar::triggerText(quint32 keyCode, quint32 modifiers)
+QString GlobalShortcutsRegistrar::triggerText(KeyCombo combo)
 {
-    const std::optional<quint32> xKey = KeyCodeMap::toX(keyCode);
-    if (!xKey || modifiers == 0)
+    const xkb_keysym_t keysym = KeyCombos::keysym(combo.key());
+    const Qt::KeyboardModifiers modifiers = combo.keyboardModifiers();
+    if (keysym == 0 || (modifiers & KeyCombos::hotkeyModifiers) == Qt::NoModifier)
         return {};
-    // The key's name on a US keymap, as the shortcuts portal writes triggers ("v", "Return", "space").
-    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS),
-                                                                       &xkb_context_unref);
-    if (!context)
-        return {};
-    const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
-    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
-        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
-    if (!keymap)
-        return {};
-    const xkb_keysym_t* syms = nullptr;
-    if (xkb_keymap_key_get_syms_by_level(keymap.get(), *xKey, 0, 0, &syms) < 1)
-        return {};
+    // The key's keysym name, as the shortcuts portal writes triggers ("v", "Return", "space").
     char name[64];
-    if (xkb_keysym_get_name(syms[0], name, sizeof name) <= 0)
+    if (xkb_keysym_get_name(keysym, name, sizeof name) <= 0)
         return {};
     QStringList parts;
-    if (modifiers & ModifierMask::control)
+    if (modifiers & Qt::ControlModifier)
         parts.append(QStringLiteral("CTRL"));
-    if (modifiers & ModifierMask::option)
+    if (modifiers & Qt::AltModifier)
         parts.append(QStringLiteral("ALT"));
-    if (modifiers & ModifierMask::shift)
+    if (modifiers & Qt::ShiftModifier)
         parts.append(QStringLiteral("SHIFT"));
-    if (modifiers & ModifierMask::command)
+    if (modifiers & Qt::MetaModifier)
         parts.append(QStringLiteral("LOGO"));
     parts.append(QString::fromLatin1(name));
     return parts.join(QLatin1Char('+'));

@@ -36,7 +36,7 @@ public:
 
     void installPressHandler(PressHandler handler) override;
     void removePressHandler() override;
-    Result registerHotkey(HotkeyId id, quint32 keyCode, quint32 modifiers) override;
+    Result registerHotkey(HotkeyId id, KeyCombo combo) override;
     void unregisterHotkey(HotkeyId id) override;
 
     /// What the enrich-clipboard shortcut runs (copy only, no paste).
@@ -47,7 +47,7 @@ public:
     bool isWorking() const { return m_working; }
 
     /// The portal's trigger text for a stored combination, such as "CTRL+ALT+LOGO+v"; empty if unmapped.
-    static QString triggerText(quint32 keyCode, quint32 modifiers);
+    static QString triggerText(KeyCombo combo);
 
     /// The portal's Activated signal for one shortcut of a session.
     void activated(const QString& session, const QString& shortcutId);

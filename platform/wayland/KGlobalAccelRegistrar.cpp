@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/wayland/KGlobalAccelRegistrar.h"
 
-#include "platform/KeyCodeMap.h"
 #include "platform/KeyCombo.h"
 #include "platform/wayland/ShortcutHold.h"
 
@@ -12,9 +11,6 @@
 #include <QDBusPendingReply>
 #include <QKeySequence>
 #include <QTimer>
-
-#include <xkbcommon/xkbcommon-keysyms.h>
-#include <xkbcommon/xkbcommon.h>
 
 namespace {
 const QString service = QStringLiteral("org.kde.kglobalaccel");
@@ -51,53 +47,6 @@ QDBusMessage serviceCall(const QString& method, const QVariantList& arguments)
     message.setArguments(arguments);
     message.setAutoStartService(false);
     return message;
-}
-
-// The Qt key for a keysym of the US layout's plain level, where a global shortcut can use it.
-int qtKey(xkb_keysym_t sym)
-{
-    if (sym >= XKB_KEY_a && sym <= XKB_KEY_z)
-        return Qt::Key_A + int(sym - XKB_KEY_a);
-    if (sym > XKB_KEY_space && sym < XKB_KEY_a)
-        return int(sym); // Digits and punctuation share their code with Qt's keys.
-    if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F35)
-        return Qt::Key_F1 + int(sym - XKB_KEY_F1);
-    switch (sym) {
-    case XKB_KEY_space:
-        return Qt::Key_Space;
-    case XKB_KEY_Return:
-        return Qt::Key_Return;
-    case XKB_KEY_Tab:
-        return Qt::Key_Tab;
-    case XKB_KEY_Escape:
-        return Qt::Key_Escape;
-    case XKB_KEY_BackSpace:
-        return Qt::Key_Backspace;
-    case XKB_KEY_Insert:
-        return Qt::Key_Insert;
-    case XKB_KEY_Delete:
-        return Qt::Key_Delete;
-    case XKB_KEY_Home:
-        return Qt::Key_Home;
-    case XKB_KEY_End:
-        return Qt::Key_End;
-    case XKB_KEY_Prior:
-        return Qt::Key_PageUp;
-    case XKB_KEY_Next:
-        return Qt::Key_PageDown;
-    case XKB_KEY_Left:
-        return Qt::Key_Left;
-    case XKB_KEY_Right:
-        return Qt::Key_Right;
-    case XKB_KEY_Up:
-        return Qt::Key_Up;
-    case XKB_KEY_Down:
-        return Qt::Key_Down;
-    case XKB_KEY_grave:
-        return Qt::Key_QuoteLeft;
-    default:
-        return 0;
-    }
 }
 
 QString keysText(const QList<int>& keys)
@@ -157,9 +106,9 @@ void KGlobalAccelRegistrar::removePressHandler()
     m_pressHandler = nullptr;
 }
 
-HotkeyRegistrar::Result KGlobalAccelRegistrar::registerHotkey(HotkeyId id, quint32 keyCode, quint32 modifiers)
+HotkeyRegistrar::Result KGlobalAccelRegistrar::registerHotkey(HotkeyId id, KeyCombo combo)
 {
-    const int key = keyValue(keyCode, modifiers);
+    const int key = keyValue(combo);
     if (key == 0)
         return Result::unmappedKey;
     m_ids.insert(id.number, id);
@@ -242,35 +191,10 @@ void KGlobalAccelRegistrar::released(const QString& componentUnique, const QStri
         m_hold->released();
 }
 
-int KGlobalAccelRegistrar::keyValue(quint32 keyCode, quint32 modifiers)
+int KGlobalAccelRegistrar::keyValue(KeyCombo combo)
 {
-    const std::optional<quint32> xKey = KeyCodeMap::toX(keyCode);
-    if (!xKey || modifiers == 0)
+    // The service takes Qt's own key values, modifiers included.
+    if (!KeyCombos::isSet(combo) || KeyCombos::keysym(combo.key()) == 0)
         return 0;
-    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS),
-                                                                       &xkb_context_unref);
-    if (!context)
-        return 0;
-    // Shortcuts are named on the US layout, as the stored key codes are.
-    const xkb_rule_names names{"evdev", "pc105", "us", "", ""};
-    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
-        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
-    if (!keymap)
-        return 0;
-    const xkb_keysym_t* syms = nullptr;
-    if (xkb_keymap_key_get_syms_by_level(keymap.get(), *xKey, 0, 0, &syms) < 1)
-        return 0;
-    const int key = qtKey(syms[0]);
-    if (key == 0)
-        return 0;
-    int value = key;
-    if (modifiers & ModifierMask::control)
-        value |= int(Qt::ControlModifier);
-    if (modifiers & ModifierMask::option)
-        value |= int(Qt::AltModifier);
-    if (modifiers & ModifierMask::shift)
-        value |= int(Qt::ShiftModifier);
-    if (modifiers & ModifierMask::command)
-        value |= int(Qt::MetaModifier);
-    return value;
+    return (combo.keyboardModifiers() & KeyCombos::hotkeyModifiers).toInt() | int(combo.key());
 }

@@ -34,7 +34,7 @@ public:
 
     void installPressHandler(PressHandler handler) override;
     void removePressHandler() override;
-    Result registerHotkey(HotkeyId id, quint32 keyCode, quint32 modifiers) override;
+    Result registerHotkey(HotkeyId id, KeyCombo combo) override;
     void unregisterHotkey(HotkeyId id) override;
 
     /// What the enrich-clipboard shortcut runs (copy only, no paste).
@@ -43,7 +43,7 @@ public:
     void setUnboundHandler(std::function<void(const QString& reason)> handler) { m_unbound = std::move(handler); }
 
     /// The service's key value (Qt modifiers and key) for a stored combination; 0 if the key has none.
-    static int keyValue(quint32 keyCode, quint32 modifiers);
+    static int keyValue(KeyCombo combo);
 
 public Q_SLOTS:
     void pressed(const QString& componentUnique, const QString& actionUnique, qlonglong timestamp);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -27,6 +28,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 class TestAppDelegate final : public QObject {
     Q_OBJECT
@@ -45,7 +48,7 @@ private Q_SLOTS:
     void fetchDimsTheTrayIconOnly();
     void menuItemsRunThePipeline_data();
     void menuItemsRunThePipeline();
-    void windowMenuBarHasTheApplicationAndEditMenus();
+    void windowsHaveNoMenuBarAndCtrlQQuits();
     void preferencesWindowIsFixedAndKeepsItsWholeContent();
     void logWindowOpensCentredOnTheScreen();
     void windowsAreWindowsAndCtrlWClosesThem();
@@ -165,20 +168,17 @@ void TestAppDelegate::statusMenuItemsInOrder()
     QVERIFY(menu);
     QCOMPARE(m_delegate->trayIcon()->contextMenu(), menu);
     // A menu shows "&&" as one "&".
-    QCOMPARE(
-        titles(menu),
-        (QStringList{QStringLiteral("Enrich && Paste (\u2303\u2325\u2318V)"), QStringLiteral("Enrich Clipboard Only"),
-                     QStringLiteral("Recent"), QStringLiteral("---"), QStringLiteral("Preferences\u2026"),
-                     QStringLiteral("View Logs\u2026"), QStringLiteral("---"), QStringLiteral("About Orvalin"),
-                     QStringLiteral("Check for Updates\u2026"), QStringLiteral("Quit")}));
+    QCOMPARE(titles(menu),
+             (QStringList{QStringLiteral("Enrich && Paste (Ctrl+Alt+Super+V)"), QStringLiteral("Enrich Clipboard Only"),
+                          QStringLiteral("Recent"), QStringLiteral("---"), QStringLiteral("Preferences\u2026"),
+                          QStringLiteral("View Logs\u2026"), QStringLiteral("---"), QStringLiteral("About Orvalin"),
+                          QStringLiteral("Check for Updates\u2026"), QStringLiteral("Quit")}));
+    // A tray menu takes no keys: no item shows a shortcut that would do nothing there.
     const auto actions = menu->actions();
-    QCOMPARE(actions.at(4)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    QCOMPARE(actions.at(5)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
-    QCOMPARE(actions.at(9)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    for (int i : {0, 1, 2, 7, 8})
-        QVERIFY(actions.at(i)->shortcut().isEmpty());
-    for (const QAction* action : actions)
+    for (const QAction* action : actions) {
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
         QVERIFY(action->icon().isNull());
+    }
     QCOMPARE(m_delegate->trayIcon()->toolTip(), QStringLiteral("Orvalin"));
     QVERIFY(!m_delegate->trayIcon()->icon().isNull());
 }
@@ -245,10 +245,10 @@ void TestAppDelegate::windowsAreKeptAndTheTaskbarFollowsThem()
 void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
 {
     configure(true, true);
-    m_platform->settings().setHotkey({36, ModifierMask::shift | ModifierMask::command});
+    m_platform->settings().setHotkey(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_Return));
     m_delegate->reinstallHotkey();
     QCOMPARE(m_delegate->trayMenu()->actions().constFirst()->text(),
-             QStringLiteral("Enrich && Paste (\u21e7\u2318\u21a9)"));
+             QStringLiteral("Enrich && Paste (Shift+Super+Return)"));
 
     m_delegate->showAbout();
     QMessageBox* about = m_delegate->aboutAlert();
@@ -256,12 +256,12 @@ void TestAppDelegate::newPrimaryHotkeyRetitlesMenuAndAbout()
     QCOMPARE(about->text(), QStringLiteral("Orvalin for Jira"));
     QCOMPARE(about->informativeText(),
              QStringLiteral("Version ") + AppInfo::version +
-                 QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: \u21e7\u2318\u21a9"));
+                 QStringLiteral("\n\nTurn copied Jira URLs into rich hyperlinks.\n\nHotkey: Shift+Super+Return"));
     QCOMPARE(about->buttons().size(), 1);
     QCOMPARE(about->buttons().constFirst()->text(), QStringLiteral("OK"));
 }
 
-// A combination recorded in Preferences reaches the desktop whole: one change, one write of both halves and one
+// A combination recorded in Preferences reaches the desktop whole: one change, one write of its text and one
 // new registration, never the new key with the old modifiers on the way.
 void TestAppDelegate::recordedHotkeyRegistersOnceAsAWhole()
 {
@@ -282,22 +282,21 @@ void TestAppDelegate::recordedHotkeyRegistersOnceAsAWhole()
     m_hotkeys->clearCalls();
     clearLogNow();
 
-    // Ctrl+Shift+J: J's X key code is 44, its stored code 38.
+    // Ctrl+Shift+J (J's X key code is 44).
     QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier, 44, 0, 0,
                     QStringLiteral("j"));
     QApplication::sendEvent(primary, &press);
-    const KeyCombo recorded{38, ModifierMask::control | ModifierMask::shift};
+    const KeyCombo recorded(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_J);
     QTRY_COMPARE(settings.hotkey(), recorded);
 
     QCOMPARE(changed.count(), 1);
     QCOMPARE(seen, QList<KeyCombo>{recorded});
-    QCOMPARE(m_platform->defaults->writes(),
-             QList<QStringList>{(QStringList{QStringLiteral("hotkeyKeyCode"), QStringLiteral("hotkeyModifiers")})});
+    QCOMPARE(m_platform->defaults->writes(), QList<QStringList>{QStringList{QStringLiteral("hotkey")}});
     QCOMPARE(m_hotkeys->calls(),
              (QStringList{QStringLiteral("unregister 514b5657/1"), QStringLiteral("removePressHandler"),
-                          QStringLiteral("installPressHandler"), QStringLiteral("register 514b5657/1 38 0x1200")}));
+                          QStringLiteral("installPressHandler"), QStringLiteral("register 514b5657/1 Ctrl+Shift+J")}));
     QTRY_COMPARE(logMessages(), QStringList{QStringLiteral("hotkey: installing 1 combo(s)")});
-    QCOMPARE(m_delegate->trayMenu()->actions().constFirst()->text(), QStringLiteral("Enrich && Paste (\u2303\u21e7J)"));
+    QCOMPARE(m_delegate->trayMenu()->actions().constFirst()->text(), QStringLiteral("Enrich && Paste (Ctrl+Shift+J)"));
 }
 
 void TestAppDelegate::bothUpdateItemsReachTheUpdater()
@@ -306,13 +305,6 @@ void TestAppDelegate::bothUpdateItemsReachTheUpdater()
     QSignalSpy answers(m_delegate->updateController(), &UpdateController::answered);
     m_delegate->trayMenu()->findChild<QAction*>(QStringLiteral("checkForUpdatesAction"))->trigger();
     QTRY_COMPARE(answers.count(), 1);
-
-    m_delegate->openPreferences();
-    auto* fromWindow =
-        m_delegate->preferencesWindow()->findChild<QAction*>(QStringLiteral("mainCheckForUpdatesAction"));
-    QVERIFY(fromWindow);
-    fromWindow->trigger();
-    QTRY_COMPARE(answers.count(), 2);
 }
 
 void TestAppDelegate::fetchDimsTheTrayIconOnly()
@@ -350,28 +342,32 @@ void TestAppDelegate::menuItemsRunThePipeline()
     QCOMPARE(logMessages().at(1), QStringLiteral("enrich: clipboard empty or not text (offered: nothing)"));
 }
 
-void TestAppDelegate::windowMenuBarHasTheApplicationAndEditMenus()
+// Linux windows carry no application menu: neither window has a menu bar, Ctrl+Q quits from either, and the
+// fields keep the edit keys Qt gives them.
+void TestAppDelegate::windowsHaveNoMenuBarAndCtrlQQuits()
 {
     configure(true, true);
     m_delegate->openLogs();
-    auto* bar = m_delegate->logsWindow()->findChild<QMenuBar*>(QStringLiteral("mainMenuBar"));
-    QVERIFY(bar);
-    auto* app = bar->findChild<QMenu*>(QStringLiteral("applicationMenu"));
-    auto* edit = bar->findChild<QMenu*>(QStringLiteral("editMenu"));
-    QVERIFY(app && edit);
-    QCOMPARE(titles(app),
-             (QStringList{QStringLiteral("Check for Updates\u2026"), QStringLiteral("---"),
-                          QStringLiteral("Hide Orvalin"), QStringLiteral("---"), QStringLiteral("Quit Orvalin")}));
-    QCOMPARE(edit->title(), QStringLiteral("Edit"));
-    QCOMPARE(titles(edit),
-             (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("---"), QStringLiteral("Cut"),
-                          QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Select All")}));
-    QCOMPARE(edit->actions().at(1)->shortcut(), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
-
-    // "Hide Orvalin" hides every window of Orvalin.
     m_delegate->openPreferences();
-    app->actions().at(2)->trigger();
-    QVERIFY(!m_delegate->isRegular());
+    for (ShellWindow* window : {m_delegate->preferencesWindow(), m_delegate->logsWindow()}) {
+        QVERIFY(!window->findChild<QMenuBar*>());
+        QSignalSpy quit(window, &ShellWindow::quitRequested);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Q,
+                        Qt::ControlModifier);
+        QCOMPARE(quit.count(), 1);
+    }
+    // A field's own keys work without a menu: select all and cut, then undo.
+    auto* field = m_delegate->preferencesWindow()->findChild<QLineEdit*>();
+    QVERIFY(field);
+    field->setFocus();
+    QTest::keyClicks(field, u"ABC-1"_s);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(field->text(), QString());
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(field->text().endsWith(u"ABC-1"_s));
 }
 
 // Screen readers hear both windows as windows named by their titles; Ctrl+W closes either; the log window
@@ -381,10 +377,9 @@ void TestAppDelegate::windowsAreWindowsAndCtrlWClosesThem()
     configure(true, true);
     m_delegate->openLogs();
     ShellWindow* logs = m_delegate->logsWindow();
-    const int bar = logs->findChild<QMenuBar*>(QStringLiteral("mainMenuBar"))->sizeHint().height();
     logs->resize(300, 200);
     QVERIFY(logs->width() >= 680);
-    QVERIFY(logs->height() >= 460 + bar);
+    QVERIFY(logs->height() >= 460);
     m_delegate->openPreferences();
     for (ShellWindow* window : {m_delegate->preferencesWindow(), logs}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
@@ -409,12 +404,10 @@ void TestAppDelegate::preferencesWindowIsFixedAndKeepsItsWholeContent()
     ShellWindow* window = m_delegate->preferencesWindow();
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    // The menu bar sits above the content and adds to the window; it never takes rows from the tabs.
-    const auto* bar = window->findChild<QMenuBar*>(QStringLiteral("mainMenuBar"));
-    QVERIFY(bar);
+    // The content is the whole window.
     QCOMPARE(window->content()->size(), QSize(720, 520));
-    QCOMPARE(window->content()->y(), bar->height());
-    QCOMPARE(window->size(), QSize(720, 520 + bar->height()));
+    QCOMPARE(window->content()->y(), 0);
+    QCOMPARE(window->size(), QSize(720, 520));
     // Titled and closable only: nothing to maximise, minimise or drag larger.
     const Qt::WindowFlags flags = window->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));

@@ -48,29 +48,28 @@ void TestHotkeyInstall::cleanup()
 
 void TestHotkeyInstall::installsConfiguredCombinations_data()
 {
-    QTest::addColumn<quint32>("key2");
-    QTest::addColumn<quint32>("modifiers2");
+    QTest::addColumn<KeyCombo>("combo2");
     QTest::addColumn<QString>("logLine");
     QTest::addColumn<QStringList>("registrations");
 
-    const QString primary = u"register 514b5657/1 9 0x1900"_s;
-    QTest::newRow("defaults") << 0u << 0u << u"hotkey: installing 1 combo(s)"_s << QStringList{primary};
-    QTest::newRow("secondary") << 40u << 0x300u << u"hotkey: installing 2 combo(s)"_s
-                               << QStringList{primary, u"register 514b5657/2 40 0x300"_s};
+    const QString primary = u"register 514b5657/1 Ctrl+Alt+Meta+V"_s;
+    QTest::newRow("defaults") << KeyCombos::none << u"hotkey: installing 1 combo(s)"_s << QStringList{primary};
+    QTest::newRow("secondary") << KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)
+                               << u"hotkey: installing 2 combo(s)"_s
+                               << QStringList{primary, u"register 514b5657/2 Shift+Meta+K"_s};
     QTest::newRow("secondary without modifiers")
-        << 40u << 0u << u"hotkey: installing 1 combo(s)"_s << QStringList{primary};
-    QTest::newRow("secondary without key")
-        << 0u << 0x300u << u"hotkey: installing 1 combo(s)"_s << QStringList{primary};
+        << KeyCombo(Qt::Key_K) << u"hotkey: installing 1 combo(s)"_s << QStringList{primary};
+    QTest::newRow("secondary without key") << KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key(0))
+                                           << u"hotkey: installing 1 combo(s)"_s << QStringList{primary};
 }
 
 void TestHotkeyInstall::installsConfiguredCombinations()
 {
-    QFETCH(quint32, key2);
-    QFETCH(quint32, modifiers2);
+    QFETCH(KeyCombo, combo2);
     QFETCH(QString, logLine);
     QFETCH(QStringList, registrations);
 
-    m_platform->settings().setHotkey2({key2, modifiers2});
+    m_platform->settings().setHotkey2(combo2);
     HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
     QStringList expected{u"installPressHandler"_s};
     expected += registrations;
@@ -86,10 +85,10 @@ void TestHotkeyInstall::installsConfiguredCombinations()
 
 void TestHotkeyInstall::pressRunsEnrichmentWithPaste()
 {
-    m_platform->settings().setHotkey2({40, 0x300});
+    m_platform->settings().setHotkey2(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K));
     HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
     QTRY_COMPARE(logMessages().size(), 1);
-    QVERIFY(m_registrar->press(40, 0x300));
+    QVERIFY(m_registrar->press(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)));
     // Deferred: nothing of the pipeline has run inside the press.
     QCOMPARE(logMessages().size(), 1);
     QTRY_VERIFY(logMessages().contains(u"enrich: triggered (pasteAfter=true)"_s));
@@ -99,12 +98,12 @@ void TestHotkeyInstall::pressRunsEnrichmentWithPaste()
 void TestHotkeyInstall::clearingSecondaryLeavesPrimary()
 {
     Settings& settings = m_platform->settings();
-    settings.setHotkey2({40, 0x300});
+    settings.setHotkey2(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K));
     HotkeyInstall::installHotkey(*m_manager, m_platform->settings(), onPress);
-    settings.setHotkey2({});
+    settings.setHotkey2(KeyCombos::none);
     HotkeyInstall::reinstallHotkey(*m_manager, m_platform->settings(), onPress, nullptr);
     QCOMPARE(m_registrar->registrations(),
-             (QList<FakeHotkeyRegistrar::Registration>{{{HotkeyManager::signature, 1}, 9, 0x1900}}));
+             (QList<FakeHotkeyRegistrar::Registration>{{{HotkeyManager::signature, 1}, Settings::defaultHotkey}}));
     QTRY_COMPARE(logMessages(), (QStringList{u"hotkey: installing 2 combo(s)"_s, u"hotkey: installing 1 combo(s)"_s}));
 }
 
@@ -113,15 +112,15 @@ void TestHotkeyInstall::reinstallRenamesFirstMenuItem()
     QMenu menu;
     menu.addAction(HotkeyInstall::enrichAndPasteMenuText(m_platform->settings().hotkeyDisplay()));
     menu.addAction(u"Enrich Clipboard Only"_s);
-    QCOMPARE(menu.actions().first()->iconText(), u"Enrich & Paste (\u2303\u2325\u2318V)"_s);
+    QCOMPARE(menu.actions().first()->iconText(), u"Enrich & Paste (Ctrl+Alt+Super+V)"_s);
 
-    m_platform->settings().setHotkey({36, 0x300});
-    m_platform->settings().setHotkey2({40, ModifierMask::control});
+    m_platform->settings().setHotkey(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_Return));
+    m_platform->settings().setHotkey2(KeyCombo(Qt::ControlModifier, Qt::Key_K));
     HotkeyInstall::reinstallHotkey(*m_manager, m_platform->settings(), onPress, &menu);
 
-    QCOMPARE(menu.actions().first()->text(), u"Enrich && Paste (\u21E7\u2318\u21A9)"_s);
+    QCOMPARE(menu.actions().first()->text(), u"Enrich && Paste (Shift+Super+Return)"_s);
     // What the menu shows: "&&" is one ampersand, and the secondary combination never appears.
-    QCOMPARE(menu.actions().first()->iconText(), u"Enrich & Paste (\u21E7\u2318\u21A9)"_s);
+    QCOMPARE(menu.actions().first()->iconText(), u"Enrich & Paste (Shift+Super+Return)"_s);
     QCOMPARE(menu.actions().at(1)->text(), u"Enrich Clipboard Only"_s);
     QCOMPARE(m_registrar->registrations().size(), 2);
 }

@@ -45,15 +45,22 @@ void TestHotkeyManager::registersEachCombinationWithItsPosition_data()
     QTest::addColumn<QList<Combo>>("combos");
     QTest::addColumn<QStringList>("registrations");
 
-    QTest::newRow("default") << QList<Combo>{{9, 0x1900}} << QStringList{u"register 514b5657/1 9 0x1900"_s};
-    QTest::newRow("two") << QList<Combo>{{9, 0x1900}, {40, 0x300}}
-                         << QStringList{u"register 514b5657/1 9 0x1900"_s, u"register 514b5657/2 40 0x300"_s};
+    QTest::newRow("default") << QList<Combo>{KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier,
+                                                      Qt::Key_V)}
+                             << QStringList{u"register 514b5657/1 Ctrl+Alt+Meta+V"_s};
+    QTest::newRow("two") << QList<Combo>{KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V),
+                                         KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)}
+                         << QStringList{u"register 514b5657/1 Ctrl+Alt+Meta+V"_s,
+                                        u"register 514b5657/2 Shift+Meta+K"_s};
     // An absent primary keeps the secondary's number 2.
-    QTest::newRow("primary key code 0") << QList<Combo>{{0, 0x1900}, {40, 0x300}}
-                                        << QStringList{u"register 514b5657/2 40 0x300"_s};
+    QTest::newRow("primary key code 0")
+        << QList<Combo>{KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key(0)),
+                        KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)}
+        << QStringList{u"register 514b5657/2 Shift+Meta+K"_s};
     QTest::newRow("primary without modifiers")
-        << QList<Combo>{{9, 0}, {40, 0x300}} << QStringList{u"register 514b5657/2 40 0x300"_s};
-    QTest::newRow("nothing usable") << QList<Combo>{{0, 0}} << QStringList{};
+        << QList<Combo>{KeyCombo(Qt::Key_V), KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)}
+        << QStringList{u"register 514b5657/2 Shift+Meta+K"_s};
+    QTest::newRow("nothing usable") << QList<Combo>{KeyCombos::none} << QStringList{};
 }
 
 void TestHotkeyManager::registersEachCombinationWithItsPosition()
@@ -74,28 +81,35 @@ void TestHotkeyManager::registersEachCombinationWithItsPosition()
 void TestHotkeyManager::installReplacesEverythingBefore()
 {
     HotkeyManager& manager = *m_manager;
-    manager.install({{9, 0x1900}, {40, 0x300}}, [] {});
+    manager.install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V),
+                     KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)},
+                    [] {});
     m_registrar->clearCalls();
-    manager.install({{9, 0x1900}, {40, 0x300}}, [] {});
+    manager.install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V),
+                     KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)},
+                    [] {});
 
-    QCOMPARE(m_registrar->calls(), (QStringList{u"unregister 514b5657/1"_s, u"unregister 514b5657/2"_s,
-                                                u"removePressHandler"_s, u"installPressHandler"_s,
-                                                u"register 514b5657/1 9 0x1900"_s, u"register 514b5657/2 40 0x300"_s}));
+    QCOMPARE(m_registrar->calls(),
+             (QStringList{u"unregister 514b5657/1"_s, u"unregister 514b5657/2"_s, u"removePressHandler"_s,
+                          u"installPressHandler"_s, u"register 514b5657/1 Ctrl+Alt+Meta+V"_s,
+                          u"register 514b5657/2 Shift+Meta+K"_s}));
     // One handler, each combination once.
     QVERIFY(m_registrar->hasPressHandler());
     QCOMPARE(m_registrar->registrations(),
-             (QList<FakeHotkeyRegistrar::Registration>{{{HotkeyManager::signature, 1}, 9, 0x1900},
-                                                       {{HotkeyManager::signature, 2}, 40, 0x300}}));
+             (QList<FakeHotkeyRegistrar::Registration>{
+                 {{HotkeyManager::signature, 1},
+                  KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)},
+                 {{HotkeyManager::signature, 2}, KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)}}));
 
-    manager.install({{9, 0x1900}}, [] {});
+    manager.install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)}, [] {});
     QCOMPARE(m_registrar->registrations().size(), 1);
-    QVERIFY(!m_registrar->press(40, 0x300));
+    QVERIFY(!m_registrar->press(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)));
 }
 
 void TestHotkeyManager::uninstallRemovesAll()
 {
     HotkeyManager& manager = *m_manager;
-    manager.install({{9, 0x1900}}, [] {});
+    manager.install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)}, [] {});
     manager.uninstall();
     QVERIFY(m_registrar->registrations().isEmpty());
     QVERIFY(!m_registrar->hasPressHandler());
@@ -109,8 +123,9 @@ void TestHotkeyManager::uninstallRemovesAll()
 void TestHotkeyManager::pressRunsHandlerOnLaterTurn()
 {
     int runs = 0;
-    m_manager->install({{9, 0x1900}}, [&runs] { ++runs; });
-    QVERIFY(m_registrar->press(9, 0x1900));
+    m_manager->install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)},
+                       [&runs] { ++runs; });
+    QVERIFY(m_registrar->press(KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)));
     QCOMPARE(runs, 0);
     QTRY_COMPARE(runs, 1);
     QTest::qWait(50);
@@ -121,8 +136,9 @@ void TestHotkeyManager::pressAfterUninstallRunsNothing()
 {
     int runs = 0;
     HotkeyManager& manager = *m_manager;
-    manager.install({{9, 0x1900}}, [&runs] { ++runs; });
-    QVERIFY(m_registrar->press(9, 0x1900));
+    manager.install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)},
+                    [&runs] { ++runs; });
+    QVERIFY(m_registrar->press(KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)));
     // The press was queued, then everything went away before its turn.
     manager.uninstall();
     QTest::qWait(50);
@@ -132,24 +148,28 @@ void TestHotkeyManager::pressAfterUninstallRunsNothing()
 void TestHotkeyManager::eitherCombinationRunsTheSameHandler()
 {
     int runs = 0;
-    m_manager->install({{9, 0x1900}, {40, 0x300}}, [&runs] { ++runs; });
-    QVERIFY(m_registrar->press(40, 0x300));
-    QVERIFY(m_registrar->press(9, 0x1900));
+    m_manager->install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V),
+                        KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)},
+                       [&runs] { ++runs; });
+    QVERIFY(m_registrar->press(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)));
+    QVERIFY(m_registrar->press(KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)));
     QTRY_COMPARE(runs, 2);
 }
 
 void TestHotkeyManager::takenCombinationIsLoggedAndAbsent()
 {
-    m_registrar->markTaken(9, 0x1900);
+    m_registrar->markTaken(KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V));
     int runs = 0;
-    m_manager->install({{9, 0x1900}, {40, 0x300}}, [&runs] { ++runs; });
+    m_manager->install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V),
+                        KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)},
+                       [&runs] { ++runs; });
     QCOMPARE(m_manager->registeredIds(), (QList<HotkeyId>{{HotkeyManager::signature, 2}}));
     QTRY_COMPARE(logMessages(),
-                 QStringList{u"hotkey: could not register \u2303\u2325\u2318V (already taken by another program)"_s});
-    QVERIFY(!m_registrar->press(9, 0x1900));
-    QVERIFY(m_registrar->press(40, 0x300));
+                 QStringList{u"hotkey: could not register Ctrl+Alt+Super+V (already taken by another program)"_s});
+    QVERIFY(!m_registrar->press(KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)));
+    QVERIFY(m_registrar->press(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_K)));
     QTRY_COMPARE(runs, 1);
 }
 
-QTEST_GUILESS_MAIN(TestHotkeyManager)
+QTEST_MAIN(TestHotkeyManager)
 #include "tst_hotkeymanager.moc"

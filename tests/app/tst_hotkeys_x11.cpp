@@ -84,7 +84,8 @@ void TestHotkeysX11::cleanup()
 
 void TestHotkeysX11::pressFiresOnce()
 {
-    m_manager->install({{9, 0x1900}}, [this] { ++m_runs; });
+    m_manager->install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)},
+                       [this] { ++m_runs; });
     QCOMPARE(m_manager->registeredIds().size(), 1);
     xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
     QTRY_COMPARE(m_runs, 1);
@@ -96,7 +97,8 @@ void TestHotkeysX11::pressFiresOnce()
 
 void TestHotkeysX11::heldKeyFiresOnce()
 {
-    m_manager->install({{9, 0x1900}}, [this] { ++m_runs; });
+    m_manager->install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)},
+                       [this] { ++m_runs; });
     RawPressCounter counter(55);
     QCoreApplication::instance()->installNativeEventFilter(&counter);
     // Held past the server's auto-repeat delay.
@@ -111,9 +113,10 @@ void TestHotkeysX11::heldKeyFiresOnce()
 void TestHotkeysX11::reinstallReplacesCombination()
 {
     HotkeyManager& manager = *m_manager;
-    manager.install({{9, 0x1900}}, [this] { ++m_runs; });
+    manager.install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)},
+                    [this] { ++m_runs; });
     // Control+Shift+K.
-    manager.install({{40, 0x1200}}, [this] { ++m_runs; });
+    manager.install({KeyCombo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_K)}, [this] { ++m_runs; });
     xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
     QTest::qWait(300);
     QCOMPARE(m_runs, 0);
@@ -132,7 +135,8 @@ void TestHotkeysX11::firesWhateverLockIsOn_data()
 void TestHotkeysX11::firesWhateverLockIsOn()
 {
     QFETCH(QStringList, locks);
-    m_manager->install({{9, 0x1900}}, [this] { ++m_runs; });
+    m_manager->install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)},
+                       [this] { ++m_runs; });
     xdotool(QStringList{u"key"_s} + locks);
     // The locks toggle: pressing them again turns them off for the next test, also when this one fails.
     const auto restore = qScopeGuard([&locks] { QProcess::execute(u"xdotool"_s, QStringList{u"key"_s} + locks); });
@@ -157,11 +161,14 @@ void TestHotkeysX11::combinationOwnedByAnotherClientIsReported()
     QVERIFY(!error);
 
     HotkeyManager& manager = *m_manager;
-    manager.install({{9, 0x1900}, {40, 0x1200}}, [this] { ++m_runs; });
+    manager.install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V),
+                     KeyCombo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_K)},
+                    [this] { ++m_runs; });
     QCOMPARE(manager.registeredIds(), (QList<HotkeyId>{{HotkeyManager::signature, 2}}));
     QTRY_COMPARE(logMessages(),
-                 QStringList{u"hotkey: could not register \u2303\u2325\u2318V (already taken by another program)"_s});
-    QCOMPARE(m_registrar->registerHotkey({HotkeyManager::signature, 9}, 9, 0x1900),
+                 QStringList{u"hotkey: could not register Ctrl+Alt+Super+V (already taken by another program)"_s});
+    QCOMPARE(m_registrar->registerHotkey({HotkeyManager::signature, 9},
+                                         KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)),
              HotkeyRegistrar::Result::takenByAnotherProgram);
 
     // The other program keeps its key; Orvalin's second combination works.
@@ -171,7 +178,8 @@ void TestHotkeysX11::combinationOwnedByAnotherClientIsReported()
     // Once the owner is gone the combination can be had.
     xcb_disconnect(other);
     QTest::qWait(100);
-    manager.install({{9, 0x1900}}, [this] { ++m_runs; });
+    manager.install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)},
+                    [this] { ++m_runs; });
     QCOMPARE(manager.registeredIds().size(), 1);
     xdotool({u"key"_s, u"ctrl+alt+super+v"_s});
     QTRY_COMPARE(m_runs, 2);
@@ -180,7 +188,8 @@ void TestHotkeysX11::combinationOwnedByAnotherClientIsReported()
 void TestHotkeysX11::numLockMovedToAnotherModifier()
 {
     // Some keymaps put Num Lock on Mod3 instead of Mod2; a change of the map while Orvalin runs must be followed.
-    m_manager->install({{9, 0x1900}}, [this] { ++m_runs; });
+    m_manager->install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)},
+                       [this] { ++m_runs; });
 
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     QVERIFY(!xcb_connection_has_error(other));
@@ -218,7 +227,9 @@ void TestHotkeysX11::benchmarkReinstall()
     HotkeyManager& manager = *m_manager;
     QBENCHMARK
     {
-        manager.install({{9, 0x1900}, {40, 0x1200}}, [this] { ++m_runs; });
+        manager.install({KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V),
+                         KeyCombo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_K)},
+                        [this] { ++m_runs; });
     }
     QCOMPARE(manager.registeredIds().size(), 2);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/HotkeyFormat.h"
 #include "core/Settings.h"
 
 #include <QJsonArray>
@@ -18,10 +19,8 @@ inline QJsonObject settingsSnapshot(const Settings& s)
         {QStringLiteral("baseURL"), s.baseURL()},
         {QStringLiteral("email"), s.email()},
         {QStringLiteral("cloudId"), s.cloudId()},
-        {QStringLiteral("hotkeyKeyCode"), qint64(s.hotkey().keyCode)},
-        {QStringLiteral("hotkeyModifiers"), qint64(s.hotkey().modifiers)},
-        {QStringLiteral("hotkey2KeyCode"), qint64(s.hotkey2().keyCode)},
-        {QStringLiteral("hotkey2Modifiers"), qint64(s.hotkey2().modifiers)},
+        {QStringLiteral("hotkey"), HotkeyFormat::portableText(s.hotkey())},
+        {QStringLiteral("hotkey2"), HotkeyFormat::portableText(s.hotkey2())},
         {QStringLiteral("displayTemplate"), s.displayTemplate()},
         {QStringLiteral("confluenceTemplate"), s.confluenceTemplate()},
         {QStringLiteral("accountBaseURL"), s.accountBaseURL()},

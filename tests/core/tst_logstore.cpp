@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 class TestLogStore final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void logIsWrite();
     void mirrorFileOutlivesTheStore();
     void mirrorThatCannotBeOpenedIsSaid();
+    void linesReachTheirCategory_data();
+    void linesReachTheirCategory();
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
@@ -274,6 +278,74 @@ void TestLogStore::mirrorThatCannotBeOpenedIsSaid()
              qPrintable(store.entries().first().message));
     store.write(QStringLiteral("still logged"));
     QCOMPARE(store.entries().size(), 2);
+}
+
+namespace {
+struct Captured {
+    QtMsgType type;
+    QString category;
+    QString message;
+};
+QList<Captured> g_captured;
+void capture(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_captured.append({type, QString::fromLatin1(context.category), message});
+}
+} // namespace
+
+void TestLogStore::linesReachTheirCategory_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("enrich info") << u"enrich: paste succeeded"_s << u"orvalin.enrich"_s << int(QtInfoMsg);
+    QTest::newRow("enrich failure") << u"enrich: paste failed (no XTEST)"_s << u"orvalin.enrich"_s << int(QtWarningMsg);
+    QTest::newRow("hotkey failure") << u"hotkey: could not register Ctrl+Alt+Super+V (taken)"_s << u"orvalin.hotkey"_s
+                                    << int(QtWarningMsg);
+    QTest::newRow("app") << u"app: launched (version 1.2.3)"_s << u"orvalin.app"_s << int(QtInfoMsg);
+    QTest::newRow("update") << u"update: up to date (version 1.2.3)"_s << u"orvalin.update"_s << int(QtInfoMsg);
+    QTest::newRow("notify failure") << u"notify: notification service launch failed: gone"_s << u"orvalin.notify"_s
+                                    << int(QtWarningMsg);
+    QTest::newRow("jira call") << u"fetchSummary: GET issue/ABC-1 via gateway"_s << u"orvalin.jira"_s << int(QtInfoMsg);
+    QTest::newRow("jira HTTP error") << u"fetchSummary: HTTP 404 for issue/ABC-1"_s << u"orvalin.jira"_s
+                                     << int(QtWarningMsg);
+    QTest::newRow("jira 200") << u"probeToken: HTTP 200"_s << u"orvalin.jira"_s << int(QtInfoMsg);
+    QTest::newRow("cloud ID timeout") << u"discoverResource: timed out"_s << u"orvalin.jira"_s << int(QtWarningMsg);
+    QTest::newRow("confluence") << u"fetchPage: couldn't read space/42"_s << u"orvalin.confluence"_s
+                                << int(QtWarningMsg);
+    QTest::newRow("login item") << u"LoginItem.isEnabled: status = enabled"_s << u"orvalin.login"_s << int(QtInfoMsg);
+    QTest::newRow("no prefix") << u"Wayland session"_s << u"orvalin.app"_s << int(QtInfoMsg);
+    // A word inside another is not a failure.
+    QTest::newRow("terror is no error") << u"enrich: detected Jira key TERROR-1"_s << u"orvalin.enrich"_s
+                                        << int(QtInfoMsg);
+}
+
+void TestLogStore::linesReachTheirCategory()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, category);
+    QFETCH(int, type);
+    // The test run keeps Orvalin's categories quiet through the environment, whose rules outrank the program's:
+    // a filter switches them on for this one line.
+    const QLoggingCategory::CategoryFilter previousFilter =
+        QLoggingCategory::installFilter([](QLoggingCategory* category) {
+            if (QByteArrayView(category->categoryName()).startsWith("orvalin.")) {
+                for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg})
+                    category->setEnabled(type, true);
+            }
+        });
+    g_captured.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    log(line);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(previousFilter);
+    QCOMPARE(g_captured.size(), 1);
+    QCOMPARE(g_captured.first().category, category);
+    QCOMPARE(int(g_captured.first().type), type);
+    QCOMPARE(g_captured.first().message, line);
+    // The activity log has the same line, unchanged.
+    QTRY_COMPARE(logMessages().value(0), line);
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)

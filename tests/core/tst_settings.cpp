@@ -33,10 +33,8 @@ QJsonObject firstLaunch()
         {QStringLiteral("baseURL"), QString()},
         {QStringLiteral("email"), QString()},
         {QStringLiteral("cloudId"), QString()},
-        {QStringLiteral("hotkeyKeyCode"), 9},
-        {QStringLiteral("hotkeyModifiers"), 0x1900},
-        {QStringLiteral("hotkey2KeyCode"), 0},
-        {QStringLiteral("hotkey2Modifiers"), 0},
+        {QStringLiteral("hotkey"), QStringLiteral("Ctrl+Alt+Meta+V")},
+        {QStringLiteral("hotkey2"), QString()},
         {QStringLiteral("displayTemplate"), kDefaultDisplay},
         {QStringLiteral("confluenceTemplate"), kDefaultConfluence},
         {QStringLiteral("accountBaseURL"), QString()},
@@ -213,29 +211,39 @@ void TestSettings::loadRules_data()
     row("empty apiGatewayURL -> default", QStringLiteral("apiGatewayURL"), QString(), QStringLiteral("apiGatewayURL"),
         QStringLiteral("https://api.atlassian.com"));
 
+    // Today's form: one text per combination.
+    const QString hotkey = QStringLiteral("hotkey");
+    const QString hotkey2 = QStringLiteral("hotkey2");
+    const QString defaultText = QStringLiteral("Ctrl+Alt+Meta+V");
+    row("hotkey", hotkey, QStringLiteral("Shift+Meta+B"), hotkey, QStringLiteral("Shift+Meta+B"));
+    row("hotkey in another order", hotkey, QStringLiteral("Meta+Shift+B"), hotkey, QStringLiteral("Shift+Meta+B"));
+    row("hotkey without modifier -> default", hotkey, QStringLiteral("B"), hotkey, defaultText);
+    row("hotkey not a combination -> default", hotkey, QStringLiteral("Ctrl+Banana"), hotkey, defaultText);
+    row("hotkey empty -> default", hotkey, QString(), hotkey, defaultText);
+    row("hotkey2", hotkey2, QStringLiteral("Ctrl+F12"), hotkey2, QStringLiteral("Ctrl+F12"));
+    row("hotkey2 as data -> none", hotkey2, QByteArray("Ctrl+K"), hotkey2, QString());
+
+    // The form before: read once (and rewritten), each half as those versions read it.
     const QString key = QStringLiteral("hotkeyKeyCode");
     const QString mods = QStringLiteral("hotkeyModifiers");
     const QString key2 = QStringLiteral("hotkey2KeyCode");
     const QString mods2 = QStringLiteral("hotkey2Modifiers");
     const qint64 above32 = qint64(std::numeric_limits<quint32>::max()) + 1;
-    row("hotkeyKeyCode 0 -> 9", key, 0, key, 9);
-    row("hotkeyModifiers 0 -> 0x1900", mods, 0, mods, 0x1900);
-    row("hotkeyKeyCode 12", key, 12, key, 12);
-    row("hotkeyKeyCode as file text", key, QStringLiteral("12"), key, 12);
-    row("hotkeyModifiers as file text", mods, QStringLiteral("2304"), mods, 0x900);
-    row("hotkeyKeyCode negative -> default", key, -1, key, 9);
-    row("hotkeyModifiers negative text -> default", mods, QStringLiteral("-4096"), mods, 0x1900);
-    row("hotkeyKeyCode above 32 bits -> default", key, above32, key, 9);
-    row("hotkeyModifiers above 32 bits text -> default", mods, QString::number(above32), mods, 0x1900);
-    row("hotkeyKeyCode largest 32-bit", key, qint64(std::numeric_limits<quint32>::max()), key,
-        qint64(std::numeric_limits<quint32>::max()));
-    row("hotkeyKeyCode not a number -> default", key, QStringLiteral("V"), key, 9);
-    row("hotkey2KeyCode 0 stays 0", key2, 0, key2, 0);
-    row("hotkey2KeyCode 11", key2, 11, key2, 11);
-    row("hotkey2Modifiers 0x300", mods2, 0x300, mods2, 0x300);
-    row("hotkey2KeyCode negative -> 0", key2, -5, key2, 0);
-    row("hotkey2Modifiers above 32 bits -> 0", mods2, above32, mods2, 0);
-    row("hotkey2KeyCode not a number -> 0", key2, QStringLiteral("abc"), key2, 0);
+    row("hotkeyKeyCode 0 -> V", key, 0, hotkey, defaultText);
+    row("hotkeyModifiers 0 -> the default's", mods, 0, hotkey, defaultText);
+    row("hotkeyKeyCode 12", key, 12, hotkey, QStringLiteral("Ctrl+Alt+Meta+Q"));
+    row("hotkeyKeyCode as file text", key, QStringLiteral("12"), hotkey, QStringLiteral("Ctrl+Alt+Meta+Q"));
+    row("hotkeyModifiers as file text", mods, QStringLiteral("2304"), hotkey, QStringLiteral("Alt+Meta+V"));
+    row("hotkeyKeyCode negative -> default", key, -1, hotkey, defaultText);
+    row("hotkeyModifiers negative text -> default", mods, QStringLiteral("-4096"), hotkey, defaultText);
+    row("hotkeyKeyCode above 32 bits -> default", key, above32, hotkey, defaultText);
+    row("hotkeyModifiers above 32 bits text -> default", mods, QString::number(above32), hotkey, defaultText);
+    row("hotkeyKeyCode of no key -> default", key, qint64(std::numeric_limits<quint32>::max()), hotkey, defaultText);
+    row("hotkeyKeyCode not a number -> default", key, QStringLiteral("V"), hotkey, defaultText);
+    row("hotkey2KeyCode alone -> none", key2, 11, hotkey2, QString());
+    row("hotkey2Modifiers alone -> none", mods2, 0x300, hotkey2, QString());
+    row("hotkey2KeyCode negative -> none", key2, -5, hotkey2, QString());
+    row("hotkey2KeyCode not a number -> none", key2, QStringLiteral("abc"), hotkey2, QString());
 }
 
 void TestSettings::loadRules()
@@ -412,7 +420,9 @@ void TestSettings::tokenDate()
 
 void TestSettings::loadingWritesNothing()
 {
-    FakePlatform platform({{QStringLiteral("hotkeyKeyCode"), 0},
+    // Values that read as their defaults are left as they are (the one write on loading is an old hotkey's
+    // rewrite, tested with the hotkey texts).
+    FakePlatform platform({{QStringLiteral("hotkey"), QStringLiteral("V")},
                            {QStringLiteral("displayTemplate"), QString()},
                            {QStringLiteral("pasteFormat"), QStringLiteral("urlOnly")},
                            {QStringLiteral("typeEmojiMappings"), QByteArray("[")}});
@@ -487,8 +497,8 @@ void TestSettings::signalsOnlyOnChange_data()
     QTest::newRow("baseURL") << QByteArray("baseURL") << QVariant(QStringLiteral("https://a.atlassian.net"));
     QTest::newRow("email") << QByteArray("email") << QVariant(QStringLiteral("me@example.com"));
     QTest::newRow("cloudId") << QByteArray("cloudId") << QVariant(QStringLiteral("abc"));
-    QTest::newRow("hotkey") << QByteArray("hotkey") << QVariant::fromValue(KeyCombo{12, 0x100});
-    QTest::newRow("hotkey2") << QByteArray("hotkey2") << QVariant::fromValue(KeyCombo{12, 0x100});
+    QTest::newRow("hotkey") << QByteArray("hotkey") << QVariant::fromValue(KeyCombo(Qt::MetaModifier, Qt::Key_Q));
+    QTest::newRow("hotkey2") << QByteArray("hotkey2") << QVariant::fromValue(KeyCombo(Qt::MetaModifier, Qt::Key_Q));
     QTest::newRow("displayTemplate") << QByteArray("displayTemplate") << QVariant(QString());
     QTest::newRow("confluenceTemplate") << QByteArray("confluenceTemplate") << QVariant(QStringLiteral("{title}"));
     QTest::newRow("accountBaseURL") << QByteArray("accountBaseURL") << QVariant(QStringLiteral("https://x/"));
@@ -661,19 +671,16 @@ void TestSettings::hotkeyIsOneValue_data()
     QTest::addColumn<KeyCombo>("combo");
     QTest::addColumn<QVariantMap>("stored");
 
-    QTest::newRow("primary, both halves new") << true << KeyCombo{11, 0x300}
-                                              << QVariantMap{{QStringLiteral("hotkeyKeyCode"), qint64(11)},
-                                                             {QStringLiteral("hotkeyModifiers"), qint64(0x300)}};
-    QTest::newRow("primary, only the key new") << true << KeyCombo{40, 0x1900}
-                                               << QVariantMap{{QStringLiteral("hotkeyKeyCode"), qint64(40)},
-                                                              {QStringLiteral("hotkeyModifiers"), qint64(0x1900)}};
-    QTest::newRow("alternate, largest key code") << false << KeyCombo{0xFFFFFFFF, 0x1100}
-                                                 << QVariantMap{{QStringLiteral("hotkey2KeyCode"), qint64(0xFFFFFFFF)},
-                                                                {QStringLiteral("hotkey2Modifiers"), qint64(0x1100)}};
-    QTest::newRow("alternate, only the modifiers new")
-        << false << KeyCombo{0, 0x200}
-        << QVariantMap{{QStringLiteral("hotkey2KeyCode"), qint64(0)},
-                       {QStringLiteral("hotkey2Modifiers"), qint64(0x200)}};
+    QTest::newRow("primary") << true << KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_B)
+                             << QVariantMap{{QStringLiteral("hotkey"), QStringLiteral("Shift+Meta+B")}};
+    QTest::newRow("primary, only the key new")
+        << true << KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_K)
+        << QVariantMap{{QStringLiteral("hotkey"), QStringLiteral("Ctrl+Alt+Meta+K")}};
+    QTest::newRow("alternate, a named key")
+        << false << KeyCombo(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_F12)
+        << QVariantMap{{QStringLiteral("hotkey2"), QStringLiteral("Ctrl+Meta+F12")}};
+    QTest::newRow("alternate, no key is stored as none")
+        << false << KeyCombo(Qt::ShiftModifier, Qt::Key(0)) << QVariantMap{{QStringLiteral("hotkey2"), QString()}};
 }
 
 // A combination changes as a whole: one signal, after which both halves are new, and one write holding both keys.
@@ -705,18 +712,19 @@ void TestSettings::hotkeyIsOneValue()
     QCOMPARE(platform.defaults->writeCount(), 2);
 
     platform.reloadSettings();
-    QCOMPARE(primary ? platform.settings().hotkey() : platform.settings().hotkey2(), combo);
+    const KeyCombo reread = KeyCombos::isSet(combo) ? combo : KeyCombos::none;
+    QCOMPARE(primary ? platform.settings().hotkey() : platform.settings().hotkey2(), reread);
 }
 
 void TestSettings::primaryHotkeyZeroReadsBackAsDefault()
 {
     FakePlatform platform;
-    platform.settings().setHotkey({0, 0});
-    QCOMPARE(platform.settings().hotkey(), KeyCombo{});
-    QCOMPARE(platform.defaults->value(QStringLiteral("hotkeyKeyCode")), QVariant(qint64(0)));
-    QCOMPARE(platform.defaults->value(QStringLiteral("hotkeyModifiers")), QVariant(qint64(0)));
+    platform.settings().setHotkey(KeyCombos::none);
+    QCOMPARE(platform.settings().hotkey(), KeyCombos::none);
+    QCOMPARE(platform.defaults->value(QStringLiteral("hotkey")), QVariant(QString()));
     platform.reloadSettings();
-    QCOMPARE(platform.settings().hotkey(), (KeyCombo{9, 0x1900}));
+    QCOMPARE(platform.settings().hotkey(),
+             KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V));
 }
 
 void TestSettings::emptiedTemplateStaysEmptyUntilNextLoad()

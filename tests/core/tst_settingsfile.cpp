@@ -135,8 +135,8 @@ void TestSettingsFile::everyValueSurvivesInAFreshProcess()
     s.setBaseURL(QStringLiteral("https://acme.atlassian.net"));
     s.setEmail(QStringLiteral("me@example.com"));
     s.setCloudId(QStringLiteral("3f2b-cloud"));
-    s.setHotkey({11, 0x300});
-    s.setHotkey2({0xFFFFFFFF, 0x1100});
+    s.setHotkey(KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_B));
+    s.setHotkey2(KeyCombo(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_F12));
     // Commas, quotes, a leading "@", a leading blank and non-ASCII text all have to come back as typed.
     s.setDisplayTemplate(QStringLiteral(" {key}, \"{TYPE}\" ; {summary} = <b>x</b> \\"));
     s.setConfluenceTemplate(QStringLiteral("@ByteArray({title}) \u2014 {space}"));
@@ -197,8 +197,9 @@ void TestSettingsFile::handWrittenFileLoads()
     QVERIFY(writeFile(file, content));
     installIniStore(file);
     const Settings& s = iniSettings();
-    QCOMPARE(s.hotkey(), (KeyCombo{12, 0x1900}));
-    QCOMPARE(s.hotkey2(), KeyCombo{});
+    // An old file's key codes: a 0 half of the primary hotkey is the default's half, a broken alternate is none.
+    QCOMPARE(s.hotkey(), KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_Q));
+    QCOMPARE(s.hotkey2(), KeyCombos::none);
     QCOMPARE(s.restoreClipboardAfterPaste(), false);
     QCOMPARE(s.pasteFormat(), PasteFormat::richLink);
     QCOMPARE(s.accountPasteFormat(), PasteFormat::markdown);
@@ -208,7 +209,15 @@ void TestSettingsFile::handWrittenFileLoads()
     QCOMPARE(s.email(), QStringLiteral("me@example.com"));
     QCOMPARE(s.typeEmojiMappings(), QList<TypeEmojiMapping>());
     QCOMPARE(logMessages(), QStringList());
-    QCOMPARE(readFile(file), content);
+    // Read once, the old key codes are written back in today's form; everything else stays as it was.
+    const QByteArray rewritten = readFile(file);
+    QVERIFY2(rewritten.contains("\nhotkey=Ctrl+Alt+Meta+Q\n"), rewritten.constData());
+    QVERIFY2(rewritten.contains("\nhotkey2=\n"), rewritten.constData());
+    QVERIFY(!rewritten.contains("KeyCode") && !rewritten.contains("Modifiers"));
+    for (const QByteArray& line : content.split('\n')) {
+        if (!line.startsWith("hotkey"))
+            QVERIFY2(rewritten.contains(line), line.constData());
+    }
 }
 
 void TestSettingsFile::unreadableFileIsCopiedAside_data()
@@ -244,7 +253,7 @@ void TestSettingsFile::unreadableFileIsCopiedAside()
              QStringList{QStringLiteral("app: settings file could not be read; a copy was kept at ") + copy});
     // What could be read is used.
     QCOMPARE(s.email(), QStringLiteral("me@example.com"));
-    QCOMPARE(s.hotkey().keyCode, 12u);
+    QCOMPARE(s.hotkey().key(), Qt::Key_Q);
 
     // Writing goes on as usual; the copy keeps the user's original bytes, earlier copies stay untouched.
     s.setEmail(QStringLiteral("you@example.com"));
@@ -281,12 +290,12 @@ void TestSettingsFile::unreadableFileThatCannotBeCopiedIsLeftAlone()
 
     // Changes hold for this run, in memory, and never reach the file.
     s.setEmail(QStringLiteral("you@example.com"));
-    s.setHotkey({0, Settings::defaultHotkey.modifiers});
+    s.setHotkey(KeyCombo(Qt::ControlModifier, Qt::Key_J));
     s.setTokenSavedAt(QDateTime::currentDateTimeUtc());
     s.setTokenSavedAt(std::nullopt);
     QCOMPARE(s.email(), QStringLiteral("you@example.com"));
     QCOMPARE(store->value(QStringLiteral("jiraEmail")), QVariant(QStringLiteral("you@example.com")));
-    QCOMPARE(store->value(QStringLiteral("hotkeyKeyCode")), QVariant(qint64(0)));
+    QCOMPARE(store->value(QStringLiteral("hotkey")), QVariant(QStringLiteral("Ctrl+J")));
     QVERIFY(!store->contains(QStringLiteral("tokenSavedAt")));
     QCOMPARE(readFile(file), kDamaged);
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,10 @@ void TestEndToEndPaste::initTestCase()
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Every diagnostic at its chattiest, the way a user captures a log for a bug report: the token hunt below
+    // reads all of it.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orvalin.*.debug=true"));
+    environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
     m_orvalin.setProcessEnvironment(environment);
     m_orvalin.start(QStringLiteral(ORVALIN_BINARY), {});
     QVERIFY(m_orvalin.waitForStarted(10000));
@@ -176,8 +181,18 @@ void TestEndToEndPaste::cleanupTestCase()
         QCOMPARE(m_orvalin.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_orvalin.exitCode(), 0);
     }
+    // Standard error holds Orvalin's own diagnostics and nothing else, and no secret at any level: neither the
+    // token nor the Authorization value made from it.
     const QString errors = QString::fromUtf8(m_orvalin.readAllStandardError());
-    QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
+    const QByteArray basic = (kEmail + QLatin1Char(':') + kToken).toUtf8().toBase64();
+    QVERIFY2(!errors.contains(kToken), qPrintable(errors));
+    QVERIFY2(!errors.contains(QString::fromLatin1(basic)), qPrintable(errors));
+    QVERIFY2(!errors.contains(QStringLiteral("Authorization"), Qt::CaseInsensitive), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("orvalin.http: http: GET ")), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("orvalin.enrich: enrich: paste succeeded")), qPrintable(errors));
+    static const QRegularExpression ownLine(QStringLiteral("^orvalin\\.[a-z]+: "));
+    for (const QString& line : errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(ownLine.match(line).hasMatch(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
     KeychainSecretStore store;
     KeyringQueue keyring(store);
     KeyringCalls::remove(keyring, AppInfo::keychainAccount);

@@ -9,11 +9,14 @@
 #include "tests/support/FakePlatform.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
 #include <csignal>
+
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ProcessResult)
 
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void notifyFailureIsOnlyLogged();
     void notifyFromBackgroundThread();
 
+    void accessibilityAlert_data();
     void accessibilityAlert();
 
 private:
@@ -330,8 +334,57 @@ void TestPasting::notifyFromBackgroundThread()
     QCOMPARE(logMessages(), QStringList{QStringLiteral("notify: from afar")});
 }
 
+void TestPasting::accessibilityAlert_data()
+{
+    QTest::addColumn<int>("obstacle");
+    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("section");
+
+    QTest::newRow("X11 without XTEST") << int(PasteObstacle::noKeyInjection) << false
+                                       << u"The X server does not let Orvalin type"_s << u"XTEST extension"_s
+                                       << u"paste-x11"_s;
+    QTest::newRow("Wayland, no keyboard")
+        << int(PasteObstacle::noKeyInjection) << true << u"Orvalin cannot type into this window"_s
+        << u"Remote Desktop"_s << u"paste-wayland"_s;
+    QTest::newRow("Wayland, no route to the window")
+        << int(PasteObstacle::unreachableWindow) << true << u"Orvalin cannot type into this window"_s
+        << u"virtual keyboard protocol"_s << u"paste-wayland"_s;
+    QTest::newRow("keyboard held, X11") << int(PasteObstacle::keyboardGrabbed) << false
+                                        << u"Another program holds the keyboard"_s << u"screen is locked"_s
+                                        << u"paste-keyboard-held"_s;
+    QTest::newRow("keyboard held, Wayland")
+        << int(PasteObstacle::keyboardGrabbed) << true << u"Another program holds the keyboard"_s
+        << u"screen is locked"_s << u"paste-keyboard-held"_s;
+}
+
 void TestPasting::accessibilityAlert()
 {
+    QFETCH(int, obstacle);
+    QFETCH(bool, wayland);
+    QFETCH(QString, heading);
+    QFETCH(QString, says);
+    QFETCH(QString, section);
+    const auto kind = PasteObstacle(obstacle);
+    // No other desktop's words: no Accessibility switch, no "+" button.
+    const AccessibilityAlert::Texts texts = AccessibilityAlert::texts(kind, wayland);
+    QCOMPARE(texts.heading, heading);
+    QVERIFY2(texts.explanation.contains(says), qPrintable(texts.explanation));
+    QVERIFY(!texts.explanation.contains(u"Accessibility"_s));
+    QVERIFY(!texts.explanation.contains(u"+ button"_s));
+    const QUrl help = AccessibilityAlert::helpURL(kind, wayland);
+    QCOMPARE(help.fragment(), section);
+    // Each section the alert opens is one the guide has.
+    QFile guide(QStringLiteral(ORVALIN_SOURCE_DIR "/docs/user-guide.md"));
+    QVERIFY(guide.open(QIODevice::ReadOnly));
+    QVERIFY(guide.readAll().contains("<a id=\"" + section.toUtf8() + "\"></a>"));
+
+    // The shown alert picks its texts for the session it runs in.
+    const QByteArray waylandDisplay = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray sessionType = qgetenv("XDG_SESSION_TYPE");
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("XDG_SESSION_TYPE", wayland ? "wayland" : "x11");
     // The offscreen platform says so each time a window is sized and raised; on a desktop these are silent.
     if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
         for (int shown = 0; shown < 2; ++shown) {
@@ -339,23 +392,19 @@ void TestPasting::accessibilityAlert()
             QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
         }
     }
-    AccessibilityAlert::show(*m_opener, QStringLiteral("Orvalin isn't in the Accessibility allowlist yet."));
+    AccessibilityAlert::show(*m_opener, kind, u"could not type into the focused window"_s);
     QMessageBox* alert = nullptr;
     QTRY_VERIFY((alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
     QCOMPARE(alert->objectName(), QStringLiteral("accessibilityAlertMessageBox"));
     QCOMPARE(alert->icon(), QMessageBox::Warning);
-    QCOMPARE(alert->text(), QStringLiteral("Orvalin needs Accessibility permission"));
-    QCOMPARE(alert->informativeText(),
-             QStringLiteral("The clipboard is updated, but your desktop blocked the paste because Accessibility isn't "
-                            "enabled for this build of Orvalin.\n\nClick the button below, then turn the switch on "
-                            "for Orvalin (add it manually with the + button if it isn't listed yet).\n\nDetails: "
-                            "Orvalin isn't in the Accessibility allowlist yet."));
+    QCOMPARE(alert->text(), heading);
+    QCOMPARE(alert->informativeText(), texts.explanation + u"\n\nDetails: could not type into the focused window"_s);
     const auto buttons = alert->buttons();
     QCOMPARE(buttons.size(), 2);
     auto* open = alert->findChild<QPushButton*>(QStringLiteral("openAccessibilityGuideButton"));
     auto* dismiss = alert->findChild<QPushButton*>(QStringLiteral("dismissButton"));
     QVERIFY(open && dismiss);
-    QCOMPARE(open->text(), QStringLiteral("Open Accessibility Guide"));
+    QCOMPARE(open->text(), QStringLiteral("Open the User Guide"));
     QCOMPARE(dismiss->text(), QStringLiteral("Dismiss"));
     QCOMPARE(alert->defaultButton(), open);
     QVERIFY(alert->isModal());
@@ -365,15 +414,18 @@ void TestPasting::accessibilityAlert()
     const QUrl url = m_opener->opened().constFirst();
     QVERIFY(url.isLocalFile());
     QVERIFY2(url.toLocalFile().endsWith(QStringLiteral("/user-guide.md")), qPrintable(url.toString()));
-    QCOMPARE(url.fragment(), QStringLiteral("troubleshooting"));
+    QCOMPARE(url.fragment(), section);
     QTRY_VERIFY(!QApplication::activeModalWidget());
 
     // Dismiss opens nothing.
-    AccessibilityAlert::show(*m_opener, QStringLiteral("x"));
+    AccessibilityAlert::show(*m_opener, kind, QString());
     QTRY_VERIFY((alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
+    QCOMPARE(alert->informativeText(), texts.explanation);
     alert->findChild<QPushButton*>(QStringLiteral("dismissButton"))->click();
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(m_opener->opened().size(), 1);
+    qputenv("WAYLAND_DISPLAY", waylandDisplay);
+    qputenv("XDG_SESSION_TYPE", sessionType);
 }
 
 QTEST_MAIN(TestPasting)

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "enrichment/Clipboard.h"
 #include "enrichment/ClipboardRestorer.h"
+#include "enrichment/Pasting.h"
 #include "enrichment/Pipeline.h"
 #include "enrichment/PipelineHost.h"
 #include "platform/fake/FakeKeyInjector.h"
@@ -30,7 +31,8 @@ const QString confluenceToken = QStringLiteral("confluence-secret");
 const QString idBase = QStringLiteral("https://admin.example.com/accounts/");
 const QString recordId = QStringLiteral("5f1a2b3c4d5e6f7a8b9c0d1e");
 const QString noToken = QStringLiteral("<none>");
-const QString allowlistDetail = QStringLiteral("Orvalin isn't in the Accessibility allowlist yet.");
+// What the host double records for the alert of a desktop that gives no way to type at all.
+const QString noKeyInjectionAlert = QStringLiteral("noKeyInjection");
 // The restore window the pipeline runs with here: short, since the tests check what happens, not when.
 constexpr std::chrono::milliseconds restoreWindow{60};
 const QString jiraLocked =
@@ -57,7 +59,13 @@ public:
         assignments.append(fetching);
     }
     void openPreferences() override { ++preferencesOpened; }
-    void showAccessibilityAlert(const QString& detail) override { alerts.append(detail); }
+    void showPasteAlert(PasteObstacle obstacle, const QString& detail) override
+    {
+        const QString name = obstacle == PasteObstacle::noKeyInjection      ? QStringLiteral("noKeyInjection")
+                             : obstacle == PasteObstacle::unreachableWindow ? QStringLiteral("unreachableWindow")
+                                                                            : QStringLiteral("keyboardGrabbed");
+        alerts.append(detail.isEmpty() ? name : name + QStringLiteral(": ") + detail);
+    }
 
     QList<bool> assignments;
     int preferencesOpened = 0;
@@ -262,7 +270,8 @@ void TestPipeline::refusedBeforeAnyWrite_data()
     const QString page = QStringLiteral("enrich: detected Confluence page 4242 in ENG");
     const QString noEmail = QStringLiteral("enrich: no email configured");
     const QString noEmailNote = QStringLiteral("notify: Email not set. Open Preferences.");
-    const QString refused = QStringLiteral("enrich: Accessibility not granted \u2014 skipping clipboard mutation");
+    const QString refused =
+        QStringLiteral("enrich: cannot type into other windows on this desktop \u2014 skipping clipboard mutation");
     // Links are filled in by the test (the service's port is known only then): "JIRA", "PAGE", "ID".
     const auto clip = [](const QString& text) { return QList<PasteboardItem>{textItem(text)}; };
 
@@ -321,14 +330,15 @@ void TestPipeline::refusedBeforeAnyWrite_data()
                            "notify: Confluence API token not set. Add one in Preferences \u2192 Connection.")}
         << true << QString();
     QTest::newRow("Jira, cannot type") << clip(QStringLiteral("JIRA")) << true << email << jiraToken << confluenceToken
-                                       << false << QStringList{triggered, jiraKey, refused} << false << allowlistDetail;
+                                       << false << QStringList{triggered, jiraKey, refused} << false
+                                       << noKeyInjectionAlert;
     QTest::newRow("Confluence, cannot type")
         << clip(QStringLiteral("PAGE")) << true << email << jiraToken << confluenceToken << false
-        << QStringList{triggered, page, refused} << false << allowlistDetail;
+        << QStringList{triggered, page, refused} << false << noKeyInjectionAlert;
     QTest::newRow("ID link, cannot type")
         << clip(QStringLiteral("ID")) << true << email << jiraToken << confluenceToken << false
         << QStringList{triggered, QStringLiteral("enrich: detected ID 5f1a2b\u2026"), refused} << false
-        << allowlistDetail;
+        << noKeyInjectionAlert;
 }
 
 void TestPipeline::refusedBeforeAnyWrite()
@@ -580,11 +590,11 @@ void TestPipeline::secureKeyboardEntry()
              (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
                           QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
                           QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=urlOnly)"),
-                          QStringLiteral("enrich: secure keyboard entry active \u2014 leaving enriched link for manual "
-                                         "paste"),
-                          QStringLiteral("notify: Couldn't paste: secure keyboard entry is active (a password field "
-                                         "or password manager). The enriched link is on your clipboard \u2014 paste "
-                                         "it with Ctrl+V.")}));
+                          QStringLiteral("enrich: another program holds the keyboard \u2014 leaving enriched link "
+                                         "for manual paste")}));
+    // The alert says so (a locked screen or another program's grab); no banner besides it.
+    QCOMPARE(m_delegate.alerts, QStringList{QStringLiteral("keyboardGrabbed")});
+    QVERIFY(m_notifier->requests().isEmpty());
     QVERIFY(!m_pipeline->restorer().isDelivering());
     QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
     QTest::qWait(int(restoreWindow.count()) * 5);
@@ -678,13 +688,14 @@ void TestPipeline::pasteFailures_data()
         << QByteArray() << 1 << QStringLiteral("xdotool exited 1") << false;
     QTest::newRow("other failure with text")
         << QByteArray("Can't open display\n") << 1 << QStringLiteral("Can't open display") << false;
+    // Another desktop's refusal texts mean nothing here: they are passed on like any other failure.
     QTest::newRow("not authorized, any case") << QByteArray("XTEST: Not Authorized to inject") << 1
-                                              << QStringLiteral("XTEST: Not Authorized to inject") << true;
+                                              << QStringLiteral("XTEST: Not Authorized to inject") << false;
     QTest::newRow("(1002)") << QByteArray("execution error (1002)") << 1 << QStringLiteral("execution error (1002)")
-                            << true;
+                            << false;
     QTest::newRow("not allowed to send keystrokes")
         << QByteArray("xdotool is not allowed to send keystrokes.") << 1
-        << QStringLiteral("xdotool is not allowed to send keystrokes.") << true;
+        << QStringLiteral("xdotool is not allowed to send keystrokes.") << false;
 }
 
 void TestPipeline::pasteFailures()
@@ -755,7 +766,7 @@ void TestPipeline::nothingReachesTheFocusedWindow()
 }
 
 // xdotool types into X windows only: where it cannot reach the focused window, a refused paste is reported as
-// such instead of as the tool's success.
+// such instead of as the tool's success, and it is the one failure the paste alert explains (no banner).
 void TestPipeline::xdotoolNotTriedWhereItCannotReach()
 {
     m_keys->setSendSucceeds(false);
@@ -764,9 +775,8 @@ void TestPipeline::xdotoolNotTriedWhereItCannotReach()
     m_pipeline->run(true);
     QTRY_VERIFY(
         pipelineLines().contains(QStringLiteral("enrich: paste failed (could not type into the focused window)")));
-    QCOMPARE(
-        m_notifier->messages(),
-        QStringList{QStringLiteral("Clipboard updated but paste failed: could not type into the focused window.")});
+    QCOMPARE(m_delegate.alerts, QStringList{QStringLiteral("unreachableWindow: ") + Pasting::unreachableWindowError});
+    QVERIFY(m_notifier->requests().isEmpty());
     QVERIFY(m_runner->calls().isEmpty());
     QVERIFY(!m_pipeline->restorer().isDelivering());
 }

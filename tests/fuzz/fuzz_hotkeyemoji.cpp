@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Stored hotkeys of any value read as text, the key table maps both ways alike, and any emoji table that
-// decodes encodes back to the same rows.
+// Old stored hotkeys of any value migrate to a combination whose text reads back as itself, and any emoji table
+// that decodes encodes back to the same rows.
 #include "core/HotkeyFormat.h"
 #include "core/TypeEmojiMapping.h"
-#include "platform/KeyCodeMap.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cstring>
@@ -23,13 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&keyCode, data, 4);
         std::memcpy(&modifiers, data + 4, 4);
     }
-    const QString described = HotkeyFormat::describe(keyCode, modifiers);
-    FuzzInput::check(described.endsWith(HotkeyFormat::keyCodeToString(keyCode)), "a combination ends in its key",
-                     described);
-    if (const auto x = KeyCodeMap::toX(keyCode))
-        FuzzInput::check(KeyCodeMap::fromX(*x) == keyCode, "the key table maps a key back to itself");
-    if (const auto stored = KeyCodeMap::fromX(keyCode))
-        FuzzInput::check(KeyCodeMap::toX(*stored) == keyCode, "the key table maps an X key back to itself");
+    if (const auto combo = HotkeyFormat::fromLegacyCodes(keyCode, modifiers)) {
+        const QString text = HotkeyFormat::portableText(*combo);
+        FuzzInput::check(HotkeyFormat::fromPortableText(text) == combo, "a migrated combination reads back", text);
+        FuzzInput::check(!HotkeyFormat::describe(*combo).isEmpty(), "a migrated combination has a name", text);
+    }
 
     const QByteArray table =
         size >= 8 ? QByteArray(reinterpret_cast<const char*>(data) + 8, qsizetype(size - 8)) : QByteArray();

@@ -62,23 +62,26 @@ private Q_SLOTS:
 
 void TestPortals::triggerTexts_data()
 {
-    QTest::addColumn<quint32>("keyCode");
-    QTest::addColumn<quint32>("modifiers");
+    QTest::addColumn<KeyCombo>("combo");
     QTest::addColumn<QString>("trigger");
-    QTest::newRow("default hotkey") << 9u << 0x1900u << QStringLiteral("CTRL+ALT+LOGO+v");
-    QTest::newRow("shift command return") << 36u << 0x300u << QStringLiteral("SHIFT+LOGO+Return");
-    QTest::newRow("control space") << 49u << 0x1000u << QStringLiteral("CTRL+space");
-    QTest::newRow("option command J") << 38u << 0x900u << QStringLiteral("ALT+LOGO+j");
-    QTest::newRow("no modifiers") << 9u << 0u << QString();
-    QTest::newRow("unmapped key") << 200u << 0x100u << QString();
+
+    QTest::newRow("default") << KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)
+                             << QStringLiteral("CTRL+ALT+LOGO+v");
+    QTest::newRow("shift super return") << KeyCombo(Qt::ShiftModifier | Qt::MetaModifier, Qt::Key_Return)
+                                        << QStringLiteral("SHIFT+LOGO+Return");
+    QTest::newRow("control space") << KeyCombo(Qt::ControlModifier, Qt::Key_Space) << QStringLiteral("CTRL+space");
+    QTest::newRow("alt super J") << KeyCombo(Qt::AltModifier | Qt::MetaModifier, Qt::Key_J)
+                                 << QStringLiteral("ALT+LOGO+j");
+    QTest::newRow("super F12") << KeyCombo(Qt::MetaModifier, Qt::Key_F12) << QStringLiteral("LOGO+F12");
+    QTest::newRow("no modifiers") << KeyCombo(Qt::Key_V) << QString();
+    QTest::newRow("a key without a keysym") << KeyCombo(Qt::MetaModifier, Qt::Key_LaunchMail) << QString();
 }
 
 void TestPortals::triggerTexts()
 {
-    QFETCH(quint32, keyCode);
-    QFETCH(quint32, modifiers);
+    QFETCH(KeyCombo, combo);
     QFETCH(QString, trigger);
-    QCOMPARE(GlobalShortcutsRegistrar::triggerText(keyCode, modifiers), trigger);
+    QCOMPARE(GlobalShortcutsRegistrar::triggerText(combo), trigger);
 }
 
 void TestPortals::noPortalNoRoute()
@@ -103,7 +106,9 @@ void TestPortals::portalWithoutTheInterfacesFallsBack()
     auto remote = RemoteDesktopPortal::create({}, [&](const QString& line) { reports.append(line); });
     QVERIFY(registrar && remote);
     registrar->setUnboundHandler([&](const QString& reason) { unbound.append(reason); });
-    QCOMPARE(registrar->registerHotkey({signature, 1}, 9, 0x1900), HotkeyRegistrar::Result::registered);
+    QCOMPARE(registrar->registerHotkey({signature, 1},
+                                       KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)),
+             HotkeyRegistrar::Result::registered);
     QTRY_COMPARE(unbound, QStringList{QStringLiteral("the desktop portal offers no global shortcuts")});
     QVERIFY(!registrar->isWorking());
 
@@ -140,12 +145,13 @@ void TestPortals::shortcutsThatNeverWorkHandOver()
     auto registrar = GlobalShortcutsRegistrar::create([](const QString&) {});
     QVERIFY(registrar);
     registrar->setUnboundHandler([&](const QString& why) { unbound.append(why); });
-    registrar->registerHotkey({signature, 1}, 9, 0x1900);
+    registrar->registerHotkey({signature, 1},
+                              KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V));
     QTRY_COMPARE(unbound, QStringList{reason});
     QVERIFY(!registrar->isWorking());
     // Told once, whatever follows.
     registrar->unregisterHotkey({signature, 1});
-    registrar->registerHotkey({signature, 1}, 38, 0x900);
+    registrar->registerHotkey({signature, 1}, KeyCombo(Qt::AltModifier | Qt::MetaModifier, Qt::Key_J));
     QTRY_VERIFY(portal->linesStartingWith(QStringLiteral("CreateSession")).size() == 2);
     QTest::qWait(500);
     QCOMPARE(unbound.size(), 1);
@@ -164,8 +170,12 @@ void TestPortals::globalShortcutsBindActivateAndRebind()
     registrar->setClipboardOnlyHandler([&] { ++clipboardOnly; });
 
     // An install as the shell does it: both combinations in one turn make one session and one bind.
-    QCOMPARE(registrar->registerHotkey({signature, 1}, 9, 0x1900), HotkeyRegistrar::Result::registered);
-    QCOMPARE(registrar->registerHotkey({signature, 2}, 11, 0x1900), HotkeyRegistrar::Result::registered);
+    QCOMPARE(registrar->registerHotkey({signature, 1},
+                                       KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V)),
+             HotkeyRegistrar::Result::registered);
+    QCOMPARE(registrar->registerHotkey({signature, 2},
+                                       KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_B)),
+             HotkeyRegistrar::Result::registered);
     QTRY_COMPARE(reports.size(), 1);
     const QString first = calls(*portal).value(0).section(u' ', 2);
     QCOMPARE(calls(*portal), (QStringList{QStringLiteral("CreateSession GlobalShortcuts ") + first,
@@ -183,7 +193,8 @@ void TestPortals::globalShortcutsBindActivateAndRebind()
     // A newly recorded hotkey: the old session goes, a new one suggests the new trigger.
     registrar->unregisterHotkey({signature, 1});
     registrar->unregisterHotkey({signature, 2});
-    QCOMPARE(registrar->registerHotkey({signature, 1}, 38, 0x900), HotkeyRegistrar::Result::registered);
+    QCOMPARE(registrar->registerHotkey({signature, 1}, KeyCombo(Qt::AltModifier | Qt::MetaModifier, Qt::Key_J)),
+             HotkeyRegistrar::Result::registered);
     QTRY_COMPARE(reports.size(), 2);
     const QString second = calls(*portal).value(5).section(u' ', 2);
     QVERIFY(second != first);
@@ -317,7 +328,8 @@ void TestPortals::pasteWaitsForTheShortcutsRelease()
     registrar->installPressHandler([&](HotkeyId) {
         QThreadPool::globalInstance()->start([&] { sent = remote->sendPasteShortcut(55, false) ? 1 : 0; });
     });
-    registrar->registerHotkey({signature, 1}, 9, 0x1900);
+    registrar->registerHotkey({signature, 1},
+                              KeyCombo(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier, Qt::Key_V));
     QTRY_VERIFY(!portal->linesStartingWith(QStringLiteral("BindShortcuts ")).isEmpty());
 
     portal->send("activate enrich-paste");

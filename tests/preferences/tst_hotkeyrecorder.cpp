@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/HotkeyFormat.h"
 #include "preferences/HotkeyRecorder.h"
 
 #include <QApplication>
@@ -57,15 +58,19 @@ private Q_SLOTS:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<quint32>("scanCode");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<quint32>("keyCode");
-        QTest::addColumn<quint32>("mask");
-        QTest::newRow("ctrl+alt+super+K") << int(Qt::Key_K) << ctrlAltSuper << xKeyK << u"k"_s << 40u << 0x1900u;
+        QTest::addColumn<KeyCombo>("combo");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ctrl+alt+super+K") << int(Qt::Key_K) << ctrlAltSuper << xKeyK << u"k"_s
+                                          << KeyCombo(ctrlAltSuper, Qt::Key_K) << u"Ctrl+Alt+Super+K"_s;
+        // Qt reports the key the layout types, with Shift: the same on the desktop's own shortcut settings.
         QTest::newRow("shift+1") << int(Qt::Key_Exclam) << Qt::KeyboardModifiers(Qt::ShiftModifier) << xKey1 << u"!"_s
-                                 << 18u << 0x200u;
-        QTest::newRow("alt+super+J") << int(Qt::Key_J) << (Qt::AltModifier | Qt::MetaModifier) << xKeyJ << u"j"_s << 38u
-                                     << 0x900u;
-        QTest::newRow("keypad flag ignored")
-            << int(Qt::Key_K) << (Qt::ControlModifier | Qt::KeypadModifier) << xKeyK << QString() << 40u << 0x1000u;
+                                 << KeyCombo(Qt::ShiftModifier, Qt::Key_Exclam) << u"Shift+!"_s;
+        QTest::newRow("alt+super+J") << int(Qt::Key_J) << (Qt::AltModifier | Qt::MetaModifier) << xKeyJ << u"j"_s
+                                     << KeyCombo(Qt::AltModifier | Qt::MetaModifier, Qt::Key_J) << u"Alt+Super+J"_s;
+        QTest::newRow("keypad flag ignored") << int(Qt::Key_K) << (Qt::ControlModifier | Qt::KeypadModifier) << xKeyK
+                                             << QString() << KeyCombo(Qt::ControlModifier, Qt::Key_K) << u"Ctrl+K"_s;
+        QTest::newRow("super+F5") << int(Qt::Key_F5) << Qt::KeyboardModifiers(Qt::MetaModifier) << 71u << QString()
+                                  << KeyCombo(Qt::MetaModifier, Qt::Key_F5) << u"Super+F5"_s;
     }
 
     void capturesTheFirstCombination()
@@ -74,8 +79,8 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(quint32, scanCode);
         QFETCH(QString, text);
-        QFETCH(quint32, keyCode);
-        QFETCH(quint32, mask);
+        QFETCH(KeyCombo, combo);
+        QFETCH(QString, shown);
 
         HotkeyRecorder recorder;
         QSignalSpy captured(&recorder, &HotkeyRecorder::captured);
@@ -90,7 +95,8 @@ private Q_SLOTS:
         QVERIFY(recorder.isActive());
 
         QTRY_COMPARE(captured.size(), 1);
-        QCOMPARE(captured.first().at(0).value<KeyCombo>(), (KeyCombo{keyCode, mask}));
+        QCOMPARE(captured.first().at(0).value<KeyCombo>(), combo);
+        QCOMPARE(HotkeyFormat::describe(combo), shown);
         QVERIFY(!recorder.isActive());
         QVERIFY(!recorder.isMonitoring());
         QCOMPARE(active.size(), 2);
@@ -115,7 +121,7 @@ private Q_SLOTS:
 
         press(Qt::Key_K, Qt::ControlModifier, xKeyK);
         QTRY_COMPARE(captured.size(), 1);
-        QCOMPARE(captured.first().at(0).value<KeyCombo>().modifiers, ModifierMask::control);
+        QCOMPARE(captured.first().at(0).value<KeyCombo>(), KeyCombo(Qt::ControlModifier, Qt::Key_K));
     }
 
     void everyModifierAloneIsNotACombination_data()
@@ -148,8 +154,8 @@ private Q_SLOTS:
         press(Qt::Key_K, Qt::ControlModifier, xKeyK);
         press(Qt::Key_J, Qt::ControlModifier, xKeyJ);
         QTRY_COMPARE(captured.size(), 2);
-        QCOMPARE(captured.at(0).at(0).value<KeyCombo>().keyCode, 40u);
-        QCOMPARE(captured.at(1).at(0).value<KeyCombo>().keyCode, 38u);
+        QCOMPARE(captured.at(0).at(0).value<KeyCombo>().key(), Qt::Key_K);
+        QCOMPARE(captured.at(1).at(0).value<KeyCombo>().key(), Qt::Key_J);
         QCOMPARE(m_edit->text(), QString());
     }
 

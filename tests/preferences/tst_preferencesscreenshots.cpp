@@ -4,6 +4,7 @@
 // artefacts of every run. Run once more with QT_SCALE_FACTOR=2 for the doubled-scale images.
 #include "core/LogStore.h"
 #include "core/Settings.h"
+#include "core/Translations.h"
 #include "logwindow/LogView.h"
 #include "preferences/AutocompleteList.h"
 #include "preferences/EmojiPicker.h"
@@ -78,6 +79,12 @@ private Q_SLOTS:
         QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
         m_dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
         m_scale = qEnvironmentVariable("QT_SCALE_FACTOR") == u"2"_s ? u"-2x"_s : QString();
+        // In the language LANGUAGE names, as the program loads it.
+        const QString language = qEnvironmentVariable("LANGUAGE");
+        if (!language.isEmpty()) {
+            QCOMPARE(Translations::install(*QCoreApplication::instance()).size(), 2);
+            m_scale += u"-"_s + language;
+        }
         QVERIFY(QDir().mkpath(m_dir));
     }
 
@@ -96,7 +103,7 @@ private Q_SLOTS:
         settings.setBaseURL(u"https://acme.atlassian.net"_s);
         settings.setEmail(u"sam@acme.example"_s);
         settings.setAccountBaseURL(u"https://admin.example.com/records/"_s);
-        settings.setHotkey2({9, ModifierMask::control | ModifierMask::shift});
+        settings.setHotkey2(KeyCombo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V));
         QApplication::setPalette(dark ? darkPalette() : lightPalette());
 
         // A fresh view per palette: the window is built the way the shell builds it.
@@ -147,7 +154,7 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         save(view.grab().toImage(), u"log-empty"_s, dark);
-        for (const QString& line : {u"app: launched (version 0.1.0)"_s, u"hotkey: registered \u2303\u2325\u2318V"_s,
+        for (const QString& line : {u"app: launched (version 0.1.0)"_s, u"hotkey: registered Ctrl+Alt+Super+V"_s,
                                     u"enrich: triggered (pasteAfter=true)"_s,
                                     u"enrich: detected jira AB-12 \u2014 a long line that wraps onto a second line "
                                     "because it goes on and on about what the pipeline did and why it did it"_s})

@@ -189,14 +189,15 @@ private Q_SLOTS:
         auto* primary = find<QPushButton>(u"primaryHotkeyButton"_s);
         auto* secondary = find<QPushButton>(u"secondaryHotkeyButton"_s);
         auto* clear = find<QPushButton>(u"clearHotkeyButton"_s);
-        QCOMPARE(primary->text(), u"⌃⌥⌘V"_s);
+        QCOMPARE(primary->text(), u"Ctrl+Alt+Super+V"_s);
         QCOMPARE(secondary->text(), u"Not set"_s);
         QVERIFY(!clear->isVisible());
         QCOMPARE(primary->toolTip(), u"Click, then press the key combination you want to use."_s);
-        QCOMPARE(find<QPushButton>(u"resetHotkeyButton"_s)->toolTip(), u"Reset to ⌃⌥⌘V (the default hotkey)."_s);
+        QCOMPARE(find<QPushButton>(u"resetHotkeyButton"_s)->toolTip(),
+                 u"Reset to Ctrl+Alt+Super+V (the default hotkey)."_s);
 
-        m_platform->settings().setHotkey2({40, ModifierMask::shift});
-        QCOMPARE(secondary->text(), u"⇧K"_s);
+        m_platform->settings().setHotkey2(KeyCombo(Qt::ShiftModifier, Qt::Key_K));
+        QCOMPARE(secondary->text(), u"Shift+K"_s);
         QVERIFY(clear->isVisible());
     }
 
@@ -211,9 +212,9 @@ private Q_SLOTS:
 
         QKeyEvent press(QEvent::KeyPress, Qt::Key_J, Qt::AltModifier | Qt::MetaModifier, 44, 0, 0, u"j"_s);
         QApplication::sendEvent(primary, &press);
-        QTRY_COMPARE(m_platform->settings().hotkey(), (KeyCombo{38, ModifierMask::option | ModifierMask::command}));
+        QTRY_COMPARE(m_platform->settings().hotkey(), KeyCombo(Qt::AltModifier | Qt::MetaModifier, Qt::Key_J));
         QCOMPARE(m_delegate.reinstalls, 1);
-        QCOMPARE(primary->text(), u"⌥⌘J"_s);
+        QCOMPARE(primary->text(), u"Alt+Super+J"_s);
         QVERIFY(!tab->primaryRecorder()->isActive());
         QVERIFY(!tab->primaryRecorder()->isMonitoring());
     }
@@ -259,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(secondary->text(), u"Not set"_s);
         // A second click on the same button cancels.
         QTest::mouseClick(primary, Qt::LeftButton);
-        QCOMPARE(primary->text(), u"⌃⌥⌘V"_s);
+        QCOMPARE(primary->text(), u"Ctrl+Alt+Super+V"_s);
         QCOMPARE(m_delegate.reinstalls, 0);
     }
 
@@ -279,13 +280,13 @@ private Q_SLOTS:
 
     void resetAndClear()
     {
-        m_platform->settings().setHotkey({40, ModifierMask::command});
-        m_platform->settings().setHotkey2({38, ModifierMask::control});
+        m_platform->settings().setHotkey(KeyCombo(Qt::MetaModifier, Qt::Key_K));
+        m_platform->settings().setHotkey2(KeyCombo(Qt::ControlModifier, Qt::Key_J));
         open();
         QTest::mouseClick(find<QPushButton>(u"primaryHotkeyButton"_s), Qt::LeftButton);
         QTest::mouseClick(find<QPushButton>(u"resetHotkeyButton"_s), Qt::LeftButton);
         QCOMPARE(m_platform->settings().hotkey(), Settings::defaultHotkey);
-        QCOMPARE(find<QPushButton>(u"primaryHotkeyButton"_s)->text(), u"⌃⌥⌘V"_s);
+        QCOMPARE(find<QPushButton>(u"primaryHotkeyButton"_s)->text(), u"Ctrl+Alt+Super+V"_s);
         QCOMPARE(m_delegate.reinstalls, 1);
 
         auto* clear = find<QPushButton>(u"clearHotkeyButton"_s);
@@ -411,7 +412,7 @@ private Q_SLOTS:
             bool checked;
         };
         const QList<Expected> controls{
-            {u"primaryHotkeyButton"_s, QAccessible::Button, u"Shortcut ⌃⌥⌘V"_s, false, false},
+            {u"primaryHotkeyButton"_s, QAccessible::Button, u"Shortcut Ctrl+Alt+Super+V"_s, false, false},
             {u"resetHotkeyButton"_s, QAccessible::Button, u"Reset shortcut"_s, false, false},
             {u"secondaryHotkeyButton"_s, QAccessible::Button, u"Alternate shortcut Not set"_s, false, false},
             {u"launchAtLoginSwitch"_s, QAccessible::CheckBox, u"Launch at login"_s, true, false},
@@ -452,7 +453,7 @@ private Q_SLOTS:
     // A screen reader's toggle or press does what a click does, setting included.
     void accessibilityActionsActLikeClicks()
     {
-        m_platform->settings().setHotkey({40, Settings::defaultHotkey.modifiers});
+        m_platform->settings().setHotkey(KeyCombo(Settings::defaultHotkey.keyboardModifiers(), Qt::Key_K));
         open();
         auto act = [](QWidget* widget, const QString& action) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
