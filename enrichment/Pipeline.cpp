@@ -123,7 +123,11 @@ struct Pipeline::EarlyToken {
 Pipeline::Pipeline(const Services& services, Settings& settings, KeyringQueue& keyring, PipelineHost& host,
                    std::chrono::milliseconds restoreWindow, QObject* parent)
     : QObject(parent), m_services(services), m_settings(settings), m_keyring(keyring), m_host(host),
-      m_restorer(services.pasteboard, restoreWindow)
+      m_restorer(services.pasteboard, restoreWindow),
+      m_copyWatcher(services.pasteboard, settings, keyring, services.http, m_answers,
+                    [this](const ClientContext& context, const Enrichment::ListedLink& link, CopyWatcher::Done done) {
+                        fetchOnCopy(context, link, std::move(done));
+                    })
 {
     // A second after the pipeline has gone quiet, what the trigger read from the clipboard is dropped and the
     // freed memory handed back to the system. The timer runs only after a trigger, never while Orvalin is idle.
@@ -335,9 +339,94 @@ QString Pipeline::namingSite(const std::optional<QString>& error, const std::opt
     return parsed ? *error + QStringLiteral(" for ") + parsed->host : *error;
 }
 
+// A press whose link was fetched on copy takes that answer: at once when it is there, or once the fetch still
+// running ends (the icon dimmed meanwhile, as for any fetch). True when the press goes that way; when that
+// fetch fails or is cancelled, otherwise runs and the press fetches as it always does.
+bool Pipeline::answerFromCopy(const Enrichment::DetectedRef& ref, qsizetype site, bool pasteAfter,
+                              std::function<void(const AnswerCache::Answer&)> use, std::function<void()> otherwise)
+{
+    if (m_settings.email().isEmpty())
+        return false;
+    const QString key = AnswerCache::key(ref, m_settings.siteURLs().value(site), m_settings.email());
+    const AnswerCache::Found found = m_answers.find(key);
+    if (found.state == AnswerCache::State::none)
+        return false;
+    if (!passesAccessibilityGate(pasteAfter))
+        return true;
+    if (found.state == AnswerCache::State::fresh) {
+        log(QStringLiteral("enrich: answer fetched on copy, %1 s ago").arg(double(found.ageMs) / 1000.0, 0, 'f', 1));
+        use(*found.answer);
+        return true;
+    }
+    log(QStringLiteral("enrich: waiting for the fetch begun on copy"));
+    m_host.setFetching(true);
+    QPointer<Pipeline> self(this);
+    m_answers.wait(key, [self, use = std::move(use),
+                         otherwise = std::move(otherwise)](const std::optional<AnswerCache::Answer>& answer) {
+        if (!self)
+            return;
+        if (!answer) {
+            self->m_host.setFetching(false);
+            log(QStringLiteral("enrich: the fetch begun on copy brought no answer; fetching now"));
+            otherwise();
+            return;
+        }
+        log(QStringLiteral("enrich: answer fetched on copy, just now"));
+        use(*answer);
+    });
+    return true;
+}
+
+// One link fetched on copy: the same requests as the press makes for it, the cloud ID learnt on the way
+// stored as the press stores it.
+void Pipeline::fetchOnCopy(const ClientContext& context, const Enrichment::ListedLink& link, CopyWatcher::Done done)
+{
+    QPointer<Pipeline> self(this);
+    const qsizetype site = link.site;
+    if (const auto* jira = std::get_if<JiraRef>(&link.ref)) {
+        const JiraRef ref = *jira;
+        startFetch(context, [self, context, ref, site, done] {
+            JiraClient::fetchSummary(context, ref.key, ref.commentId,
+                                     [self, site, done](const JiraClient::FetchResult& result) {
+                                         Dispatch::toMain([self, site, done, result] {
+                                             if (!self)
+                                                 return;
+                                             self->storeCloudId(site, result.discoveredCloudId);
+                                             done({result, std::nullopt, {}});
+                                         });
+                                     });
+        });
+        return;
+    }
+    const ConfluenceRef ref = std::get<ConfluenceRef>(link.ref);
+    startFetch(context, [self, context, ref, site, done] {
+        fetchPageWithSpace(
+            context, ref,
+            [self, site, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& found) {
+                Dispatch::toMain([self, site, done, result, found] {
+                    if (!self)
+                        return;
+                    self->storeCloudId(site, result.discoveredCloudId);
+                    done({std::nullopt, result, found});
+                });
+            });
+    });
+}
+
 void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
 {
     log(QStringLiteral("enrich: detected Jira key ") + ref.key);
+    if (!answerFromCopy(
+            ref, site, pasteAfter,
+            [this, ref, site, pasteAfter](const AnswerCache::Answer& answer) {
+                jiraCompleted(*answer.issue, ref, site, pasteAfter);
+            },
+            [this, ref, site, pasteAfter] { fetchJira(ref, site, pasteAfter); }))
+        fetchJira(ref, site, pasteAfter);
+}
+
+void Pipeline::fetchJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
+{
     const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
     withToken(TokenTexts::jira(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
@@ -375,6 +464,17 @@ void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRe
 void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool pasteAfter)
 {
     log(QStringLiteral("enrich: detected Confluence page ") + ref.pageId + QStringLiteral(" in ") + ref.spaceKey);
+    if (!answerFromCopy(
+            ref, site, pasteAfter,
+            [this, site, pasteAfter](const AnswerCache::Answer& answer) {
+                confluenceCompleted(*answer.page, answer.foundPage, site, pasteAfter);
+            },
+            [this, ref, site, pasteAfter] { fetchConfluence(ref, site, pasteAfter); }))
+        fetchConfluence(ref, site, pasteAfter);
+}
+
+void Pipeline::fetchConfluence(const ConfluenceRef& ref, qsizetype site, bool pasteAfter)
+{
     const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
     withToken(TokenTexts::confluence(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
