@@ -610,52 +610,80 @@ void Pipeline::fetchList(const QList<Enrichment::ListedLink>& links, const QStri
 }
 
 // One item of a list: fetched off the main thread, rendered by its own template on the main thread once its
-// answer is there (so a template changed meanwhile is honoured, as for a single link).
+// answer is there (so a template changed meanwhile is honoured, as for a single link). An item whose answer was
+// fetched on copy takes it, or waits for that fetch while it still runs.
 FetchQueue::Job Pipeline::listJob(const Enrichment::ListedLink& link, const ClientContext& context)
 {
     QPointer<Pipeline> self(this);
-    const qsizetype site = link.site;
-    if (const auto* jira = std::get_if<JiraRef>(&link.ref)) {
-        const JiraRef ref = *jira;
-        return [self, ref, site, context](FetchQueue::Done done) {
-            Dispatch::toBackground([self, ref, site, context, done] {
-                JiraClient::fetchSummary(
-                    context, ref.key, ref.commentId, [self, ref, site, done](const JiraClient::FetchResult& result) {
-                        Dispatch::toMain([self, ref, site, done, result] {
-                            if (!self || !result.summary) {
-                                done({std::nullopt, self ? self->namingSite(result.error, result.httpStatus, site)
-                                                         : result.error.value_or(QString())});
-                                return;
-                            }
-                            const Settings& settings = self->m_settings;
-                            done({Enrichment::renderTemplate(settings, settings.displayTemplate(), ref.key, result.type,
-                                                             *result.summary, result.status, ref.commentId.has_value(),
-                                                             result.commentText, result.commentAuthor),
-                                  std::nullopt});
-                        });
-                    });
-            });
-        };
-    }
-    const ConfluenceRef ref = std::get<ConfluenceRef>(link.ref);
-    return [self, ref, site, context](FetchQueue::Done done) {
-        Dispatch::toBackground([self, ref, site, context, done] {
+    const FetchQueue::Job fetch = [self, link, context](FetchQueue::Done done) {
+        Dispatch::toBackground([self, link, context, done] {
+            const auto landed = [self, link, done](const AnswerCache::Answer& answer) {
+                Dispatch::toMain([self, link, done, answer] {
+                    if (self)
+                        done(self->listOutcome(link, answer));
+                    else
+                        done({std::nullopt, QString()});
+                });
+            };
+            if (const auto* jira = std::get_if<JiraRef>(&link.ref)) {
+                JiraClient::fetchSummary(context, jira->key, jira->commentId,
+                                         [landed](const JiraClient::FetchResult& result) {
+                                             landed({result, std::nullopt, {}});
+                                         });
+                return;
+            }
             fetchPageWithSpace(
-                context, ref,
-                [self, site, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& found) {
-                    Dispatch::toMain([self, site, done, result, found] {
-                        if (!self || !result.title) {
-                            done({std::nullopt, self ? self->namingSite(result.error, result.httpStatus, site)
-                                                     : result.error.value_or(QString())});
-                            return;
-                        }
-                        done({Enrichment::renderConfluenceTemplate(self->m_settings.confluenceTemplate(), *result.title,
-                                                                   found.spaceKey, typeLabel(found), found.pageId),
-                              std::nullopt, found.url});
-                    });
+                context, std::get<ConfluenceRef>(link.ref),
+                [landed](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& found) {
+                    landed({std::nullopt, result, found});
                 });
         });
     };
+    return [self, link, fetch](FetchQueue::Done done) {
+        if (!self) {
+            fetch(done);
+            return;
+        }
+        const QString key =
+            AnswerCache::key(link.ref, self->m_settings.siteURLs().value(link.site), self->m_settings.email());
+        const AnswerCache::Found found = self->m_answers.find(key);
+        if (found.state == AnswerCache::State::fresh) {
+            done(self->listOutcome(link, *found.answer));
+            return;
+        }
+        if (found.state == AnswerCache::State::none) {
+            fetch(done);
+            return;
+        }
+        self->m_answers.wait(key, [self, link, fetch, done](const std::optional<AnswerCache::Answer>& answer) {
+            if (self && answer)
+                done(self->listOutcome(link, *answer));
+            else
+                fetch(done);
+        });
+    };
+}
+
+FetchQueue::Outcome Pipeline::listOutcome(const Enrichment::ListedLink& link, const AnswerCache::Answer& answer) const
+{
+    if (answer.issue) {
+        const JiraClient::FetchResult& result = *answer.issue;
+        if (!result.summary)
+            return {std::nullopt, namingSite(result.error, result.httpStatus, link.site)};
+        const JiraRef& ref = std::get<JiraRef>(link.ref);
+        return {Enrichment::renderTemplate(m_settings, m_settings.displayTemplate(), ref.key, result.type,
+                                           *result.summary, result.status, ref.commentId.has_value(),
+                                           result.commentText, result.commentAuthor),
+                std::nullopt};
+    }
+    const ConfluenceClient::ConfluenceFetchResult result =
+        answer.page.value_or(ConfluenceClient::ConfluenceFetchResult{});
+    if (!result.title)
+        return {std::nullopt, namingSite(result.error, result.httpStatus, link.site)};
+    const ConfluenceRef& found = answer.foundPage;
+    return {Enrichment::renderConfluenceTemplate(m_settings.confluenceTemplate(), *result.title, found.spaceKey,
+                                                 typeLabel(found), found.pageId),
+            std::nullopt, found.url};
 }
 
 void Pipeline::listFetched(const QList<Enrichment::ListedLink>& links, const QList<FetchQueue::Outcome>& outcomes,

@@ -85,6 +85,7 @@ private:
     void fetchList(const QList<Enrichment::ListedLink>& links, const QString& jiraToken, const QString& confluenceToken,
                    bool pasteAfter);
     FetchQueue::Job listJob(const Enrichment::ListedLink& link, const ClientContext& context);
+    FetchQueue::Outcome listOutcome(const Enrichment::ListedLink& link, const AnswerCache::Answer& answer) const;
     void listFetched(const QList<Enrichment::ListedLink>& links, const QList<FetchQueue::Outcome>& outcomes,
                      bool pasteAfter);
 

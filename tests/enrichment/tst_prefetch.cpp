@@ -139,7 +139,7 @@ void TestPrefetch::pressTakesTheAnswerFetchedOnCopy()
     QTRY_VERIFY(lines(QStringLiteral("copy: ")).contains(QStringLiteral("copy: answer for ABC-12 fetched on copy")));
     QCOMPARE(issueRequests(QStringLiteral("ABC-12")), 1);
     QCOMPARE(lines(QStringLiteral("copy: ")), (QStringList{QStringLiteral("copy: fetching ABC-12 on copy"),
-                                                         QStringLiteral("copy: answer for ABC-12 fetched on copy")}));
+                                                           QStringLiteral("copy: answer for ABC-12 fetched on copy")}));
 
     // The press pastes with no request of its own: the paste is there before the service could have answered
     // one made now, and the request log still holds only the one made at the copy.
@@ -212,9 +212,8 @@ void TestPrefetch::templateChangedAfterTheCopyApplies()
 
     m_pipeline->run(false);
     QTRY_COMPARE(m_platform->notifier->messages().size(), 1);
-    QCOMPARE(m_platform->notifier->messages(),
-             QStringList{QStringLiteral("Clipboard: Kept as an answer (ABC-8) (") + jiraLink(QStringLiteral("ABC-8")) +
-                         u')'});
+    QCOMPARE(m_platform->notifier->messages(), QStringList{QStringLiteral("Clipboard: Kept as an answer (ABC-8) (") +
+                                                           jiraLink(QStringLiteral("ABC-8")) + u')'});
     QCOMPARE(issueRequests(QStringLiteral("ABC-8")), 1);
 }
 
@@ -269,7 +268,15 @@ void TestPrefetch::listFetchedSixAtATime()
     QTest::qWait(300);
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/LST-*")).size(), 6);
     QTRY_COMPARE_WITH_TIMEOUT(lines(QStringLiteral("copy: answer for LST-")).size(), 8, 10000);
-    QCOMPARE(lines(QStringLiteral("copy: fetching")), QStringList{QStringLiteral("copy: fetching a list of 8 links on copy")});
+    QCOMPARE(lines(QStringLiteral("copy: fetching")),
+             QStringList{QStringLiteral("copy: fetching a list of 8 links on copy")});
+
+    // The press renders every item from those answers.
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_platform->notifier->messages().size(), 1, 10000);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/LST-*")).size(), 8);
+    QVERIFY(lines(QStringLiteral("enrich: "))
+                .contains(QStringLiteral("enrich: clipboard updated for a list of 8 links (format=richLink)")));
 
     // A list queued behind the first six is cancelled by the next copy: its last two are never asked for.
     m_service->clearRequests();
@@ -306,8 +313,9 @@ void TestPrefetch::lockedKeyringShowsNoPromptOnCopy()
     m_platform->secrets->setFailing(true);
     m_service->setIssue(QStringLiteral("ABC-6"), QStringLiteral("After unlocking"), QStringLiteral("Task"));
     copy(jiraLink(QStringLiteral("ABC-6")));
-    QTRY_VERIFY(lines(QStringLiteral("copy: "))
-                    .contains(QStringLiteral("copy: the keyring gave no Jira token without asking; the press reads it")));
+    QTRY_VERIFY(
+        lines(QStringLiteral("copy: "))
+            .contains(QStringLiteral("copy: the keyring gave no Jira token without asking; the press reads it")));
     // Only the read that asks no one was made, and nothing went out.
     QCOMPARE(m_platform->secrets->calls(),
              QStringList{QStringLiteral("quiet read ") + AppInfo::keychainService + u'/' + AppInfo::keychainAccount});
