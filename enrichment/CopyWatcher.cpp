@@ -50,6 +50,12 @@ void CopyWatcher::stop()
     m_answers.clear();
 }
 
+void CopyWatcher::pressBegan()
+{
+    if (m_reading && !m_copiedWhileReading)
+        m_readOvertaken = true;
+}
+
 void CopyWatcher::copied()
 {
     if (!m_settings.fetchOnCopy())
@@ -58,6 +64,7 @@ void CopyWatcher::copied()
     // One read at a time: a copy made while the last one is read replaces it, and only the newest is read.
     if (m_reading) {
         m_copiedWhileReading = true;
+        m_readOvertaken = false;
         return;
     }
     startRead();
@@ -72,10 +79,11 @@ void CopyWatcher::startRead()
             return;
         self->m_reading = false;
         if (std::exchange(self->m_copiedWhileReading, false)) {
+            self->m_readOvertaken = false;
             self->startRead();
             return;
         }
-        if (self->m_settings.fetchOnCopy())
+        if (!std::exchange(self->m_readOvertaken, false) && self->m_settings.fetchOnCopy())
             self->inspect(item);
     });
 }

@@ -45,6 +45,9 @@ public:
 
     /// Cancels what runs and drops what is kept (the switch went off).
     void stop();
+    /// A press began: it reads the clipboard itself, so a copy still being read is not fetched as well (the
+    /// fetches already running go on, for the press to wait for).
+    void pressBegan();
     /// The fetches on copy whose answer has not come yet (those cancelled included).
     qsizetype inFlight() const { return m_inFlight.size(); }
 
@@ -78,6 +81,7 @@ private:
 
     bool m_reading = false;
     bool m_copiedWhileReading = false;
+    bool m_readOvertaken = false;
     /// Moves with every copy, so that a token read for an older one is not used for its links.
     quint64 m_copy = 0;
     QList<Job> m_queue;

@@ -754,6 +754,7 @@ void Pipeline::run(bool pasteAfter)
     if (refusesReTrigger())
         return;
     giveBackMemoryOnceQuiet();
+    m_copyWatcher.pressBegan();
     // While the clipboard is read and the reference found, the keyring reads the Jira token and the connection
     // to the gateway is set up again if it was closed while Orvalin sat idle.
     startEarlyTokenRead();

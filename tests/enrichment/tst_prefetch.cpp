@@ -70,6 +70,7 @@ private Q_SLOTS:
     void nothingFetchedForCopiesWithoutASiteLink_data();
     void nothingFetchedForCopiesWithoutASiteLink();
     void pressDuringTheFetchWaitsForIt();
+    void pressRightAfterTheCopyFetchesOnce();
     void templateChangedAfterTheCopyApplies();
     void failedFetchOnCopyIsNotKept();
     void secondCopyCancelsTheFirst();
@@ -199,6 +200,19 @@ void TestPrefetch::pressDuringTheFetchWaitsForIt()
     QVERIFY(lines(QStringLiteral("enrich: ")).contains(QStringLiteral("enrich: answer fetched on copy, just now")));
     QCOMPARE(m_platform->keys->sent().size(), 1);
     QCOMPARE(issueRequests(QStringLiteral("ABC-5")), 1);
+}
+
+void TestPrefetch::pressRightAfterTheCopyFetchesOnce()
+{
+    // The copy and the press in the same moment: the press reads the clipboard itself, and the copy that was
+    // still being read is not fetched a second time.
+    m_service->setIssue(QStringLiteral("ABC-9"), QStringLiteral("At once"), QStringLiteral("Task"));
+    copy(jiraLink(QStringLiteral("ABC-9")));
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_platform->notifier->messages().size(), 1, 10000);
+    QTest::qWait(200);
+    QCOMPARE(issueRequests(QStringLiteral("ABC-9")), 1);
+    QCOMPARE(lines(QStringLiteral("copy: ")), QStringList());
 }
 
 void TestPrefetch::templateChangedAfterTheCopyApplies()
