@@ -73,6 +73,7 @@ int main(int argc, char* argv[])
 
     TerminationSignals terminationSignals;
     LogStore logStore;
+    logStore.mirrorTo(qEnvironmentVariable("ORVALIN_ACTIVITY_LOG"));
     const std::unique_ptr<SessionServices> session = chooseSessionServices();
     const Services& services = session->services();
     Settings settings(services.defaults);

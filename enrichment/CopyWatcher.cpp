@@ -9,6 +9,7 @@
 #include "enrichment/CopiedText.h"
 #include "enrichment/LinkList.h"
 #include "platform/Pasteboard.h"
+#include "platform/SecretMemory.h"
 
 #include <QPointer>
 
@@ -48,6 +49,7 @@ void CopyWatcher::stop()
     ++m_copy;
     cancelAllBut({});
     m_answers.clear();
+    wipeTokensOnceIdle();
 }
 
 void CopyWatcher::pressBegan()
@@ -195,11 +197,13 @@ void CopyWatcher::withTokens(QList<Job> jobs)
             m_queue.append(job);
         }
         pump();
+        wipeTokensOnceIdle();
     };
     const auto readQuietly = [this](const QString& account, const QString& product,
                                     std::function<void(const std::optional<QString>&)> done) {
-        m_keyring.loadTokenWithoutPrompt(account, this, [product, done](const KeyringQueue::TokenRead& read) {
+        m_keyring.loadTokenWithoutPrompt(account, this, [this, product, done](const KeyringQueue::TokenRead& read) {
             if (read.status == KeyringQueue::TokenRead::Status::found && !read.token.isEmpty()) {
+                m_tokens.append(read.token);
                 done(read.token);
                 return;
             }
@@ -266,4 +270,15 @@ void CopyWatcher::landed(const QString& key, const AnswerCache::Answer& answer)
         m_answers.finished(key, answer);
     }
     pump();
+    wipeTokensOnceIdle();
+}
+
+// As for a press: the token's buffer, shared by every copy the fetches made, is wiped once they are all over.
+void CopyWatcher::wipeTokensOnceIdle()
+{
+    if (!m_queue.isEmpty() || !m_inFlight.isEmpty())
+        return;
+    for (QString& token : m_tokens)
+        SecretMemory::wipeShared(token);
+    m_tokens.clear();
 }

@@ -71,6 +71,7 @@ private:
     void withTokens(QList<Job> jobs);
     void pump();
     void landed(const QString& key, const AnswerCache::Answer& answer);
+    void wipeTokensOnceIdle();
 
     Pasteboard& m_pasteboard;
     Settings& m_settings;
@@ -87,4 +88,6 @@ private:
     QList<Job> m_queue;
     QHash<QString, Running> m_inFlight;
     QDeadlineTimer m_pausedUntil;
+    /// The tokens read for fetches on copy, wiped once none of those fetches is queued or running.
+    QList<QString> m_tokens;
 };

@@ -4,6 +4,7 @@
 #include "platform/KeyInjector.h"
 
 #include <QElapsedTimer>
+#include <QPair>
 
 #include <atomic>
 #include <mutex>
@@ -28,6 +29,9 @@ public:
     bool keyboardGrabbedElsewhere() override;
     QStringList focusedWindowClass() override;
     bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
+    /// Ctrl combinations are recorded as paste shortcuts (sent()); every combination also in sentKeys().
+    bool sendKeys(quint32 modifiers, quint16 keyCode) override;
+    std::optional<quint16> keyCodeForKeysym(quint32 keysym) override;
     bool canReachFocusedWindow() override { return m_canReach; }
     bool fallbackToolReachesFocusedWindow() override { return m_fallbackReaches; }
 
@@ -41,6 +45,10 @@ public:
     void setFallbackToolReachesFocusedWindow(bool reaches) { m_fallbackReaches = reaches; }
 
     QList<SentShortcut> sent() const;
+    /// Every combination typed through sendKeys(), as (ModifierMask bits, key code).
+    QList<QPair<quint32, quint16>> sentKeys() const;
+    /// Named keys of the fake layout: Insert is on key code 118, as on an evdev keyboard.
+    static constexpr quint16 insertKeyCode = 118;
     int layoutQueries() const { return m_layoutQueries; }
     int grabQueries() const { return m_grabQueries; }
     /// Nanoseconds on the clock passed to startClock() when the last paste shortcut was sent; -1 before.
@@ -59,6 +67,7 @@ private:
     mutable std::mutex m_mutex;
     QStringList m_wmClass;
     QList<SentShortcut> m_sent;
+    QList<QPair<quint32, quint16>> m_sentKeys;
     std::atomic<qint64> m_lastSendNs = -1;
     const QElapsedTimer* m_clock = nullptr;
 };

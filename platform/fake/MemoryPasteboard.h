@@ -3,6 +3,8 @@
 
 #include "platform/Pasteboard.h"
 
+#include <memory>
+
 // An in-process clipboard with many ordered items; tests read and seed it directly.
 class MemoryPasteboard final : public Pasteboard {
 public:
@@ -22,6 +24,15 @@ public:
     void setSeesCopies(bool sees) { m_seesCopies = sees; }
     /// How many times readCopy() was called.
     int copyReads() const { return m_copyReads; }
+    Pasteboard* primarySelection() override { return m_primary.get(); }
+
+    /// Gives the fake a primary selection of its own, as an X desktop has.
+    MemoryPasteboard& enablePrimarySelection()
+    {
+        if (!m_primary)
+            m_primary = std::make_unique<MemoryPasteboard>();
+        return *m_primary;
+    }
 
     /// From now on writes do not take, as on a desktop that refuses the clipboard: the contents stay what they
     /// were before the last clearContents() and confirmWrite() gives reason. Nothing lets writes take again.
@@ -40,4 +51,5 @@ private:
     qint64 m_changeCount = 0;
     bool m_seesCopies = false;
     int m_copyReads = 0;
+    std::unique_ptr<MemoryPasteboard> m_primary;
 };

@@ -1,10 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/IniDefaultsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The file names the user's sites and e-mail: it is the user's alone (0600), as is every copy of it.
+void keepPrivate(const QString& fileName)
+{
+    if (QFileInfo::exists(fileName) && QFile::permissions(fileName) != kOwnerOnly)
+        QFile::setPermissions(fileName, kOwnerOnly);
+}
+
+// A missing file is made empty with mode 0600 before QSettings first writes it: its atomic save then keeps that
+// mode, where it would otherwise make the file readable by everyone (0644 under the usual umask).
+void createPrivate(const QString& fileName)
+{
+    if (QFileInfo::exists(fileName))
+        return;
+    QDir().mkpath(QFileInfo(fileName).path());
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 std::optional<QByteArray> readAll(const QString& fileName)
 {
     QFile file(fileName);
@@ -25,6 +51,8 @@ QString IniDefaultsStore::defaultFileName()
 
 IniDefaultsStore::IniDefaultsStore(const QString& fileName) : m_settings(fileName, QSettings::IniFormat)
 {
+    // Files from before were made 0644.
+    keepPrivate(fileName);
     const QStringList unloadable = keysThatDoNotLoad();
     if (m_settings.status() != QSettings::FormatError && unloadable.isEmpty())
         return;
@@ -82,6 +110,7 @@ bool IniDefaultsStore::protectUnreadableFile()
             // QFile::copy never replaces an existing file, so an earlier copy is never lost either.
             if (QFile::exists(target) || !QFile::copy(original, target))
                 continue;
+            keepPrivate(target);
             if (readAll(target) == content) {
                 m_backup = target;
                 return true;
@@ -126,7 +155,7 @@ void IniDefaultsStore::setValue(const QString& key, const QVariant& value)
         return;
     }
     m_settings.setValue(key, value);
-    m_settings.sync();
+    sync();
 }
 
 void IniDefaultsStore::setValues(const QVariantMap& values)
@@ -140,7 +169,7 @@ void IniDefaultsStore::setValues(const QVariantMap& values)
         }
     }
     if (!m_memoryOnly)
-        m_settings.sync();
+        sync();
 }
 
 void IniDefaultsStore::remove(const QString& key)
@@ -151,5 +180,12 @@ void IniDefaultsStore::remove(const QString& key)
         return;
     }
     m_settings.remove(key);
+    sync();
+}
+
+void IniDefaultsStore::sync()
+{
+    createPrivate(m_settings.fileName());
     m_settings.sync();
+    keepPrivate(m_settings.fileName());
 }

@@ -41,6 +41,8 @@ private:
     QStringList keysThatDoNotLoad() const;
     /// Copies the file aside; true when a verified copy was made.
     bool protectUnreadableFile();
+    /// Writes the file, keeping it and a new one 0600.
+    void sync();
 
     QSettings m_settings;
     std::optional<QString> m_backup;

@@ -56,6 +56,19 @@ bool WaylandKeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
     return false;
 }
 
+bool WaylandKeyInjector::sendKeys(quint32 modifiers, quint16 keyCode)
+{
+    if (!focusedXWindowClass().isEmpty())
+        return m_xWindows->sendKeys(modifiers, keyCode);
+    return KeyInjector::sendKeys(modifiers, keyCode);
+}
+
+std::optional<quint16> WaylandKeyInjector::keyCodeForKeysym(quint32 keysym)
+{
+    // XWayland follows the seat's keymap, as for the layout's characters.
+    return m_xWindows ? m_xWindows->keyCodeForKeysym(keysym) : std::nullopt;
+}
+
 bool WaylandKeyInjector::canReachFocusedWindow()
 {
     return (m_native && m_native->isReady()) ||

@@ -25,6 +25,9 @@ public:
     bool keyboardGrabbedElsewhere() override;
     QStringList focusedWindowClass() override;
     bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
+    /// Any keys into an X window; a native window takes Ctrl combinations only.
+    bool sendKeys(quint32 modifiers, quint16 keyCode) override;
+    std::optional<quint16> keyCodeForKeysym(quint32 keysym) override;
     bool canReachFocusedWindow() override;
     bool fallbackToolReachesFocusedWindow() override;
 

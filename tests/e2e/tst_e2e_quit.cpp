@@ -184,11 +184,16 @@ void TestEndToEndQuit::userCopyOutlivesOrvalin()
 {
     QFETCH(int, signal);
     QFETCH(bool, afterRestore);
-    // The user's own copy, from a program that offers several flavours.
+    // The user's own copy, from a program that offers several flavours, its private ones and an image among them.
+    const QByteArray privateBytes("\0\xffsaved\0", 8);
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     auto copy = DesktopClient::owner({{QStringLiteral("text/html"), kHtml},
+                                      {QStringLiteral("application/x-private-bytes"), privateBytes},
                                       {QStringLiteral("text/rtf"), kRtf},
+                                      {QStringLiteral("image/png"), png},
                                       {QStringLiteral("text/plain"), kLink.toUtf8()}});
     QTRY_VERIFY_WITH_TIMEOUT(copy->hasLine(QStringLiteral("ready")), 10000);
+    const QByteArray targets = DesktopClients::readClipboard(QStringLiteral("TARGETS"));
     startOrvalin();
     pasteOnce();
     if (afterRestore) {
@@ -206,6 +211,9 @@ void TestEndToEndQuit::userCopyOutlivesOrvalin()
     QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/plain")), kLink.toUtf8());
     QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/html")), kHtml);
     QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/rtf")), kRtf);
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("application/x-private-bytes")), privateBytes);
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("image/png")), png);
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("TARGETS")), targets);
     // What keeps the copy holds nothing of Orvalin's running instance: Orvalin starts again as usual.
     startOrvalin();
     QVERIFY(quitOrvalin(SIGTERM) >= 0);
@@ -233,6 +241,7 @@ void TestEndToEndQuit::clipboardManagerTakesTheCopy()
     auto copy =
         DesktopClient::owner({{QStringLiteral("text/html"), kHtml}, {QStringLiteral("text/plain"), kLink.toUtf8()}});
     QTRY_VERIFY_WITH_TIMEOUT(copy->hasLine(QStringLiteral("ready")), 10000);
+    const QByteArray targets = DesktopClients::readClipboard(QStringLiteral("TARGETS"));
     startOrvalin();
     pasteOnce();
     QTRY_COMPARE_WITH_TIMEOUT(DesktopClients::readClipboard(QStringLiteral("text/html")), kHtml, 10000);

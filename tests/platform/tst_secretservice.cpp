@@ -6,6 +6,9 @@
 #include "platform/linux/SecretServiceStore.h"
 #include "tests/support/KeyringCalls.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,6 +50,23 @@ const char* kHungKeyring = "import dbus, time\n"
                            "bus.request_name('org.freedesktop.secrets')\n"
                            "print('ready', flush=True)\n"
                            "time.sleep(120)\n";
+
+// A Secret Service whose search answers are garbled (two strings where two lists of object paths belong) and
+// which refuses every other call. It answers on this process's connection to the child's private bus.
+class GarbledKeyring final : public QDBusVirtualObject {
+public:
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        QDBusConnection bus = connection;
+        if (message.member() == QStringLiteral("SearchItems"))
+            bus.send(message.createReply({QStringLiteral("/org/freedesktop/secrets/collection/login/1"),
+                                          QStringLiteral("/org/freedesktop/secrets/collection/login/2")}));
+        else
+            bus.send(message.createErrorReply(QDBusError::Failed, QStringLiteral("garbled keyring")));
+        return true;
+    }
+    QString introspect(const QString&) const override { return {}; }
+};
 
 QStringList filesUnder(const QString& root)
 {
@@ -395,6 +415,7 @@ private Q_SLOTS:
         QTest::newRow("a Secret Service that never answers") << QStringLiteral("hung");
         QTest::newRow("no session bus at all") << QStringLiteral("nobus");
         QTest::newRow("gnome-keyring, locked through its D-Bus interface") << QStringLiteral("locked");
+        QTest::newRow("a Secret Service with garbled search answers") << QStringLiteral("garbled");
     }
     void withoutAKeyringNothingIsStored()
     {
@@ -460,10 +481,23 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(hung.canReadLine(), 10000);
         }
 
+        GarbledKeyring garbled;
+        const QString garbledBus = QStringLiteral("garbled-keyring");
+        if (keyring == QStringLiteral("garbled")) {
+            QDBusConnection connection = QDBusConnection::connectToBus(address, garbledBus);
+            QVERIFY(connection.isConnected());
+            QVERIFY(connection.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &garbled,
+                                                     QDBusConnection::SubPath));
+            QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.secrets")));
+        }
+
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childSavesAndLoads")});
-        QVERIFY(child.waitForFinished(60000));
+        // The event loop runs meanwhile: the garbled keyring answers on it.
+        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 60000);
+        if (keyring == QStringLiteral("garbled"))
+            QDBusConnection::disconnectFromBus(garbledBus);
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : TestSecretService::childSavesAndLoads()"), output.constData());

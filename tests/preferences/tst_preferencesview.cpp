@@ -301,10 +301,11 @@ private Q_SLOTS:
         QTest::newRow("one trailing slash dropped")
             << 1 << u" \thttps://acme.atlassian.net// "_s
             << u"[%1](https://acme.atlassian.net//browse/AB-12)"_s.arg(text) << int(ExampleLabel::Look::code);
-        // Only spaces and tabs are trimmed: blanks before a stray line break stay, so the break shows.
+        // Only spaces and tabs are trimmed: blanks before a stray line break stay, so the break shows (percent-encoded
+        // in Markdown, where they would end the link).
         QTest::newRow("line break kept with its blanks")
             << 1 << u"\thttps://acme.atlassian.net \t\n"_s
-            << u"[%1](https://acme.atlassian.net \t\n/browse/AB-12)"_s.arg(text) << int(ExampleLabel::Look::code);
+            << u'[' + text + u"](https://acme.atlassian.net%20%09%0A/browse/AB-12)"_s << int(ExampleLabel::Look::code);
         QTest::newRow("spaces only is the example site")
             << 2 << u"  "_s << u"%1 (%2/browse/AB-12)"_s.arg(text, exampleSite) << int(ExampleLabel::Look::code);
     }

@@ -43,11 +43,20 @@ void copyWithWlCopy(const QString& text)
     QProcess copy;
     copy.setStandardOutputFile(QProcess::nullDevice());
     copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.start(QStringLiteral("wl-copy"), {});
+    // The type is named: left to guess, wl-copy asks xdg-mime, whose answer depends on what else the machine
+    // has installed (and wl-clipboard 2.1 then offers a garbled type when xdg-mime prints nothing).
+    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--type"), QStringLiteral("text/plain")});
     QVERIFY(copy.waitForStarted(5000));
     copy.write(text.toUtf8());
     copy.closeWriteChannel();
     QVERIFY(copy.waitForFinished(5000));
+    // What the clipboard offers is checked before anything is triggered on it.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
+            .split(QLatin1Char('\n'))
+            .contains(QStringLiteral("text/plain")),
+        qPrintable(QStringLiteral("offered: ") + run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})),
+        5000);
 }
 
 QString wlPaste()

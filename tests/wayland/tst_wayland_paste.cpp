@@ -48,11 +48,20 @@ void copyWithWlCopy(const QString& text)
     QProcess copy;
     copy.setStandardOutputFile(QProcess::nullDevice());
     copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.start(QStringLiteral("wl-copy"), {});
+    // The type is named: left to guess, wl-copy asks xdg-mime, whose answer depends on what else the machine
+    // has installed (and wl-clipboard 2.1 then offers a garbled type when xdg-mime prints nothing).
+    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--type"), QStringLiteral("text/plain")});
     QVERIFY(copy.waitForStarted(5000));
     copy.write(text.toUtf8());
     copy.closeWriteChannel();
     QVERIFY(copy.waitForFinished(5000));
+    // What the clipboard offers is checked before anything is triggered on it.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
+            .split(QLatin1Char('\n'))
+            .contains(QStringLiteral("text/plain")),
+        qPrintable(QStringLiteral("offered: ") + run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})),
+        5000);
 }
 
 QString wlPaste(const QString& type = {})
@@ -93,6 +102,7 @@ private Q_SLOTS:
     void cleanup();
     void triggerPastesTheTitledLink_data();
     void triggerPastesTheTitledLink();
+    void xtermUnderXWaylandPastesPrimary();
     void clipboardOnlyLeavesTheLinkForWlPaste();
     void heldModifiersDoNotReachTheWindow();
     // sway as it comes: no global-shortcuts portal. These restart Orvalin without the stand-in.
@@ -280,7 +290,7 @@ void TestWaylandPaste::triggerPastesTheTitledLink_data()
     QTest::newRow("XWayland window") << false << QString() << QStringLiteral("key Ctrl+V");
     // Terminals paste with Ctrl+Shift+V: known by their app id, or their WM_CLASS under XWayland.
     QTest::newRow("native terminal") << true << QStringLiteral("foot") << QStringLiteral("key Ctrl+Shift+V");
-    QTest::newRow("XWayland terminal") << false << QStringLiteral("xterm") << QStringLiteral("key Ctrl+Shift+V");
+    QTest::newRow("XWayland terminal") << false << QStringLiteral("konsole") << QStringLiteral("key Ctrl+Shift+V");
 }
 
 void TestWaylandPaste::triggerPastesTheTitledLink()
@@ -316,6 +326,34 @@ void TestWaylandPaste::triggerPastesTheTitledLink()
         QVERIFY2(html.contains("href=\"https://acme.atlassian.net/browse/ABC-123\""), html.constData());
     }
     // Half a second after the paste the user's own copy is back.
+    QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
+}
+
+void TestWaylandPaste::xtermUnderXWaylandPastesPrimary()
+{
+    // A real xterm through XWayland pastes PRIMARY on Shift+Insert: the link must be there, not what was selected
+    // before. Its shell saves exactly as many bytes as the link's text has, with no Enter needed.
+    const QByteArray expected = kTitledPlain.toUtf8();
+    const QString saved = m_home.filePath(QStringLiteral("xterm-received.txt"));
+    DesktopClient xterm(
+        QStringLiteral("xterm"),
+        {QStringLiteral("-e"), QStringLiteral("dash"), QStringLiteral("-c"),
+         QStringLiteral("stty raw -echo; dd bs=1 count=%1 2>/dev/null > \"$0\"; sleep 60").arg(expected.size()), saved},
+        QByteArray(), {QStringLiteral("QT_QPA_PLATFORM=xcb")});
+    QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")})
+                                 .contains(QStringLiteral("\"class\": \"XTerm\"")),
+                             15000);
+    QTest::qWait(500);
+    copyWithWlCopy(kLink);
+    QTRY_COMPARE(wlPaste(), kLink);
+
+    m_portal->send("activate enrich-paste");
+    QTRY_COMPARE_WITH_TIMEOUT(QFile::exists(saved) ? [&] {
+        QFile file(saved);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }()
+                                                   : QByteArray(),
+                              expected, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
 }
 
