@@ -162,6 +162,16 @@ struct Pipeline::EarlyToken {
     QString account;
     std::optional<KeyringQueue::TokenRead> read;
     std::function<void(const KeyringQueue::TokenRead&)> waiting;
+
+    EarlyToken() = default;
+    EarlyToken(const EarlyToken&) = delete;
+    EarlyToken& operator=(const EarlyToken&) = delete;
+    // A read no one took (the press was answered from the copy, or needed no Jira token) is wiped with it.
+    ~EarlyToken()
+    {
+        if (read)
+            SecretMemory::wipeShared(read->token);
+    }
 };
 
 Pipeline::Pipeline(const Services& services, Settings& settings, KeyringQueue& keyring, PipelineHost& host,
@@ -210,11 +220,16 @@ void Pipeline::startEarlyTokenRead()
     auto early = std::make_shared<EarlyToken>();
     early->account = AppInfo::keychainAccount;
     m_earlyToken = early;
-    m_keyring.loadToken(early->account, this, [early](const KeyringQueue::TokenRead& read) {
-        if (auto waiting = std::move(early->waiting))
+    m_keyring.loadToken(early->account, this, [this, early](const KeyringQueue::TokenRead& read) {
+        if (auto waiting = std::move(early->waiting)) {
             waiting(read);
-        else
+        } else if (m_earlyToken == early) {
             early->read = read;
+        } else {
+            // The press no longer wants it (answered from the copy, or it needed no Jira token).
+            QString token = read.token;
+            SecretMemory::wipeShared(token);
+        }
     });
 }
 
