@@ -60,6 +60,7 @@ void ConfluenceClient::fetchPage(const ClientContext& context, const QString& pa
             ConfluenceFetchResult failed{std::nullopt,
                                          ServerAnswer::httpStatusError(QStringLiteral("Confluence"), response)};
             failed.httpStatus = status;
+            failed.retryAfterSeconds = ServerAnswer::retryAfterSeconds(response);
             completion(failed);
             return;
         }

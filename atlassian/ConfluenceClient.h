@@ -38,6 +38,8 @@ struct ConfluenceFetchResult {
     std::optional<QString> spaceId = std::nullopt;
     /// The status of an answer other than 200, when that is why there is no title.
     std::optional<int> httpStatus = std::nullopt;
+    /// The seconds a rate-limit answer's Retry-After asks to wait, when it gives them.
+    std::optional<qint64> retryAfterSeconds = std::nullopt;
 
     bool operator==(const ConfluenceFetchResult&) const = default;
 };

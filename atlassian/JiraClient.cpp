@@ -342,6 +342,7 @@ void JiraClient::fetchSummary(const ClientContext& context, const QString& key, 
         if (status != 200) {
             failed.error = ServerAnswer::httpStatusError(QStringLiteral("Jira"), response);
             failed.httpStatus = status;
+            failed.retryAfterSeconds = ServerAnswer::retryAfterSeconds(response);
             fail(failed);
             return;
         }

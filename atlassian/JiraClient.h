@@ -55,6 +55,8 @@ struct FetchResult {
     std::optional<QString> discoveredCloudId = std::nullopt;
     /// The status of an answer other than 200, when that is why there is no summary.
     std::optional<int> httpStatus = std::nullopt;
+    /// The seconds a rate-limit answer's Retry-After asks to wait, when it gives them.
+    std::optional<qint64> retryAfterSeconds = std::nullopt;
 
     bool operator==(const FetchResult&) const = default;
 };

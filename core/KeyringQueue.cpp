@@ -87,11 +87,24 @@ KeyringQueue::TokenRead KeyringQueue::decode(const QByteArray& secret)
 
 void KeyringQueue::loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done)
 {
+    load(account, true, context, std::move(done));
+}
+
+void KeyringQueue::loadTokenWithoutPrompt(const QString& account, QObject* context,
+                                          std::function<void(const TokenRead&)> done)
+{
+    load(account, false, context, std::move(done));
+}
+
+void KeyringQueue::load(const QString& account, bool mayPrompt, QObject* context,
+                        std::function<void(const TokenRead&)> done)
+{
     SecretStore* store = &m_store;
     enqueue<TokenRead>(
         context,
-        [store, account]() -> TokenRead {
-            SecretRead read = store->read(AppInfo::keychainService, account);
+        [store, account, mayPrompt]() -> TokenRead {
+            SecretRead read = mayPrompt ? store->read(AppInfo::keychainService, account)
+                                        : store->readWithoutPrompt(AppInfo::keychainService, account);
             switch (read.status) {
             case SecretRead::Status::found: {
                 TokenRead token = decode(read.secret);

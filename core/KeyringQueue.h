@@ -41,6 +41,9 @@ public:
 
     /// Reads the token for account; done runs once on context's thread (dropped if context is gone first).
     void loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done);
+    /// The same, but only when the keyring gives the token without asking the user (no unlock prompt): a locked
+    /// keyring answers unavailable.
+    void loadTokenWithoutPrompt(const QString& account, QObject* context, std::function<void(const TokenRead&)> done);
     /// Whether a token is stored for account, without reading it or asking to unlock the keyring: found,
     /// notStored, or unavailable when the keyring does not answer. done runs once on context's thread.
     void checkToken(const QString& account, QObject* context, std::function<void(TokenRead::Status)> done);
@@ -58,6 +61,7 @@ Q_SIGNALS:
 
 private:
     struct Link;
+    void load(const QString& account, bool mayPrompt, QObject* context, std::function<void(const TokenRead&)> done);
     // Runs work on the queue's thread; its result, or fallback after the deadline, reaches deliver on context's
     // thread exactly once.
     template <class T>

@@ -38,6 +38,7 @@ const QString kAccountBaseURL = QStringLiteral("accountBaseURL");
 const QString kPasteFormat = QStringLiteral("pasteFormat");
 const QString kAccountPasteFormat = QStringLiteral("accountPasteFormat");
 const QString kRestoreClipboard = QStringLiteral("restoreClipboardAfterPaste");
+const QString kFetchOnCopy = QStringLiteral("fetchOnCopy");
 const QString kCommentEmoji = QStringLiteral("commentEmoji");
 const QString kTypeEmojiMappings = QStringLiteral("typeEmojiMappings");
 const QString kTokenSavedAt = QStringLiteral("tokenSavedAt");
@@ -259,6 +260,7 @@ void Settings::load()
                                .value_or(PasteFormat::urlOnly);
 
     m_restoreClipboardAfterPaste = storedBool(m_defaults, kRestoreClipboard).value_or(true);
+    m_fetchOnCopy = storedBool(m_defaults, kFetchOnCopy).value_or(true);
     m_commentEmoji = storedString(m_defaults, kCommentEmoji).value_or(defaultCommentEmoji);
 
     m_tokenSavedAt.reset();
@@ -432,6 +434,11 @@ void Settings::setAccountPasteFormat(PasteFormat value)
 {
     assign(m_accountPasteFormat, value, &Settings::accountPasteFormatChanged, kAccountPasteFormat,
            PasteFormats::rawValue(value));
+}
+
+void Settings::setFetchOnCopy(bool value)
+{
+    assign(m_fetchOnCopy, value, &Settings::fetchOnCopyChanged, kFetchOnCopy, value);
 }
 
 void Settings::setRestoreClipboardAfterPaste(bool value)

@@ -37,6 +37,7 @@ class Settings final : public QObject {
                    accountPasteFormatChanged)
     Q_PROPERTY(bool restoreClipboardAfterPaste READ restoreClipboardAfterPaste WRITE setRestoreClipboardAfterPaste
                    NOTIFY restoreClipboardAfterPasteChanged)
+    Q_PROPERTY(bool fetchOnCopy READ fetchOnCopy WRITE setFetchOnCopy NOTIFY fetchOnCopyChanged)
     Q_PROPERTY(QString commentEmoji READ commentEmoji WRITE setCommentEmoji NOTIFY commentEmojiChanged)
     Q_PROPERTY(QList<TypeEmojiMapping> typeEmojiMappings READ typeEmojiMappings WRITE setTypeEmojiMappings NOTIFY
                    typeEmojiMappingsChanged)
@@ -76,6 +77,8 @@ public:
     PasteFormat pasteFormat() const { return m_pasteFormat; }
     PasteFormat accountPasteFormat() const { return m_accountPasteFormat; }
     bool restoreClipboardAfterPaste() const { return m_restoreClipboardAfterPaste; }
+    /// Whether a link copied by another program is fetched at once, before the press asks for it.
+    bool fetchOnCopy() const { return m_fetchOnCopy; }
     QString commentEmoji() const { return m_commentEmoji; }
     QList<TypeEmojiMapping> typeEmojiMappings() const { return m_typeEmojiMappings; }
     std::optional<QDateTime> tokenSavedAt() const { return m_tokenSavedAt; }
@@ -104,6 +107,7 @@ public:
     void setPasteFormat(PasteFormat value);
     void setAccountPasteFormat(PasteFormat value);
     void setRestoreClipboardAfterPaste(bool value);
+    void setFetchOnCopy(bool value);
     void setCommentEmoji(const QString& value);
     void setTypeEmojiMappings(const QList<TypeEmojiMapping>& value);
     void setTokenSavedAt(const std::optional<QDateTime>& value);
@@ -133,6 +137,7 @@ Q_SIGNALS:
     void pasteFormatChanged();
     void accountPasteFormatChanged();
     void restoreClipboardAfterPasteChanged();
+    void fetchOnCopyChanged();
     void commentEmojiChanged();
     void typeEmojiMappingsChanged();
     void tokenSavedAtChanged();
@@ -159,6 +164,7 @@ private:
     PasteFormat m_pasteFormat = PasteFormat::richLink;
     PasteFormat m_accountPasteFormat = PasteFormat::urlOnly;
     bool m_restoreClipboardAfterPaste = true;
+    bool m_fetchOnCopy = true;
     QString m_commentEmoji;
     QList<TypeEmojiMapping> m_typeEmojiMappings;
     std::optional<QDateTime> m_tokenSavedAt;

@@ -157,12 +157,26 @@ struct Pipeline::EarlyToken {
     QString account;
     std::optional<KeyringQueue::TokenRead> read;
     std::function<void(const KeyringQueue::TokenRead&)> waiting;
+
+    EarlyToken() = default;
+    EarlyToken(const EarlyToken&) = delete;
+    EarlyToken& operator=(const EarlyToken&) = delete;
+    // A read no one took (the press was answered from the copy, or needed no Jira token) is wiped with it.
+    ~EarlyToken()
+    {
+        if (read)
+            SecretMemory::wipeShared(read->token);
+    }
 };
 
 Pipeline::Pipeline(const Services& services, Settings& settings, KeyringQueue& keyring, PipelineHost& host,
                    std::chrono::milliseconds restoreWindow, QObject* parent)
     : QObject(parent), m_services(services), m_settings(settings), m_keyring(keyring), m_host(host),
-      m_restorer(services.pasteboard, restoreWindow)
+      m_restorer(services.pasteboard, restoreWindow),
+      m_copyWatcher(services.pasteboard, settings, keyring, services.http, m_answers,
+                    [this](const ClientContext& context, const Enrichment::ListedLink& link, CopyWatcher::Done done) {
+                        fetchOnCopy(context, link, std::move(done));
+                    })
 {
     // A second after the pipeline has gone quiet, what the trigger read from the clipboard is dropped and the
     // freed memory handed back to the system. The timer runs only after a trigger, never while Orvalin is idle.
@@ -201,11 +215,16 @@ void Pipeline::startEarlyTokenRead()
     auto early = std::make_shared<EarlyToken>();
     early->account = AppInfo::keychainAccount;
     m_earlyToken = early;
-    m_keyring.loadToken(early->account, this, [early](const KeyringQueue::TokenRead& read) {
-        if (auto waiting = std::move(early->waiting))
+    m_keyring.loadToken(early->account, this, [this, early](const KeyringQueue::TokenRead& read) {
+        if (auto waiting = std::move(early->waiting)) {
             waiting(read);
-        else
+        } else if (m_earlyToken == early) {
             early->read = read;
+        } else {
+            // The press no longer wants it (answered from the copy, or it needed no Jira token).
+            QString token = read.token;
+            SecretMemory::wipeShared(token);
+        }
     });
 }
 
@@ -422,9 +441,94 @@ QString Pipeline::namingSite(const std::optional<QString>& error, const std::opt
     return named;
 }
 
+// A press whose link was fetched on copy takes that answer: at once when it is there, or once the fetch still
+// running ends (the icon dimmed meanwhile, as for any fetch). True when the press goes that way; when that
+// fetch fails or is cancelled, otherwise runs and the press fetches as it always does.
+bool Pipeline::answerFromCopy(const Enrichment::DetectedRef& ref, qsizetype site, bool pasteAfter,
+                              std::function<void(const AnswerCache::Answer&)> use, std::function<void()> otherwise)
+{
+    if (m_settings.email().isEmpty())
+        return false;
+    const QString key = AnswerCache::key(ref, m_settings.siteURLs().value(site), m_settings.email());
+    const AnswerCache::Found found = m_answers.find(key);
+    if (found.state == AnswerCache::State::none)
+        return false;
+    if (!passesAccessibilityGate(pasteAfter))
+        return true;
+    if (found.state == AnswerCache::State::fresh) {
+        log(QStringLiteral("enrich: answer fetched on copy, %1 s ago").arg(double(found.ageMs) / 1000.0, 0, 'f', 1));
+        use(*found.answer);
+        return true;
+    }
+    log(QStringLiteral("enrich: waiting for the fetch begun on copy"));
+    m_host.setFetching(true);
+    QPointer<Pipeline> self(this);
+    m_answers.wait(key, [self, use = std::move(use),
+                         otherwise = std::move(otherwise)](const std::optional<AnswerCache::Answer>& answer) {
+        if (!self)
+            return;
+        if (!answer) {
+            self->m_host.setFetching(false);
+            log(QStringLiteral("enrich: the fetch begun on copy brought no answer; fetching now"));
+            otherwise();
+            return;
+        }
+        log(QStringLiteral("enrich: answer fetched on copy, just now"));
+        use(*answer);
+    });
+    return true;
+}
+
+// One link fetched on copy: the same requests as the press makes for it, the cloud ID learnt on the way
+// stored as the press stores it.
+void Pipeline::fetchOnCopy(const ClientContext& context, const Enrichment::ListedLink& link, CopyWatcher::Done done)
+{
+    QPointer<Pipeline> self(this);
+    const qsizetype site = link.site;
+    if (const auto* jira = std::get_if<JiraRef>(&link.ref)) {
+        const JiraRef ref = *jira;
+        startFetch(context, [self, context, ref, site, done] {
+            JiraClient::fetchSummary(context, ref.key, ref.commentId,
+                                     [self, site, done](const JiraClient::FetchResult& result) {
+                                         Dispatch::toMain([self, site, done, result] {
+                                             if (!self)
+                                                 return;
+                                             self->storeCloudId(site, result.discoveredCloudId);
+                                             done({result, std::nullopt, {}});
+                                         });
+                                     });
+        });
+        return;
+    }
+    const ConfluenceRef ref = std::get<ConfluenceRef>(link.ref);
+    startFetch(context, [self, context, ref, site, done] {
+        fetchPageWithSpace(
+            context, ref,
+            [self, site, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& found) {
+                Dispatch::toMain([self, site, done, result, found] {
+                    if (!self)
+                        return;
+                    self->storeCloudId(site, result.discoveredCloudId);
+                    done({std::nullopt, result, found});
+                });
+            });
+    });
+}
+
 void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
 {
     log(QStringLiteral("enrich: detected Jira key ") + ref.key);
+    if (!answerFromCopy(
+            ref, site, pasteAfter,
+            [this, ref, site, pasteAfter](const AnswerCache::Answer& answer) {
+                jiraCompleted(*answer.issue, ref, site, pasteAfter);
+            },
+            [this, ref, site, pasteAfter] { fetchJira(ref, site, pasteAfter); }))
+        fetchJira(ref, site, pasteAfter);
+}
+
+void Pipeline::fetchJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
+{
     const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
     withToken(TokenTexts::jira(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
@@ -463,6 +567,17 @@ void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRe
 void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool pasteAfter)
 {
     log(QStringLiteral("enrich: detected Confluence page ") + ref.pageId + QStringLiteral(" in ") + ref.spaceKey);
+    if (!answerFromCopy(
+            ref, site, pasteAfter,
+            [this, site, pasteAfter](const AnswerCache::Answer& answer) {
+                confluenceCompleted(*answer.page, answer.foundPage, site, pasteAfter);
+            },
+            [this, ref, site, pasteAfter] { fetchConfluence(ref, site, pasteAfter); }))
+        fetchConfluence(ref, site, pasteAfter);
+}
+
+void Pipeline::fetchConfluence(const ConfluenceRef& ref, qsizetype site, bool pasteAfter)
+{
     const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
     withToken(TokenTexts::confluence(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
@@ -598,54 +713,81 @@ void Pipeline::fetchList(const QList<Enrichment::ListedLink>& links, const QStri
 }
 
 // One item of a list: fetched off the main thread, rendered by its own template on the main thread once its
-// answer is there (so a template changed meanwhile is honoured, as for a single link).
+// answer is there (so a template changed meanwhile is honoured, as for a single link). An item whose answer was
+// fetched on copy takes it, or waits for that fetch while it still runs.
 FetchQueue::Job Pipeline::listJob(const Enrichment::ListedLink& link, const ClientContext& context)
 {
     QPointer<Pipeline> self(this);
-    const qsizetype site = link.site;
-    if (const auto* jira = std::get_if<JiraRef>(&link.ref)) {
-        const JiraRef ref = *jira;
-        return [self, ref, site, context](FetchQueue::Done done) {
-            Dispatch::toBackground([self, ref, site, context, done] {
-                JiraClient::fetchSummary(
-                    context, ref.key, ref.commentId, [self, ref, site, done](const JiraClient::FetchResult& result) {
-                        Dispatch::toMain([self, ref, site, done, result] {
-                            if (!self || !result.summary) {
-                                done({std::nullopt, self ? self->namingSite(result.error, result.httpStatus, site)
-                                                         : result.error.value_or(QString())});
-                                return;
-                            }
-                            const Settings& settings = self->m_settings;
-                            const JiraRef issue = asAnswered(ref, result, settings.siteURLs().value(site));
-                            done({Enrichment::renderTemplate(settings, settings.displayTemplate(), issue.key,
-                                                             result.type, *result.summary, result.status,
-                                                             issue.commentId.has_value(), result.commentText,
-                                                             result.commentAuthor),
-                                  std::nullopt, issue.url == ref.url ? QString() : issue.url});
-                        });
-                    });
-            });
-        };
-    }
-    const ConfluenceRef ref = std::get<ConfluenceRef>(link.ref);
-    return [self, ref, site, context](FetchQueue::Done done) {
-        Dispatch::toBackground([self, ref, site, context, done] {
+    const FetchQueue::Job fetch = [self, link, context](FetchQueue::Done done) {
+        Dispatch::toBackground([self, link, context, done] {
+            const auto landed = [self, link, done](const AnswerCache::Answer& answer) {
+                Dispatch::toMain([self, link, done, answer] {
+                    if (self)
+                        done(self->listOutcome(link, answer));
+                    else
+                        done({std::nullopt, QString()});
+                });
+            };
+            if (const auto* jira = std::get_if<JiraRef>(&link.ref)) {
+                JiraClient::fetchSummary(context, jira->key, jira->commentId,
+                                         [landed](const JiraClient::FetchResult& result) {
+                                             landed({result, std::nullopt, {}});
+                                         });
+                return;
+            }
             fetchPageWithSpace(
-                context, ref,
-                [self, site, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& found) {
-                    Dispatch::toMain([self, site, done, result, found] {
-                        if (!self || !result.title) {
-                            done({std::nullopt, self ? self->namingSite(result.error, result.httpStatus, site)
-                                                     : result.error.value_or(QString())});
-                            return;
-                        }
-                        done({Enrichment::renderConfluenceTemplate(self->m_settings.confluenceTemplate(), *result.title,
-                                                                   found.spaceKey, typeLabel(found), found.pageId),
-                              std::nullopt, found.url});
-                    });
+                context, std::get<ConfluenceRef>(link.ref),
+                [landed](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& found) {
+                    landed({std::nullopt, result, found});
                 });
         });
     };
+    return [self, link, fetch](FetchQueue::Done done) {
+        if (!self) {
+            fetch(done);
+            return;
+        }
+        const QString key =
+            AnswerCache::key(link.ref, self->m_settings.siteURLs().value(link.site), self->m_settings.email());
+        const AnswerCache::Found found = self->m_answers.find(key);
+        if (found.state == AnswerCache::State::fresh) {
+            done(self->listOutcome(link, *found.answer));
+            return;
+        }
+        if (found.state == AnswerCache::State::none) {
+            fetch(done);
+            return;
+        }
+        self->m_answers.wait(key, [self, link, fetch, done](const std::optional<AnswerCache::Answer>& answer) {
+            if (self && answer)
+                done(self->listOutcome(link, *answer));
+            else
+                fetch(done);
+        });
+    };
+}
+
+FetchQueue::Outcome Pipeline::listOutcome(const Enrichment::ListedLink& link, const AnswerCache::Answer& answer) const
+{
+    if (answer.issue) {
+        const JiraClient::FetchResult& result = *answer.issue;
+        if (!result.summary)
+            return {std::nullopt, namingSite(result.error, result.httpStatus, link.site)};
+        const JiraRef& ref = std::get<JiraRef>(link.ref);
+        const JiraRef issue = asAnswered(ref, result, m_settings.siteURLs().value(link.site));
+        return {Enrichment::renderTemplate(m_settings, m_settings.displayTemplate(), issue.key, result.type,
+                                           *result.summary, result.status, issue.commentId.has_value(),
+                                           result.commentText, result.commentAuthor),
+                std::nullopt, issue.url == ref.url ? QString() : issue.url};
+    }
+    const ConfluenceClient::ConfluenceFetchResult result =
+        answer.page.value_or(ConfluenceClient::ConfluenceFetchResult{});
+    if (!result.title)
+        return {std::nullopt, namingSite(result.error, result.httpStatus, link.site)};
+    const ConfluenceRef& found = answer.foundPage;
+    return {Enrichment::renderConfluenceTemplate(m_settings.confluenceTemplate(), *result.title, found.spaceKey,
+                                                 typeLabel(found), found.pageId),
+            std::nullopt, found.url};
 }
 
 void Pipeline::listFetched(const QList<Enrichment::ListedLink>& links, const QList<FetchQueue::Outcome>& outcomes,
@@ -716,6 +858,7 @@ void Pipeline::run(bool pasteAfter)
     if (refusesReTrigger())
         return;
     giveBackMemoryOnceQuiet();
+    m_copyWatcher.pressBegan();
     // While the clipboard is read and the reference found, the keyring reads the Jira token and the connection
     // to the gateway is set up again if it was closed while Orvalin sat idle.
     startEarlyTokenRead();

@@ -5,7 +5,9 @@
 #include "atlassian/JiraClient.h"
 #include "core/KeyringQueue.h"
 #include "core/PasteFormat.h"
+#include "enrichment/AnswerCache.h"
 #include "enrichment/ClipboardRestorer.h"
+#include "enrichment/CopyWatcher.h"
 #include "enrichment/Detection.h"
 #include "enrichment/FetchQueue.h"
 #include "enrichment/Pasting.h"
@@ -72,7 +74,12 @@ private:
                          const std::optional<QString>& pastedNote = {});
     void storeCloudId(qsizetype site, const std::optional<QString>& discovered);
     QString namingSite(const std::optional<QString>& error, const std::optional<int>& httpStatus, qsizetype site) const;
+    bool answerFromCopy(const Enrichment::DetectedRef& ref, qsizetype site, bool pasteAfter,
+                        std::function<void(const AnswerCache::Answer&)> use, std::function<void()> otherwise);
+    void fetchOnCopy(const ClientContext& context, const Enrichment::ListedLink& link, CopyWatcher::Done done);
     void runJira(const JiraRef& ref, qsizetype site, bool pasteAfter);
+    void fetchJira(const JiraRef& ref, qsizetype site, bool pasteAfter);
+    void fetchConfluence(const ConfluenceRef& ref, qsizetype site, bool pasteAfter);
     void jiraCompleted(const JiraClient::FetchResult& result, const JiraRef& ref, qsizetype site, bool pasteAfter);
     void confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref,
                              qsizetype site, bool pasteAfter);
@@ -82,6 +89,7 @@ private:
     void fetchList(const QList<Enrichment::ListedLink>& links, const QString& jiraToken, const QString& confluenceToken,
                    bool pasteAfter);
     FetchQueue::Job listJob(const Enrichment::ListedLink& link, const ClientContext& context);
+    FetchQueue::Outcome listOutcome(const Enrichment::ListedLink& link, const AnswerCache::Answer& answer) const;
     void listFetched(const QList<Enrichment::ListedLink>& links, const QList<FetchQueue::Outcome>& outcomes,
                      bool pasteAfter);
 
@@ -91,6 +99,8 @@ private:
     PipelineHost& m_host;
     ClipboardRestorer m_restorer;
     RecentLinks m_recent;
+    AnswerCache m_answers;
+    CopyWatcher m_copyWatcher;
     int m_listParallel = FetchQueue::defaultParallel;
     bool m_toldNoPasteRoute = false;
     std::shared_ptr<EarlyToken> m_earlyToken;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Flavour types as Orvalin names them on the desktop clipboard.
@@ -67,9 +68,28 @@ public:
     /// last one (the types it offers, that it did not answer in time) is forgotten, so an owner that was
     /// slow once is asked again. Also called once a trigger is over, to drop what it read.
     virtual void forgetOwner() {}
+    /// Whether this clipboard tells when another program copies (watchCopies() and readCopy() work here).
+    virtual bool seesCopies() const { return false; }
+    /// onCopy runs on the main thread each time another program sets the clipboard, never for Orvalin's own
+    /// writes; a later call replaces the earlier callback.
+    virtual void watchCopies(std::function<void()> onCopy) { m_onCopy = std::move(onCopy); }
+    /// Reads the plain-text and HTML flavours of the current contents, each cut at maxBytes, without blocking
+    /// the main thread; done runs once on the main thread with what was read (no flavours when nothing was).
+    virtual void readCopy(qsizetype /*maxBytes*/, std::function<void(const PasteboardItem&)> done) { done({}); }
     /// Orvalin is about to exit. When it still owns the clipboard, the contents are handed on (to the
     /// desktop's clipboard manager, else to a small process that keeps serving them), so that they outlive it.
     virtual void keepAfterExit() {}
     /// The X primary selection (what a middle click or xterm's Shift+Insert pastes), or null where there is none.
     virtual Pasteboard* primarySelection() { return nullptr; }
+
+protected:
+    /// Tells the watcher that another program copied.
+    void announceCopy()
+    {
+        if (m_onCopy)
+            m_onCopy();
+    }
+
+private:
+    std::function<void()> m_onCopy;
 };

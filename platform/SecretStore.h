@@ -29,6 +29,9 @@ public:
     virtual SecretRead read(const QString& service, const QString& account) = 0;
     /// Removes the secret if there is one; failures are ignored.
     virtual void remove(const QString& service, const QString& account) = 0;
+    /// The stored secret when the keyring gives it without asking the user anything (no unlock prompt); a locked
+    /// keyring, or one that cannot tell without asking, is unavailable. By default nothing is read.
+    virtual SecretRead readWithoutPrompt(const QString& /*service*/, const QString& /*account*/) { return {}; }
     /// Whether a secret is stored for (service, account), without its value (secret stays empty). A keyring
     /// that can tell without unlocking or reading anything says so; by default the secret is read.
     virtual SecretRead::Status stored(const QString& service, const QString& account)

@@ -63,6 +63,8 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
         connect(&settings, signal, this, &GeneralTab::refreshExample);
     connect(&settings, &Settings::restoreClipboardAfterPasteChanged, this,
             [this] { m_restoreSwitch->setChecked(m_settings.restoreClipboardAfterPaste()); });
+    connect(&settings, &Settings::fetchOnCopyChanged, this,
+            [this] { m_fetchOnCopySwitch->setChecked(m_settings.fetchOnCopy()); });
 
     // Recording: each recorder hands its capture back here, and the button titles follow the flags.
     connect(m_primaryRecorder, &HotkeyRecorder::captured, this, [this](KeyCombo combo) {
@@ -207,6 +209,16 @@ QWidget* GeneralTab::buildOutputSection()
            "formatted link. Applies to ID links too. Enrich Clipboard Only always keeps the enriched "
            "link. The tray menu's Recent pastes one of your last ten links again, without a fetch."),
         this));
+
+    layout->addSpacing(8);
+    m_fetchOnCopySwitch =
+        makeSwitch(QStringLiteral("fetchOnCopySwitch"), tr("Fetch titles as soon as a link is copied"), this);
+    m_fetchOnCopySwitch->setChecked(m_settings.fetchOnCopy());
+    connect(m_fetchOnCopySwitch, &QCheckBox::toggled, this, [this](bool on) { m_settings.setFetchOnCopy(on); });
+    layout->addWidget(m_fetchOnCopySwitch, 0, Qt::AlignLeft);
+    layout->addWidget(FieldStyles::caption(tr("The title is fetched while you switch windows, so the hotkey pastes "
+                                              "it at once; off, Orvalin reads the clipboard only when you press it."),
+                                           this));
     return FieldStyles::section(tr("Output"), layout, this);
 }
 

@@ -54,5 +54,6 @@ private:
     QCheckBox* m_launchSwitch = nullptr;
     ExampleLabel* m_example = nullptr;
     QCheckBox* m_restoreSwitch = nullptr;
+    QCheckBox* m_fetchOnCopySwitch = nullptr;
     bool m_launchAtLogin = false;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fake/MemoryPasteboard.h"
 
+#include <QTimer>
+
 std::optional<QString> MemoryPasteboard::stringForType(const QString& type)
 {
     if (m_items.isEmpty())
@@ -46,6 +48,21 @@ void MemoryPasteboard::simulateExternalCopy(const QList<PasteboardItem>& items)
 {
     m_items = items;
     ++m_changeCount;
+    if (m_seesCopies)
+        announceCopy();
+}
+
+void MemoryPasteboard::readCopy(qsizetype maxBytes, std::function<void(const PasteboardItem&)> done)
+{
+    ++m_copyReads;
+    PasteboardItem item;
+    if (!m_items.isEmpty()) {
+        for (const QString& type : {PasteboardType::string, PasteboardType::html}) {
+            if (const auto bytes = m_items.first().dataForType(type))
+                item.setData(bytes->left(maxBytes), type);
+        }
+    }
+    QTimer::singleShot(0, [item, done = std::move(done)] { done(item); });
 }
 
 std::optional<QString> MemoryPasteboard::confirmWrite()

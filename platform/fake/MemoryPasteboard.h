@@ -16,6 +16,14 @@ public:
     std::optional<QList<PasteboardItem>> items() override { return m_items; }
     void writeItems(const QList<PasteboardItem>& items) override;
     std::optional<QString> confirmWrite() override;
+    bool seesCopies() const override { return m_seesCopies; }
+    /// Answers on the next turn of the event loop with the first item's text and HTML, cut at maxBytes.
+    void readCopy(qsizetype maxBytes, std::function<void(const PasteboardItem&)> done) override;
+
+    /// Whether simulated copies are announced to the watcher (off by default, as where copies can't be seen).
+    void setSeesCopies(bool sees) { m_seesCopies = sees; }
+    /// How many times readCopy() was called.
+    int copyReads() const { return m_copyReads; }
     Pasteboard* primarySelection() override { return m_primary.get(); }
 
     /// Gives the fake a primary selection of its own, as an X desktop has.
@@ -41,5 +49,7 @@ private:
     std::optional<QString> m_refusal;
     QStringList m_calls;
     qint64 m_changeCount = 0;
+    bool m_seesCopies = false;
+    int m_copyReads = 0;
     std::unique_ptr<MemoryPasteboard> m_primary;
 };

@@ -35,6 +35,19 @@ public:
         return {SecretRead::Status::found, *it};
     }
 
+    /// Recorded as "quiet read ..."; a failing store (a locked keyring) is unavailable here, never asked.
+    SecretRead readWithoutPrompt(const QString& service, const QString& account) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.append(QStringLiteral("quiet read ") + service + QLatin1Char('/') + account);
+        if (m_failing)
+            return {};
+        const auto it = m_items.constFind({service, account});
+        if (it == m_items.cend())
+            return {SecretRead::Status::notStored, {}};
+        return {SecretRead::Status::found, *it};
+    }
+
     void remove(const QString& service, const QString& account) override
     {
         QMutexLocker lock(&m_mutex);

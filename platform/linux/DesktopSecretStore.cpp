@@ -156,6 +156,11 @@ SecretRead DesktopSecretStore::read(const QString& service, const QString& accou
     return store().read(service, account);
 }
 
+SecretRead DesktopSecretStore::readWithoutPrompt(const QString& service, const QString& account)
+{
+    return store().readWithoutPrompt(service, account);
+}
+
 void DesktopSecretStore::remove(const QString& service, const QString& account)
 {
     return store().remove(service, account);

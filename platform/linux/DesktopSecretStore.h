@@ -34,6 +34,7 @@ public:
 
     bool write(const QString& service, const QString& account, const QByteArray& secret) override;
     SecretRead read(const QString& service, const QString& account) override;
+    SecretRead readWithoutPrompt(const QString& service, const QString& account) override;
     void remove(const QString& service, const QString& account) override;
     SecretRead::Status stored(const QString& service, const QString& account) override;
 

@@ -4,6 +4,7 @@
 #include "platform/FreedMemory.h"
 #include "platform/linux/ClipboardKeeper.h"
 #include "platform/linux/FlavourMimeData.h"
+#include "platform/linux/X11SelectionReader.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -12,7 +13,9 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QtGui/qguiapplication_platform.h>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -143,6 +146,26 @@ void QtClipboardPasteboard::clipboardChanged()
     ++m_changeCount;
     if (large)
         FreedMemory::giveBack();
+    announceCopy();
+}
+
+bool QtClipboardPasteboard::seesCopies() const
+{
+    // Qt follows the X selection's owner through XFixes; other platform plugins tell only a focused window.
+    return QGuiApplication::platformName() == QStringLiteral("xcb");
+}
+
+void QtClipboardPasteboard::readCopy(qsizetype maxBytes, std::function<void(const PasteboardItem&)> done)
+{
+    // Over a connection of its own on a pool thread: an owner that is slow to answer keeps no one waiting.
+    QPointer<QtClipboardPasteboard> self(this);
+    QThreadPool::globalInstance()->start([self, maxBytes, done = std::move(done)] {
+        const PasteboardItem item = X11SelectionReader::readText(qgetenv("DISPLAY"), maxBytes, unresponsiveAfterMs);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, item, done] {
+            if (self)
+                done(item);
+        });
+    });
 }
 
 qint64 QtClipboardPasteboard::changeCount()

@@ -48,6 +48,9 @@ public:
     /// Whether the X server made Orvalin the owner of the CLIPBOARD selection with every flavour written.
     std::optional<QString> confirmWrite() override;
     void forgetOwner() override;
+    bool seesCopies() const override;
+    /// Reads on a pool thread over a connection of its own, so the main thread never waits for the owner.
+    void readCopy(qsizetype maxBytes, std::function<void(const PasteboardItem&)> done) override;
     /// Hands the contents Orvalin owns to the clipboard manager (the freedesktop SAVE_TARGETS handshake) or,
     /// where none takes them, to a keeper process that serves them until another program copies.
     void keepAfterExit() override;

@@ -274,6 +274,13 @@ SecretRead SecretServiceStore::read(const QString& service, const QString& accou
     return readLocked(service, account, deadline);
 }
 
+SecretRead SecretServiceStore::readWithoutPrompt(const QString& service, const QString& account)
+{
+    QMutexLocker lock(&m_mutex);
+    const QDeadlineTimer deadline(m_deadline);
+    return readLocked(service, account, deadline, false);
+}
+
 std::optional<QByteArray> SecretServiceStore::secretOf(const QString& item, const QDeadlineTimer& deadline)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -297,7 +304,7 @@ std::optional<QByteArray> SecretServiceStore::secretOf(const QString& item, cons
 }
 
 SecretRead SecretServiceStore::readLocked(const QString& service, const QString& account,
-                                          const QDeadlineTimer& deadline)
+                                          const QDeadlineTimer& deadline, bool mayUnlock)
 {
     // The plaintext from the session's decryption is the one buffer handed on; a base64 item's text is wiped once
     // decoded.
@@ -334,7 +341,8 @@ SecretRead SecretServiceStore::readLocked(const QString& service, const QString&
             item = found.unlocked.constFirst();
         } else {
             // Stored, but in a locked collection: the user is asked to unlock it, and a refusal is "unavailable".
-            if (!unlock({found.locked.constFirst()}, deadline))
+            // A read that may not ask anyone stops here.
+            if (!mayUnlock || !unlock({found.locked.constFirst()}, deadline))
                 return {};
             item = found.locked.constFirst();
         }

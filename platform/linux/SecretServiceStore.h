@@ -29,6 +29,8 @@ public:
 
     bool write(const QString& service, const QString& account, const QByteArray& secret) override;
     SecretRead read(const QString& service, const QString& account) override;
+    /// Reads an item that is unlocked; one in a locked collection is unavailable, with no prompt shown.
+    SecretRead readWithoutPrompt(const QString& service, const QString& account) override;
     void remove(const QString& service, const QString& account) override;
     /// Found by a search alone: no transfer session, no unlock prompt, and a locked item counts as stored.
     SecretRead::Status stored(const QString& service, const QString& account) override;
@@ -43,7 +45,8 @@ private:
     bool openSession(const QDeadlineTimer& deadline);
     void dropSession();
     std::optional<QByteArray> secretOf(const QString& item, const QDeadlineTimer& deadline);
-    SecretRead readLocked(const QString& service, const QString& account, const QDeadlineTimer& deadline);
+    SecretRead readLocked(const QString& service, const QString& account, const QDeadlineTimer& deadline,
+                          bool mayUnlock = true);
     Outcome writeLocked(const QString& service, const QString& account, const QByteArray& secret,
                         const QDeadlineTimer& deadline);
 

@@ -11,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <wayland-client.h>
 
@@ -161,6 +163,63 @@ void DataControlPasteboard::selectionChanged(zwlr_data_control_offer_v1* offer)
     m_flushTimer.stop();
     ++m_changeCount;
     Q_EMIT changedElsewhere();
+    announceCopy();
+}
+
+void DataControlPasteboard::readCopy(qsizetype maxBytes, std::function<void(const PasteboardItem&)> done)
+{
+    // The transfers are asked for here; their bytes are read on a pool thread, so a slow owner keeps no one
+    // waiting and the offer may be replaced meanwhile (its pipes stay open).
+    QList<QPair<QString, int>> transfers;
+    if (m_selection && !m_selectionIsOurs) {
+        for (const QString& type : {PasteboardType::string, PasteboardType::html}) {
+            const QString format = offeredFormatFor(type);
+            int fds[2];
+            if (format.isEmpty() || pipe2(fds, O_CLOEXEC) != 0)
+                continue;
+            zwlr_data_control_offer_v1_receive(m_selection, format.toUtf8().constData(), fds[1]);
+            ::close(fds[1]);
+            transfers.append({type, fds[0]});
+        }
+        m_connection->flush();
+    }
+    if (transfers.isEmpty()) {
+        done({});
+        return;
+    }
+    QPointer<DataControlPasteboard> self(this);
+    QThreadPool::globalInstance()->start([self, transfers, maxBytes, done = std::move(done)] {
+        PasteboardItem item;
+        QDeadlineTimer deadline(unresponsiveAfterMs);
+        for (const auto& [type, fd] : transfers) {
+            QByteArray bytes;
+            bool complete = false;
+            char buffer[65536];
+            while (bytes.size() < maxBytes) {
+                pollfd readable{fd, POLLIN, 0};
+                const int ready = poll(&readable, 1, int(deadline.remainingTime()));
+                if (ready < 0 && errno == EINTR)
+                    continue;
+                if (ready <= 0)
+                    break;
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    complete = n == 0;
+                    break;
+                }
+                bytes.append(buffer, n);
+            }
+            ::close(fd);
+            if (complete || bytes.size() >= maxBytes)
+                item.setData(bytes.left(maxBytes), type);
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, item, done] {
+            if (self)
+                done(item);
+        });
+    });
 }
 
 void DataControlPasteboard::send(void* data, zwlr_data_control_source_v1* source, const char* mimeType, int32_t fd)

@@ -44,6 +44,8 @@ public:
     void writeItems(const QList<PasteboardItem>& items) override;
     std::optional<QString> confirmWrite() override;
     void forgetOwner() override;
+    bool seesCopies() const override { return true; }
+    void readCopy(qsizetype maxBytes, std::function<void(const PasteboardItem&)> done) override;
     /// Hands what Orvalin owns to a keeper process that serves it until another program copies.
     void keepAfterExit() override;
     /// The X primary selection through Qt, while Orvalin's own Qt runs on XWayland: X programs (xterm) read

@@ -125,13 +125,15 @@ void TestAppDelegate::missingCredentialsOpenPreferencesAfterLaunch()
     QVERIFY(!m_delegate->preferencesWindow());
     QVERIFY(m_notifier->requests().isEmpty());
     const QStringList launch{
+        // The fake clipboard tells of no copies, as a desktop where they can't be seen.
+        QStringLiteral("copy: fetching on copy isn't available on this desktop; titles are fetched at the press"),
         QStringLiteral("app: launched (version ") + AppInfo::version + QLatin1Char(')'),
         QStringLiteral("app: no system tray yet; the hotkey works meanwhile"),
         QStringLiteral("hotkey: installing 1 combo(s)"),
         QStringLiteral("app: missing credentials, opening preferences"),
     };
     if (email)
-        QCOMPARE(logMessages(), launch.mid(0, 3));
+        QCOMPARE(logMessages(), launch.mid(0, 4));
     else
         QCOMPARE(logMessages(), launch);
     QTRY_VERIFY(logMessages().size() >= launch.size());

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -149,6 +150,11 @@ private Q_SLOTS:
         ConfluenceFetchResult expected{std::nullopt, error};
         if (response.status != 200)
             expected.httpStatus = response.status;
+        // A rate-limit answer also carries the wait it names, as a number, for fetching on copy to pause by.
+        const QRegularExpressionMatch wait = QRegularExpression(QStringLiteral("retry in (\\d+) s")).match(error);
+        QCOMPARE(result.retryAfterSeconds,
+                 wait.hasMatch() ? std::optional<qint64>(wait.captured(1).toLongLong()) : std::nullopt);
+        expected.retryAfterSeconds = result.retryAfterSeconds;
         QCOMPARE(result, expected);
         QCOMPARE(logMessages(),
                  QStringList{QStringLiteral("fetchPage: GET confluence page/98765 via gateway")} + logTail);

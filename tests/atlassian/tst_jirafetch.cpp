@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -247,6 +248,11 @@ private Q_SLOTS:
         FetchResult expected = failure(error);
         if (response.status != 200)
             expected.httpStatus = response.status;
+        // A rate-limit answer also carries the wait it names, as a number, for fetching on copy to pause by.
+        const QRegularExpressionMatch wait = QRegularExpression(QStringLiteral("retry in (\\d+) s")).match(error);
+        QCOMPARE(result.retryAfterSeconds,
+                 wait.hasMatch() ? std::optional<qint64>(wait.captured(1).toLongLong()) : std::nullopt);
+        expected.retryAfterSeconds = result.retryAfterSeconds;
         QCOMPARE(result, expected);
         QCOMPARE(logMessages(), QStringList{QStringLiteral("fetchSummary: GET issue/ABC-12 via gateway")} + logTail);
     }

@@ -11,8 +11,9 @@
 //         press HOLD_MS WAIT_MS
 //                         types Ctrl+Alt+Super+V through XTEST (V released at once, the modifiers HOLD_MS
 //                         later), then waits up to WAIT_MS for the next press of the V key by anyone else, and
-//                         prints "ok HOTKEY RELEASED INJECTED": the server times (ms) of the hotkey's V press,
-//                         of the last modifier release and of the other client's V press; or "timeout"
+//                         prints "ok HOTKEY RELEASED INJECTED SENT": the server times (ms) of the hotkey's V
+//                         press, of the last modifier release and of the other client's V press, and the
+//                         monotonic clock (CLOCK_MONOTONIC, ms) when the hotkey was sent; or "timeout"
 //                         ("sent" when WAIT_MS is 0).
 //         quit
 #include <xcb/record.h>
@@ -324,6 +325,7 @@ int keys()
         int holdMs = 0, waitMs = 0;
         std::cin >> holdMs >> waitMs;
         recorder.clear();
+        const double sentMs = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
         for (const xcb_keycode_t m : modifiers)
             fake(XCB_KEY_PRESS, m);
         fake(XCB_KEY_PRESS, v);
@@ -371,7 +373,7 @@ int keys()
                 if (event.type == XCB_KEY_RELEASE && event.code == control)
                     break;
             }
-            std::printf("ok %u %u %u\n", hotkey, released, injected);
+            std::printf("ok %u %u %u %.1f\n", hotkey, released, injected, sentMs);
         } else {
             std::printf("timeout\n");
         }

@@ -3,13 +3,15 @@
 """A stand-in for the Atlassian API gateway over TLS, as far away as a real one: every round trip costs
 DELAY_MS (half of it on the way in, half on the way out, and one round trip for the TCP set-up), on 127.0.0.1.
 
-    tls-gateway.py --cert CERT --key KEY --cloud CLOUD [--delay-ms 30] [--log FILE]
+    tls-gateway.py --cert CERT --key KEY --cloud CLOUD [--delay-ms 30] [--answer-ms 0] [--log FILE]
 
 Prints the port it listens on, then serves HTTP/2 (when the client offers it through ALPN) or HTTP/1.1 with
 keep-alive until terminated:
     /ex/jira/CLOUD/rest/api/3/issue/KEY                 {"fields": {"summary", "issuetype", "status"}}
     /ex/jira/CLOUD/rest/api/3/issue/KEY/comment/ID      {"body": <document>, "author": {"displayName"}}
-Anything else answers 404. The log gets one line per connection (its protocol) and per request.
+Anything else answers 404. With --answer-ms each issue and comment answer leaves that long after its request
+came, as from a server that takes its time. The log gets one line per connection (its protocol) and per request,
+each with the monotonic clock (CLOCK_MONOTONIC, seconds) first.
 """
 import argparse
 import asyncio
@@ -28,9 +30,10 @@ COMMENT = re.compile(r"^/ex/jira/([^/]+)/rest/api/3/issue/([A-Z][A-Z0-9_]*-[0-9]
 
 
 class Gateway:
-    def __init__(self, cloud, log):
+    def __init__(self, cloud, log, answer_s=0.0):
         self.cloud = cloud
         self.log = log
+        self.answer_s = answer_s
         self.connections = 0
 
     def note(self, line):
@@ -77,6 +80,8 @@ class Gateway:
             method, target, _ = lines[0].split(" ", 2)
             self.note(f"request {number} {method} {target}")
             status, body = self.answer(target)
+            if status == 200 and self.answer_s > 0:
+                await asyncio.sleep(self.answer_s)
             writer.write(f"HTTP/1.1 {status} {'OK' if status == 200 else 'Not Found'}\r\n"
                          f"Content-Type: application/json\r\nContent-Length: {len(body)}\r\n"
                          f"Connection: keep-alive\r\n\r\n".encode() + body)
@@ -98,10 +103,18 @@ class Gateway:
                     target = headers.get(":path", "/")
                     self.note(f"request {number} {headers.get(':method')} {target}")
                     status, body = self.answer(target)
-                    connection.send_headers(event.stream_id, [(":status", str(status)),
-                                                              ("content-type", "application/json"),
-                                                              ("content-length", str(len(body)))])
-                    connection.send_data(event.stream_id, body, end_stream=True)
+
+                    def respond(stream=event.stream_id, status=status, body=body):
+                        connection.send_headers(stream, [(":status", str(status)),
+                                                         ("content-type", "application/json"),
+                                                         ("content-length", str(len(body)))])
+                        connection.send_data(stream, body, end_stream=True)
+                        writer.write(connection.data_to_send())
+
+                    if status == 200 and self.answer_s > 0:
+                        asyncio.get_running_loop().call_later(self.answer_s, respond)
+                    else:
+                        respond()
                 elif isinstance(event, h2.events.ConnectionTerminated):
                     writer.write(connection.data_to_send())
                     return
@@ -143,10 +156,11 @@ async def main():
     parser.add_argument("--key", required=True)
     parser.add_argument("--cloud", required=True)
     parser.add_argument("--delay-ms", type=float, default=30.0)
+    parser.add_argument("--answer-ms", type=float, default=0.0)
     parser.add_argument("--log")
     args = parser.parse_args()
 
-    gateway = Gateway(args.cloud, open(args.log, "a") if args.log else None)
+    gateway = Gateway(args.cloud, open(args.log, "a") if args.log else None, args.answer_ms / 1000.0)
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(args.cert, args.key)
     context.set_alpn_protocols(["h2", "http/1.1"])

@@ -129,6 +129,8 @@ void TestEndToEndPaste::initTestCase()
         settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
         settings.setValue(QStringLiteral("hotkey2KeyCode"), 11);
         settings.setValue(QStringLiteral("hotkey2Modifiers"), 0x1900);
+        // The press's own fetch is what is followed here; fetching on copy has its own test (tst_e2e_copy).
+        settings.setValue(QStringLiteral("fetchOnCopy"), false);
         settings.sync();
         QCOMPARE(settings.status(), QSettings::NoError);
     }

@@ -183,6 +183,8 @@ void TestEndToEndRemote::initTestCase()
         settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
         settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
         settings.setValue(QStringLiteral("accountBaseURL"), kIdBase);
+        // Each trigger's own fetch is what is counted here, not the answer a copy fetched before it.
+        settings.setValue(QStringLiteral("fetchOnCopy"), false);
         settings.sync();
         QCOMPARE(settings.status(), QSettings::NoError);
     }

@@ -500,7 +500,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
         m_view->sidebar()->setFocus(Qt::TabFocusReason);
         QStringList stops;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 9; ++i) {
             QWidget* focused = QApplication::focusWidget();
             QVERIFY(focused);
             const QString name = QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
@@ -510,7 +510,7 @@ private Q_SLOTS:
         }
         QCOMPARE(stops, (QStringList{u"sidebarList"_s, u"primaryHotkeyButton"_s, u"resetHotkeyButton"_s,
                                      u"secondaryHotkeyButton"_s, u"launchAtLoginSwitch"_s, u"segmentButton"_s,
-                                     u"restoreClipboardSwitch"_s, u"sidebarList"_s}));
+                                     u"restoreClipboardSwitch"_s, u"fetchOnCopySwitch"_s, u"sidebarList"_s}));
         // Only the checked segment is a Tab stop.
         auto* picker = find<SegmentedControl>(u"pasteFormatSegmentedControl"_s);
         QVERIFY(picker->segment(0)->focusPolicy() & Qt::TabFocus);
