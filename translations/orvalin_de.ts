@@ -528,6 +528,14 @@ Tastenkürzel: %2</translation>
         <source>Example:</source>
         <translation>Beispiel:</translation>
     </message>
+    <message>
+        <source>Fetch titles as soon as a link is copied</source>
+        <translation>Titel abrufen, sobald ein Link kopiert wird</translation>
+    </message>
+    <message>
+        <source>The title is fetched while you switch windows, so the hotkey pastes it at once; off, Orvalin reads the clipboard only when you press it.</source>
+        <translation>Der Titel wird abgerufen, während Sie das Fenster wechseln, sodass das Tastenkürzel ihn sofort einfügt; ausgeschaltet liest Orvalin die Zwischenablage erst, wenn Sie es drücken.</translation>
+    </message>
 </context>
 <context>
     <name>HotkeyFormat</name>

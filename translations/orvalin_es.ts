@@ -528,6 +528,14 @@ Atajo: %2</translation>
         <source>Example:</source>
         <translation>Ejemplo:</translation>
     </message>
+    <message>
+        <source>Fetch titles as soon as a link is copied</source>
+        <translation>Obtener los títulos en cuanto se copia un enlace</translation>
+    </message>
+    <message>
+        <source>The title is fetched while you switch windows, so the hotkey pastes it at once; off, Orvalin reads the clipboard only when you press it.</source>
+        <translation>El título se obtiene mientras cambia de ventana, así que el atajo lo pega al instante; desactivado, Orvalin solo lee el portapapeles cuando lo pulsa.</translation>
+    </message>
 </context>
 <context>
     <name>HotkeyFormat</name>

@@ -345,7 +345,7 @@ Raccourci : %2</translation>
     </message>
     <message>
         <source>• Scopes: read:page:confluence and read:space:confluence (short links and view-action links name the space only by its id)</source>
-        <translation>• Portées : read:page:confluence et read:space:confluence (les liens courts et les liens viewpage.action ne désignent l'espace que par son identifiant)</translation>
+        <translation>• Portées : read:page:confluence et read:space:confluence (les liens courts et les liens viewpage.action ne désignent l&apos;espace que par son identifiant)</translation>
     </message>
     <message>
         <source>A separate scoped token with the read:page:confluence and read:space:confluence scopes. Leave blank to skip Confluence links. Hover the field for instructions.</source>
@@ -528,6 +528,14 @@ Raccourci : %2</translation>
         <source>Example:</source>
         <translation>Exemple :</translation>
     </message>
+    <message>
+        <source>Fetch titles as soon as a link is copied</source>
+        <translation>Récupérer les titres dès qu'un lien est copié</translation>
+    </message>
+    <message>
+        <source>The title is fetched while you switch windows, so the hotkey pastes it at once; off, Orvalin reads the clipboard only when you press it.</source>
+        <translation>Le titre est récupéré pendant que vous changez de fenêtre, et le raccourci le colle aussitôt ; désactivé, Orvalin ne lit le presse-papiers qu'au moment où vous appuyez dessus.</translation>
+    </message>
 </context>
 <context>
     <name>HotkeyFormat</name>
@@ -697,7 +705,7 @@ Raccourci : %2</translation>
     </message>
     <message>
         <source>The screen is locked — the link is on your clipboard.</source>
-        <translation>L'écran est verrouillé — le lien est dans votre presse-papiers.</translation>
+        <translation>L&apos;écran est verrouillé — le lien est dans votre presse-papiers.</translation>
     </message>
 </context>
 <context>
