@@ -43,7 +43,30 @@ std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL)
     const std::optional<QString> host = effectiveHost(origin.host(QUrl::FullyEncoded));
     if (!host)
         return std::nullopt;
-    return Site{*host, port, origin.toString(QUrl::FullyEncoded)};
+    return Site{*host, port, origin.toString(QUrl::FullyEncoded), QString(), false};
+}
+
+std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL, SiteKind kind)
+{
+    std::optional<Site> site = parse(baseURL);
+    if (!site || kind == SiteKind::cloud)
+        return site;
+    site->dataCenter = true;
+    const QUrl parsed(strippedSite(baseURL), QUrl::TolerantMode);
+    if (parsed.hasQuery() || parsed.hasFragment())
+        return std::nullopt;
+    // The path as typed: a URL parser would already have decoded an escape of a letter.
+    const QString typed = strippedSite(baseURL);
+    const qsizetype scheme = typed.indexOf(QStringLiteral("://"));
+    const qsizetype slash = scheme < 0 ? -1 : typed.indexOf(u'/', scheme + 3);
+    const QString path = slash < 0 ? QString() : typed.sliced(slash);
+    for (const QString& segment : path.split(u'/', Qt::SkipEmptyParts)) {
+        // A context path is a web application's name: an escape or a dot segment would read two ways.
+        if (segment.contains(u'%') || segment == u"." || segment == u"..")
+            return std::nullopt;
+        site->contextPath += u'/' + segment;
+    }
+    return site;
 }
 
 std::optional<QString> SiteHost::effectivePort(QStringView port, bool https)

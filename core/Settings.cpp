@@ -201,6 +201,7 @@ void Settings::load()
         if (it.value().isString() && m_otherSiteURLs.contains(it.key()))
             m_otherCloudIds.insert(it.key(), it.value().toString());
     }
+    loadSiteKinds();
 
     // A stored 0 is how an unset primary hotkey looks, so it always reads back as the default combination.
     m_hotkey = {keyCode == 0 ? defaultHotkey.keyCode : keyCode, modifiers == 0 ? defaultHotkey.modifiers : modifiers};
