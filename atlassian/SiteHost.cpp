@@ -24,8 +24,19 @@ QString SiteHost::strippedSite(const QString& baseURL)
     return baseURL.mid(begin, end - begin);
 }
 
+namespace {
+const QString dataCenterMark = QStringLiteral("datacenter ");
+}
+
+QString SiteHost::listed(const QString& baseURL, SiteKind kind)
+{
+    return kind == SiteKind::dataCenter ? dataCenterMark + baseURL : baseURL;
+}
+
 std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL)
 {
+    if (baseURL.startsWith(dataCenterMark))
+        return parse(baseURL.sliced(dataCenterMark.size()), SiteKind::dataCenter);
     const QUrl parsed(strippedSite(baseURL), QUrl::TolerantMode);
     if (!parsed.isValid() || parsed.host().isEmpty())
         return std::nullopt;
@@ -48,8 +59,10 @@ std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL)
 
 std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL, SiteKind kind)
 {
+    if (kind == SiteKind::cloud || baseURL.startsWith(dataCenterMark))
+        return parse(baseURL);
     std::optional<Site> site = parse(baseURL);
-    if (!site || kind == SiteKind::cloud)
+    if (!site)
         return site;
     site->dataCenter = true;
     const QUrl parsed(strippedSite(baseURL), QUrl::TolerantMode);

@@ -33,8 +33,11 @@ struct Site {
 };
 
 /// The site from its configured URL (leading and trailing "/" removed), when that is an http or https URL
-/// with a host.
+/// with a host; a URL as listed() marks a Data Center site is read as parse(url, SiteKind::dataCenter).
 std::optional<Site> parse(const QString& baseURL);
+/// The site's URL as the lists of sites that detection reads name it: a Cloud site's as it stands, a Data
+/// Center site's behind a mark no URL begins with ("datacenter "), so one list carries both kinds.
+QString listed(const QString& baseURL, SiteKind kind);
 /// The same for a site of that kind: a Data Center site keeps the configured path as its context path, when
 /// that is plain segments (no escapes, dot segments, query or fragment), else it is no site.
 std::optional<Site> parse(const QString& baseURL, SiteKind kind);

@@ -85,13 +85,14 @@ KeyringQueue::TokenRead KeyringQueue::decode(const QByteArray& secret)
     return {TokenRead::Status::found, token};
 }
 
-void KeyringQueue::loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done)
+void KeyringQueue::loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done,
+                             const QString& service)
 {
     SecretStore* store = &m_store;
     enqueue<TokenRead>(
         context,
-        [store, account]() -> TokenRead {
-            SecretRead read = store->read(AppInfo::keychainService, account);
+        [store, account, service]() -> TokenRead {
+            SecretRead read = store->read(service, account);
             switch (read.status) {
             case SecretRead::Status::found: {
                 TokenRead token = decode(read.secret);
@@ -108,13 +109,14 @@ void KeyringQueue::loadToken(const QString& account, QObject* context, std::func
         TokenRead{}, std::move(done));
 }
 
-void KeyringQueue::checkToken(const QString& account, QObject* context, std::function<void(TokenRead::Status)> done)
+void KeyringQueue::checkToken(const QString& account, QObject* context, std::function<void(TokenRead::Status)> done,
+                              const QString& service)
 {
     SecretStore* store = &m_store;
     enqueue<TokenRead::Status>(
         context,
-        [store, account] {
-            switch (store->stored(AppInfo::keychainService, account)) {
+        [store, account, service] {
+            switch (store->stored(service, account)) {
             case SecretRead::Status::found:
                 return TokenRead::Status::found;
             case SecretRead::Status::notStored:
@@ -128,29 +130,30 @@ void KeyringQueue::checkToken(const QString& account, QObject* context, std::fun
 }
 
 void KeyringQueue::saveToken(const QString& token, const QString& account, QObject* context,
-                             std::function<void(bool)> done)
+                             std::function<void(bool)> done, const QString& service)
 {
     SecretStore* store = &m_store;
     enqueue<bool>(
         context,
-        [store, token, account] {
+        [store, token, account, service] {
             // Delete before adding: a failed add then leaves no stale token behind for this account.
-            store->remove(AppInfo::keychainService, account);
+            store->remove(service, account);
             QByteArray secret = token.toUtf8();
-            const bool written = store->write(AppInfo::keychainService, account, secret);
+            const bool written = store->write(service, account, secret);
             SecretMemory::wipe(secret);
             return written;
         },
         false, std::move(done));
 }
 
-void KeyringQueue::deleteToken(const QString& account, QObject* context, std::function<void()> done)
+void KeyringQueue::deleteToken(const QString& account, QObject* context, std::function<void()> done,
+                               const QString& service)
 {
     SecretStore* store = &m_store;
     enqueue<bool>(
         context,
-        [store, account] {
-            store->remove(AppInfo::keychainService, account);
+        [store, account, service] {
+            store->remove(service, account);
             return true;
         },
         false, [done = std::move(done)](bool) { done(); });

@@ -4,6 +4,7 @@
 #include "atlassian/AccountClient.h"
 #include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
+#include "atlassian/DataCenterClient.h"
 #include "atlassian/JiraClient.h"
 #include "atlassian/LinkForms.h"
 #include "atlassian/SiteHost.h"
@@ -25,6 +26,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/SecretMemory.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -75,6 +77,12 @@ void fetchOfEitherType(const ClientContext& context, const ConfluenceRef& ref, P
 
 void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
 {
+    // A Data Center answer names the space by its key, and a link by id is one request whatever its type.
+    if (context.dataCenter) {
+        DataCenterClient::fetchPage(
+            context, ref, [ref, done](const ConfluenceClient::ConfluenceFetchResult& result) { done(result, ref); });
+        return;
+    }
     fetchOfEitherType(
         context, ref, [context, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref) {
             if (!ref.spaceKey.isEmpty() || !result.title || !result.spaceId) {
@@ -98,21 +106,21 @@ void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, 
 }
 
 // The issue as the answer names it: a moved issue's new key, in its link (on the site's origin) and in {key}.
-JiraRef asAnswered(const JiraRef& ref, const JiraClient::FetchResult& result, const QString& siteURL)
+JiraRef asAnswered(const JiraRef& ref, const JiraClient::FetchResult& result, const QString& siteURL, SiteKind kind)
 {
     if (!result.key || *result.key == ref.key)
         return ref;
-    const std::optional<SiteHost::Site> site = SiteHost::parse(siteURL);
+    const std::optional<SiteHost::Site> site = SiteHost::parse(siteURL, kind);
     if (!site)
         return ref;
-    return JiraRef{*result.key, LinkForms::issueURL(site->origin, *result.key, ref.commentId), ref.commentId};
+    return JiraRef{*result.key, LinkForms::issueURL(*site, *result.key, ref.commentId), ref.commentId};
 }
 
 // A fetch with its cloud ID known never blocks: it starts at once on the main thread, whose event loop serves the
 // HTTP client anyway. One that must discover the cloud ID first waits for that on the background pool.
 void startFetch(const ClientContext& context, std::function<void()> fetch)
 {
-    if (context.cloudId.isEmpty())
+    if (context.cloudId.isEmpty() && !context.dataCenter)
         Dispatch::toBackground(std::move(fetch));
     else
         fetch();
@@ -134,6 +142,8 @@ struct Pipeline::TokenTexts {
     QString noTokenMessage;
     QString lockedLog;
     QString lockedMessage;
+    /// The keyring service the token is under: Orvalin's own, or a Data Center site's address.
+    QString service = AppInfo::keychainService;
 
     static TokenTexts jira()
     {
@@ -151,6 +161,25 @@ struct Pipeline::TokenTexts {
                 QStringLiteral("enrich: couldn't read the Confluence token from the keyring"),
                 QStringLiteral("Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
                                "try again.")};
+    }
+
+    /// The personal access token of a Data Center site for product ("Jira" or "Confluence"), under the site.
+    static TokenTexts dataCenter(const QString& product, const QString& site)
+    {
+        const QString host = SiteHost::parse(site, SiteKind::dataCenter).value_or(SiteHost::Site{}).host;
+        TokenTexts texts{
+            SiteKinds::dataCenterTokenAccount(product.toLower()),
+            QStringLiteral("enrich: no ") + product + QStringLiteral(" token configured for ") + host,
+            QCoreApplication::translate("Pipeline", "No personal access token for %1. Add one in Preferences "
+                                                    "\u2192 Connection.")
+                .arg(host),
+            QStringLiteral("enrich: couldn't read the ") + product + QStringLiteral(" token of ") + host +
+                QStringLiteral(" from the keyring"),
+            QCoreApplication::translate("Pipeline", "Couldn't read the token of %1 from the keyring. Unlock the "
+                                                    "keyring and try again.")
+                .arg(host)};
+        texts.service = SiteHost::parse(site, SiteKind::dataCenter).value_or(SiteHost::Site{}).base();
+        return texts;
     }
 };
 
@@ -251,14 +280,15 @@ bool Pipeline::passesAccessibilityGate(bool pasteAfter)
 // go runs with the token once all is there; otherwise the user is told what is missing.
 void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function<void(const QString&)> go)
 {
-    if (m_settings.email().isEmpty()) {
+    const bool dataCenter = texts.service != AppInfo::keychainService;
+    if (!dataCenter && m_settings.email().isEmpty()) {
         log(QStringLiteral("enrich: no email configured"));
         notify(QStringLiteral("Email not set. Open Preferences."));
         m_host.openPreferences();
         return;
     }
     m_host.setFetching(true);
-    readToken(texts.account, [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
+    auto answered = [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
         if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
             endFetch();
             log(texts.lockedLog);
@@ -279,7 +309,11 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
         // The read's buffer, shared by every copy the fetch makes, is wiped when the press ends.
         m_pressTokens.append(read.token);
         go(read.token);
-    });
+    };
+    if (dataCenter)
+        m_keyring.loadToken(texts.account, this, std::move(answered), texts.service);
+    else
+        readToken(texts.account, std::move(answered));
 }
 
 // The press is over: every request it made has been answered, so nothing needs its tokens any more.
@@ -403,7 +437,9 @@ void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
 {
     log(QStringLiteral("enrich: detected Jira key ") + ref.key);
     const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
-    withToken(TokenTexts::jira(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
+    const TokenTexts texts =
+        captured.dataCenter ? TokenTexts::dataCenter(QStringLiteral("Jira"), captured.site) : TokenTexts::jira();
+    withToken(texts, pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
         context.token = token;
         QPointer<Pipeline> self(this);
@@ -424,7 +460,7 @@ void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRe
     endFetch();
     storeCloudId(site, result.discoveredCloudId);
     if (result.summary) {
-        const JiraRef issue = asAnswered(ref, result, m_settings.siteURLs().value(site));
+        const JiraRef issue = asAnswered(ref, result, m_settings.siteURLs().value(site), m_settings.kindOfSite(site));
         const QString display = Enrichment::renderTemplate(
             m_settings, m_settings.displayTemplate(), issue.key, result.type, *result.summary, result.status,
             issue.commentId.has_value(), result.commentText, result.commentAuthor);
@@ -441,7 +477,9 @@ void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool past
 {
     log(QStringLiteral("enrich: detected Confluence page ") + ref.pageId + QStringLiteral(" in ") + ref.spaceKey);
     const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
-    withToken(TokenTexts::confluence(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
+    const TokenTexts texts = captured.dataCenter ? TokenTexts::dataCenter(QStringLiteral("Confluence"), captured.site)
+                                                 : TokenTexts::confluence();
+    withToken(texts, pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
         context.token = token;
         QPointer<Pipeline> self(this);
@@ -593,7 +631,8 @@ FetchQueue::Job Pipeline::listJob(const Enrichment::ListedLink& link, const Clie
                                 return;
                             }
                             const Settings& settings = self->m_settings;
-                            const JiraRef issue = asAnswered(ref, result, settings.siteURLs().value(site));
+                            const JiraRef issue =
+                                asAnswered(ref, result, settings.siteURLs().value(site), settings.kindOfSite(site));
                             done({Enrichment::renderTemplate(settings, settings.displayTemplate(), issue.key,
                                                              result.type, *result.summary, result.status,
                                                              issue.commentId.has_value(), result.commentText,
@@ -708,7 +747,9 @@ void Pipeline::run(bool pasteAfter)
         return;
     }
 
-    const QStringList sites = m_settings.siteURLs();
+    QStringList sites = m_settings.siteURLs();
+    for (qsizetype site = 0; site < sites.size(); ++site)
+        sites[site] = SiteHost::listed(sites.at(site), m_settings.kindOfSite(site));
     std::optional<Enrichment::ListedLink> found;
     std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites);
     // A selection of several links copied from a page or a document holds only their labels as plain text;
