@@ -67,13 +67,9 @@ QString baseOf(const ClientContext& context)
 std::optional<std::pair<QString, std::optional<int>>> failure(const QString& product, const QString& host,
                                                               const HttpResponse& response)
 {
-    if (response.transportError)
-        return std::pair{QStringLiteral("Network error: ") + *response.transportError, std::optional<int>()};
-    if (!response.statusCode)
-        return std::pair{QStringLiteral("No HTTP response"), std::optional<int>()};
-    if (*response.statusCode != 200)
-        return std::pair{DataCenterClient::refusal(product, host, response), response.statusCode};
-    return std::nullopt;
+    if (!response.transportError && response.statusCode == 200)
+        return std::nullopt;
+    return std::pair{DataCenterClient::failureText(product, host, response), response.statusCode};
 }
 
 // The comment's text and its author's first name, or nothing of either when the answer is no comment.
@@ -201,6 +197,25 @@ QString DataCenterClient::refusal(const QString& product, const QString& host, c
                                            "create a personal access token with it in your %2 profile.")
             .arg(host, product);
     return ServerAnswer::httpStatusError(product, response);
+}
+
+QString DataCenterClient::failureText(const QString& product, const QString& host, const HttpResponse& response)
+{
+    if (response.transportError) {
+        // Qt words a handshake that failed on the server's certificate so; the system's store is the only
+        // one trusted, and there is no way around it.
+        const QString& error = *response.transportError;
+        if (error.contains(QStringLiteral("SSL"), Qt::CaseInsensitive) ||
+            error.contains(QStringLiteral("certificate"), Qt::CaseInsensitive))
+            return QCoreApplication::translate("DataCenterClient",
+                                               "The certificate of %1 is not trusted. Install your company's "
+                                               "certificate authority on the system, then try again.")
+                .arg(host);
+        return QStringLiteral("Network error: ") + error;
+    }
+    if (!response.statusCode)
+        return QStringLiteral("No HTTP response");
+    return refusal(product, host, response);
 }
 
 void DataCenterClient::fetchIssue(const ClientContext& context, const QString& key,

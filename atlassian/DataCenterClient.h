@@ -36,6 +36,10 @@ QString bearer(const QString& token);
 /// 401 and 403, else the product's HTTP status text.
 QString refusal(const QString& product, const QString& host, const HttpResponse& response);
 
+/// What to tell of an exchange that brought no 200: a certificate the system does not trust (names the host
+/// and says to install the company's certificate authority), another network error, or refusal().
+QString failureText(const QString& product, const QString& host, const HttpResponse& response);
+
 /// Summary, type and status of the issue on the context's Data Center site, then the comment (its wiki markup
 /// read as text) when commentId is set. completion runs exactly once, on the HTTP client's thread.
 void fetchIssue(const ClientContext& context, const QString& key, const std::optional<QString>& commentId,

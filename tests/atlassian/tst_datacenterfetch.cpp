@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Issues, comments and pages fetched from a Data Center site under its context path, with a personal access
 // token; and the text a wiki-markup comment shows.
+#include "atlassian/DataCenterCheck.h"
 #include "atlassian/DataCenterClient.h"
 #include "atlassian/LinkForms.h"
 #include "atlassian/SiteHost.h"
 #include "atlassian/WikiMarkup.h"
 #include "tests/support/AtlassianTestFixture.h"
 #include "tests/support/OffMainThread.h"
+#include "tests/support/TlsService.h"
 
 #include <QTest>
 
@@ -146,6 +148,74 @@ private Q_SLOTS:
         QCOMPARE(m_service->requests().size(), 1);
         QCOMPARE(m_service->requests().first().target, asked);
         QCOMPARE(m_service->requests().first().header("Authorization"), "Bearer " + kToken.toUtf8());
+    }
+
+    void connectionCheck_data()
+    {
+        QTest::addColumn<bool>("jira");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Jira, accepted") << true << kToken << true << u"Connected to 127.0.0.1 (Jira) as Jane Doe."_s;
+        QTest::newRow("Jira, rejected") << true << u"old"_s << false
+                                        << u"Token rejected by 127.0.0.1 (HTTP 401). Create a personal access token "
+                                           "in your Jira profile."_s;
+        QTest::newRow("Confluence, accepted")
+            << false << kToken << true << u"Connected to 127.0.0.1 (Confluence) as Jane Doe."_s;
+        QTest::newRow("Confluence, anonymous answer")
+            << false << u"old"_s << false
+            << u"Token rejected by 127.0.0.1. Create a personal access token in your Confluence profile."_s;
+        QTest::newRow("no token") << true << QString() << false
+                                  << u"No personal access token for 127.0.0.1. Create one in your Jira profile."_s;
+    }
+
+    void connectionCheck()
+    {
+        QFETCH(bool, jira);
+        QFETCH(QString, token);
+        QFETCH(bool, accepted);
+        QFETCH(QString, message);
+        const ClientContext c = context(token);
+        const ConnectionCheck::Outcome outcome = runOffMainThread([&] {
+            return DataCenterCheck::run(c,
+                                        jira ? ConnectionCheck::Product::jira : ConnectionCheck::Product::confluence);
+        });
+        QCOMPARE(outcome.message, message);
+        QCOMPARE(outcome.accepted, accepted);
+        if (!token.isEmpty()) {
+            const QString path = jira ? u"/jira/rest/api/2/myself"_s : u"/jira/rest/api/user/current"_s;
+            QCOMPARE(m_service->requestsTo(path).size(), 1);
+            QCOMPARE(m_service->requestsTo(path).first().header("Authorization"), "Bearer " + token.toUtf8());
+        }
+    }
+
+    // Only the system's certificate store is trusted: a company CA that is not installed turns the site away
+    // with a message naming it; once it is (here: added to this process's trusted set), the same site answers.
+    void certificateNotTrusted()
+    {
+        TlsService secure(200, QByteArrayLiteral("{\"name\":\"jdoe\",\"displayName\":\"Jane Doe\"}"));
+        QVERIFY(secure.isListening());
+        ClientContext c = context();
+        c.site = secure.baseURL();
+        const ConnectionCheck::Outcome outcome =
+            runOffMainThread([&] { return DataCenterCheck::run(c, ConnectionCheck::Product::jira); });
+        QCOMPARE(outcome.accepted, false);
+        QCOMPARE(outcome.message, u"The certificate of 127.0.0.1 is not trusted. Install your company's certificate "
+                                  "authority on the system, then try again."_s);
+        QCOMPARE(secure.requests().size(), 0);
+    }
+
+    void certificateTrusted()
+    {
+        TlsService secure(200, QByteArrayLiteral("{\"name\":\"jdoe\",\"displayName\":\"Jane Doe\"}"));
+        QVERIFY(secure.isListening());
+        secure.trustInThisProcess();
+        ClientContext c = context();
+        c.site = secure.baseURL();
+        const ConnectionCheck::Outcome outcome =
+            runOffMainThread([&] { return DataCenterCheck::run(c, ConnectionCheck::Product::jira); });
+        QCOMPARE(outcome.message, u"Connected to 127.0.0.1 (Jira) as Jane Doe."_s);
+        QCOMPARE(secure.requests().size(), 1);
     }
 
     void wikiMarkup_data()
