@@ -573,7 +573,7 @@ void Pipeline::fetchList(const QList<Enrichment::ListedLink>& links, const QStri
         [sites, token = jiraToken.isEmpty() ? confluenceToken : jiraToken] {
             Discovered found;
             for (auto it = sites.cbegin(); it != sites.cend(); ++it) {
-                if (!it->cloudId.isEmpty())
+                if (!it->cloudId.isEmpty() || it->dataCenter)
                     continue;
                 ClientContext context = *it;
                 context.token = token;
@@ -594,6 +594,17 @@ void Pipeline::fetchList(const QList<Enrichment::ListedLink>& links, const QStri
                     continue;
                 }
                 ClientContext context = sites.value(link.site);
+                // The account's Cloud tokens are never sent to a company's own server: a Data Center site's
+                // links are not fetched in a list (yet), and say so.
+                if (context.dataCenter) {
+                    const QString host =
+                        SiteHost::parse(context.site, SiteKind::dataCenter).value_or(SiteHost::Site{}).host;
+                    const QString text = QCoreApplication::translate(
+                                             "Pipeline", "Links of %1 are enriched one at a time, not in a list.")
+                                             .arg(host);
+                    jobs.append([text](FetchQueue::Done done) { done({std::nullopt, text}); });
+                    continue;
+                }
                 if (const auto cloudId = found.cloudIds.constFind(link.site); cloudId != found.cloudIds.cend()) {
                     context.cloudId = *cloudId;
                     storeCloudId(link.site, *cloudId);
