@@ -60,3 +60,24 @@ ConnectionCheck::Outcome DataCenterCheck::run(const ClientContext& context, Conn
             QCoreApplication::translate("DataCenterCheck", "Connected to %1 (%2) as %3.").arg(site->host, name, who),
             std::nullopt};
 }
+
+std::optional<SiteKind> DataCenterCheck::kindFromServer(const ClientContext& context)
+{
+    const std::optional<SiteHost::Site> site = SiteHost::parse(context.site, SiteKind::dataCenter);
+    if (!site)
+        return std::nullopt;
+    const std::optional<QUrl> url = DataCenterClient::serverInfoURL(site->base());
+    if (!url)
+        return std::nullopt;
+    const std::optional<HttpResponse> response = BlockingExchange::run(
+        *context.http, AtlassianEndpoints::request(*url, std::nullopt, context.requestTimeoutMs), context.deadline);
+    if (!response || response->transportError || response->statusCode != 200)
+        return std::nullopt;
+    const QString type =
+        QJsonDocument::fromJson(response->body).object().value(QStringLiteral("deploymentType")).toString();
+    if (type == QStringLiteral("Cloud"))
+        return SiteKind::cloud;
+    if (type == QStringLiteral("Server") || type == QStringLiteral("DataCenter"))
+        return SiteKind::dataCenter;
+    return std::nullopt;
+}

@@ -178,6 +178,11 @@ std::optional<QUrl> DataCenterClient::confluenceCurrentUserURL(const QString& ba
     return onSite(base, QStringLiteral("/rest/api/user/current"));
 }
 
+std::optional<QUrl> DataCenterClient::serverInfoURL(const QString& base)
+{
+    return onSite(base, QStringLiteral("/rest/api/2/serverInfo"));
+}
+
 QString DataCenterClient::bearer(const QString& token)
 {
     return QStringLiteral("Bearer ") + token;

@@ -29,6 +29,8 @@ std::optional<QUrl> contentByTitleURL(const QString& base, const QString& spaceK
 /// site base + "/rest/api/2/myself" (Jira) and "/rest/api/user/current" (Confluence), for Test.
 std::optional<QUrl> jiraMyselfURL(const QString& base);
 std::optional<QUrl> confluenceCurrentUserURL(const QString& base);
+/// site base + "/rest/api/2/serverInfo", which Jira answers without a token.
+std::optional<QUrl> serverInfoURL(const QString& base);
 
 /// "Bearer " + token.
 QString bearer(const QString& token);

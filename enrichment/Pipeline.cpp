@@ -417,7 +417,9 @@ void Pipeline::storeCloudId(qsizetype site, const std::optional<QString>& discov
 QString Pipeline::namingSite(const std::optional<QString>& error, const std::optional<int>& httpStatus,
                              qsizetype site) const
 {
-    if (!error || m_settings.otherSiteURLs().isEmpty() || (httpStatus != 401 && httpStatus != 403))
+    // A Data Center site's refusal names its host already.
+    if (!error || m_settings.otherSiteURLs().isEmpty() || (httpStatus != 401 && httpStatus != 403) ||
+        m_settings.kindOfSite(site) == SiteKind::dataCenter)
         return error.value_or(QString());
     const std::optional<SiteHost::Site> parsed = SiteHost::parse(m_settings.siteURLs().value(site));
     if (!parsed)

@@ -189,6 +189,32 @@ private Q_SLOTS:
         }
     }
 
+    void kindFromServer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Data Center") << QByteArray() << int(SiteKind::dataCenter);
+        QTest::newRow("Server") << QByteArray(R"({"deploymentType":"Server"})") << int(SiteKind::dataCenter);
+        QTest::newRow("Cloud") << QByteArray(R"({"deploymentType":"Cloud"})") << int(SiteKind::cloud);
+        QTest::newRow("says nothing") << QByteArray(R"({"version":"9"})") << -1;
+        QTest::newRow("no JSON") << QByteArray("<html>") << -1;
+    }
+
+    void kindFromServer()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, kind);
+        if (!answer.isEmpty()) {
+            AtlassianService::Response scripted;
+            scripted.body = answer;
+            m_service->script(u"/jira/rest/api/2/serverInfo"_s, scripted);
+        }
+        const ClientContext c = context(QString());
+        const std::optional<SiteKind> found = runOffMainThread([&] { return DataCenterCheck::kindFromServer(c); });
+        QCOMPARE(found ? int(*found) : -1, kind);
+        QVERIFY(!m_service->requestsTo(u"/jira/rest/api/2/serverInfo"_s).first().hasHeader("Authorization"));
+    }
+
     // Only the system's certificate store is trusted: a company CA that is not installed turns the site away
     // with a message naming it; once it is (here: added to this process's trusted set), the same site answers.
     void certificateNotTrusted()

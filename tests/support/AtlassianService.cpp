@@ -209,6 +209,9 @@ AtlassianService::Response AtlassianService::State::dataCenterAnswer(const Reque
                                                {QStringLiteral("username"), QStringLiteral("jdoe")},
                                                {QStringLiteral("displayName"), QStringLiteral("Jane Doe")}});
     }
+    if (rest == QStringLiteral("/rest/api/2/serverInfo"))
+        return Response::json(200, QJsonObject{{QStringLiteral("version"), QStringLiteral("9.12.2")},
+                                               {QStringLiteral("deploymentType"), QStringLiteral("DataCenter")}});
     if (!authorized)
         return Response::json(401, QJsonObject{{QStringLiteral("errorMessages"),
                                                 QJsonArray{QStringLiteral("You are not authenticated.")}}});

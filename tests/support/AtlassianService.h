@@ -36,10 +36,12 @@
 //   <context>/rest/api/2/issue/<key>                the issue set with setIssue, else 404
 //   <context>/rest/api/2/issue/<key>/comment/<id>   the comment set with setComment (a wiki-markup body)
 //   <context>/rest/api/2/myself                     the token's user
+//   <context>/rest/api/2/serverInfo                 {"deploymentType": "DataCenter"}, also without a token
 //   <context>/rest/api/content/<id>                 the content set with setDataCenterContent, else 404
 //   <context>/rest/api/content?spaceKey=&title=     {"results": [that content]} or an empty list
 //   <context>/rest/api/user/current                 the token's user; without that token the anonymous user
-// Every one of them but user/current answers 401 without "Authorization: Bearer <token>". Anything else is 404.
+// Every one of them but serverInfo and user/current answers 401 without "Authorization: Bearer <token>". Anything else
+// is 404.
 class AtlassianService final {
 public:
     struct Response {
