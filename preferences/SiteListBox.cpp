@@ -100,10 +100,28 @@ SiteListBox::SiteListBox(const PreferencesContext& context, QWidget* parent)
             return;
         m_settings.setKindOfSite(site, SiteKind(m_kind->currentData().toInt()));
     });
-    connect(&m_settings, &Settings::otherSiteURLsChanged, this, [this] { rebuild(); });
+    m_known = m_settings.siteURLs();
+    connect(&m_settings, &Settings::otherSiteURLsChanged, this, [this] {
+        // The stored tokens' state is per index; the indexes have moved.
+        m_stored.clear();
+        proposeKindsOfNewSites();
+        rebuild();
+    });
     connect(&m_settings, &Settings::baseURLChanged, this, [this] { rebuild(); });
     connect(&m_settings, &Settings::siteKindsChanged, this, [this] { rebuild(); });
     rebuild();
+}
+
+void SiteListBox::proposeKindsOfNewSites()
+{
+    const QStringList sites = m_settings.siteURLs();
+    for (qsizetype site = 0; site < sites.size(); ++site) {
+        if (m_known.contains(sites.at(site)))
+            continue;
+        if (SiteKinds::fromAddress(sites.at(site)) == SiteKind::dataCenter)
+            m_settings.setKindOfSite(site, SiteKind::dataCenter);
+    }
+    m_known = sites;
 }
 
 int SiteListBox::selectedSite() const

@@ -27,6 +27,7 @@ public:
 
 private:
     void rebuild();
+    void proposeKindsOfNewSites();
     void showSelected();
     void saveAndTest(bool jira);
     int selectedSite() const;
@@ -43,4 +44,6 @@ private:
     ConnectionResultLine* m_result = nullptr;
     /// Per site index: whether its Jira and Confluence tokens are stored (Data Center sites only).
     QMap<int, QPair<bool, bool>> m_stored;
+    /// The site texts listed so far: a site added while the window is open takes the kind its address tells.
+    QStringList m_known;
 };

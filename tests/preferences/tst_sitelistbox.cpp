@@ -63,6 +63,18 @@ private Q_SLOTS:
         QCOMPARE(list()->currentItem(), list()->topLevelItem(1));
     }
 
+    // A site added now takes the kind its address tells; the sites there before keep theirs.
+    void newSitesTakeTheKindOfTheirAddress()
+    {
+        const QString before = m_platform->settings().otherSiteURLs().first();
+        m_platform->settings().setOtherSiteURLs({before, u"https://jira.example.com"_s, u"https://b.atlassian.net"_s});
+        QCOMPARE(m_platform->settings().kindOfSite(1), SiteKind::cloud);
+        QCOMPARE(m_platform->settings().kindOfSite(2), SiteKind::dataCenter);
+        QCOMPARE(m_platform->settings().kindOfSite(3), SiteKind::cloud);
+        QCOMPARE(list()->topLevelItemCount(), 4);
+        QCOMPARE(column(2, 1), u"Data Center"_s);
+    }
+
     void tokenSavedUnderTheSiteAndTested_data()
     {
         QTest::addColumn<QString>("token");
