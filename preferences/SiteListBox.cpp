@@ -168,8 +168,11 @@ void SiteListBox::rebuild()
         auto* item = new QTreeWidgetItem(
             m_list, {sites.at(site), dataCenter ? tr("Data Center") : tr("Cloud"), products, token});
         item->setData(0, Qt::UserRole, site);
-        for (int column = 0; column < 4; ++column)
-            item->setData(column, Qt::AccessibleTextRole, rowDescription(site));
+        // The first cell tells the whole row; the others their column and value, as one moves across.
+        item->setData(0, Qt::AccessibleTextRole, rowDescription(site));
+        for (int column = 1; column < 4; ++column)
+            item->setData(column, Qt::AccessibleTextRole,
+                          m_list->headerItem()->text(column) + QStringLiteral(": ") + item->text(column));
         if (site == selected)
             m_list->setCurrentItem(item);
         if (dataCenter && !m_stored.contains(site)) {
