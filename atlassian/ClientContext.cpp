@@ -23,5 +23,6 @@ ClientContext ClientContext::captureSite(const Settings& settings, HttpClient& h
     ClientContext context = capture(settings, http, token);
     context.site = settings.siteURLs().value(site);
     context.cloudId = settings.cloudIdOfSite(site);
+    context.dataCenter = settings.kindOfSite(site) == SiteKind::dataCenter;
     return context;
 }

@@ -23,6 +23,9 @@ struct ClientContext {
     QString site;
     QString email;
     QString token;
+    /// Whether the site is a Data Center site: requests then go to the site itself (site keeps its context
+    /// path) with token as a personal access token, and gateway, cloud ID and e-mail are not used.
+    bool dataCenter = false;
     /// How long a call that blocks its thread waits for an answer.
     std::chrono::milliseconds deadline = AtlassianEndpoints::blockingDeadline;
     /// The timeout of each request (see HttpRequest::timeoutMs).

@@ -15,6 +15,9 @@ struct ConfluenceRef {
     QString spaceKey;
     bool isBlog = false;
     QString url;
+    /// The title a Data Center "/display/" link names the page by (pageId is then empty until the site
+    /// answers); empty for a link by id.
+    QString title = QString();
 
     /// "Blog" or "Page".
     QString typeLabel() const;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlassian/JiraClient.h"
 
+#include "atlassian/DataCenterClient.h"
+
 #include "atlassian/AtlassianEndpoints.h"
 #include "atlassian/BlockingExchange.h"
 #include "atlassian/ClientContext.h"
@@ -269,6 +271,10 @@ JiraClient::DiscoverResult JiraClient::probeToken(const ClientContext& context)
 void JiraClient::fetchSummary(const ClientContext& context, const QString& key, const std::optional<QString>& commentId,
                               FetchCompletion plainCompletion)
 {
+    if (context.dataCenter) {
+        DataCenterClient::fetchIssue(context, key, commentId, std::move(plainCompletion));
+        return;
+    }
     const auto cloud = cloudIdFor(context);
     if (cloud.index() == 1) {
         FetchResult failed;

@@ -37,6 +37,10 @@ enum class Part {
     slug,
     /// Any further segments, which name nothing.
     rest,
+    /// A page's title as a Data Center "/display/" link writes it ("Page+Title").
+    title,
+    /// A blog post's date as three numbers (year, month, day), in a Data Center "/display/" link.
+    date,
 };
 
 struct Step {
@@ -44,7 +48,7 @@ struct Step {
     QStringView word = {};
 };
 
-enum class Names { issue, page, blogPost };
+enum class Names { issue, page, blogPost, pageByTitle, blogPostByTitle };
 
 struct Form {
     Names names;
@@ -128,6 +132,23 @@ const QList<Form>& forms()
     return table;
 }
 
+// The forms of a Data Center site, on its context path: Jira's and Confluence's on one table, since a site
+// with both products on one address is common and no form of the one is a form of the other.
+const QList<Form>& dataCenterForms()
+{
+    static const QList<Form> table{
+        {Names::issue, {{Part::word, u"browse"}, {Part::key}, {Part::rest}}},
+        {Names::issue, {{Part::word, u"projects"}, {Part::project}, {Part::word, u"issues"}, {Part::key}}},
+        {Names::page, {{Part::word, u"pages"}, {Part::word, u"viewpage.action"}}, u"pageId"},
+        {Names::page, {{Part::word, u"x"}, {Part::shortCode}}},
+        {Names::blogPostByTitle, {{Part::word, u"display"}, {Part::space}, {Part::date}, {Part::title}}},
+        {Names::pageByTitle, {{Part::word, u"display"}, {Part::space}, {Part::title}}},
+        // A board, a backlog or a search with the issue open in its side panel.
+        {Names::issue, {{Part::rest}}, u"selectedIssue"},
+    };
+    return table;
+}
+
 bool isAsciiLetter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
@@ -170,6 +191,19 @@ std::optional<QString> writtenSlug(QStringView slug)
     return out;
 }
 
+// A "/display/" title segment as the page's title: "+" a space, escapes decoded as UTF-8; nothing when it
+// decodes to no text or to a control character.
+std::optional<QString> displayedTitle(QStringView segment)
+{
+    QByteArray bytes = segment.toUtf8();
+    bytes.replace('+', ' ');
+    const QString title = QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    if (title.trimmed().isEmpty() || title.contains(QChar::ReplacementCharacter) ||
+        std::any_of(title.begin(), title.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return std::nullopt;
+    return title;
+}
+
 struct Match {
     QString key;
     QString id;
@@ -177,6 +211,9 @@ struct Match {
     /// The path from the space on, for a page or blog post written with its own path: "blog/2024/01/15/7".
     QStringList dated;
     std::optional<QString> slug;
+    /// A "/display/" link's title segment as written, and the blog post's date segments.
+    QString title;
+    QStringList date;
 };
 
 // Whether the segments from at on match the form's steps from step on.
@@ -251,13 +288,35 @@ bool matchSteps(const QStringList& segments, qsizetype at, const QList<Step>& st
         return next(0);
     case Part::rest:
         return matchSteps(segments, segments.size(), steps, step + 1, match);
+    case Part::title:
+        if (!have || segment.isEmpty() || segment.size() > maxSlugLength || !displayedTitle(segment))
+            return false;
+        match.title = segment;
+        return next(1);
+    case Part::date: {
+        if (segments.size() < at + 3)
+            return false;
+        const QStringList date = segments.mid(at, 3);
+        const bool valid = date.at(0).size() == 4 && date.at(1).size() == 2 && date.at(2).size() == 2 &&
+                           std::all_of(date.begin(), date.end(), [](const QString& part) { return isNumber(part); });
+        if (!valid)
+            return false;
+        match.date = date;
+        return matchSteps(segments, at + 3, steps, step + 1, match);
+    }
     }
     return false;
 }
 
-// The comment a Jira link focuses: a query or fragment parameter named exactly so, in ASCII digits.
-std::optional<QString> commentId(const SiteLink::Link& link)
+// The comment a Jira link focuses: a query or fragment parameter named exactly so, in ASCII digits; on a Data
+// Center site also the "#comment-N" anchor its links end in.
+std::optional<QString> commentId(const SiteLink::Link& link, bool dataCenter)
 {
+    if (dataCenter && link.fragment.startsWith(u"comment-")) {
+        const QStringView id = QStringView(link.fragment).sliced(8);
+        if (isNumber(id) && !SiteLink::parameter(link.query, u"focusedCommentId"))
+            return id.toString();
+    }
     for (const QString& parameters : {link.query, link.fragment}) {
         const std::optional<QStringView> value = SiteLink::parameter(parameters, u"focusedCommentId");
         if (!value)
@@ -273,8 +332,24 @@ std::optional<LinkForms::Recognised> recognised(const Form& form, const Match& m
                                                 const SiteHost::Site& site)
 {
     if (form.names == Names::issue) {
-        const std::optional<QString> comment = commentId(link);
-        return JiraRef{match.key, LinkForms::issueURL(site.origin, match.key, comment), comment};
+        const std::optional<QString> comment = commentId(link, site.dataCenter);
+        return JiraRef{match.key, LinkForms::issueURL(site, match.key, comment), comment};
+    }
+    if (form.names == Names::pageByTitle || form.names == Names::blogPostByTitle) {
+        const std::optional<QString> slug = writtenSlug(match.title);
+        if (!slug)
+            return std::nullopt;
+        const bool blog = form.names == Names::blogPostByTitle;
+        ConfluenceRef ref{QString(), match.space.toUpper(), blog, QString()};
+        ref.title = displayedTitle(match.title).value_or(QString());
+        ref.url = site.base() + QStringLiteral("/display/") + match.space + u'/' +
+                  (blog ? match.date.join(u'/') + u'/' : QString()) + *slug;
+        return ref;
+    }
+    if (site.dataCenter) {
+        ConfluenceRef ref{match.id, QString(), false, QString()};
+        ref.url = LinkForms::pageURL(site, match.id);
+        return ref;
     }
     ConfluenceRef ref{match.id, match.space.toUpper(), form.names == Names::blogPost, QString()};
     if (match.space.isEmpty()) {
@@ -320,6 +395,24 @@ QString LinkForms::issueURL(const QString& origin, const QString& key, const std
     return url;
 }
 
+QString LinkForms::issueURL(const SiteHost::Site& site, const QString& key, const std::optional<QString>& commentId)
+{
+    if (!site.dataCenter)
+        return issueURL(site.origin, key, commentId);
+    // Data Center opens the comment from the query and scrolls to it by the anchor.
+    QString url = site.base() + QStringLiteral("/browse/") + key;
+    if (commentId)
+        url += QStringLiteral("?focusedCommentId=") + *commentId + QStringLiteral("#comment-") + *commentId;
+    return url;
+}
+
+QString LinkForms::pageURL(const SiteHost::Site& site, const QString& pageId)
+{
+    if (!site.dataCenter)
+        return pageURL(site.origin, QString(), pageId);
+    return site.base() + QStringLiteral("/pages/viewpage.action?pageId=") + pageId;
+}
+
 QString LinkForms::pageURL(const QString& origin, const QString& space, const QString& pageId, bool isBlog)
 {
     if (!isSpaceKey(space))
@@ -333,7 +426,7 @@ std::optional<LinkForms::Recognised> LinkForms::recognise(QStringView candidate,
     const std::optional<SiteLink::Link> link = SiteLink::read(candidate, site);
     if (!link)
         return std::nullopt;
-    for (const Form& form : forms()) {
+    for (const Form& form : site.dataCenter ? dataCenterForms() : forms()) {
         Match match;
         if (!matchSteps(link->segments, 0, form.path, 0, match))
             continue;
@@ -351,7 +444,8 @@ std::optional<LinkForms::Recognised> LinkForms::recognise(QStringView candidate,
                 match.id = value->toString();
             }
         }
-        return recognised(form, match, *link, site);
+        if (std::optional<Recognised> found = recognised(form, match, *link, site))
+            return found;
     }
     return std::nullopt;
 }

@@ -29,6 +29,11 @@ bool isIssueKey(QStringView text);
 bool isSpaceKey(QStringView text);
 /// origin + "/browse/" + key, with "?focusedCommentId=" + the comment id when there is one.
 QString issueURL(const QString& origin, const QString& key, const std::optional<QString>& commentId);
+/// The issue's link on the site: as above on a Cloud site; on a Data Center site from its context path, a
+/// comment's link with "#comment-" + its id after the query, as Data Center writes it.
+QString issueURL(const SiteHost::Site& site, const QString& key, const std::optional<QString>& commentId);
+/// The page's link by its id alone: the view action, on a Data Center site under its context path.
+QString pageURL(const SiteHost::Site& site, const QString& pageId);
 /// The page's own link on the site: origin + "/wiki/spaces/" + space + "/pages/" + id (a blog post's "/blog/"
 /// + id), or, while the space is not known (or is none a link can hold), the view action that finds the page
 /// by its id alone.

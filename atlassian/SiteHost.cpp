@@ -24,8 +24,19 @@ QString SiteHost::strippedSite(const QString& baseURL)
     return baseURL.mid(begin, end - begin);
 }
 
+namespace {
+const QString dataCenterMark = QStringLiteral("datacenter ");
+}
+
+QString SiteHost::listed(const QString& baseURL, SiteKind kind)
+{
+    return kind == SiteKind::dataCenter ? dataCenterMark + baseURL : baseURL;
+}
+
 std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL)
 {
+    if (baseURL.startsWith(dataCenterMark))
+        return parse(baseURL.sliced(dataCenterMark.size()), SiteKind::dataCenter);
     const QUrl parsed(strippedSite(baseURL), QUrl::TolerantMode);
     if (!parsed.isValid() || parsed.host().isEmpty())
         return std::nullopt;
@@ -43,7 +54,32 @@ std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL)
     const std::optional<QString> host = effectiveHost(origin.host(QUrl::FullyEncoded));
     if (!host)
         return std::nullopt;
-    return Site{*host, port, origin.toString(QUrl::FullyEncoded)};
+    return Site{*host, port, origin.toString(QUrl::FullyEncoded), QString(), false};
+}
+
+std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL, SiteKind kind)
+{
+    if (kind == SiteKind::cloud || baseURL.startsWith(dataCenterMark))
+        return parse(baseURL);
+    std::optional<Site> site = parse(baseURL);
+    if (!site)
+        return site;
+    site->dataCenter = true;
+    const QUrl parsed(strippedSite(baseURL), QUrl::TolerantMode);
+    if (parsed.hasQuery() || parsed.hasFragment())
+        return std::nullopt;
+    // The path as typed: a URL parser would already have decoded an escape of a letter.
+    const QString typed = strippedSite(baseURL);
+    const qsizetype scheme = typed.indexOf(QStringLiteral("://"));
+    const qsizetype slash = scheme < 0 ? -1 : typed.indexOf(u'/', scheme + 3);
+    const QString path = slash < 0 ? QString() : typed.sliced(slash);
+    for (const QString& segment : path.split(u'/', Qt::SkipEmptyParts)) {
+        // A context path is a web application's name: an escape or a dot segment would read two ways.
+        if (segment.contains(u'%') || segment == u"." || segment == u"..")
+            return std::nullopt;
+        site->contextPath += u'/' + segment;
+    }
+    return site;
 }
 
 std::optional<QString> SiteHost::effectivePort(QStringView port, bool https)

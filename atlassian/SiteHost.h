@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/SiteKind.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -18,13 +20,27 @@ struct Site {
     /// Scheme, host and port, the one start of every link written for the site: user information, path,
     /// query and fragment of the configured text never reach a link, and neither does a default port.
     QString origin;
+    /// A Data Center site's context path as configured, e.g. "/jira", without a trailing "/"; empty for the
+    /// server's root and for every Cloud site, whose links never carry one.
+    QString contextPath = QString();
+    /// Whether the site is the company's own server, whose links take the Data Center forms.
+    bool dataCenter = false;
+
+    /// origin + contextPath: where every path of the site's links and requests begins.
+    QString base() const { return origin + contextPath; }
 
     bool operator==(const Site&) const = default;
 };
 
 /// The site from its configured URL (leading and trailing "/" removed), when that is an http or https URL
-/// with a host.
+/// with a host; a URL as listed() marks a Data Center site is read as parse(url, SiteKind::dataCenter).
 std::optional<Site> parse(const QString& baseURL);
+/// The site's URL as the lists of sites that detection reads name it: a Cloud site's as it stands, a Data
+/// Center site's behind a mark no URL begins with ("datacenter "), so one list carries both kinds.
+QString listed(const QString& baseURL, SiteKind kind);
+/// The same for a site of that kind: a Data Center site keeps the configured path as its context path, when
+/// that is plain segments (no escapes, dot segments, query or fragment), else it is no site.
+std::optional<Site> parse(const QString& baseURL, SiteKind kind);
 
 /// The port a link names on its host as a browser reads it: empty for none or the scheme's default,
 /// otherwise its number in digits; nothing when it is no port.

@@ -141,7 +141,16 @@ std::optional<SiteLink::Link> SiteLink::read(QStringView candidate, const SiteHo
         start->withoutBreaks.isNull() ? SiteHost::trimmed(candidate) : QStringView(start->withoutBreaks);
     if (SiteHost::containsWhitespace(text))
         return std::nullopt;
-    const QStringView rest = text.sliced(start->pathStart);
+    QStringView rest = text.sliced(start->pathStart);
+    // A Data Center site's links begin with its context path, as written (servers compare it with case).
+    if (!site.contextPath.isEmpty()) {
+        if (!rest.startsWith(site.contextPath))
+            return std::nullopt;
+        const QStringView after = rest.sliced(site.contextPath.size());
+        if (!after.isEmpty() && after.front() != u'/' && after.front() != u'?' && after.front() != u'#')
+            return std::nullopt;
+        rest = after;
+    }
     qsizetype pathEnd = 0;
     while (pathEnd < rest.size() && rest.at(pathEnd) != u'?' && rest.at(pathEnd) != u'#')
         ++pathEnd;

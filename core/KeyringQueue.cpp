@@ -85,26 +85,26 @@ KeyringQueue::TokenRead KeyringQueue::decode(const QByteArray& secret)
     return {TokenRead::Status::found, token};
 }
 
-void KeyringQueue::loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done)
+void KeyringQueue::loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done,
+                             const QString& service)
 {
-    load(account, true, context, std::move(done));
+    load(account, service, true, context, std::move(done));
 }
 
 void KeyringQueue::loadTokenWithoutPrompt(const QString& account, QObject* context,
-                                          std::function<void(const TokenRead&)> done)
+                                          std::function<void(const TokenRead&)> done, const QString& service)
 {
-    load(account, false, context, std::move(done));
+    load(account, service, false, context, std::move(done));
 }
 
-void KeyringQueue::load(const QString& account, bool mayPrompt, QObject* context,
+void KeyringQueue::load(const QString& account, const QString& service, bool mayPrompt, QObject* context,
                         std::function<void(const TokenRead&)> done)
 {
     SecretStore* store = &m_store;
     enqueue<TokenRead>(
         context,
-        [store, account, mayPrompt]() -> TokenRead {
-            SecretRead read = mayPrompt ? store->read(AppInfo::keychainService, account)
-                                        : store->readWithoutPrompt(AppInfo::keychainService, account);
+        [store, account, service, mayPrompt]() -> TokenRead {
+            SecretRead read = mayPrompt ? store->read(service, account) : store->readWithoutPrompt(service, account);
             switch (read.status) {
             case SecretRead::Status::found: {
                 TokenRead token = decode(read.secret);
@@ -121,13 +121,14 @@ void KeyringQueue::load(const QString& account, bool mayPrompt, QObject* context
         TokenRead{}, std::move(done));
 }
 
-void KeyringQueue::checkToken(const QString& account, QObject* context, std::function<void(TokenRead::Status)> done)
+void KeyringQueue::checkToken(const QString& account, QObject* context, std::function<void(TokenRead::Status)> done,
+                              const QString& service)
 {
     SecretStore* store = &m_store;
     enqueue<TokenRead::Status>(
         context,
-        [store, account] {
-            switch (store->stored(AppInfo::keychainService, account)) {
+        [store, account, service] {
+            switch (store->stored(service, account)) {
             case SecretRead::Status::found:
                 return TokenRead::Status::found;
             case SecretRead::Status::notStored:
@@ -141,29 +142,30 @@ void KeyringQueue::checkToken(const QString& account, QObject* context, std::fun
 }
 
 void KeyringQueue::saveToken(const QString& token, const QString& account, QObject* context,
-                             std::function<void(bool)> done)
+                             std::function<void(bool)> done, const QString& service)
 {
     SecretStore* store = &m_store;
     enqueue<bool>(
         context,
-        [store, token, account] {
+        [store, token, account, service] {
             // Delete before adding: a failed add then leaves no stale token behind for this account.
-            store->remove(AppInfo::keychainService, account);
+            store->remove(service, account);
             QByteArray secret = token.toUtf8();
-            const bool written = store->write(AppInfo::keychainService, account, secret);
+            const bool written = store->write(service, account, secret);
             SecretMemory::wipe(secret);
             return written;
         },
         false, std::move(done));
 }
 
-void KeyringQueue::deleteToken(const QString& account, QObject* context, std::function<void()> done)
+void KeyringQueue::deleteToken(const QString& account, QObject* context, std::function<void()> done,
+                               const QString& service)
 {
     SecretStore* store = &m_store;
     enqueue<bool>(
         context,
-        [store, account] {
-            store->remove(AppInfo::keychainService, account);
+        [store, account, service] {
+            store->remove(service, account);
             return true;
         },
         false, [done = std::move(done)](bool) { done(); });

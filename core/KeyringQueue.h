@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/AppInfo.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,7 +13,8 @@
 class QThreadPool;
 class SecretStore;
 
-// The two API tokens, kept in the desktop's keyring under the service AppInfo::keychainService. A keyring
+// The API tokens, kept in the desktop's keyring under the service AppInfo::keychainService (a Data Center
+// site's under the site's address, given as service). A keyring
 // may be locked with its unlock prompt open for as long as the user takes, so no keyring call ever runs on the
 // main thread: requests go to one queue thread, one after another, and each answer comes back on the main
 // thread as the request's finished signal. An answer that has not come within the deadline is given as
@@ -40,17 +43,22 @@ public:
     ~KeyringQueue() override;
 
     /// Reads the token for account; done runs once on context's thread (dropped if context is gone first).
-    void loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done);
+    void loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done,
+                   const QString& service = AppInfo::keychainService);
     /// The same, but only when the keyring gives the token without asking the user (no unlock prompt): a locked
     /// keyring answers unavailable.
-    void loadTokenWithoutPrompt(const QString& account, QObject* context, std::function<void(const TokenRead&)> done);
+    void loadTokenWithoutPrompt(const QString& account, QObject* context, std::function<void(const TokenRead&)> done,
+                                const QString& service = AppInfo::keychainService);
     /// Whether a token is stored for account, without reading it or asking to unlock the keyring: found,
     /// notStored, or unavailable when the keyring does not answer. done runs once on context's thread.
-    void checkToken(const QString& account, QObject* context, std::function<void(TokenRead::Status)> done);
+    void checkToken(const QString& account, QObject* context, std::function<void(TokenRead::Status)> done,
+                    const QString& service = AppInfo::keychainService);
     /// Stores the token exactly as given, replacing any previous one; done gets true when it was stored.
-    void saveToken(const QString& token, const QString& account, QObject* context, std::function<void(bool)> done);
+    void saveToken(const QString& token, const QString& account, QObject* context, std::function<void(bool)> done,
+                   const QString& service = AppInfo::keychainService);
     /// Removes the token if there is one; done runs once it is gone (or failed).
-    void deleteToken(const QString& account, QObject* context, std::function<void()> done);
+    void deleteToken(const QString& account, QObject* context, std::function<void()> done,
+                     const QString& service = AppInfo::keychainService);
 
     /// Decodes a stored secret: UTF-8 text, trimmed; bytes that are no UTF-8 count as no token.
     static TokenRead decode(const QByteArray& secret);
@@ -61,7 +69,8 @@ Q_SIGNALS:
 
 private:
     struct Link;
-    void load(const QString& account, bool mayPrompt, QObject* context, std::function<void(const TokenRead&)> done);
+    void load(const QString& account, const QString& service, bool mayPrompt, QObject* context,
+              std::function<void(const TokenRead&)> done);
     // Runs work on the queue's thread; its result, or fallback after the deadline, reaches deliver on context's
     // thread exactly once.
     template <class T>

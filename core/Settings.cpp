@@ -246,6 +246,7 @@ void Settings::load()
         if (it.value().isString() && m_otherSiteURLs.contains(it.key()))
             m_otherCloudIds.insert(it.key(), it.value().toString());
     }
+    loadSiteKinds();
 
     const QString display = storedString(m_defaults, kDisplayTemplate).value_or(QString());
     m_displayTemplate = display.isEmpty() ? defaultDisplayTemplate : display;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/PasteFormat.h"
+#include "core/SiteKind.h"
 #include "core/TypeEmojiMapping.h"
 #include "platform/KeyCombo.h"
 
@@ -65,6 +66,9 @@ public:
     QStringList siteURLs() const;
     /// The cached cloud ID of the site at that index of siteURLs() (index 0 is cloudId()); empty when unknown.
     QString cloudIdOfSite(qsizetype site) const;
+    /// The kind of the site at that index of siteURLs(): the one the user set, else Cloud, as every site of
+    /// settings from before Data Center sites was.
+    SiteKind kindOfSite(qsizetype site) const;
     QString email() const { return m_email; }
     QString cloudId() const { return m_cloudId; }
     /// The primary combination.
@@ -96,6 +100,9 @@ public:
     void setOtherSiteURLs(const QStringList& value);
     /// Caches the cloud ID of the site at that index of siteURLs(); ignored for an index out of range.
     void setCloudIdOfSite(qsizetype site, const QString& cloudId);
+    /// Sets the kind of the site at that index of siteURLs(); ignored for an index out of range. A kind
+    /// belongs to its site text: it is forgotten when the site is no longer listed.
+    void setKindOfSite(qsizetype site, SiteKind kind);
     void setEmail(const QString& value);
     void setCloudId(const QString& value);
     /// Key code and modifiers are stored together in one write; the combination's change signal fires once.
@@ -127,6 +134,7 @@ public:
 Q_SIGNALS:
     void baseURLChanged();
     void otherSiteURLsChanged();
+    void siteKindsChanged();
     void emailChanged();
     void cloudIdChanged();
     void hotkeyChanged();
@@ -144,6 +152,7 @@ Q_SIGNALS:
 
 private:
     void load();
+    void loadSiteKinds();
     template <class T>
     void assign(T& member, const T& value, void (Settings::*changed)(), const QString& key, const QVariant& stored);
     void assignHotkey(KeyCombo& member, KeyCombo value, void (Settings::*changed)(), const QString& key);
@@ -154,6 +163,8 @@ private:
     QStringList m_otherSiteURLs;
     /// Site text as typed -> its cloud ID, for the other sites.
     QMap<QString, QString> m_otherCloudIds;
+    /// Site text as typed -> its kind, for the sites whose kind was set; any other site is Cloud.
+    QMap<QString, SiteKind> m_siteKinds;
     QString m_email;
     QString m_cloudId;
     KeyCombo m_hotkey = defaultHotkey;

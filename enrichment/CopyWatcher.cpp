@@ -6,6 +6,7 @@
 #include "core/KeyringQueue.h"
 #include "core/LogStore.h"
 #include "core/Settings.h"
+#include "core/SiteKind.h"
 #include "enrichment/CopiedText.h"
 #include "enrichment/LinkList.h"
 #include "platform/Pasteboard.h"
@@ -104,6 +105,11 @@ void CopyWatcher::inspect(const PasteboardItem& item)
         links = {*found};
     // An ID needs no network; nothing else is fetched.
     links.removeIf([](const Enrichment::ListedLink& link) { return std::holds_alternative<AccountRef>(link.ref); });
+    // A company server's link waits for the press, which reads that site's own token: the account's Cloud
+    // tokens read here never go to another server.
+    links.removeIf([this](const Enrichment::ListedLink& link) {
+        return m_settings.kindOfSite(link.site) == SiteKind::dataCenter;
+    });
     links = links.mid(0, Enrichment::maxListLinks);
 
     const QString email = m_settings.email();

@@ -4,6 +4,7 @@
 #include "atlassian/AccountClient.h"
 #include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
+#include "atlassian/DataCenterClient.h"
 #include "atlassian/JiraClient.h"
 #include "atlassian/LinkForms.h"
 #include "atlassian/SiteHost.h"
@@ -75,6 +76,12 @@ void fetchOfEitherType(const ClientContext& context, const ConfluenceRef& ref, P
 
 void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
 {
+    // A Data Center answer names the space by its key, and a link by id is one request whatever its type.
+    if (context.dataCenter) {
+        DataCenterClient::fetchPage(
+            context, ref, [ref, done](const ConfluenceClient::ConfluenceFetchResult& result) { done(result, ref); });
+        return;
+    }
     fetchOfEitherType(
         context, ref, [context, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref) {
             if (!ref.spaceKey.isEmpty() || !result.title || !result.spaceId) {
@@ -98,21 +105,21 @@ void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, 
 }
 
 // The issue as the answer names it: a moved issue's new key, in its link (on the site's origin) and in {key}.
-JiraRef asAnswered(const JiraRef& ref, const JiraClient::FetchResult& result, const QString& siteURL)
+JiraRef asAnswered(const JiraRef& ref, const JiraClient::FetchResult& result, const QString& siteURL, SiteKind kind)
 {
     if (!result.key || *result.key == ref.key)
         return ref;
-    const std::optional<SiteHost::Site> site = SiteHost::parse(siteURL);
+    const std::optional<SiteHost::Site> site = SiteHost::parse(siteURL, kind);
     if (!site)
         return ref;
-    return JiraRef{*result.key, LinkForms::issueURL(site->origin, *result.key, ref.commentId), ref.commentId};
+    return JiraRef{*result.key, LinkForms::issueURL(*site, *result.key, ref.commentId), ref.commentId};
 }
 
 // A fetch with its cloud ID known never blocks: it starts at once on the main thread, whose event loop serves the
 // HTTP client anyway. One that must discover the cloud ID first waits for that on the background pool.
 void startFetch(const ClientContext& context, std::function<void()> fetch)
 {
-    if (context.cloudId.isEmpty())
+    if (context.cloudId.isEmpty() && !context.dataCenter)
         Dispatch::toBackground(std::move(fetch));
     else
         fetch();
@@ -127,6 +134,8 @@ struct Pipeline::TokenTexts {
     QString noTokenMessage;
     QString lockedLog;
     QString lockedMessage;
+    /// The keyring service the token is under: Orvalin's own, or a Data Center site's address.
+    QString service = AppInfo::keychainService;
 
     static TokenTexts jira()
     {
@@ -147,6 +156,25 @@ struct Pipeline::TokenTexts {
                 QCoreApplication::translate(
                     "Pipeline", "Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
                                 "try again.")};
+    }
+
+    /// The personal access token of a Data Center site for product ("Jira" or "Confluence"), under the site.
+    static TokenTexts dataCenter(const QString& product, const QString& site)
+    {
+        const QString host = SiteHost::parse(site, SiteKind::dataCenter).value_or(SiteHost::Site{}).host;
+        TokenTexts texts{
+            SiteKinds::dataCenterTokenAccount(product.toLower()),
+            QStringLiteral("enrich: no ") + product + QStringLiteral(" token configured for ") + host,
+            QCoreApplication::translate("Pipeline", "No personal access token for %1. Add one in Preferences "
+                                                    "\u2192 Connection.")
+                .arg(host),
+            QStringLiteral("enrich: couldn't read the ") + product + QStringLiteral(" token of ") + host +
+                QStringLiteral(" from the keyring"),
+            QCoreApplication::translate("Pipeline", "Couldn't read the token of %1 from the keyring. Unlock the "
+                                                    "keyring and try again.")
+                .arg(host)};
+        texts.service = SiteHost::parse(site, SiteKind::dataCenter).value_or(SiteHost::Site{}).base();
+        return texts;
     }
 };
 
@@ -266,14 +294,15 @@ bool Pipeline::passesAccessibilityGate(bool pasteAfter)
 // go runs with the token once all is there; otherwise the user is told what is missing.
 void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function<void(const QString&)> go)
 {
-    if (m_settings.email().isEmpty()) {
+    const bool dataCenter = texts.service != AppInfo::keychainService;
+    if (!dataCenter && m_settings.email().isEmpty()) {
         log(QStringLiteral("enrich: no email configured"));
         notify(tr("Email not set. Open Preferences."));
         m_host.openPreferences();
         return;
     }
     m_host.setFetching(true);
-    readToken(texts.account, [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
+    auto answered = [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
         if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
             endFetch();
             log(texts.lockedLog);
@@ -294,7 +323,11 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
         // The read's buffer, shared by every copy the fetch makes, is wiped when the press ends.
         m_pressTokens.append(read.token);
         go(read.token);
-    });
+    };
+    if (dataCenter)
+        m_keyring.loadToken(texts.account, this, std::move(answered), texts.service);
+    else
+        readToken(texts.account, std::move(answered));
 }
 
 // The press is over: every request it made has been answered, so nothing needs its tokens any more.
@@ -425,7 +458,9 @@ void Pipeline::storeCloudId(qsizetype site, const std::optional<QString>& discov
 QString Pipeline::namingSite(const std::optional<QString>& error, const std::optional<int>& httpStatus,
                              qsizetype site) const
 {
-    if (!error || m_settings.otherSiteURLs().isEmpty() || (httpStatus != 401 && httpStatus != 403))
+    // A Data Center site's refusal names its host already.
+    if (!error || m_settings.otherSiteURLs().isEmpty() || (httpStatus != 401 && httpStatus != 403) ||
+        m_settings.kindOfSite(site) == SiteKind::dataCenter)
         return error.value_or(QString());
     const std::optional<SiteHost::Site> parsed = SiteHost::parse(m_settings.siteURLs().value(site));
     if (!parsed)
@@ -530,7 +565,9 @@ void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
 void Pipeline::fetchJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
 {
     const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
-    withToken(TokenTexts::jira(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
+    const TokenTexts texts =
+        captured.dataCenter ? TokenTexts::dataCenter(QStringLiteral("Jira"), captured.site) : TokenTexts::jira();
+    withToken(texts, pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
         context.token = token;
         QPointer<Pipeline> self(this);
@@ -551,7 +588,7 @@ void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRe
     endFetch();
     storeCloudId(site, result.discoveredCloudId);
     if (result.summary) {
-        const JiraRef issue = asAnswered(ref, result, m_settings.siteURLs().value(site));
+        const JiraRef issue = asAnswered(ref, result, m_settings.siteURLs().value(site), m_settings.kindOfSite(site));
         const QString display = Enrichment::renderTemplate(
             m_settings, m_settings.displayTemplate(), issue.key, result.type, *result.summary, result.status,
             issue.commentId.has_value(), result.commentText, result.commentAuthor);
@@ -579,7 +616,9 @@ void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool past
 void Pipeline::fetchConfluence(const ConfluenceRef& ref, qsizetype site, bool pasteAfter)
 {
     const ClientContext captured = ClientContext::captureSite(m_settings, m_services.http, site);
-    withToken(TokenTexts::confluence(), pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
+    const TokenTexts texts = captured.dataCenter ? TokenTexts::dataCenter(QStringLiteral("Confluence"), captured.site)
+                                                 : TokenTexts::confluence();
+    withToken(texts, pasteAfter, [this, captured, ref, site, pasteAfter](const QString& token) {
         ClientContext context = captured;
         context.token = token;
         QPointer<Pipeline> self(this);
@@ -673,7 +712,7 @@ void Pipeline::fetchList(const QList<Enrichment::ListedLink>& links, const QStri
         [sites, token = jiraToken.isEmpty() ? confluenceToken : jiraToken] {
             Discovered found;
             for (auto it = sites.cbegin(); it != sites.cend(); ++it) {
-                if (!it->cloudId.isEmpty())
+                if (!it->cloudId.isEmpty() || it->dataCenter)
                     continue;
                 ClientContext context = *it;
                 context.token = token;
@@ -694,6 +733,17 @@ void Pipeline::fetchList(const QList<Enrichment::ListedLink>& links, const QStri
                     continue;
                 }
                 ClientContext context = sites.value(link.site);
+                // The account's Cloud tokens are never sent to a company's own server: a Data Center site's
+                // links are not fetched in a list (yet), and say so.
+                if (context.dataCenter) {
+                    const QString host =
+                        SiteHost::parse(context.site, SiteKind::dataCenter).value_or(SiteHost::Site{}).host;
+                    const QString text = QCoreApplication::translate(
+                                             "Pipeline", "Links of %1 are enriched one at a time, not in a list.")
+                                             .arg(host);
+                    jobs.append([text](FetchQueue::Done done) { done({std::nullopt, text}); });
+                    continue;
+                }
                 if (const auto cloudId = found.cloudIds.constFind(link.site); cloudId != found.cloudIds.cend()) {
                     context.cloudId = *cloudId;
                     storeCloudId(link.site, *cloudId);
@@ -774,7 +824,8 @@ FetchQueue::Outcome Pipeline::listOutcome(const Enrichment::ListedLink& link, co
         if (!result.summary)
             return {std::nullopt, namingSite(result.error, result.httpStatus, link.site)};
         const JiraRef& ref = std::get<JiraRef>(link.ref);
-        const JiraRef issue = asAnswered(ref, result, m_settings.siteURLs().value(link.site));
+        const JiraRef issue =
+            asAnswered(ref, result, m_settings.siteURLs().value(link.site), m_settings.kindOfSite(link.site));
         return {Enrichment::renderTemplate(m_settings, m_settings.displayTemplate(), issue.key, result.type,
                                            *result.summary, result.status, issue.commentId.has_value(),
                                            result.commentText, result.commentAuthor),
@@ -890,7 +941,9 @@ void Pipeline::run(bool pasteAfter)
         }
     }
 
-    const QStringList sites = m_settings.siteURLs();
+    QStringList sites = m_settings.siteURLs();
+    for (qsizetype site = 0; site < sites.size(); ++site)
+        sites[site] = SiteHost::listed(sites.at(site), m_settings.kindOfSite(site));
     std::optional<Enrichment::ListedLink> found;
     const auto fromList = [&](std::optional<Enrichment::LinkList> list) {
         if (!list)

@@ -11,6 +11,7 @@
 #include "preferences/FieldStyles.h"
 #include "preferences/Icons.h"
 #include "preferences/PreferencesContext.h"
+#include "preferences/SiteListBox.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -163,6 +164,8 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
     others->addWidget(new BorderedField(otherSites, this));
     others->addWidget(FieldStyles::caption(
         tr("One per line. Links of these sites are enriched too, with the same e-mail and tokens."), this));
+    // Each site's kind and, for a company's own server, its personal access tokens.
+    stack->addWidget(new SiteListBox(context, this));
 
     auto* account = group(stack);
     account->addWidget(FieldStyles::fieldLabel(tr("Atlassian Email"), this));

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void sameBaseURLKeepsCloudId();
     void oneSiteFromEarlierSettings();
     void severalSitesWithTheirCloudIds();
+    void siteKindsKeptPerSite();
     void tokenSavedAtWrittenAndRemoved();
     void hotkeyIsOneValue_data();
     void hotkeyIsOneValue();
@@ -547,6 +548,33 @@ void TestSettings::oneSiteFromEarlierSettings()
     QCOMPARE(s.cloudIdOfSite(0), QStringLiteral("cloud-a"));
     QCOMPARE(s.cloudIdOfSite(1), QString());
     QCOMPARE(platform.defaults->writeCount(), 0);
+}
+
+// Settings from before Data Center sites load with every site Cloud; a kind set is kept with its site text,
+// read back on the next start, and forgotten once the site is no longer listed.
+void TestSettings::siteKindsKeptPerSite()
+{
+    FakePlatform platform({{QStringLiteral("jiraBaseURL"), QStringLiteral("https://a.atlassian.net")},
+                           {QStringLiteral("otherSiteURLs"), QStringLiteral("https://jira.example.com")}});
+    Settings& s = platform.settings();
+    QCOMPARE(s.kindOfSite(0), SiteKind::cloud);
+    QCOMPARE(s.kindOfSite(1), SiteKind::cloud);
+    QCOMPARE(s.kindOfSite(7), SiteKind::cloud);
+    QSignalSpy changed(&s, &Settings::siteKindsChanged);
+    s.setKindOfSite(1, SiteKind::dataCenter);
+    s.setKindOfSite(1, SiteKind::dataCenter);
+    s.setKindOfSite(5, SiteKind::dataCenter);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(s.kindOfSite(1), SiteKind::dataCenter);
+
+    platform.reloadSettings();
+    Settings& again = platform.settings();
+    QCOMPARE(again.kindOfSite(0), SiteKind::cloud);
+    QCOMPARE(again.kindOfSite(1), SiteKind::dataCenter);
+    // Another site at the same place is of its own kind.
+    again.setOtherSiteURLs({QStringLiteral("https://b.atlassian.net"), QStringLiteral("https://jira.example.com")});
+    QCOMPARE(again.kindOfSite(1), SiteKind::cloud);
+    QCOMPARE(again.kindOfSite(2), SiteKind::dataCenter);
 }
 
 void TestSettings::severalSitesWithTheirCloudIds()

@@ -10,10 +10,14 @@
 #include "preferences/EmojiPicker.h"
 #include "preferences/EmojiTable.h"
 #include "preferences/PreferencesView.h"
+#include "preferences/SiteListBox.h"
 #include "preferences/TemplateField.h"
 #include "preferences/WindowStyle.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/PreferencesDoubles.h"
+#include <QFile>
+#include <QLineEdit>
+#include <QTreeWidget>
 
 #include <QApplication>
 #include <QDir>
@@ -119,6 +123,25 @@ private Q_SLOTS:
             QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(720, 520));
             save(shot, u"preferences-"_s + PreferencesTabs::identifier(tab), dark);
         }
+
+        // The site list with a Data Center site beside the Cloud one, that site selected: its kind and its
+        // two token fields; and what a screen reader is told for its row.
+        settings.setOtherSiteURLs({u"https://tools.example.com/jira"_s});
+        settings.setKindOfSite(1, SiteKind::dataCenter);
+        view->setSelectedTab(PreferencesTab::connection);
+        auto* sites = view->findChild<SiteListBox*>();
+        QVERIFY(sites);
+        auto* list = sites->findChild<QTreeWidget*>(u"siteList"_s);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::qWait(50);
+        QVERIFY(sites->findChild<QLineEdit*>(u"dataCenterJiraToken"_s)->isVisible());
+        const QString row = list->topLevelItem(1)->data(0, Qt::AccessibleTextRole).toString();
+        QCOMPARE(row, u"tools.example.com/jira, Data Center, no Jira token, no Confluence token"_s);
+        save(sites->grab().toImage(), u"preferences-connection-sites"_s, dark);
+        QFile told(m_dir + u"/preferences-connection-sites-row.txt"_s);
+        QVERIFY(told.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        told.write(row.toUtf8() + '\n');
 
         // The pop-ups of the Jira tab: the token list under a typed brace, and the emoji picker.
         view->setSelectedTab(PreferencesTab::jira);

@@ -12,6 +12,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 const QString kDefaultCloudId = QStringLiteral("5f3c2a1e-9b7d-4c2e-8a61-0d4f7e9b1c23");
@@ -82,7 +84,11 @@ struct AtlassianService::State {
     QMap<QString, QJsonObject> comments; // key + "/" + id -> comment object
     QMap<QString, QJsonObject> pages;    // id -> answer
     QMap<QString, QJsonObject> blogPosts;
-    QMap<QString, QString> spaces;           // id -> key
+    QMap<QString, QString> spaces;         // id -> key
+    std::optional<QString> dataCenterPath; // the context path, once the server is a Data Center site
+    QByteArray dataCenterAuthorization;
+    QMap<QString, QJsonObject> dataCenterContents; // id -> answer
+    Response dataCenterAnswer(const Request& request, const QString& rest) const;
     QList<QPair<QString, Response>> scripts; // newest last
     QList<Request> log;
     std::function<void(const Request&)> observer;
@@ -128,6 +134,8 @@ AtlassianService::Response AtlassianService::State::answer(const Request& reques
         if (matches(it->first, request))
             return it->second;
 
+    if (dataCenterPath && request.path.startsWith(*dataCenterPath + QStringLiteral("/rest/")))
+        return dataCenterAnswer(request, request.path.sliced(dataCenterPath->size()));
     const QStringList parts = request.path.split(QLatin1Char('/'));
     if (request.path == QStringLiteral("/_edge/tenant_info"))
         return Response::json(200, QJsonObject{{QStringLiteral("cloudId"), cloudId}});
@@ -182,6 +190,69 @@ AtlassianService::Response AtlassianService::State::answer(const Request& reques
             return Response::json(200, QJsonObject{{QStringLiteral("id"), rest.at(4)},
                                                    {QStringLiteral("key"), *it},
                                                    {QStringLiteral("name"), *it + QStringLiteral(" space")}});
+        }
+    }
+    return notFound();
+}
+
+AtlassianService::Response AtlassianService::State::dataCenterAnswer(const Request& request, const QString& rest) const
+{
+    const bool authorized = request.header("Authorization") == dataCenterAuthorization;
+    const QJsonObject user{{QStringLiteral("name"), QStringLiteral("jdoe")},
+                           {QStringLiteral("displayName"), QStringLiteral("Jane Doe")}};
+    if (rest == QStringLiteral("/rest/api/user/current")) {
+        // Confluence answers a request whose token it did not accept as the anonymous user.
+        if (!authorized)
+            return Response::json(200, QJsonObject{{QStringLiteral("type"), QStringLiteral("anonymous")},
+                                                   {QStringLiteral("displayName"), QStringLiteral("Anonymous")}});
+        return Response::json(200, QJsonObject{{QStringLiteral("type"), QStringLiteral("known")},
+                                               {QStringLiteral("username"), QStringLiteral("jdoe")},
+                                               {QStringLiteral("displayName"), QStringLiteral("Jane Doe")}});
+    }
+    if (rest == QStringLiteral("/rest/api/2/serverInfo"))
+        return Response::json(200, QJsonObject{{QStringLiteral("version"), QStringLiteral("9.12.2")},
+                                               {QStringLiteral("deploymentType"), QStringLiteral("DataCenter")}});
+    if (!authorized)
+        return Response::json(401, QJsonObject{{QStringLiteral("errorMessages"),
+                                                QJsonArray{QStringLiteral("You are not authenticated.")}}});
+    const QStringList parts = rest.split(u'/');
+    // "", "rest", "api", ...
+    if (rest == QStringLiteral("/rest/api/2/myself"))
+        return Response::json(200, user);
+    if (parts.size() == 5 && parts.at(2) == QStringLiteral("api") && parts.at(3) == QStringLiteral("content")) {
+        const auto it = dataCenterContents.constFind(parts.at(4));
+        return it == dataCenterContents.cend() ? notFound() : Response::json(200, *it);
+    }
+    if (rest == QStringLiteral("/rest/api/content")) {
+        const QUrlQuery query(QUrl(request.target).query());
+        QJsonArray results;
+        for (const QJsonObject& content : dataCenterContents) {
+            const bool blog = content.value(QStringLiteral("type")) == QStringLiteral("blogpost");
+            const bool wantsBlog = query.queryItemValue(QStringLiteral("type")) == QStringLiteral("blogpost");
+            if (content.value(QStringLiteral("title")).toString() ==
+                    query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded) &&
+                content.value(QStringLiteral("space")).toObject().value(QStringLiteral("key")).toString() ==
+                    query.queryItemValue(QStringLiteral("spaceKey"), QUrl::FullyDecoded) &&
+                blog == wantsBlog &&
+                (!blog || content.value(QStringLiteral("postingDay")).toString() ==
+                              query.queryItemValue(QStringLiteral("postingDay"))))
+                results.append(content);
+        }
+        return Response::json(
+            200, QJsonObject{{QStringLiteral("results"), results}, {QStringLiteral("size"), results.size()}});
+    }
+    if (parts.size() >= 6 && parts.at(1) == QStringLiteral("rest") && parts.at(2) == QStringLiteral("api") &&
+        parts.at(3) == QStringLiteral("2") && parts.at(4) == QStringLiteral("issue")) {
+        if (parts.size() == 6) {
+            const auto it = issues.constFind(parts.at(5));
+            if (it == issues.cend())
+                return notFound();
+            return Response::json(200, QJsonObject{{QStringLiteral("key"), parts.at(5)},
+                                                   {QStringLiteral("fields"), it->value(QStringLiteral("fields"))}});
+        }
+        if (parts.size() == 8 && parts.at(6) == QStringLiteral("comment")) {
+            const auto it = comments.constFind(parts.at(5) + u'/' + parts.at(7));
+            return it == comments.cend() ? notFound() : Response::json(200, *it);
         }
     }
     return notFound();
@@ -418,6 +489,35 @@ void AtlassianService::setSpace(const QString& spaceId, const QString& key)
     m_state->spaces.insert(spaceId, key);
 }
 
+void AtlassianService::setDataCenter(const QString& contextPath, const QString& token)
+{
+    QMutexLocker lock(&m_state->mutex);
+    m_state->dataCenterPath = contextPath;
+    m_state->dataCenterAuthorization = "Bearer " + token.toUtf8();
+}
+
+void AtlassianService::setDataCenterContent(const QString& id, const QString& spaceKey, const QString& title,
+                                            const std::optional<QString>& postingDay)
+{
+    QJsonObject content{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("type"), postingDay ? QStringLiteral("blogpost") : QStringLiteral("page")},
+        {QStringLiteral("status"), QStringLiteral("current")},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("space"), QJsonObject{{QStringLiteral("key"), spaceKey},
+                                              {QStringLiteral("name"), spaceKey + QStringLiteral(" space")}}}};
+    if (postingDay)
+        content.insert(QStringLiteral("postingDay"), *postingDay);
+    QMutexLocker lock(&m_state->mutex);
+    m_state->dataCenterContents.insert(id, content);
+}
+
+QString AtlassianService::dataCenterURL() const
+{
+    QMutexLocker lock(&m_state->mutex);
+    return baseURL() + m_state->dataCenterPath.value_or(QString());
+}
+
 void AtlassianService::script(const QString& pathPattern, const Response& response)
 {
     QMutexLocker lock(&m_state->mutex);
@@ -493,6 +593,13 @@ QString AtlassianService::load(const QJsonObject& description)
                     optionalText(value.toObject(), "spaceId"));
     for (const QJsonValue& value : description.value(QStringLiteral("spaces")).toArray())
         setSpace(text(value.toObject(), "id"), text(value.toObject(), "key"));
+    if (description.value(QStringLiteral("dataCenter")).isObject()) {
+        const QJsonObject dataCenter = description.value(QStringLiteral("dataCenter")).toObject();
+        setDataCenter(text(dataCenter, "contextPath"), text(dataCenter, "token"));
+        for (const QJsonValue& value : dataCenter.value(QStringLiteral("contents")).toArray())
+            setDataCenterContent(text(value.toObject(), "id"), text(value.toObject(), "spaceKey"),
+                                 text(value.toObject(), "title"), optionalText(value.toObject(), "postingDay"));
+    }
     for (const QJsonValue& value : description.value(QStringLiteral("routes")).toArray()) {
         const QJsonObject route = value.toObject();
         if (!route.value(QStringLiteral("path")).isString())

@@ -29,7 +29,19 @@
 //   /ex/confluence/<cloud>/wiki/api/v2/pages, blogposts, spaces   200
 //   /ex/confluence/<cloud>/wiki/api/v2/spaces/<id>          the space set with setSpace, else 404
 // Gateway paths under another cloud ID answer 404; gateway requests without an "Authorization" header (or,
-// after setCredentials, without exactly those credentials) answer 401. Anything else is 404.
+// after setCredentials, without exactly those credentials) answer 401.
+//
+// After setDataCenter(contextPath, token) the same server is also a Data Center site under that context path,
+// answering as Jira and Confluence Data Center do:
+//   <context>/rest/api/2/issue/<key>                the issue set with setIssue, else 404
+//   <context>/rest/api/2/issue/<key>/comment/<id>   the comment set with setComment (a wiki-markup body)
+//   <context>/rest/api/2/myself                     the token's user
+//   <context>/rest/api/2/serverInfo                 {"deploymentType": "DataCenter"}, also without a token
+//   <context>/rest/api/content/<id>                 the content set with setDataCenterContent, else 404
+//   <context>/rest/api/content?spaceKey=&title=     {"results": [that content]} or an empty list
+//   <context>/rest/api/user/current                 the token's user; without that token the anonymous user
+// Every one of them but serverInfo and user/current answers 401 without "Authorization: Bearer <token>". Anything else
+// is 404.
 class AtlassianService final {
 public:
     struct Response {
@@ -95,6 +107,13 @@ public:
     void setBlogPost(const QString& id, const QString& title, const std::optional<QString>& spaceId = std::nullopt);
     /// A space by its id, answered with its key.
     void setSpace(const QString& spaceId, const QString& key);
+    /// Makes the server a Data Center site too, under contextPath ("" or e.g. "/jira"), with that token.
+    void setDataCenter(const QString& contextPath, const QString& token);
+    /// Data Center content: a page or (with a posting day "YYYY-MM-DD") a blog post in a space.
+    void setDataCenterContent(const QString& id, const QString& spaceKey, const QString& title,
+                              const std::optional<QString>& postingDay = std::nullopt);
+    /// The Data Center site, e.g. "http://127.0.0.1:40123/jira".
+    QString dataCenterURL() const;
 
     /// Answers requests whose path matches the pattern ("*" matches any run of characters; a pattern with
     /// "?" is matched against path and query). Newer scripts win over older ones and over the table.
