@@ -49,7 +49,7 @@ public:
     bool isFetching() const override { return m_fetching; }
     void setFetching(bool fetching) override { m_fetching = fetching; }
     void openPreferences() override {}
-    void showAccessibilityAlert(const QString&) override {}
+    void showPasteAlert(PasteObstacle, const QString&) override {}
 
 private:
     bool m_fetching = false;
