@@ -62,6 +62,7 @@ AppDelegate::~AppDelegate()
         delete m_aboutAlert.data();
     delete m_preferencesWindow;
     delete m_logsWindow;
+    Notify::setUndeliveredHandler({});
     // Emptied first, while each menu is still a menu: Qt removes an action's entry from the tray's D-Bus menu only
     // when the menu hears of the removal, and a menu being destroyed no longer does, so the entries would be left.
     if (m_recentMenu)
@@ -77,6 +78,10 @@ void AppDelegate::start()
         (AppInfo::version.isEmpty() ? QStringLiteral("unknown") : AppInfo::version) + QLatin1Char(')'));
 
     m_trayIcon = new QSystemTrayIcon(this);
+    Notify::setUndeliveredHandler([this](const std::optional<QString>& message) {
+        m_undelivered = message.value_or(QString());
+        refreshTrayIcon();
+    });
     refreshTrayIcon();
     buildTrayMenu();
     showTrayIconWhenTrayExists();
@@ -225,7 +230,7 @@ void AppDelegate::refreshTrayIcon()
 {
     if (!m_trayIcon)
         return;
-    const StatusIcon::Presentation presentation = m_statusIcon.refresh(m_settings, m_isFetching);
+    const StatusIcon::Presentation presentation = m_statusIcon.refresh(m_settings, m_isFetching, m_undelivered);
     m_trayIcon->setIcon(presentation.icon);
     m_trayIcon->setToolTip(presentation.toolTip);
 }
@@ -325,6 +330,11 @@ void AppDelegate::openLogs()
         // Centred like Preferences: left to the window manager it landed wherever there was room, on a small
         // screen with its footer below the bottom edge.
         centreOnScreen(m_logsWindow);
+    }
+    // What the tooltip kept is in the log the user is looking at now.
+    if (!m_undelivered.isEmpty()) {
+        m_undelivered.clear();
+        refreshTrayIcon();
     }
     present(m_logsWindow);
 }
