@@ -93,6 +93,14 @@ void KeyringQueue::loadToken(const QString& account, QObject* context, std::func
             case SecretRead::Status::unavailable:
                 break;
             }
+            switch (read.problem) {
+            case SecretRead::Problem::noKeyring:
+                return {TokenRead::Status::unavailable, {}, TokenRead::Problem::noKeyring};
+            case SecretRead::Problem::noAnswer:
+                return {TokenRead::Status::unavailable, {}, TokenRead::Problem::noAnswer};
+            case SecretRead::Problem::locked:
+                break;
+            }
             return {};
         },
         TokenRead{}, std::move(done));

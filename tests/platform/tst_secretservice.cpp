@@ -553,6 +553,7 @@ private Q_SLOTS:
             // The token is stored, but a locked keyring cannot give it: that is "unavailable", never "not stored".
             const KeyringQueue::TokenRead read = KeyringCalls::load(*m_queue, AppInfo::keychainAccount);
             QCOMPARE(read.status, KeyringQueue::TokenRead::Status::unavailable);
+            QCOMPARE(read.problem, KeyringQueue::TokenRead::Problem::locked);
             QCOMPARE(read.token, QString());
             QCOMPARE(m_store->read(AppInfo::keychainService, AppInfo::keychainAccount), SecretRead{});
             // Asked only whether it is there, the keyring says so without an unlock prompt.
@@ -568,8 +569,11 @@ private Q_SLOTS:
         }
         QVERIFY(!save(kSecret, AppInfo::keychainAccount));
         QVERIFY(!load(AppInfo::keychainAccount));
-        QCOMPARE(KeyringCalls::load(*m_queue, AppInfo::keychainAccount).status,
-                 KeyringQueue::TokenRead::Status::unavailable);
+        // Told apart: no keyring at all is not a locked one, nor one that did not answer.
+        const KeyringQueue::TokenRead read = KeyringCalls::load(*m_queue, AppInfo::keychainAccount);
+        QCOMPARE(read.status, KeyringQueue::TokenRead::Status::unavailable);
+        QCOMPARE(read.problem, mode == QStringLiteral("hung") ? KeyringQueue::TokenRead::Problem::noAnswer
+                                                              : KeyringQueue::TokenRead::Problem::noKeyring);
         // Not being able to ask is not "not stored" either: the start-up check opens no Preferences for it.
         QCOMPARE(KeyringCalls::check(*m_queue, AppInfo::keychainAccount), KeyringQueue::TokenRead::Status::unavailable);
         remove(AppInfo::keychainAccount);
