@@ -87,6 +87,14 @@ void AppDelegate::start()
     showTrayIconWhenTrayExists();
 
     installHotkey();
+    // Once a run: the values apply for now and are written as soon as the file can be written.
+    connect(&m_settings, &Settings::writeFailed, this, [this](const QString& file, const QString& reason) {
+        Notify::show(m_services.notifier, QStringLiteral("Orvalin"),
+                     QCoreApplication::translate("AppDelegate",
+                                                 "Settings can't be saved to %1 (%2). They apply until Orvalin quits "
+                                                 "and are saved as soon as the file can be written.")
+                         .arg(file, reason));
+    });
 
     auto missingCredentials = [this] {
         log(QStringLiteral("app: missing credentials, opening preferences"));
