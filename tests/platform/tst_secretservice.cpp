@@ -574,6 +574,14 @@ private Q_SLOTS:
         QCOMPARE(read.status, KeyringQueue::TokenRead::Status::unavailable);
         QCOMPARE(read.problem, mode == QStringLiteral("hung") ? KeyringQueue::TokenRead::Problem::noAnswer
                                                               : KeyringQueue::TokenRead::Problem::noKeyring);
+        if (mode != QStringLiteral("hung")) {
+            // Where no Secret Service is offered, the desktop's store takes QtKeychain's route (here without its
+            // module): it tells the same.
+            DesktopSecretStore desktop(u"/nonexistent/liborvalin-keychain.so"_qs, {}, 800ms);
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^ModuleKeychainStore: "_qs));
+            QCOMPARE(desktop.read(AppInfo::keychainService, AppInfo::keychainAccount).problem,
+                     SecretRead::Problem::noKeyring);
+        }
         // Not being able to ask is not "not stored" either: the start-up check opens no Preferences for it.
         QCOMPARE(KeyringCalls::check(*m_queue, AppInfo::keychainAccount), KeyringQueue::TokenRead::Status::unavailable);
         remove(AppInfo::keychainAccount);
