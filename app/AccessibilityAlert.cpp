@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AccessibilityAlert.h"
 
+#include "app/PlainAlert.h"
+
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
 #include "platform/UrlOpener.h"
@@ -37,6 +39,8 @@ void AccessibilityAlert::show(UrlOpener& urls, const QString& detail)
         dismiss->setObjectName(QStringLiteral("dismissButton"));
         alert->setDefaultButton(open);
         alert->setEscapeButton(dismiss);
+        // The detail is the desktop's own error text.
+        PlainAlert::keepTextPlain(*alert);
         QObject::connect(open, &QPushButton::clicked, alert, [&urls] { urls.open(accessibilityHelpURL()); });
         // Modal without a nested event loop: the main thread keeps serving the restore timer and the hotkeys.
         alert->setWindowModality(Qt::ApplicationModal);

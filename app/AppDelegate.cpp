@@ -50,7 +50,8 @@ AppDelegate::AppDelegate(const Dependencies& dependencies)
                                                             dependencies.services.urls,
                                                             *this,
                                                             dependencies.loginItem,
-                                                            dependencies.desktopBindingCommand},
+                                                            dependencies.desktopBindingCommand,
+                                                            dependencies.hotkeyRoute},
       m_updateController(
           new UpdateController(dependencies.settings, dependencies.services.http, dependencies.services.urls, this))
 {
@@ -129,8 +130,9 @@ void AppDelegate::buildTrayMenu()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    add(HotkeyInstall::enrichAndPasteMenuText(m_settings.hotkeyDisplay()), QStringLiteral("enrichAndPasteAction"), {},
-        &AppDelegate::triggerEnrich);
+    add(HotkeyInstall::enrichAndPasteMenuText(
+            m_preferencesContext.desktopBindingCommand.isEmpty() ? m_settings.hotkeyDisplay() : QString()),
+        QStringLiteral("enrichAndPasteAction"), {}, &AppDelegate::triggerEnrich);
     add(QStringLiteral("Enrich Clipboard Only"), QStringLiteral("enrichClipboardOnlyAction"), {},
         &AppDelegate::triggerEnrichOnly);
     m_recentMenu = m_trayMenu->addMenu(QStringLiteral("Recent"));
@@ -251,7 +253,16 @@ void AppDelegate::installHotkey()
 void AppDelegate::reinstallHotkey()
 {
     HotkeyInstall::reinstallHotkey(
-        m_hotkeys, m_settings, [this] { Q_EMIT enrichRequested(true); }, m_trayMenu);
+        m_hotkeys, m_settings, [this] { Q_EMIT enrichRequested(true); }, m_trayMenu,
+        m_preferencesContext.desktopBindingCommand.isEmpty());
+}
+
+void AppDelegate::setDesktopBindingCommand(const QString& command)
+{
+    m_preferencesContext.desktopBindingCommand = command;
+    m_preferencesContext.hotkeyRoute.clear();
+    if (m_trayMenu && !m_trayMenu->actions().isEmpty())
+        m_trayMenu->actions().constFirst()->setText(HotkeyInstall::enrichAndPasteMenuText(QString()));
 }
 
 void AppDelegate::showAccessibilityAlert(const QString& detail)

@@ -43,6 +43,8 @@ public:
         LoginItemAccess* loginItem = nullptr;
         /// The command the desktop's own key binding must run, where it gives programs no global hotkeys.
         QString desktopBindingCommand = {};
+        /// What carries the hotkeys on this desktop, in a sentence for Preferences; empty on X11.
+        QString hotkeyRoute = {};
     };
 
     explicit AppDelegate(const Dependencies& dependencies);
@@ -50,6 +52,9 @@ public:
 
     /// The launch sequence: log line, menus, tray icon, hotkeys, credentials check.
     void start();
+    /// Learnt after start that nothing carries the hotkeys: Preferences shows the command to bind, and the tray
+    /// menu names no hotkey that works only once the user has bound it.
+    void setDesktopBindingCommand(const QString& command);
 
     bool isFetching() const override { return m_isFetching; }
     void setFetching(bool fetching) override;

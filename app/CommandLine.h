@@ -16,13 +16,16 @@ class SingleInstance;
 namespace CommandLine {
 
 enum class Action {
-    /// No option: start Orvalin, or bring up the running one's Preferences window.
+    /// No option: start Orvalin, or bring up the running one's Settings window.
     Run,
     EnrichAndPaste,
     EnrichClipboardOnly,
     ShowPreferences,
     ShowLogs,
     Quit,
+    /// Started by a command that found no Orvalin running (the hidden --background): start Orvalin without a
+    /// request of its own, or leave quietly when one already runs. The command then hands over its request.
+    Background,
     /// --version or --help: print text and exit 0.
     Print,
     /// Unusable arguments: print text on standard error and exit 2.
@@ -42,15 +45,17 @@ Parsed parse(const QStringList& arguments);
 /// The same over main()'s arguments, decoded as the system's locale does.
 Parsed parse(int argc, char* argv[]);
 
-/// What this process asks of the Orvalin already running: a bare launch brings up its Preferences window.
+/// What this process asks of the Orvalin already running: a bare launch brings up its Settings window.
 RemoteRequest handoverRequest(Action action);
 /// What this process carries out itself once it has started as the one Orvalin; nothing for a bare launch.
 std::optional<RemoteRequest> startupRequest(Action action);
 
 /// Answers --version, --help and unusable arguments; the exit status, or nothing to go on.
 std::optional<int> answerAlone(const Parsed& parsed);
-/// Before the application starts: hands the request to the running Orvalin over probe. The exit status, or
-/// nothing when this process is to start Orvalin.
+/// Before the application starts: hands the request to the running Orvalin over probe. With none running, a
+/// request starts Orvalin detached from this process (as D-Bus activation does: its own session, no terminal,
+/// none of this process's output) and hands the request to it, so that the command returns once the request is
+/// accepted. The exit status, or nothing when this process is to start Orvalin (a bare launch, or no bus).
 std::optional<int> handToRunning(const Parsed& parsed, InstanceBus& probe);
 /// Makes this process the one Orvalin, or hands the request over; the exit status, or nothing to go on.
 std::optional<int> claimOrHandOver(const Parsed& parsed, SingleInstance& instance);

@@ -18,15 +18,18 @@ void HotkeyInstall::installHotkey(HotkeyManager& hotkeys, const Settings& settin
 }
 
 void HotkeyInstall::reinstallHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress,
-                                    QMenu* trayMenu)
+                                    QMenu* trayMenu, bool showHotkey)
 {
     installHotkey(hotkeys, settings, std::move(onPress));
     if (!trayMenu || trayMenu->actions().isEmpty())
         return;
-    trayMenu->actions().constFirst()->setText(enrichAndPasteMenuText(settings.hotkeyDisplay()));
+    trayMenu->actions().constFirst()->setText(
+        enrichAndPasteMenuText(showHotkey ? settings.hotkeyDisplay() : QString()));
 }
 
 QString HotkeyInstall::enrichAndPasteMenuText(const QString& hotkeyDisplay)
 {
+    if (hotkeyDisplay.isEmpty())
+        return QStringLiteral("Enrich && Paste");
     return QStringLiteral("Enrich && Paste (") + hotkeyDisplay + QLatin1Char(')');
 }

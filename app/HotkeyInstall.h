@@ -15,8 +15,11 @@ namespace HotkeyInstall {
 /// Registers the primary combination and, when set, the secondary one; a press runs onPress (the enrichment
 /// with pasting).
 void installHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress);
-/// installHotkey(), then renames the first item of trayMenu (when it has one) after the primary combination.
-void reinstallHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress, QMenu* trayMenu);
-/// The text of the menu item that enriches and pastes, naming the hotkey; "&&" is how a menu shows "&".
+/// installHotkey(), then renames the first item of trayMenu (when it has one) after the primary combination, or
+/// without one where the hotkey works only once the user has bound it in the desktop (showHotkey false).
+void reinstallHotkey(HotkeyManager& hotkeys, const Settings& settings, std::function<void()> onPress, QMenu* trayMenu,
+                     bool showHotkey = true);
+/// The text of the menu item that enriches and pastes, naming the hotkey unless hotkeyDisplay is empty; "&&" is
+/// how a menu shows "&".
 QString enrichAndPasteMenuText(const QString& hotkeyDisplay);
 } // namespace HotkeyInstall

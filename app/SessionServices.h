@@ -22,6 +22,11 @@ public:
     virtual QString desktopBindingCommand() const { return {}; }
     /// What the desktop's "Enrich Clipboard Only" shortcut runs, where the desktop has one of its own.
     virtual void setClipboardOnlyHandler(std::function<void()>) {}
+    /// Told the command the desktop's own key binding must run once it is known that nothing else carries the
+    /// hotkey: at once when that was clear at start, or later, when the route tried first has failed.
+    virtual void whenDesktopBindingNeeded(std::function<void(const QString& command)>) {}
+    /// What carries the hotkey on this desktop, in a sentence for Preferences.
+    virtual QString hotkeyRoute() const { return {}; }
 };
 
 /// The services for the session Orvalin runs in: the X11 ones, or in a Wayland session the X11 ones with the

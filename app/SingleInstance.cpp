@@ -4,8 +4,34 @@
 #include "core/AppInfo.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Whether path is a folder of this user's alone: a real folder (not a link), owned by the user, that nobody else
+// may enter. A lock file anywhere else could be made, replaced or held by another local user.
+bool isPrivateFolder(const QString& path)
+{
+    struct stat status {};
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || ::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
+// Makes the folder (its parents as usual, itself 0700) unless it exists; whether it is private is checked after.
+void makePrivateFolder(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).path());
+    ::mkdir(QFile::encodeName(path).constData(), 0700);
+}
+} // namespace
 
 SingleInstance::SingleInstance(InstanceBus& bus, QString lockDirectory, QString lockName, QObject* parent)
     : QObject(parent), m_bus(bus), m_directory(std::move(lockDirectory)), m_name(std::move(lockName))
@@ -16,9 +42,14 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultDirectory()
 {
-    // $XDG_RUNTIME_DIR: private to the user (mode 0700) and gone at log-out. Qt falls back to a private
-    // directory of its own under /tmp when the variable is unset.
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // $XDG_RUNTIME_DIR: private to the user (mode 0700) and gone at log-out. Without it (or when it is not
+    // private), a folder of Orvalin's in the user's cache folder, never a shared place like /tmp or the working
+    // directory.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateFolder(runtime))
+        return runtime;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/Orvalin");
 }
 
 QString SingleInstance::defaultName()
@@ -70,7 +101,12 @@ SingleInstance::Role SingleInstance::claim(RemoteRequest request)
 SingleInstance::Role SingleInstance::claimWithoutBus()
 {
     const QString busError = m_bus.lastError();
-    QDir().mkpath(m_directory);
+    makePrivateFolder(m_directory);
+    if (!isPrivateFolder(m_directory)) {
+        m_error = busError + QStringLiteral("; no lock file either, as ") + m_directory +
+                  QStringLiteral(" is not a folder of this user's alone");
+        return Role::Primary;
+    }
     m_lock = std::make_unique<QLockFile>(QDir(m_directory).filePath(m_name + QStringLiteral(".lock")));
     // A lock left by a process that died is taken over (QLockFile checks that its owner still runs).
     m_lock->setStaleLockTime(0);

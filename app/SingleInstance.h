@@ -14,8 +14,8 @@ class QLockFile;
 // Keeps Orvalin to one process per user session: two processes would grab the same hotkeys and fight over
 // the clipboard. The first process owns Orvalin's name on the session bus; a later launch finds the name
 // taken, hands its request to the owner (a bare launch asks for the Preferences window) and exits.
-// Without a session bus there is nobody to hand a request to: a lock file in the user's runtime directory
-// then only keeps a second process from starting.
+// Without a session bus there is nobody to hand a request to: a lock file in a folder of the user's alone (the
+// runtime directory, else ~/.cache/Orvalin) then only keeps a second process from starting.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +29,8 @@ public:
     };
 
     /// The lock file, used only without a session bus, lives in lockDirectory (by default the user's runtime
-    /// directory) under lockName.
+    /// directory) under lockName. A folder that is missing is made with mode 0700; one that another user owns or
+    /// may enter holds no lock, and the process then runs without one.
     explicit SingleInstance(InstanceBus& bus, QString lockDirectory = defaultDirectory(),
                             QString lockName = defaultName(), QObject* parent = nullptr);
     ~SingleInstance() override;

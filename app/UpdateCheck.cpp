@@ -39,7 +39,8 @@ Result evaluate(const HttpResponse& response, const QString& currentVersion)
 
     const QJsonDocument document = QJsonDocument::fromJson(response.body);
     const QJsonObject feed = document.object();
-    const QString version = feed.value(QStringLiteral("version")).toString().trimmed();
+    // One line: the version goes into the alert and into a log line, where a line break would start a forged one.
+    const QString version = feed.value(QStringLiteral("version")).toString().simplified();
     const QVersionNumber offered = QVersionNumber::fromString(version);
     if (!document.isObject() || offered.isNull())
         return failed(QStringLiteral("The update feed's answer is not a release description."));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/UpdateController.h"
 
+#include "app/PlainAlert.h"
 #include "app/ShellWindow.h"
 
 #include "core/AppInfo.h"
@@ -78,6 +79,7 @@ void UpdateController::showAnswer(const UpdateCheck::Result& result)
         alert->setDefaultButton(open);
         const QUrl page = result.pageURL;
         connect(open, &QPushButton::clicked, this, [this, page] { m_urls.open(page); });
+        PlainAlert::keepTextPlain(*alert);
         break;
     }
     case Kind::upToDate:
@@ -103,6 +105,7 @@ void UpdateController::showAnswer(const UpdateCheck::Result& result)
         alert->setText(QStringLiteral("Couldn't check for updates"));
         alert->setInformativeText(result.error);
         alert->addButton(QMessageBox::Ok);
+        PlainAlert::keepTextPlain(*alert);
         break;
     }
     m_alert = alert;

@@ -16,8 +16,6 @@
 #include "platform/linux/ClipboardKeeper.h"
 #include "platform/linux/CoreDumps.h"
 #include "platform/linux/DBusInstanceBus.h"
-#include "platform/wayland/WaylandConnection.h"
-#include "platform/wayland/WaylandSession.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -34,10 +32,6 @@ constexpr std::chrono::milliseconds kGatewayAhead{200};
 // They are destroyed in reverse order when main() returns, before the application object.
 int main(int argc, char* argv[])
 {
-    // KWin offers its fake input only to a program it can identify, which it cannot once this one is not
-    // dumpable: the connection for it is made first.
-    if (WaylandSession::isWaylandSession())
-        WaylandConnection::connectWhileIdentifiable();
     // Before any token is read: a crash must not write one to disk.
     CoreDumps::disable();
     // Started by an Orvalin that quit owning the clipboard: keep serving its contents, nothing else.
@@ -73,6 +67,7 @@ int main(int argc, char* argv[])
 
     TerminationSignals terminationSignals;
     LogStore logStore;
+    logStore.mirrorTo(qEnvironmentVariable("ORVALIN_ACTIVITY_LOG"));
     const std::unique_ptr<SessionServices> session = chooseSessionServices();
     const Services& services = session->services();
     Settings settings(services.defaults);
@@ -80,8 +75,8 @@ int main(int argc, char* argv[])
     HotkeyManager hotkeys(services.hotkeys);
     LoginItemBridge loginItem(services.notifier);
 
-    AppDelegate delegate(
-        {services, settings, logStore, keyring, hotkeys, &loginItem, session->desktopBindingCommand()});
+    AppDelegate delegate({services, settings, logStore, keyring, hotkeys, &loginItem, session->desktopBindingCommand(),
+                          session->hotkeyRoute()});
     Pipeline pipeline(services, settings, keyring, delegate);
     session->setClipboardOnlyHandler([&pipeline] { pipeline.run(false); });
     QObject::connect(&delegate, &AppDelegate::enrichRequested, &pipeline, &Pipeline::run);
@@ -93,6 +88,8 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &pipeline,
                      [&pipeline](QSessionManager&) { pipeline.restorer().finishBeforeExit(); });
     delegate.start();
+    session->whenDesktopBindingNeeded(
+        [&delegate](const QString& command) { delegate.setDesktopBindingCommand(command); });
     // Once the icon is up: the first press then finds the gateway's connection open. Not on the next turn, which
     // comes before the tray's dock request has even left for the X server: the access manager's and TLS set-up
     // would hold it back. What start-up allocated and freed goes back to the system once Orvalin is quiet.

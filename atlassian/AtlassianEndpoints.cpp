@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlassian/AtlassianEndpoints.h"
 
+#include "platform/SecretMemory.h"
+
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -66,12 +68,6 @@ std::optional<QUrl> AtlassianEndpoints::jiraComment(const QString& gateway, cons
                      QStringLiteral("/rest/api/3/issue/") + key + QStringLiteral("/comment/") + commentId);
 }
 
-std::optional<QUrl> AtlassianEndpoints::jiraProbe(const QString& gateway, const QString& cloudId)
-{
-    return onGateway(gateway, QStringLiteral("jira"), cloudId,
-                     QStringLiteral("/rest/api/3/project/search?maxResults=1"));
-}
-
 std::optional<QUrl> AtlassianEndpoints::confluencePage(const QString& gateway, const QString& cloudId,
                                                        const QString& pageId)
 {
@@ -97,18 +93,27 @@ std::optional<QUrl> AtlassianEndpoints::confluenceSpace(const QString& gateway, 
     return onGateway(gateway, QStringLiteral("confluence"), cloudId, QStringLiteral("/wiki/api/v2/spaces/") + spaceId);
 }
 
-std::optional<QUrl> AtlassianEndpoints::confluenceProbe(const QString& gateway, const QString& cloudId)
+std::optional<QUrl> AtlassianEndpoints::confluenceProbe(const QString& gateway, const QString& cloudId,
+                                                        const QString& collection)
 {
-    return onGateway(gateway, QStringLiteral("confluence"), cloudId, QStringLiteral("/wiki/api/v2/pages?limit=1"));
+    if (!isPlainSegment(collection))
+        return std::nullopt;
+    return onGateway(gateway, QStringLiteral("confluence"), cloudId,
+                     QStringLiteral("/wiki/api/v2/") + collection + QStringLiteral("?limit=1"));
 }
 
-HttpRequest AtlassianEndpoints::request(const QUrl& url, const std::optional<QString>& authorization, int timeoutMs)
+HttpRequest AtlassianEndpoints::request(const QUrl& url, std::optional<QString> authorization, int timeoutMs)
 {
     HttpRequest request;
     request.url = url;
     request.timeoutMs = timeoutMs;
-    if (authorization)
-        request.headers.append({QByteArrayLiteral("Authorization"), authorization->toUtf8()});
+    if (authorization) {
+        // The header's bytes are the one copy handed to the HTTP client, which wipes them once the answer is in.
+        QByteArray value = authorization->toUtf8();
+        SecretMemory::excludeFromDumps(value);
+        request.headers.append({QByteArrayLiteral("Authorization"), value});
+        SecretMemory::wipe(*authorization);
+    }
     request.headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
     return request;
 }

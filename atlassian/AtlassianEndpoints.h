@@ -27,19 +27,18 @@ std::optional<QUrl> jiraIssue(const QString& gateway, const QString& cloudId, co
 /// gateway + "/ex/jira/" + cloud ID + "/rest/api/3/issue/" + key + "/comment/" + comment id.
 std::optional<QUrl> jiraComment(const QString& gateway, const QString& cloudId, const QString& key,
                                 const QString& commentId);
-/// gateway + "/ex/jira/" + cloud ID + "/rest/api/3/project/search?maxResults=1".
-std::optional<QUrl> jiraProbe(const QString& gateway, const QString& cloudId);
 /// gateway + "/ex/confluence/" + cloud ID + "/wiki/api/v2/pages/" + id.
 std::optional<QUrl> confluencePage(const QString& gateway, const QString& cloudId, const QString& pageId);
 /// gateway + "/ex/confluence/" + cloud ID + "/wiki/api/v2/blogposts/" + id.
 std::optional<QUrl> confluenceBlogPost(const QString& gateway, const QString& cloudId, const QString& blogPostId);
 /// gateway + "/ex/confluence/" + cloud ID + "/wiki/api/v2/spaces/" + id.
 std::optional<QUrl> confluenceSpace(const QString& gateway, const QString& cloudId, const QString& spaceId);
-/// gateway + "/ex/confluence/" + cloud ID + "/wiki/api/v2/pages?limit=1".
-std::optional<QUrl> confluenceProbe(const QString& gateway, const QString& cloudId);
+/// gateway + "/ex/confluence/" + cloud ID + "/wiki/api/v2/" + collection + "?limit=1": "pages", "blogposts" or
+/// "spaces", which need the scopes of reading one of them.
+std::optional<QUrl> confluenceProbe(const QString& gateway, const QString& cloudId, const QString& collection);
 
 /// A GET with "Accept: application/json", the request timeout and, when given, the "Authorization" value.
-HttpRequest request(const QUrl& url, const std::optional<QString>& authorization = std::nullopt,
+HttpRequest request(const QUrl& url, std::optional<QString> authorization = std::nullopt,
                     int timeoutMs = requestTimeoutMs);
 
 /// The number of user-perceived characters (grapheme clusters), as log lines count them.

@@ -112,24 +112,46 @@ void ConfluenceClient::fetchSpaceKey(const ClientContext& context, const QString
 
 ConfluenceClient::ProbeResult ConfluenceClient::probeToken(const ClientContext& context)
 {
-    const auto url = AtlassianEndpoints::confluenceProbe(context.gateway, context.cloudId);
-    if (!url)
-        return {false, QStringLiteral("Couldn't build probe URL")};
-    const auto response = BlockingExchange::run(
-        *context.http,
-        AtlassianEndpoints::request(*url, JiraClient::basicAuthHeader(context.email, context.token),
-                                    context.requestTimeoutMs),
-        context.deadline);
-    if (!response)
-        return {false, QStringLiteral("Confluence probe timed out")};
-    if (response->transportError)
-        return {false, QStringLiteral("Network error: ") + *response->transportError};
-    if (!response->statusCode)
-        return {false, QStringLiteral("No HTTP response")};
-    if (*response->statusCode == 200)
-        return {true, std::nullopt};
-    if (*response->statusCode == 429 && ServerAnswer::retryAfterSeconds(*response))
+    // A press reads a page or a blog post, and a space when the link carries none: one probe for each, each
+    // needing the scope of that read.
+    struct Probe {
+        QString collection;
+        QString scope;
+    };
+    for (const Probe& probe : {Probe{QStringLiteral("pages"), QStringLiteral("read:page:confluence")},
+                               Probe{QStringLiteral("blogposts"), QStringLiteral("read:page:confluence")},
+                               Probe{QStringLiteral("spaces"), QStringLiteral("read:space:confluence")}}) {
+        const auto url = AtlassianEndpoints::confluenceProbe(context.gateway, context.cloudId, probe.collection);
+        if (!url)
+            return {false, QStringLiteral("Couldn't build probe URL")};
+        const auto response = BlockingExchange::run(
+            *context.http,
+            AtlassianEndpoints::request(*url, JiraClient::basicAuthHeader(context.email, context.token),
+                                        context.requestTimeoutMs),
+            context.deadline);
+        if (!response)
+            return {false, QStringLiteral("Confluence probe timed out")};
+        if (response->transportError)
+            return {false, QStringLiteral("Network error: ") + *response->transportError};
+        if (!response->statusCode)
+            return {false, QStringLiteral("No HTTP response")};
+        const int status = *response->statusCode;
+        if (status == 200)
+            continue;
+        if (ServerAnswer::isServerTrouble(status))
+            return {false, ServerAnswer::httpStatusError(QStringLiteral("Confluence"), *response)};
+        const std::optional<QString> said = ServerAnswer::reason(*response);
+        const QString confluenceSaid = said ? QStringLiteral(" Confluence said: ") + *said : QString();
+        const bool scope = status == 403 || (status == 401 && said && said->contains(QStringLiteral("scope")));
+        if (scope)
+            return {false, QStringLiteral("Confluence token lacks ") + probe.scope + QStringLiteral(" (HTTP ") +
+                               QString::number(status) + QStringLiteral("). Re-mint with that scope.") +
+                               confluenceSaid};
+        if (status == 401)
+            return {false,
+                    QStringLiteral("Confluence token rejected (HTTP 401). Check the email + token combination.") +
+                        confluenceSaid};
         return {false, ServerAnswer::httpStatusError(QStringLiteral("Confluence"), *response)};
-    return {false, QStringLiteral("Confluence token rejected (HTTP ") + QString::number(*response->statusCode) +
-                       QStringLiteral("). Check the scope is read:page:confluence.")};
+    }
+    return {true, std::nullopt};
 }

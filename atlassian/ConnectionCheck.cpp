@@ -8,8 +8,10 @@
 #include "core/Dispatch.h"
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
+#include "platform/SecretMemory.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 namespace {
 using ConnectionCheck::Product;
@@ -61,18 +63,24 @@ ConnectionCheck::Outcome ConnectionCheck::run(const ClientContext& context, Prod
     const JiraClient::AccessibleResource resource = *discovered.resource;
     ClientContext probing = context;
     probing.cloudId = resource.cloudId;
+    // The site only names the tenant; the e-mail and the token went to the gateway, which the line names too.
+    const QUrl gateway(context.gateway);
+    const QString gatewayHost =
+        gateway.port() < 0 ? gateway.host() : gateway.host() + u':' + QString::number(gateway.port());
+    const QString sentTo = QStringLiteral(" The token was sent to ") + gatewayHost + u'.';
     Outcome outcome;
     if (product == Product::jira) {
         const auto probe = JiraClient::probeToken(probing);
         outcome.accepted = probe.resource.has_value();
-        outcome.message = outcome.accepted ? QStringLiteral("Connected to ") + resource.siteName + QStringLiteral(".")
-                                           : probe.error.value_or(QStringLiteral("Token probe failed."));
+        outcome.message = outcome.accepted
+                              ? QStringLiteral("Connected to ") + resource.siteName + QStringLiteral(".") + sentTo
+                              : probe.error.value_or(QStringLiteral("Token probe failed."));
     } else {
         const auto probe = ConfluenceClient::probeToken(probing);
         outcome.accepted = probe.ok;
-        outcome.message = outcome.accepted
-                              ? QStringLiteral("Connected to Confluence on ") + resource.siteName + QStringLiteral(".")
-                              : probe.error.value_or(QStringLiteral("Confluence token probe failed."));
+        outcome.message = outcome.accepted ? QStringLiteral("Connected to Confluence on ") + resource.siteName +
+                                                 QStringLiteral(".") + sentTo
+                                           : probe.error.value_or(QStringLiteral("Confluence token probe failed."));
     }
     if (outcome.accepted)
         outcome.cloudId = resource.cloudId;
@@ -133,7 +141,10 @@ void ConnectionCheck::test(Settings& settings, KeyringQueue& keyring, HttpClient
                           checked.token = read.token;
                           Dispatch::inBackground<Outcome>(
                               context, [checked, product] { return run(checked, product); },
-                              [target, report](const Outcome& outcome) {
+                              [target, report, token = read.token](const Outcome& outcome) {
+                                  // The test is over: the token read for it, shared by its copies, is wiped.
+                                  QString held = token;
+                                  SecretMemory::wipeShared(held);
                                   // A failed test leaves the stored cloud ID as it was.
                                   if (outcome.cloudId)
                                       target->setCloudId(*outcome.cloudId);

@@ -4,9 +4,11 @@
 #include "atlassian/AtlassianEndpoints.h"
 #include "atlassian/BlockingExchange.h"
 #include "atlassian/ClientContext.h"
+#include "atlassian/LinkForms.h"
 #include "atlassian/ServerAnswer.h"
 #include "core/LogStore.h"
 #include "platform/HttpClient.h"
+#include "platform/SecretMemory.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QUrl>
+#include <QUuid>
 
 #include <memory>
 #include <utility>
@@ -38,6 +41,13 @@ std::optional<QJsonObject> jsonObject(const HttpResponse& response)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+// Atlassian documents a site's cloud ID as a UUID. Anything else in the tenant answer is not one: it would end up
+// in every later request path and in the settings, so it is neither kept nor logged.
+bool isCloudId(const QString& text)
+{
+    return text.size() == 36 && !QUuid::fromString(text).isNull();
 }
 
 std::optional<QString> nameOf(const QJsonObject& fields, const QString& member)
@@ -135,8 +145,22 @@ std::variant<QString, QString> cloudIdFor(const ClientContext& context)
 
 QString JiraClient::basicAuthHeader(const QString& email, const QString& token)
 {
-    const QByteArray credentials = (email + QLatin1Char(':') + token).toUtf8();
-    return QStringLiteral("Basic ") + QString::fromLatin1(credentials.toBase64());
+    // Every form on the way (the token in UTF-8, e-mail:token, its base64) is wiped once the next is built.
+    QByteArray secret = token.toUtf8();
+    QByteArray credentials = email.toUtf8();
+    credentials.reserve(credentials.size() + 1 + secret.size());
+    credentials += ':';
+    credentials += secret;
+    SecretMemory::wipe(secret);
+    QByteArray encoded = credentials.toBase64();
+    SecretMemory::wipe(credentials);
+    QString header;
+    header.reserve(6 + encoded.size());
+    header += QStringLiteral("Basic ");
+    header += QLatin1String(encoded);
+    SecretMemory::wipe(encoded);
+    SecretMemory::excludeFromDumps(header);
+    return header;
 }
 
 JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& context)
@@ -171,7 +195,11 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& con
         const int status = *response->statusCode;
         const auto object = status == 200 ? jsonObject(*response) : std::nullopt;
         const QJsonValue cloudId = object ? object->value(QStringLiteral("cloudId")) : QJsonValue();
-        if (cloudId.isString()) {
+        if (cloudId.isString() && !isCloudId(cloudId.toString())) {
+            result.error =
+                QStringLiteral("Couldn't read cloud ID from ") + host + QStringLiteral(" (unexpected answer)");
+            result.httpStatus = status;
+        } else if (cloudId.isString()) {
             log(QStringLiteral("discoverResource: 200, cloud ID ") + cloudId.toString() + QStringLiteral(" for ") +
                 host);
             result = {AccessibleResource{cloudId.toString(), site, host}, std::nullopt, 200};
@@ -190,40 +218,52 @@ JiraClient::DiscoverResult JiraClient::discoverResource(const ClientContext& con
 
 JiraClient::DiscoverResult JiraClient::probeToken(const ClientContext& context)
 {
+    // A press reads an issue and, for a comment link, one comment: the probes ask for the same two, of an issue
+    // no project has (numbers start at 1), so that they need exactly the scopes of a press. "Not found" is the
+    // answer of a token that passed the gateway's scope check; a token without the scope is turned away first.
     const QString& cloudId = context.cloudId;
-    const auto url = AtlassianEndpoints::jiraProbe(context.gateway, cloudId);
-    if (!url)
+    const auto issue = AtlassianEndpoints::jiraIssue(context.gateway, cloudId, probeKey);
+    const auto comment = AtlassianEndpoints::jiraComment(context.gateway, cloudId, probeKey, QStringLiteral("0"));
+    if (!issue || !comment)
         return {std::nullopt, QStringLiteral("Couldn't build probe URL"), std::nullopt};
-    const HttpRequest request =
-        AtlassianEndpoints::request(*url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
-    log(QStringLiteral("probeToken: GET /project/search via gateway"));
-
-    const auto response = BlockingExchange::run(*context.http, request, context.deadline);
-    if (!response)
-        return {std::nullopt, QStringLiteral("Token probe timed out"), std::nullopt};
-    if (response->transportError)
-        return {std::nullopt, QStringLiteral("Network error: ") + *response->transportError, std::nullopt};
-    if (!response->statusCode)
-        return {std::nullopt, QStringLiteral("No HTTP response"), std::nullopt};
-
-    const int status = *response->statusCode;
-    log(QStringLiteral("probeToken: HTTP ") + number(status));
-    switch (status) {
-    case 200:
-        return {AccessibleResource{cloudId, QString(), QString()}, std::nullopt, 200};
-    case 401:
-        return {std::nullopt, QStringLiteral("Token rejected (HTTP 401). Check the email + token combination."), 401};
-    case 403:
-    case 404:
-        return {std::nullopt,
-                QStringLiteral("Token lacks read:jira-work for this site (HTTP ") + number(status) +
-                    QStringLiteral("). Re-mint with that scope."),
-                status};
-    default:
-        if (status == 429 && ServerAnswer::retryAfterSeconds(*response))
+    struct Probe {
+        QUrl url;
+        QString what;
+        QString logTarget;
+    };
+    for (const Probe& probe : {Probe{*issue, QStringLiteral("issues"), QStringLiteral("issue/") + probeKey},
+                               Probe{*comment, QStringLiteral("comments"),
+                                     QStringLiteral("issue/") + probeKey + QStringLiteral("/comment/0")}}) {
+        const HttpRequest request = AtlassianEndpoints::request(
+            probe.url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
+        log(QStringLiteral("probeToken: GET ") + probe.logTarget + QStringLiteral(" via gateway"));
+        const auto response = BlockingExchange::run(*context.http, request, context.deadline);
+        if (!response)
+            return {std::nullopt, QStringLiteral("Token probe timed out"), std::nullopt};
+        if (response->transportError)
+            return {std::nullopt, QStringLiteral("Network error: ") + *response->transportError, std::nullopt};
+        if (!response->statusCode)
+            return {std::nullopt, QStringLiteral("No HTTP response"), std::nullopt};
+        const int status = *response->statusCode;
+        log(QStringLiteral("probeToken: HTTP ") + number(status));
+        if (status == 200 || status == 404)
+            continue;
+        const std::optional<QString> said = ServerAnswer::reason(*response);
+        const QString jiraSaid = said ? QStringLiteral(" Jira said: ") + *said : QString();
+        const bool scope = status == 403 || (status == 401 && said && said->contains(QStringLiteral("scope")));
+        if (scope)
+            return {std::nullopt,
+                    QStringLiteral("Token lacks read:jira-work for reading ") + probe.what + QStringLiteral(" (HTTP ") +
+                        number(status) + QStringLiteral("). Re-mint with that scope.") + jiraSaid,
+                    status};
+        if (status == 401)
+            return {std::nullopt,
+                    QStringLiteral("Token rejected (HTTP 401). Check the email + token combination.") + jiraSaid, 401};
+        if (ServerAnswer::isServerTrouble(status))
             return {std::nullopt, ServerAnswer::httpStatusError(QStringLiteral("Jira"), *response), status};
-        return {std::nullopt, QStringLiteral("Gateway returned HTTP ") + number(status) + QLatin1Char('.'), status};
+        return {std::nullopt, QStringLiteral("Gateway returned HTTP ") + number(status) + u'.' + jiraSaid, status};
     }
+    return {AccessibleResource{cloudId, QString(), QString()}, std::nullopt, 200};
 }
 
 void JiraClient::fetchSummary(const ClientContext& context, const QString& key, const std::optional<QString>& commentId,
@@ -317,9 +357,16 @@ void JiraClient::fetchSummary(const ClientContext& context, const QString& key, 
         }
 
         FetchResult result;
+        // An issue moved to another project answers for its old key with its new one.
+        if (const QJsonValue answered = object->value(QStringLiteral("key"));
+            answered.isString() && LinkForms::isIssueKey(answered.toString()) &&
+            answered.toString().toUpper() != key.toUpper())
+            result.key = answered.toString().toUpper();
         result.summary = ServerAnswer::cleanText(summary.toString());
         result.type = nameOf(fields, QStringLiteral("issuetype"));
         result.status = nameOf(fields, QStringLiteral("status"));
+        if (result.key)
+            log(QStringLiteral("fetchSummary: issue/") + key + QStringLiteral(" moved to ") + *result.key);
         log(QStringLiteral("fetchSummary: parsed key=") + key + QStringLiteral(" type=") + result.type.value_or(kNone) +
             QStringLiteral(" status=") + result.status.value_or(kNone) + QStringLiteral(" summary=") +
             number(AtlassianEndpoints::characterCount(*result.summary)) + QStringLiteral(" chars"));
@@ -365,30 +412,4 @@ void JiraClient::fetchCommentText(const ClientContext& context, const QString& c
         const CommentOutcome outcome = commentOutcome(response, commentId);
         completion(outcome.first, outcome.second);
     });
-}
-
-QString JiraClient::adfPlainText(const QJsonValue& value, int depth)
-{
-    if (depth > 99)
-        return QString();
-    QJsonArray children;
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        const QJsonValue text = object.value(QStringLiteral("text"));
-        if (object.value(QStringLiteral("type")) == QJsonValue(QStringLiteral("text")) && text.isString())
-            return text.toString();
-        const QJsonValue content = object.value(QStringLiteral("content"));
-        if (!content.isArray())
-            return QString();
-        children = content.toArray();
-    } else if (value.isArray()) {
-        children = value.toArray();
-    } else {
-        return QString();
-    }
-    QStringList parts;
-    parts.reserve(children.size());
-    for (const QJsonValue& child : std::as_const(children))
-        parts.append(adfPlainText(child, depth + 1));
-    return parts.join(QLatin1Char(' '));
 }

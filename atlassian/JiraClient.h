@@ -42,6 +42,9 @@ struct DiscoverResult {
 };
 
 struct FetchResult {
+    /// The issue's new key, when the answer names another than was asked for: a moved issue answers for its old
+    /// key with its new one.
+    std::optional<QString> key = std::nullopt;
     std::optional<QString> summary;
     std::optional<QString> type;
     std::optional<QString> status;
@@ -76,8 +79,10 @@ QString basicAuthHeader(const QString& email, const QString& token);
 /// thread) or the caller's.
 void fetchSummary(const ClientContext& context, const QString& key, const std::optional<QString>& commentId,
                   FetchCompletion completion);
-/// Checks context's Jira token against its cloud ID. Blocks up to context's deadline; never call on the main
-/// thread.
+/// The issue key the probes ask for: a key no issue has.
+inline const QString probeKey = QStringLiteral("ORVALIN-0");
+/// Checks that context's Jira token may read an issue and a comment on its cloud ID, as a press does. Blocks up to
+/// context's deadline; never call on the main thread.
 DiscoverResult probeToken(const ClientContext& context);
 
 // Steps of fetchSummary, open to tests.
@@ -85,7 +90,9 @@ using CommentCompletion = std::function<void(const std::optional<QString>& text,
 /// Loads one comment as flattened text and its author's first name; completion runs exactly once.
 void fetchCommentText(const ClientContext& context, const QString& cloudId, const QString& key,
                       const QString& commentId, CommentCompletion completion);
-/// Flattens a document tree (any JSON value) to one line; nothing below depth 99 is read.
+/// A comment's document (Atlassian Document Format, any JSON value) as one line of text: inline content as it
+/// stands, blocks one space apart; mentions, emoji, status lozenges, dates and smart links as the text they
+/// show. Nothing below depth 99 is read.
 QString adfPlainText(const QJsonValue& value, int depth = 0);
 
 } // namespace JiraClient

@@ -11,20 +11,6 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// Whether the text with its ASCII letters lower-cased is lower.
-bool equalsLowerAscii(QStringView text, QStringView lower)
-{
-    if (text.size() != lower.size())
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text.at(i).unicode();
-        if (c >= u'A' && c <= u'Z')
-            c += u'a' - u'A';
-        if (c != lower.at(i).unicode())
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 QString SiteHost::strippedSite(const QString& baseURL)
@@ -46,45 +32,60 @@ std::optional<SiteHost::Site> SiteHost::parse(const QString& baseURL)
     const QString scheme = parsed.scheme();
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
         return std::nullopt;
-    const QUrl origin =
-        parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    const QString port = parsed.port() >= 0 ? u':' + QString::number(parsed.port()) : QString();
-    return Site{parsed.host().toLower(), port, origin.toString(QUrl::FullyEncoded)};
+    const bool https = scheme == QStringLiteral("https");
+    // A site typed with its scheme's default port is the site without it, as a browser reads both.
+    const int defaultPort = https ? 443 : 80;
+    QUrl origin = parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (parsed.port() == defaultPort)
+        origin.setPort(-1);
+    const QString port =
+        parsed.port() >= 0 && parsed.port() != defaultPort ? QString::number(parsed.port()) : QString();
+    const std::optional<QString> host = effectiveHost(origin.host(QUrl::FullyEncoded));
+    if (!host)
+        return std::nullopt;
+    return Site{*host, port, origin.toString(QUrl::FullyEncoded)};
 }
 
-std::optional<qsizetype> SiteHost::pathStart(QStringView text, const Site& site, SchemeCase schemeCase)
+std::optional<QString> SiteHost::effectivePort(QStringView port, bool https)
 {
-    const auto startsWith = [text, schemeCase](QStringView scheme) {
-        if (schemeCase == SchemeCase::asWritten)
-            return matchesAt(text, 0, scheme);
-        return text.size() >= scheme.size() && equalsLowerAscii(text.first(scheme.size()), scheme);
-    };
-    qsizetype hostStart = 0;
-    if (startsWith(u"https://"))
-        hostStart = 8;
-    else if (startsWith(u"http://"))
-        hostStart = 7;
-    else
-        return std::nullopt;
-    // By hand: the host is short, and Qt's vectorised search costs more to set up than reading it.
-    qsizetype slash = hostStart;
-    while (slash < text.size() && text.at(slash) != u'/')
-        ++slash;
-    if (slash == text.size())
-        return std::nullopt;
-    QStringView host = text.sliced(hostStart, slash - hostStart);
-    if (!site.port.isEmpty()) {
-        if (!host.endsWith(site.port))
+    if (port.isEmpty())
+        return QString();
+    quint32 value = 0;
+    for (const QChar c : port) {
+        if (c < u'0' || c > u'9')
             return std::nullopt;
-        host.chop(site.port.size());
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > 65535)
+            return std::nullopt;
     }
-    // Most links are ASCII, where comparing without case is lower-casing, by hand because this is asked of
-    // every link on a page; the rest is lower-cased in full, which may change its length.
-    if (equalsLowerAscii(host, site.host))
-        return slash;
-    if (isAscii(host) || host.toString().toLower() != site.host)
+    if (value == (https ? 443u : 80u))
+        return QString();
+    return QString::number(value);
+}
+
+std::optional<QString> SiteHost::effectiveHost(QStringView host)
+{
+    if (host.isEmpty())
         return std::nullopt;
-    return slash;
+    const bool plain = isAscii(host) && !host.contains(u'%');
+    if (plain) {
+        QString lower = host.toString();
+        for (QChar& c : lower) {
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+        return lower;
+    }
+    // A browser decodes the escapes, then maps the name the international way (full-width letters, case);
+    // what does not decode to UTF-8 or map to a name is no host.
+    const QByteArray decoded = QByteArray::fromPercentEncoding(host.toUtf8());
+    const QString text = QString::fromUtf8(decoded);
+    if (text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    const QByteArray ace = QUrl::toAce(text);
+    if (ace.isEmpty())
+        return std::nullopt;
+    return QString::fromLatin1(ace).toLower();
 }
 
 bool SiteHost::containsWhitespace(QStringView text)

@@ -7,16 +7,16 @@
 #include <optional>
 
 // The configured Atlassian site as the recognisers compare it with a copied link. The site is read once per
-// detection; every candidate is then held against it without parsing it as a URL.
+// detection; every candidate is then held against it without a URL parser of its own.
 namespace SiteHost {
 
 struct Site {
-    /// The host in lower case, as the URL parser reads it.
+    /// The host as a browser reads it: in lower case, an international name in its ASCII (punycode) form.
     QString host;
-    /// ":" and the port when the configured URL names one, else empty.
+    /// The port when the configured URL names one other than its scheme's default, in digits, else empty.
     QString port;
     /// Scheme, host and port, the one start of every link written for the site: user information, path,
-    /// query and fragment of the configured text never reach a link.
+    /// query and fragment of the configured text never reach a link, and neither does a default port.
     QString origin;
 
     bool operator==(const Site&) const = default;
@@ -26,14 +26,12 @@ struct Site {
 /// with a host.
 std::optional<Site> parse(const QString& baseURL);
 
-enum class SchemeCase { asWritten, any };
-
-/// Where the path of a link on the site begins: the text starts with "http://" or "https://" (in lower case,
-/// or in any case), then the site's host in any letter case and the site's port (when it names one) up to
-/// the first "/", which is returned. Nothing when the text is no link on the site: another port, user
-/// information, a backslash or any other character in the host part makes it another host, whatever a URL
-/// parser would make of it.
-std::optional<qsizetype> pathStart(QStringView text, const Site& site, SchemeCase schemeCase);
+/// The port a link names on its host as a browser reads it: empty for none or the scheme's default,
+/// otherwise its number in digits; nothing when it is no port.
+std::optional<QString> effectivePort(QStringView port, bool https);
+/// The host part of a link as a browser reads it (percent-escapes decoded, an international name in its
+/// ASCII form, lower case), or nothing when it is no host.
+std::optional<QString> effectiveHost(QStringView host);
 
 /// The site URL with every leading and trailing "/" removed (whitespace is left alone).
 QString strippedSite(const QString& baseURL);

@@ -39,5 +39,11 @@ function(orvalin_add_test)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
+    # A desktop test has a deadline of its own, short of CTest's: past it the desktop script stops it, fails it
+    # and keeps the compositor's and Orvalin's logs in the artifacts folder, instead of CTest killing it blind.
+    if(T_WAYLAND OR T_X11)
+        math(EXPR deadline "${T_TIMEOUT} - 30")
+        list(APPEND env "ORVALIN_TEST_DEADLINE=${deadline}")
+    endif()
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT ${T_TIMEOUT})
 endfunction()

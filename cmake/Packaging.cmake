@@ -9,12 +9,15 @@ set(CPACK_PACKAGE_VENDOR "The Orvalin developers")
 set(CPACK_PACKAGE_CONTACT "The Orvalin developers <orvalin@example.org>")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn copied Jira and Confluence links into titled links")
+# Debian shows the description as it is written here: lines within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Orvalin lives in the system tray. Copy a Jira issue link, a Confluence page or blog-post link, or a
-24-character record id, press the global hotkey (Ctrl+Alt+Super+V by default), and Orvalin fetches the
-issue summary, type and status or the page title, renders your template and pastes a titled link into the
-focused window. Half a second later your own clipboard comes back. A command line and a D-Bus interface let
-a desktop key binding or a script trigger the same.")
+    "Orvalin lives in the system tray. Copy a Jira issue link, a Confluence page
+or blog-post link, or a 24-character record id, press the global hotkey
+(Ctrl+Alt+Super+V by default), and Orvalin fetches the issue summary, type and
+status or the page title, renders your template and pastes a titled link into
+the focused window. Half a second later your own clipboard comes back. A
+command line and a D-Bus interface let a desktop key binding or a script
+trigger the same.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
@@ -24,8 +27,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orvalin.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libsecret-1-0, libssl3")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdotool, fonts-noto-color-emoji, gnome-keyring | kwalletmanager, qt6-wayland")
+# Recommended is what a desktop may lack that Orvalin uses there: the paste fallback for X windows, the emoji
+# font of the type emojis, Qt's Wayland platform for a Wayland session without XWayland. A keyring comes with
+# every desktop that has one (GNOME's gnome-keyring, Plasma's KWallet); on its own it would bring systemd,
+# GTK and a hundred packages more, so it is only suggested.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdotool, fonts-noto-color-emoji, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring | kwalletmanager")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# CPack's own package falls short of Debian's checks (lintian) in two ways, which this script mends on the built
+# package: it calls ldconfig from the maintainer scripts for any library under /usr/lib, the private module
+# folder too, and its strip leaves the .comment and .note sections.
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/DebianPackageFinish.cmake")
 include(CPack)

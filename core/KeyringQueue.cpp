@@ -2,6 +2,7 @@
 #include "core/KeyringQueue.h"
 
 #include "core/AppInfo.h"
+#include "platform/SecretMemory.h"
 #include "platform/SecretStore.h"
 
 #include <QMutex>
@@ -72,10 +73,16 @@ void KeyringQueue::enqueue(QObject* context, std::function<T()> work, T fallback
 KeyringQueue::TokenRead KeyringQueue::decode(const QByteArray& secret)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(secret);
-    if (decoder.hasError())
+    QString text = decoder.decode(secret);
+    if (decoder.hasError()) {
+        SecretMemory::wipe(text);
         return {TokenRead::Status::notStored, {}};
-    return {TokenRead::Status::found, text.trimmed()};
+    }
+    // One buffer goes on, shared by every copy made of the read; the untrimmed one is wiped.
+    QString token = text.trimmed();
+    SecretMemory::wipe(text);
+    SecretMemory::excludeFromDumps(token);
+    return {TokenRead::Status::found, token};
 }
 
 void KeyringQueue::loadToken(const QString& account, QObject* context, std::function<void(const TokenRead&)> done)
@@ -84,10 +91,13 @@ void KeyringQueue::loadToken(const QString& account, QObject* context, std::func
     enqueue<TokenRead>(
         context,
         [store, account]() -> TokenRead {
-            const SecretRead read = store->read(AppInfo::keychainService, account);
+            SecretRead read = store->read(AppInfo::keychainService, account);
             switch (read.status) {
-            case SecretRead::Status::found:
-                return decode(read.secret);
+            case SecretRead::Status::found: {
+                TokenRead token = decode(read.secret);
+                SecretMemory::wipe(read.secret);
+                return token;
+            }
             case SecretRead::Status::notStored:
                 return {TokenRead::Status::notStored, {}};
             case SecretRead::Status::unavailable:
@@ -134,7 +144,10 @@ void KeyringQueue::saveToken(const QString& token, const QString& account, QObje
         [store, token, account] {
             // Delete before adding: a failed add then leaves no stale token behind for this account.
             store->remove(AppInfo::keychainService, account);
-            return store->write(AppInfo::keychainService, account, token.toUtf8());
+            QByteArray secret = token.toUtf8();
+            const bool written = store->write(AppInfo::keychainService, account, secret);
+            SecretMemory::wipe(secret);
+            return written;
         },
         false, std::move(done));
 }

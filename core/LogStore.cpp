@@ -2,6 +2,7 @@
 #include "core/LogStore.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
@@ -66,8 +67,28 @@ QString LogStore::formattedAll() const
     return lines.join(QLatin1Char('\n'));
 }
 
+bool LogStore::mirrorTo(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        write(QStringLiteral("app: cannot also write the activity log to %1 (%2)").arg(path, file->errorString()));
+        return false;
+    }
+    m_mirror = std::move(file);
+    write(QStringLiteral("app: the activity log is also written to %1").arg(path));
+    return true;
+}
+
 void LogStore::append(Entry entry)
 {
+    if (m_mirror) {
+        m_mirror->write((QLatin1Char('[') + formatTime(entry.date) + QStringLiteral("] ") + entry.message).toUtf8() +
+                        '\n');
+        m_mirror->flush();
+    }
     m_entries.append(std::move(entry));
     if (m_entries.size() > maxEntries)
         m_entries.remove(0, m_entries.size() - maxEntries);

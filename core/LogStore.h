@@ -7,6 +7,10 @@
 #include <QString>
 #include <QUuid>
 
+#include <memory>
+
+class QFile;
+
 // The in-memory activity log: the newest 200 lines, kept only on the main thread. Any thread may write;
 // a line is stamped where it is written and appended when it reaches the main thread. main() makes one and
 // hands it to the log window; while it exists, it is where log() writes (as qDebug() has one destination).
@@ -36,6 +40,11 @@ public:
     /// "[HH:mm:ss] message" lines joined with a line feed; empty for an empty log.
     QString formattedAll() const;
     const QList<Entry>& entries() const { return m_entries; }
+    /// From now on also appends each line, as formattedAll() writes it, to the file at path (created 0600), so
+    /// that the log outlives the process: for problem reports, and for the logs a failed desktop test keeps.
+    /// Says so in the log itself; false (and a log line why) when the file cannot be opened. An empty path
+    /// does nothing.
+    bool mirrorTo(const QString& path);
 
 Q_SIGNALS:
     void entriesChanged();
@@ -44,6 +53,7 @@ private:
     void append(Entry entry);
 
     QList<Entry> m_entries;
+    std::unique_ptr<QFile> m_mirror;
 };
 
 /// Writes one line to the activity log; safe from any thread. Never pass a secret.

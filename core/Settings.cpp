@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaType>
+#include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -115,6 +117,31 @@ std::optional<double> storedDouble(const DefaultsStore& defaults, const QString&
     return number;
 }
 
+// An IPv4 address in 127.0.0.0/8 or ::1, as QUrl writes a host (dotted quad, IPv6 compressed).
+bool isLoopbackAddress(const QString& host)
+{
+    if (host == QStringLiteral("::1"))
+        return true;
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4 || parts.first() != QStringLiteral("127"))
+        return false;
+    return std::all_of(parts.cbegin(), parts.cend(), [](const QString& part) {
+        bool ok = false;
+        const int value = part.toInt(&ok, 10);
+        return ok && value >= 0 && value <= 255 && !part.startsWith(QLatin1Char('+'));
+    });
+}
+
+// The gateway receives the e-mail and the token of every request. Only an https address is trusted with them, or
+// plain http to a service on this computer (a local stand-in); nothing else, however it got into the file.
+bool isTrustedGateway(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QStringLiteral("https") || (scheme == QStringLiteral("http") && isLoopbackAddress(url.host()));
+}
+
 // Orvalin never writes a token date this far from now. Above it the milliseconds since 1970, and the distance
 // from now in milliseconds, would no longer fit 64 bits, so such a date loads as absent.
 constexpr double maxTokenSavedAtSeconds = 9.0e15;
@@ -210,7 +237,18 @@ void Settings::load()
     m_typeEmojiMappings = decoded.value_or(defaultTypeEmojiMappings());
 
     const QString gateway = storedString(m_defaults, kAPIGatewayURL).value_or(QString());
-    m_apiGatewayURL = gateway.isEmpty() ? defaultAPIGatewayURL : gateway;
+    m_apiGatewayURL = defaultAPIGatewayURL;
+    if (const QUrl url(gateway.trimmed(), QUrl::StrictMode); isTrustedGateway(url)) {
+        m_apiGatewayURL = gateway.trimmed();
+    } else if (!gateway.isEmpty()) {
+        // Only the scheme and the host are named: the rest of the address is nobody's business in a log.
+        const QString named = url.isValid() && !url.host().isEmpty()
+                                  ? url.scheme() + QStringLiteral("://") + url.host(QUrl::FullyEncoded)
+                                  : QStringLiteral("an unreadable address");
+        log(QStringLiteral("app: apiGatewayURL refused (%1): the token goes only to https, or to http on this "
+                           "computer (127.0.0.0/8, ::1); %2 is used")
+                .arg(named, defaultAPIGatewayURL));
+    }
 }
 
 void Settings::setWriteRetryInterval(std::chrono::milliseconds interval)

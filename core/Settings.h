@@ -82,10 +82,14 @@ public:
     QString commentEmoji() const { return m_commentEmoji; }
     QList<TypeEmojiMapping> typeEmojiMappings() const { return m_typeEmojiMappings; }
     std::optional<QDateTime> tokenSavedAt() const { return m_tokenSavedAt; }
-    /// The Atlassian gateway base for REST requests (no UI; tests point it at a local service).
+    /// The Atlassian gateway base for REST requests (no UI; tests point it at a local service). A stored address
+    /// is used only when it is https, or http to a loopback address; otherwise the default, and a log line says so.
     QString apiGatewayURL() const { return m_apiGatewayURL; }
     /// The release feed that "Check for Updates…" asks (no UI; empty means no feed is configured).
     QString updateFeedURL() const;
+    /// The user's own paste keys per program, as written in the settings file ("program:keys[:option…]"
+    /// entries, no UI); read afresh on every call, so an edit takes effect at the next press.
+    QStringList pasteKeyEntries() const;
 
     void setBaseURL(const QString& value);
     /// Keeps the cloud IDs only of sites still listed.

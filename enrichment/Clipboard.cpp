@@ -2,6 +2,7 @@
 #include "enrichment/Clipboard.h"
 
 #include "enrichment/HTML.h"
+#include "enrichment/MarkdownWriter.h"
 #include "enrichment/RtfWriter.h"
 #include "enrichment/StyleMarkers.h"
 #include "platform/Pasteboard.h"
@@ -32,12 +33,12 @@ RtfWriter::Line rtfLine(const QString& displayText, const QString& url)
 }
 
 // The three flavours of a rich link, onto a pasteboard the caller has just cleared.
-void writeRichLink(Pasteboard& pb, const QString& displayText, const QString& url)
+void writeRichLink(Pasteboard& pb, const QString& displayText, const QString& url, const QString& plain)
 {
     pb.setString(htmlAnchor(displayText, url), PasteboardType::html);
     const RtfWriter::Line line = rtfLine(displayText, url);
-    pb.setData(RtfWriter::document(line.runs, line.link, RtfWriter::systemFont()), PasteboardType::rtf);
-    pb.setString(plainLink(displayText, url), PasteboardType::string);
+    pb.setData(RtfWriter::document(line.runs, line.link), PasteboardType::rtf);
+    pb.setString(plain, PasteboardType::string);
 }
 
 // An item whose fetch failed keeps its URL as its text; as a rich link it is still a link.
@@ -46,7 +47,40 @@ QString itemText(const Clipboard::ListItem& item)
     return item.displayText.value_or(item.url);
 }
 
+bool isVerticalSpace(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+QString Clipboard::oneLine(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isVerticalSpace(text.at(end - 1)))
+        --end;
+    QString line = text.left(end);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (!isVerticalSpace(line.at(i)))
+            continue;
+        // CR LF is one line break, so one space.
+        if (line.at(i) == u'\r' && i + 1 < line.size() && line.at(i + 1) == u'\n')
+            line.remove(i + 1, 1);
+        line[i] = u' ';
+    }
+    return line;
+}
 
 QString Clipboard::plainRepresentation(const QString& displayText, const QString& url, PasteFormat format)
 {
@@ -54,7 +88,7 @@ QString Clipboard::plainRepresentation(const QString& displayText, const QString
     case PasteFormat::urlOnly:
         return url;
     case PasteFormat::markdown:
-        return u'[' + Enrichment::markdownStyled(displayText) + QStringLiteral("](") + url + u')';
+        return MarkdownWriter::link(displayText, url);
     case PasteFormat::plainText:
     case PasteFormat::richLink:
         break;
@@ -62,7 +96,7 @@ QString Clipboard::plainRepresentation(const QString& displayText, const QString
     return plainLink(displayText, url);
 }
 
-QString Clipboard::plainListRepresentation(const QList<ListItem>& items, PasteFormat format)
+QString Clipboard::plainListRepresentation(const QList<ListItem>& items, PasteFormat format, Destination destination)
 {
     QStringList lines;
     lines.reserve(items.size());
@@ -72,13 +106,15 @@ QString Clipboard::plainListRepresentation(const QList<ListItem>& items, PasteFo
         else
             lines.append(item.url);
     }
+    if (destination == Destination::terminal)
+        return oneLine(lines.join(u' '));
     return lines.join(u'\n');
 }
 
-QString Clipboard::writeList(Pasteboard& pb, const QList<ListItem>& items, PasteFormat format)
+QString Clipboard::writeList(Pasteboard& pb, const QList<ListItem>& items, PasteFormat format, Destination destination)
 {
     pb.clearContents();
-    const QString plain = plainListRepresentation(items, format);
+    const QString plain = plainListRepresentation(items, format, destination);
     if (format != PasteFormat::richLink) {
         pb.setString(plain, PasteboardType::string);
         return plain;
@@ -90,17 +126,20 @@ QString Clipboard::writeList(Pasteboard& pb, const QList<ListItem>& items, Paste
         lines.append(rtfLine(itemText(item), item.url));
     }
     pb.setString(anchors.join(QStringLiteral("<br>")), PasteboardType::html);
-    pb.setData(RtfWriter::document(lines, RtfWriter::systemFont()), PasteboardType::rtf);
+    pb.setData(RtfWriter::document(lines), PasteboardType::rtf);
     pb.setString(plain, PasteboardType::string);
     return plain;
 }
 
-QString Clipboard::write(Pasteboard& pb, const QString& displayText, const QString& url, PasteFormat format)
+QString Clipboard::write(Pasteboard& pb, const QString& displayText, const QString& url, PasteFormat format,
+                         Destination destination)
 {
     pb.clearContents();
-    const QString plain = plainRepresentation(displayText, url, format);
+    QString plain = plainRepresentation(displayText, url, format);
+    if (destination == Destination::terminal)
+        plain = oneLine(plain);
     if (format == PasteFormat::richLink)
-        writeRichLink(pb, displayText, url);
+        writeRichLink(pb, displayText, url, plain);
     else
         pb.setString(plain, PasteboardType::string);
     return plain;

@@ -23,8 +23,11 @@ public:
     explicit ClipboardRestorer(Pasteboard& pasteboard, std::chrono::milliseconds window = defaultWindow,
                                QObject* parent = nullptr);
 
-    /// Snapshots the clipboard before the first overwrite; a snapshot already pending stays.
-    void arm();
+    /// Snapshots the clipboard before the first overwrite; a snapshot already pending stays. With a primary
+    /// selection (for a program that pastes PRIMARY), that one is snapshot too and put back the same way.
+    void arm(Pasteboard* primary = nullptr);
+    /// Orvalin has written the link to the primary selection given to arm().
+    void primaryWritten();
     /// A synthetic paste is about to be sent.
     void markDelivering();
     /// After a successful paste: restores the snapshot window from now if the clipboard still has
@@ -47,6 +50,7 @@ Q_SIGNALS:
 private:
     void cancelPendingWork();
     void runRestoreStep(const std::optional<ClipboardSnapshot>& original, qint64 expectedChangeCount);
+    void restorePrimary();
 
     Pasteboard& m_pasteboard;
     std::chrono::milliseconds m_window;
@@ -54,5 +58,9 @@ private:
     /// The counter right after Orvalin's own write, as the paste and the restore expect it.
     qint64 m_expectedChangeCount = 0;
     std::optional<ClipboardSnapshot> m_pendingOriginal;
+    /// The primary selection written with the link, its snapshot and its counter after Orvalin's write.
+    Pasteboard* m_primary = nullptr;
+    std::optional<ClipboardSnapshot> m_pendingPrimary;
+    std::optional<qint64> m_primaryExpectedChangeCount;
     QPointer<QTimer> m_pendingWork;
 };

@@ -5,15 +5,19 @@
 
 #include <QSet>
 
-namespace {
-const QSet<QString>& textTypes()
+#include <algorithm>
+
+bool ClipboardSnapshot::isTextLike(const QString& type)
 {
-    static const QSet<QString> types{PasteboardType::string,     PasteboardType::html, PasteboardType::rtf,
-                                     PasteboardType::rtfd,       PasteboardType::url,  PasteboardType::fileURL,
-                                     PasteboardType::tabularText};
-    return types;
+    // Orvalin's own names, and the other names programs offer plain text under.
+    static const QSet<QString> types{PasteboardType::string,        PasteboardType::html,
+                                     PasteboardType::rtf,           PasteboardType::rtfd,
+                                     PasteboardType::url,           PasteboardType::fileURL,
+                                     PasteboardType::tabularText,   QStringLiteral("text/plain;charset=utf-8"),
+                                     QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"),
+                                     QStringLiteral("TEXT")};
+    return types.contains(type);
 }
-} // namespace
 
 std::optional<ClipboardSnapshot> ClipboardSnapshot::capture(Pasteboard& pasteboard)
 {
@@ -22,19 +26,27 @@ std::optional<ClipboardSnapshot> ClipboardSnapshot::capture(Pasteboard& pasteboa
         return std::nullopt;
     ClipboardSnapshot snapshot;
     for (const PasteboardItem& item : *pasteboardItems) {
+        for (const auto& flavour : item.flavours)
+            snapshot.offeredBytes += flavour.second.size();
+    }
+    snapshot.keptTextOnly = snapshot.offeredBytes > keepEverythingUpTo;
+    for (const PasteboardItem& item : *pasteboardItems) {
         QList<Flavour> kept;
-        for (const QString& type : item.types()) {
-            if (!textTypes().contains(type))
-                continue;
-            if (const auto data = item.dataForType(type))
-                kept.append({type, *data});
+        for (const auto& flavour : item.flavours) {
+            if (!snapshot.keptTextOnly || isTextLike(flavour.first))
+                kept.append(flavour);
         }
         snapshot.items.append(kept);
     }
     return snapshot;
 }
 
-void ClipboardSnapshot::restore(Pasteboard& pasteboard) const
+bool ClipboardSnapshot::holdsSomething() const
+{
+    return std::any_of(items.cbegin(), items.cend(), [](const QList<Flavour>& kept) { return !kept.isEmpty(); });
+}
+
+bool ClipboardSnapshot::restore(Pasteboard& pasteboard) const
 {
     QList<PasteboardItem> newItems;
     for (const QList<Flavour>& kept : items) {
@@ -46,7 +58,8 @@ void ClipboardSnapshot::restore(Pasteboard& pasteboard) const
         newItems.append(item);
     }
     if (newItems.isEmpty())
-        return;
+        return false;
     pasteboard.clearContents();
     pasteboard.writeItems(newItems);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "enrichment/LinkScanner.h"
 
 #include "atlassian/SiteHost.h"
+#include "atlassian/SiteLink.h"
 
 #include "platform/Pasteboard.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 namespace {
 
@@ -70,6 +72,8 @@ struct CollectedCandidates final {
     std::optional<QString> plain;
     std::optional<QString> html;
     QList<QStringView> slices;
+    /// The hrefs that decoding changed, which the slices then point into; a deque never moves its strings.
+    std::deque<QString> decodedHrefs;
     bool htmlAdded = false;
 
 private:
@@ -99,7 +103,41 @@ void CollectedCandidates::addHtml()
         return;
     const qsizetype from = slices.size();
     LinkScanner::appendHrefs(slices, *html);
+    // Where each href stands in the HTML, in order, before decoding points some of them elsewhere.
+    const QChar* const htmlStart = html->constData();
+    QList<std::pair<qsizetype, qsizetype>> hrefRanges;
+    hrefRanges.reserve(slices.size() - from);
+    for (qsizetype i = from; i < slices.size(); ++i)
+        hrefRanges.append({slices.at(i).data() - htmlStart, slices.at(i).data() - htmlStart + slices.at(i).size()});
+    // An href is read as a browser reads it; most hold nothing to decode and stay slices of the HTML.
+    for (qsizetype i = from; i < slices.size(); ++i) {
+        QStringView& href = slices[i];
+        if (!std::any_of(href.begin(), href.end(),
+                         [](QChar c) { return c == u'&' || c == u'\t' || c == u'\n' || c == u'\r'; }))
+            continue;
+        const std::optional<QString> value = LinkScanner::hrefValue(href);
+        if (!value) {
+            href = QStringView();
+            continue;
+        }
+        decodedHrefs.push_back(*value);
+        href = decodedHrefs.back();
+    }
+    // A link written inside an href is part of that href, which a browser opens as a whole: only the links of
+    // the rest of the HTML (its text, other attributes) are candidates of their own.
+    const qsizetype urlsFrom = slices.size();
     LinkScanner::appendURLs(slices, *html);
+    qsizetype range = 0;
+    qsizetype kept = urlsFrom;
+    for (qsizetype i = urlsFrom; i < slices.size(); ++i) {
+        const qsizetype at = slices.at(i).data() - htmlStart;
+        while (range < hrefRanges.size() && hrefRanges.at(range).second <= at)
+            ++range;
+        if (range < hrefRanges.size() && hrefRanges.at(range).first <= at)
+            continue;
+        slices[kept++] = slices.at(i);
+    }
+    slices.resize(kept);
     dropRepeatsOfWholeText(std::max<qsizetype>(from, 1));
 }
 
@@ -222,10 +260,7 @@ std::optional<Enrichment::ListedLink> Enrichment::detectRefOnSites(Pasteboard& p
         // row (its navigation, its space): one just tried is not tried again. A set of all of them would
         // cost more in hashing than the recognisers cost for the distinct ones.
         const QStringView candidate = collected.slices.at(i);
-        const QStringView trimmed = SiteHost::trimmed(candidate);
-        const auto onSite = [trimmed](const auto& site) {
-            return SiteHost::pathStart(trimmed, site.second, SiteHost::SchemeCase::any).has_value();
-        };
+        const auto onSite = [candidate](const auto& site) { return SiteLink::isOnSite(candidate, site.second); };
         const auto site = std::find_if(parsed.cbegin(), parsed.cend(), onSite);
         if (site == parsed.cend() || !recent.insertedNew(candidate))
             continue;

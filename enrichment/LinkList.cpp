@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enrichment/LinkList.h"
 
+#include "enrichment/LinkScanner.h"
+
 #include "atlassian/SiteHost.h"
 
 #include <QSet>
@@ -31,6 +33,15 @@ std::optional<Enrichment::ListedLink> recognise(QStringView piece, const Sites& 
     return std::nullopt;
 }
 
+Sites parsedSites(const QStringList& baseURLs)
+{
+    Sites sites;
+    sites.reserve(baseURLs.size());
+    for (const QString& baseURL : baseURLs)
+        sites.append(SiteHost::parse(baseURL));
+    return sites;
+}
+
 // What makes two links of a list the same: the issue (with its comment) or the page on its site, whatever
 // form each was copied in.
 QString identity(const Enrichment::ListedLink& link)
@@ -46,10 +57,7 @@ std::optional<Enrichment::LinkList> Enrichment::linkList(QStringView text, const
 {
     // The pieces are taken one at a time, so that a text which is no list (prose, one long word) is
     // turned down at its first piece that is no link, or after one walk over it.
-    Sites sites;
-    sites.reserve(baseURLs.size());
-    for (const QString& baseURL : baseURLs)
-        sites.append(SiteHost::parse(baseURL));
+    const Sites sites = parsedSites(baseURLs);
     LinkList list;
     QSet<QString> seen;
     qsizetype pieces = 0;
@@ -81,4 +89,43 @@ std::optional<Enrichment::LinkList> Enrichment::linkList(QStringView text, const
     if (pieces < 2)
         return std::nullopt;
     return list;
+}
+
+Enrichment::LinkList Enrichment::hrefLinkList(QStringView html, const QStringList& baseURLs)
+{
+    const Sites sites = parsedSites(baseURLs);
+    QList<QStringView> hrefs;
+    LinkScanner::appendHrefs(hrefs, html);
+    LinkList list;
+    QSet<QString> seen;
+    for (const QStringView raw : std::as_const(hrefs)) {
+        // Read as a browser reads the attribute; an href it could read otherwise than this reader is left out.
+        const std::optional<QString> href = LinkScanner::hrefValue(raw);
+        if (!href)
+            continue;
+        std::optional<ListedLink> link = recognise(*href, sites);
+        if (!link || seen.contains(identity(*link)))
+            continue;
+        seen.insert(identity(*link));
+        if (list.links.size() < maxListLinks)
+            list.links.append(std::move(*link));
+        else
+            ++list.leftOut;
+    }
+    return list;
+}
+
+qsizetype Enrichment::linkCount(QStringView text, const QStringList& baseURLs)
+{
+    const Sites sites = parsedSites(baseURLs);
+    if (recognise(text, sites))
+        return 1;
+    QList<QStringView> urls;
+    LinkScanner::appendURLs(urls, text);
+    QSet<QString> seen;
+    for (const QStringView url : std::as_const(urls)) {
+        if (const std::optional<ListedLink> link = recognise(url, sites))
+            seen.insert(identity(*link));
+    }
+    return seen.size();
 }

@@ -28,4 +28,11 @@ struct LinkList {
 /// When the text has at least two pieces, separated by line breaks, spaces, commas or semicolons, and every
 /// piece is a Jira or Confluence link of one of the sites: those links, each once. Otherwise nothing.
 std::optional<LinkList> linkList(QStringView text, const QStringList& baseURLs);
+
+/// The distinct Jira and Confluence links of the sites among the hrefs of copied HTML (a page's or a
+/// document's selection, whose plain text holds only the labels), in document order, at most maxListLinks.
+LinkList hrefLinkList(QStringView html, const QStringList& baseURLs);
+/// How many distinct Jira and Confluence links of the sites the plain text holds: the whole text, or the
+/// links found in it.
+qsizetype linkCount(QStringView text, const QStringList& baseURLs);
 } // namespace Enrichment

@@ -96,8 +96,9 @@ qsizetype endOfURLRun(QStringView text, qsizetype pos)
     return pos;
 }
 
-// Where the next quote at or after pos is, or size. Everything from '(' up ends nothing here.
-qsizetype endOfAttributeValue(QStringView text, qsizetype pos)
+// Where the next quote like the one that opened the value is, at or after pos, or size. Everything from '(' up
+// ends nothing here.
+qsizetype endOfAttributeValue(QStringView text, qsizetype pos, QChar quote)
 {
     const qsizetype size = text.size();
     const QChar* const chars = text.data();
@@ -106,11 +107,35 @@ qsizetype endOfAttributeValue(QStringView text, qsizetype pos)
             pos += 4;
             continue;
         }
-        if (isQuote(chars[pos]))
+        if (chars[pos] == quote)
             break;
         ++pos;
     }
     return pos;
+}
+
+// Whether the scheme's letters stand at at, in any case.
+bool matchesLowerAt(QStringView text, qsizetype at, QStringView lower)
+{
+    if (text.size() - at < lower.size())
+        return false;
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        char16_t c = text.at(at + i).unicode();
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        if (c != lower.at(i).unicode())
+            return false;
+    }
+    return true;
+}
+
+// Whether a link that starts after c is glued to a word or to another scheme ("git+https:", "view-source:https:",
+// "xhttps:", "…//https:"): a browser reads such text as another link, or as none. Only white space and the marks
+// that set a link apart in prose, lists and markup stand before one.
+bool isGlued(QChar c)
+{
+    static constexpr QStringView apart = u"\"'<>()[]{}|,;*`";
+    return !c.isSpace() && !apart.contains(c);
 }
 
 QStringList toStrings(const QList<QStringView>& slices)
@@ -134,11 +159,12 @@ void LinkScanner::appendURLs(QList<QStringView>& out, QStringView text)
     qsizetype colon = 0;
     while ((colon = findChar(text, u':', colon)) >= 0) {
         qsizetype start = -1;
-        if (colon - 5 >= from && LinkScanner::matchesAt(text, colon - 5, u"https"))
+        if (colon - 5 >= from && matchesLowerAt(text, colon - 5, u"https"))
             start = colon - 5;
-        else if (colon - 4 >= from && LinkScanner::matchesAt(text, colon - 4, u"http"))
+        else if (colon - 4 >= from && matchesLowerAt(text, colon - 4, u"http"))
             start = colon - 4;
-        if (start < 0 || !LinkScanner::matchesAt(text, colon + 1, u"//")) {
+        if (start < 0 || !LinkScanner::matchesAt(text, colon + 1, u"//") ||
+            (start > 0 && isGlued(text.at(start - 1)))) {
             ++colon;
             continue;
         }
@@ -166,8 +192,9 @@ void LinkScanner::appendHrefs(QList<QStringView>& out, QStringView text)
             ++equals;
             continue;
         }
+        const QChar quote = chars[pos];
         const qsizetype valueStart = ++pos;
-        pos = endOfAttributeValue(text, pos);
+        pos = endOfAttributeValue(text, pos, quote);
         if (pos == valueStart || pos >= size) {
             ++equals;
             continue;
@@ -189,4 +216,137 @@ void LinkScanner::appendHrefs(QStringList& out, QStringView text)
     QList<QStringView> slices;
     appendHrefs(slices, text);
     out += toStrings(slices);
+}
+
+namespace {
+// The references an href of a copied page holds in practice, and the ones that stand for what a link is
+// made of; a reference of any other name is turned down rather than read as text.
+struct NamedReference {
+    QStringView name;
+    char16_t character;
+};
+constexpr NamedReference namedReferences[] = {
+    {u"amp", u'&'},    {u"lt", u'<'},     {u"gt", u'>'},     {u"quot", u'"'},   {u"apos", u'\''},  {u"AMP", u'&'},
+    {u"LT", u'<'},     {u"GT", u'>'},     {u"QUOT", u'"'},   {u"nbsp", 0xA0},   {u"Tab", u'\t'},   {u"NewLine", u'\n'},
+    {u"sol", u'/'},    {u"bsol", u'\\'},  {u"period", u'.'}, {u"colon", u':'},  {u"quest", u'?'},  {u"num", u'#'},
+    {u"percnt", u'%'}, {u"equals", u'='}, {u"lowbar", u'_'}, {u"commat", u'@'}, {u"excl", u'!'},   {u"dollar", u'$'},
+    {u"lpar", u'('},   {u"rpar", u')'},   {u"ast", u'*'},    {u"plus", u'+'},   {u"comma", u','},  {u"semi", u';'},
+    {u"lsqb", u'['},   {u"rsqb", u']'},   {u"lbrack", u'['}, {u"rbrack", u']'}, {u"lcub", u'{'},   {u"rcub", u'}'},
+    {u"verbar", u'|'}, {u"vert", u'|'},   {u"Hat", u'^'},    {u"grave", u'`'},  {u"dash", 0x2010}, {u"hyphen", 0x2010},
+};
+
+// The names a browser also reads without the closing ";" (the HTML standard's legacy references).
+constexpr QStringView legacyNames[] = {
+    u"AElig",  u"AMP",    u"Aacute", u"Acirc",  u"Agrave", u"Aring",  u"Atilde", u"Auml",  u"COPY",   u"Ccedil",
+    u"ETH",    u"Eacute", u"Ecirc",  u"Egrave", u"Euml",   u"GT",     u"Iacute", u"Icirc", u"Igrave", u"Iuml",
+    u"LT",     u"Ntilde", u"Oacute", u"Ocirc",  u"Ograve", u"Oslash", u"Otilde", u"Ouml",  u"QUOT",   u"REG",
+    u"THORN",  u"Uacute", u"Ucirc",  u"Ugrave", u"Uuml",   u"Yacute", u"aacute", u"acirc", u"acute",  u"aelig",
+    u"agrave", u"amp",    u"aring",  u"atilde", u"auml",   u"brvbar", u"ccedil", u"cedil", u"cent",   u"copy",
+    u"curren", u"deg",    u"divide", u"eacute", u"ecirc",  u"egrave", u"eth",    u"euml",  u"frac12", u"frac14",
+    u"frac34", u"gt",     u"iacute", u"icirc",  u"iexcl",  u"igrave", u"iquest", u"iuml",  u"laquo",  u"lt",
+    u"macr",   u"micro",  u"middot", u"nbsp",   u"not",    u"ntilde", u"oacute", u"ocirc", u"ograve", u"ordf",
+    u"ordm",   u"oslash", u"otilde", u"ouml",   u"para",   u"plusmn", u"pound",  u"quot",  u"raquo",  u"reg",
+    u"sect",   u"shy",    u"sup1",   u"sup2",   u"sup3",   u"szlig",  u"thorn",  u"times", u"uacute", u"ucirc",
+    u"ugrave", u"uml",    u"uuml",   u"yacute", u"yen",    u"yuml",
+};
+
+std::optional<char16_t> namedCharacter(QStringView name)
+{
+    for (const NamedReference& reference : namedReferences) {
+        if (reference.name == name)
+            return reference.character;
+    }
+    return std::nullopt;
+}
+
+bool isAsciiAlphanumeric(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// A numeric reference's code point as the HTML standard maps it; nothing for the ones it maps through
+// windows-1252 (0x80 to 0x9F), which no link of ours holds.
+std::optional<char32_t> numericCharacter(quint64 value)
+{
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return U'\uFFFD';
+    if (value >= 0x80 && value <= 0x9F)
+        return std::nullopt;
+    return static_cast<char32_t>(value);
+}
+} // namespace
+
+std::optional<QString> LinkScanner::hrefValue(QStringView raw)
+{
+    QString out;
+    out.reserve(raw.size());
+    const qsizetype size = raw.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = raw.at(i);
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (c != u'&') {
+            out.append(c);
+            continue;
+        }
+        qsizetype end = i + 1;
+        if (end < size && raw.at(end) == u'#') {
+            ++end;
+            const bool hex = end < size && (raw.at(end) == u'x' || raw.at(end) == u'X');
+            if (hex)
+                ++end;
+            const qsizetype digitsStart = end;
+            quint64 value = 0;
+            while (end < size && (hex ? std::isxdigit(raw.at(end).toLatin1()) != 0 && raw.at(end).unicode() < 0x80
+                                      : raw.at(end) >= u'0' && raw.at(end) <= u'9')) {
+                const char16_t u = raw.at(end).unicode();
+                const quint64 digit = u <= u'9' ? u - u'0' : (u | 0x20) - u'a' + 10;
+                value = std::min<quint64>(value * (hex ? 16 : 10) + digit, 0x110000);
+                ++end;
+            }
+            if (end == digitsStart) {
+                out.append(c); // "&#" with no digits is text
+                continue;
+            }
+            const std::optional<char32_t> character = numericCharacter(value);
+            if (!character)
+                return std::nullopt;
+            out.append(QString::fromUcs4(&*character, 1));
+            i = end < size && raw.at(end) == u';' ? end : end - 1;
+            continue;
+        }
+        while (end < size && isAsciiAlphanumeric(raw.at(end)))
+            ++end;
+        const QStringView name = raw.sliced(i + 1, end - i - 1);
+        if (name.isEmpty()) {
+            out.append(c);
+            continue;
+        }
+        if (end < size && raw.at(end) == u';') {
+            const std::optional<char16_t> character = namedCharacter(name);
+            if (!character)
+                return std::nullopt;
+            out.append(QChar(*character));
+            i = end;
+            continue;
+        }
+        // Without ";", a legacy name is a reference unless a letter, a digit or "=" follows it in the value.
+        bool legacy = false;
+        for (const QStringView known : legacyNames) {
+            if (!name.startsWith(known))
+                continue;
+            if (name.size() == known.size() && !(end < size && raw.at(end) == u'='))
+                legacy = true;
+        }
+        if (!legacy) {
+            out.append(c);
+            continue;
+        }
+        const std::optional<char16_t> character = namedCharacter(name);
+        if (!character)
+            return std::nullopt;
+        out.append(QChar(*character));
+        i = end - 1;
+    }
+    return out;
 }

@@ -5,7 +5,7 @@
 #include "atlassian/ClientContext.h"
 #include "atlassian/ConfluenceClient.h"
 #include "atlassian/JiraClient.h"
-#include "atlassian/PageLinkForms.h"
+#include "atlassian/LinkForms.h"
 #include "atlassian/SiteHost.h"
 #include "core/AppInfo.h"
 #include "core/Dispatch.h"
@@ -13,6 +13,7 @@
 #include "core/LogStore.h"
 #include "core/Settings.h"
 #include "enrichment/Clipboard.h"
+#include "enrichment/ClipboardFlavours.h"
 #include "enrichment/Detection.h"
 #include "enrichment/LinkList.h"
 #include "enrichment/Notify.h"
@@ -23,6 +24,7 @@
 #include "platform/HttpClient.h"
 #include "platform/KeyInjector.h"
 #include "platform/Pasteboard.h"
+#include "platform/SecretMemory.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -42,10 +44,41 @@ QString typeLabel(const ConfluenceRef& ref)
 // thread; done runs once, on whatever thread the last answer arrives.
 using PageDone = std::function<void(const ConfluenceClient::ConfluenceFetchResult&, const ConfluenceRef&)>;
 
-void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
+// A link that names its content only by id (the view action, a short link) may be of a page or of a blog post,
+// which live in two collections: the pages collection is asked first, and on "not found" the blog posts. Both
+// need the same scope. done gets the answer and the link with its type as found.
+void fetchOfEitherType(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
 {
     ConfluenceClient::fetchPage(
         context, ref.pageId, ref.isBlog, [context, ref, done](const ConfluenceClient::ConfluenceFetchResult& result) {
+            if (!ref.spaceKey.isEmpty() || ref.isBlog || result.httpStatus != 404) {
+                done(result, ref);
+                return;
+            }
+            ClientContext blogContext = context;
+            if (result.discoveredCloudId)
+                blogContext.cloudId = *result.discoveredCloudId;
+            ConfluenceRef blogPost = ref;
+            blogPost.isBlog = true;
+            ConfluenceClient::fetchPage(blogContext, ref.pageId, true,
+                                        [result, blogPost, done](const ConfluenceClient::ConfluenceFetchResult& blog) {
+                                            ConfluenceClient::ConfluenceFetchResult found = blog;
+                                            if (!found.discoveredCloudId)
+                                                found.discoveredCloudId = result.discoveredCloudId;
+                                            // Neither collection has it: the page's "not found" is the answer.
+                                            if (blog.httpStatus == 404) {
+                                                done(result, blogPost);
+                                                return;
+                                            }
+                                            done(found, blogPost);
+                                        });
+        });
+}
+
+void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, PageDone done)
+{
+    fetchOfEitherType(
+        context, ref, [context, done](const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref) {
             if (!ref.spaceKey.isEmpty() || !result.title || !result.spaceId) {
                 done(result, ref);
                 return;
@@ -59,11 +92,22 @@ void fetchPageWithSpace(const ClientContext& context, const ConfluenceRef& ref, 
                     const std::optional<SiteHost::Site> site = SiteHost::parse(context.site);
                     if (key && site) {
                         withSpace.spaceKey = key->toUpper();
-                        withSpace.url = PageLinkForms::canonicalURL(site->origin, *key, ref.pageId);
+                        withSpace.url = LinkForms::pageURL(site->origin, *key, ref.pageId, ref.isBlog);
                     }
                     done(result, withSpace);
                 });
         });
+}
+
+// The issue as the answer names it: a moved issue's new key, in its link (on the site's origin) and in {key}.
+JiraRef asAnswered(const JiraRef& ref, const JiraClient::FetchResult& result, const QString& siteURL)
+{
+    if (!result.key || *result.key == ref.key)
+        return ref;
+    const std::optional<SiteHost::Site> site = SiteHost::parse(siteURL);
+    if (!site)
+        return ref;
+    return JiraRef{*result.key, LinkForms::issueURL(site->origin, *result.key, ref.commentId), ref.commentId};
 }
 
 // A fetch with its cloud ID known never blocks: it starts at once on the main thread, whose event loop serves the
@@ -224,7 +268,7 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
     m_host.setFetching(true);
     readToken(texts.account, [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
         if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
-            m_host.setFetching(false);
+            endFetch();
             // The remedy depends on the cause: a keyring to unlock, one to start, or one to ask again.
             switch (read.problem) {
             case KeyringQueue::TokenRead::Problem::locked:
@@ -248,23 +292,35 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
             return;
         }
         if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {
-            m_host.setFetching(false);
+            endFetch();
             log(texts.noTokenLog);
             notify(texts.noTokenMessage);
             m_host.openPreferences();
             return;
         }
         if (!passesAccessibilityGate(pasteAfter)) {
-            m_host.setFetching(false);
+            endFetch();
             return;
         }
+        // The read's buffer, shared by every copy the fetch makes, is wiped when the press ends.
+        m_pressTokens.append(read.token);
         go(read.token);
     });
 }
 
+// The press is over: every request it made has been answered, so nothing needs its tokens any more.
+void Pipeline::endFetch()
+{
+    m_host.setFetching(false);
+    for (QString& token : m_pressTokens)
+        SecretMemory::wipeShared(token);
+    m_pressTokens.clear();
+}
+
 // pastedNote, when there is one, is what the user hears once the paste went through (a list whose items could
 // not all be fetched); a copy-only run says it in place of the clipboard's text.
-void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote)
+void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote,
+                            const Pasting::PasteTarget& target)
 {
     if (!pasteAfter) {
         m_restorer.abandon();
@@ -294,17 +350,27 @@ void Pipeline::deliverPaste(const QString& notifyText, bool pasteAfter, const st
     m_restorer.markDelivering();
     KeyInjector* keys = &m_services.keys;
     ProcessRunner* processes = &m_services.processes;
+    log(QStringLiteral("enrich: pasting with %1 (%2)").arg(Pasting::pasteKeysText(target.keys), target.reason));
     Dispatch::inBackground<Pasting::Result>(
-        this, [keys, processes] { return Pasting::sendPasteShortcut(*keys, *processes); },
+        this, [keys, processes, target] { return Pasting::sendPaste(*keys, *processes, target); },
         [this, expected, pastedNote](const Pasting::Result& result) {
             if (result.ok) {
-                log(QStringLiteral("enrich: paste succeeded"));
+                // Where the route can only send keys, the log claims no more than that.
+                log(result.confirmed ? QStringLiteral("enrich: paste succeeded")
+                                     : QStringLiteral("enrich: paste sent"));
                 m_restorer.commit(expected);
                 if (pastedNote)
                     notify(*pastedNote);
                 return;
             }
             const QString error = result.error.value_or(QStringLiteral("unknown"));
+            if (error == Pasting::screenLockedError) {
+                // Nothing typed, nothing restored: the link waits on the clipboard for the user's return.
+                log(QStringLiteral("enrich: the screen is locked \u2014 leaving enriched link for manual paste"));
+                m_restorer.abandon();
+                notify(QStringLiteral("The screen is locked \u2014 the link is on your clipboard."));
+                return;
+            }
             log(QStringLiteral("enrich: paste failed (") + error + QLatin1Char(')'));
             m_restorer.abandon();
             if (isPermissionError(result.error.value_or(QString())))
@@ -324,12 +390,19 @@ void Pipeline::deliver(const QString& displayText, const QString& url, PasteForm
 void Pipeline::writeAndDeliver(const RecentLinks::Entry& entry, const QString& label, bool pasteAfter,
                                const std::optional<QString>& pastedNote)
 {
+    // The program that will receive the paste decides the keys, whether PRIMARY takes the link too, and whether
+    // the text must be one line.
+    Pasting::PasteTarget target;
+    if (pasteAfter)
+        target = Pasting::pasteTarget(m_services.keys.focusedWindowClass(), m_settings.pasteKeyEntries());
+    Pasteboard* primary = target.keys.primary ? m_services.pasteboard.primarySelection() : nullptr;
+    const auto destination = target.terminal ? Clipboard::Destination::terminal : Clipboard::Destination::anywhere;
     if (pasteAfter && m_settings.restoreClipboardAfterPaste())
-        m_restorer.arm();
+        m_restorer.arm(primary);
     const bool single = entry.items.size() == 1 && entry.items.front().displayText;
     const QString plain = single ? Clipboard::write(m_services.pasteboard, *entry.items.front().displayText,
-                                                    entry.items.front().url, entry.format)
-                                 : Clipboard::writeList(m_services.pasteboard, entry.items, entry.format);
+                                                    entry.items.front().url, entry.format, destination)
+                                 : Clipboard::writeList(m_services.pasteboard, entry.items, entry.format, destination);
     if (const auto refusal = m_services.pasteboard.confirmWrite()) {
         // Nothing of Orvalin's is on the clipboard: no paste, no restore, and no word of success.
         log(QStringLiteral("enrich: clipboard write failed (%1)").arg(*refusal));
@@ -340,7 +413,15 @@ void Pipeline::writeAndDeliver(const RecentLinks::Entry& entry, const QString& l
     log(QStringLiteral("enrich: clipboard updated for ") + label + QStringLiteral(" (format=") +
         PasteFormats::rawValue(entry.format) + QLatin1Char(')'));
     m_recent.record(entry);
-    deliverPaste(plain, pasteAfter, pastedNote);
+    if (primary) {
+        primary->clearContents();
+        primary->setString(plain, PasteboardType::string);
+        if (const auto refusal = primary->confirmWrite())
+            log(QStringLiteral("enrich: primary selection write failed (%1)").arg(*refusal));
+        else
+            m_restorer.primaryWritten();
+    }
+    deliverPaste(plain, pasteAfter, pastedNote, target);
 }
 
 void Pipeline::storeCloudId(qsizetype site, const std::optional<QString>& discovered)
@@ -357,7 +438,17 @@ QString Pipeline::namingSite(const std::optional<QString>& error, const std::opt
     if (!error || m_settings.otherSiteURLs().isEmpty() || (httpStatus != 401 && httpStatus != 403))
         return error.value_or(QString());
     const std::optional<SiteHost::Site> parsed = SiteHost::parse(m_settings.siteURLs().value(site));
-    return parsed ? *error + QStringLiteral(" for ") + parsed->host : *error;
+    if (!parsed)
+        return *error;
+    // The site goes before the server's own words, which follow the status after ": ".
+    const QString forSite = QStringLiteral(" for ") + parsed->host;
+    const QString status = QStringLiteral("HTTP ") + QString::number(*httpStatus);
+    const qsizetype at = error->indexOf(status);
+    if (at < 0)
+        return *error + forSite;
+    QString named = *error;
+    named.insert(at + status.size(), forSite);
+    return named;
 }
 
 void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
@@ -382,13 +473,14 @@ void Pipeline::runJira(const JiraRef& ref, qsizetype site, bool pasteAfter)
 
 void Pipeline::jiraCompleted(const JiraClient::FetchResult& result, const JiraRef& ref, qsizetype site, bool pasteAfter)
 {
-    m_host.setFetching(false);
+    endFetch();
     storeCloudId(site, result.discoveredCloudId);
     if (result.summary) {
+        const JiraRef issue = asAnswered(ref, result, m_settings.siteURLs().value(site));
         const QString display = Enrichment::renderTemplate(
-            m_settings, m_settings.displayTemplate(), ref.key, result.type, *result.summary, result.status,
-            ref.commentId.has_value(), result.commentText, result.commentAuthor);
-        deliver(display, ref.url, m_settings.pasteFormat(), ref.key, pasteAfter);
+            m_settings, m_settings.displayTemplate(), issue.key, result.type, *result.summary, result.status,
+            issue.commentId.has_value(), result.commentText, result.commentAuthor);
+        deliver(display, issue.url, m_settings.pasteFormat(), issue.key, pasteAfter);
         return;
     }
     const QString error = namingSite(result.error, result.httpStatus, site);
@@ -421,7 +513,7 @@ void Pipeline::runConfluence(const ConfluenceRef& ref, qsizetype site, bool past
 void Pipeline::confluenceCompleted(const ConfluenceClient::ConfluenceFetchResult& result, const ConfluenceRef& ref,
                                    qsizetype site, bool pasteAfter)
 {
-    m_host.setFetching(false);
+    endFetch();
     storeCloudId(site, result.discoveredCloudId);
     if (result.title) {
         const QString display = Enrichment::renderConfluenceTemplate(m_settings.confluenceTemplate(), *result.title,
@@ -553,10 +645,12 @@ FetchQueue::Job Pipeline::listJob(const Enrichment::ListedLink& link, const Clie
                                 return;
                             }
                             const Settings& settings = self->m_settings;
-                            done({Enrichment::renderTemplate(settings, settings.displayTemplate(), ref.key, result.type,
-                                                             *result.summary, result.status, ref.commentId.has_value(),
-                                                             result.commentText, result.commentAuthor),
-                                  std::nullopt});
+                            const JiraRef issue = asAnswered(ref, result, settings.siteURLs().value(site));
+                            done({Enrichment::renderTemplate(settings, settings.displayTemplate(), issue.key,
+                                                             result.type, *result.summary, result.status,
+                                                             issue.commentId.has_value(), result.commentText,
+                                                             result.commentAuthor),
+                                  std::nullopt, issue.url == ref.url ? QString() : issue.url});
                         });
                     });
             });
@@ -586,7 +680,7 @@ FetchQueue::Job Pipeline::listJob(const Enrichment::ListedLink& link, const Clie
 void Pipeline::listFetched(const QList<Enrichment::ListedLink>& links, const QList<FetchQueue::Outcome>& outcomes,
                            bool pasteAfter)
 {
-    m_host.setFetching(false);
+    endFetch();
     QList<Clipboard::ListItem> items;
     qsizetype failed = 0;
     std::optional<QString> firstError;
@@ -660,23 +754,64 @@ void Pipeline::run(bool pasteAfter)
     // Whatever an owner did on an earlier press (answered slowly, offered nothing), it is asked afresh now.
     m_services.pasteboard.forgetOwner();
     const std::optional<QString> text = m_services.pasteboard.stringForType(PasteboardType::string);
-    if (!text || text->trimmed().isEmpty()) {
-        log(QStringLiteral("enrich: clipboard empty or not text"));
-        notify(QStringLiteral("Clipboard is empty or not text."));
-        return;
+    const bool hasText = text && !text->trimmed().isEmpty();
+    // A copy of links alone (a file manager's, a drag source's) is read only when text gives nothing.
+    std::optional<QString> linkFlavours;
+    if (!hasText) {
+        linkFlavours = ClipboardFlavours::linkText(m_services.pasteboard);
+        if (!linkFlavours) {
+            // Type names come from another program: no control character of theirs reaches the log.
+            QStringList offered = m_services.pasteboard.offeredTypes();
+            for (QString& type : offered) {
+                for (QChar& c : type) {
+                    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                        c == QChar::ParagraphSeparator)
+                        c = QChar::ReplacementCharacter;
+                }
+            }
+            log(QStringLiteral("enrich: clipboard empty or not text (offered: %1)")
+                    .arg(offered.isEmpty() ? QStringLiteral("nothing") : offered.join(QStringLiteral(", "))));
+            notify(QStringLiteral("Clipboard is empty or not text."));
+            return;
+        }
     }
 
     const QStringList sites = m_settings.siteURLs();
     std::optional<Enrichment::ListedLink> found;
-    if (std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites)) {
+    const auto fromList = [&](std::optional<Enrichment::LinkList> list) {
+        if (!list)
+            return false;
         if (list->links.size() > 1) {
             runList(*list, pasteAfter);
-            return;
+            return true;
         }
         // The same link more than once is that one link.
         found = list->links.front();
-    } else {
-        found = Enrichment::detectRefOnSites(m_services.pasteboard, sites, m_settings.accountBaseURL());
+        return false;
+    };
+    if (hasText) {
+        std::optional<Enrichment::LinkList> list = Enrichment::linkList(*text, sites);
+        // A selection of several links copied from a page or a document holds only their labels as plain text;
+        // its HTML holds the links. When that has more of them than the plain text, the list is the HTML's.
+        if (const std::optional<QString> html = m_services.pasteboard.stringForType(PasteboardType::html)) {
+            Enrichment::LinkList fromHtml = Enrichment::hrefLinkList(*html, sites);
+            const qsizetype inPlain = list ? list->links.size() + list->leftOut : Enrichment::linkCount(*text, sites);
+            if (fromHtml.links.size() > 1 && inPlain < fromHtml.links.size() + fromHtml.leftOut)
+                list = std::move(fromHtml);
+        }
+        if (fromList(std::move(list)))
+            return;
+        if (!found)
+            found = Enrichment::detectRefOnSites(m_services.pasteboard, sites, m_settings.accountBaseURL());
+        if (!found)
+            linkFlavours = ClipboardFlavours::linkText(m_services.pasteboard);
+    }
+    if (!found && linkFlavours) {
+        if (fromList(Enrichment::linkList(*linkFlavours, sites)))
+            return;
+        if (!found)
+            found = Enrichment::detectRefOnSites(*ClipboardFlavours::asCopiedText(*linkFlavours), sites,
+                                                 m_settings.accountBaseURL());
     }
     if (!found) {
         log(QStringLiteral("enrich: no Jira, Confluence, or ID reference found on the clipboard"));

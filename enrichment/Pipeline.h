@@ -8,6 +8,7 @@
 #include "enrichment/ClipboardRestorer.h"
 #include "enrichment/Detection.h"
 #include "enrichment/FetchQueue.h"
+#include "enrichment/Pasting.h"
 #include "enrichment/RecentLinks.h"
 #include "platform/Services.h"
 
@@ -60,8 +61,11 @@ private:
     bool refusesReTrigger();
     struct EarlyToken;
     void startEarlyTokenRead();
+    /// Leaves the fetching state and wipes the press's tokens.
+    void endFetch();
     void readToken(const QString& account, std::function<void(const KeyringQueue::TokenRead&)> done);
-    void deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote = {});
+    void deliverPaste(const QString& notifyText, bool pasteAfter, const std::optional<QString>& pastedNote,
+                      const Pasting::PasteTarget& target);
     void deliver(const QString& displayText, const QString& url, PasteFormat format, const QString& label,
                  bool pasteAfter);
     void writeAndDeliver(const RecentLinks::Entry& entry, const QString& label, bool pasteAfter,
@@ -90,5 +94,7 @@ private:
     int m_listParallel = FetchQueue::defaultParallel;
     bool m_toldNoPasteRoute = false;
     std::shared_ptr<EarlyToken> m_earlyToken;
+    /// The tokens read for the press under way (copies sharing the read's buffer).
+    QList<QString> m_pressTokens;
     QTimer m_quiet;
 };

@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enrichment/RtfWriter.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
-
-#include <cmath>
-
 namespace {
 
 void appendUnicodeEscape(QByteArray& out, char16_t unit)
@@ -42,27 +36,7 @@ QString fieldTarget(const QString& link)
     return out;
 }
 
-// A font name ends at ";" in the font table.
-QString fontTableName(const QString& family)
-{
-    QString name = family;
-    name.remove(u';');
-    return name.isEmpty() ? QStringLiteral("Sans Serif") : name;
-}
-
 } // namespace
-
-RtfWriter::Font RtfWriter::systemFont()
-{
-    Font font;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.family = general.family();
-        if (general.pointSizeF() > 0)
-            font.pointSize = general.pointSizeF();
-    }
-    return font;
-}
 
 QByteArray RtfWriter::escapeText(QStringView text)
 {
@@ -104,40 +78,55 @@ QByteArray RtfWriter::escapeText(QStringView text)
 }
 
 namespace {
-void appendLine(QByteArray& out, const RtfWriter::Line& line)
+// Colour 1 of the table: the blue word processors give their hyperlinks (#0563C1).
+constexpr char colourTable[] = "{\\colortbl;\\red5\\green99\\blue193;}";
+
+void appendRuns(QByteArray& out, const QList<Enrichment::StyledRun>& runs)
 {
-    if (line.link) {
-        out += "{\\field{\\*\\fldinst{HYPERLINK \"";
-        out += RtfWriter::escapeText(fieldTarget(*line.link));
-        out += "\"}}{\\fldrslt ";
-    }
-    for (const Enrichment::StyledRun& run : line.runs) {
-        // Each run states both styles, so a run never depends on the one before it.
-        out += run.italic ? "{\\i" : "{\\i0";
-        out += run.bold ? "\\b " : "\\b0 ";
+    // Each styled run is a group of its own, so its style ends with it; an unstyled run sets nothing and takes
+    // the style of the text it is pasted into.
+    for (const Enrichment::StyledRun& run : runs) {
+        if (!run.italic && !run.bold) {
+            out += RtfWriter::escapeText(run.text);
+            continue;
+        }
+        out += '{';
+        if (run.italic)
+            out += "\\i";
+        if (run.bold)
+            out += "\\b";
+        out += ' ';
         out += RtfWriter::escapeText(run.text);
         out += '}';
     }
-    if (line.link)
-        out += "}}";
+}
+
+void appendLine(QByteArray& out, const RtfWriter::Line& line)
+{
+    if (!line.link) {
+        appendRuns(out, line.runs);
+        return;
+    }
+    out += "{\\field{\\*\\fldinst{HYPERLINK \"";
+    out += RtfWriter::escapeText(fieldTarget(*line.link));
+    out += "\"}}{\\fldrslt{\\ul\\cf1 ";
+    appendRuns(out, line.runs);
+    out += "}}}";
 }
 } // namespace
 
-QByteArray RtfWriter::document(const QList<Enrichment::StyledRun>& runs, const std::optional<QString>& link,
-                               const Font& font)
+QByteArray RtfWriter::document(const QList<Enrichment::StyledRun>& runs, const std::optional<QString>& link)
 {
-    return document(QList<Line>{Line{runs, link}}, font);
+    return document(QList<Line>{Line{runs, link}});
 }
 
-QByteArray RtfWriter::document(const QList<Line>& lines, const Font& font)
+QByteArray RtfWriter::document(const QList<Line>& lines)
 {
-    const int halfPoints = std::max(2, static_cast<int>(std::lround(font.pointSize * 2)));
-
+    // No \deff, font table, \plain or \fs: each would set the text in a font or size of its own.
     QByteArray out;
-    out += "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 ";
-    out += escapeText(fontTableName(font.family));
-    out += ";}}\n";
-    out += "\\pard\\plain\\f0\\fs" + QByteArray::number(halfPoints) + ' ';
+    out += "{\\rtf1\\ansi\\ansicpg1252\\uc1";
+    out += colourTable;
+    out += '\n';
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             out += "\\line ";

@@ -10,20 +10,12 @@
 #include <optional>
 
 // Orvalin's own RTF output for the rich link: Qt reads and writes HTML but has no RTF writer. The document
-// holds one paragraph of styled runs in one font, optionally wrapped in a HYPERLINK field. Everything that
+// holds one paragraph of styled runs, optionally wrapped in a HYPERLINK field. It names no font and no size,
+// so that a word processor sets the pasted text like the text around it; a link is underlined and in link
+// blue, as the program's own links are, since a field alone shows as plain text in Writer. Everything that
 // comes from outside (summaries, titles, URLs) is escaped, so no text can open or close a group or start a
 // control word.
 namespace RtfWriter {
-
-/// The font the runs are set in.
-struct Font {
-    QString family;
-    /// Size in points.
-    qreal pointSize = 12;
-};
-
-/// The desktop's general font, at its size; what a pasted link looks like next to other text.
-Font systemFont();
 
 /// One line of a document: styled runs, with a link a hyperlink field to it spanning them.
 struct Line {
@@ -32,9 +24,9 @@ struct Line {
 };
 
 /// The document for the runs; with a link, a hyperlink field to it spans the whole text.
-QByteArray document(const QList<Enrichment::StyledRun>& runs, const std::optional<QString>& link, const Font& font);
+QByteArray document(const QList<Enrichment::StyledRun>& runs, const std::optional<QString>& link);
 /// The document for several lines in one paragraph, separated by line breaks (\line).
-QByteArray document(const QList<Line>& lines, const Font& font);
+QByteArray document(const QList<Line>& lines);
 
 /// Text as RTF: "\", "{", "}" escaped, line breaks and tabs as control words, every other character outside
 /// printable ASCII as \uN? with N the UTF-16 unit as a signed 16-bit number.

@@ -23,11 +23,6 @@ QString Enrichment::stripStyleMarkers(const QString& text)
     return replaceMarkers(text, {}, {}, {}, {});
 }
 
-QString Enrichment::markdownStyled(const QString& text)
-{
-    return replaceMarkers(text, u"*", u"*", u"**", u"**");
-}
-
 QString Enrichment::htmlStyled(const QString& text)
 {
     return replaceMarkers(text, u"<i>", u"</i>", u"<b>", u"</b>");

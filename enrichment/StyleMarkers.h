@@ -24,8 +24,6 @@ struct StyledRun {
 
 /// The text without any marker.
 QString stripStyleMarkers(const QString& text);
-/// The markers as Markdown emphasis: "*" for italic, "**" for bold.
-QString markdownStyled(const QString& text);
 /// The markers as <i>/<b> tags. Escape the text before, so that the tags survive.
 QString htmlStyled(const QString& text);
 /// The text cut into runs at the markers. Markers are switches, not brackets: a second open keeps the style

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype snippetWords = 7;
@@ -67,6 +69,215 @@ QString trimHorizontal(const QString& text)
     while (end > begin && isHorizontalSpace(text.at(end - 1)))
         --end;
     return text.mid(begin, end - begin);
+}
+
+// Text that comes from outside the template (answers, the key, settings values) is inserted as it is, but
+// never as markup: a style marker character in it would style the link, so it stands for a character that
+// cannot be shown.
+QString asText(const QString& text)
+{
+    QString out = wellFormed(text);
+    for (QChar& c : out) {
+        if (c == Enrichment::italicOpen || c == Enrichment::italicClose || c == Enrichment::boldOpen ||
+            c == Enrichment::boldClose)
+            c = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+// A template cut at its placeholders: the user's own text, the values filled in, and the places of the
+// values that came out empty.
+struct Piece {
+    enum class Kind { literal, value, empty };
+    QString text;
+    Kind kind = Kind::literal;
+};
+
+struct Field {
+    QString token;
+    QString value;
+};
+
+// One pass over the template: each placeholder is replaced by its value, and a value is never read again, so a
+// summary holding "{key}" or "<b>" stays as it is.
+QList<Piece> fillIn(const QString& templ, const QList<Field>& fields)
+{
+    QList<Piece> pieces;
+    QString literal;
+    const auto flush = [&] {
+        if (!literal.isEmpty())
+            pieces.append({literal, Piece::Kind::literal});
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < templ.size();) {
+        const Field* found = nullptr;
+        if (templ.at(i) == u'{') {
+            for (const Field& field : fields) {
+                if (QStringView(templ).mid(i).startsWith(field.token)) {
+                    found = &field;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            literal += templ.at(i++);
+            continue;
+        }
+        flush();
+        const bool blank = std::all_of(found->value.cbegin(), found->value.cend(), [](QChar c) { return c.isSpace(); });
+        pieces.append(blank ? Piece{{}, Piece::Kind::empty} : Piece{found->value, Piece::Kind::value});
+        i += found->token.size();
+    }
+    flush();
+    return pieces;
+}
+
+bool isMarker(QChar c)
+{
+    return c >= Enrichment::italicOpen && c <= Enrichment::boldClose;
+}
+
+// Brackets and quotes that enclose a value: when it is empty, they go with it.
+QChar closingOf(QChar c)
+{
+    static const QString openers = QStringLiteral("([{\u00AB\u2039\u201C\u2018\u201E\"'");
+    static const QString closers = QStringLiteral(")]}\u00BB\u203A\u201D\u2019\u201C\"'");
+    const qsizetype at = openers.indexOf(c);
+    return at < 0 ? QChar() : closers.at(at);
+}
+
+bool isBracket(QChar c)
+{
+    return !closingOf(c).isNull() || c == u')' || c == u']' || c == u'}' || c == u'\u00BB' || c == u'\u203A' ||
+           c == u'\u201D' || c == u'\u2019';
+}
+
+// What a template puts between two fields: dashes, bars, dots, colons, slashes, commas and the like.
+bool isSeparator(QChar c)
+{
+    if (isBracket(c))
+        return false;
+    switch (c.category()) {
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isRunCharacter(QChar c)
+{
+    return isHorizontalSpace(c) || isMarker(c) || isSeparator(c);
+}
+
+// The separator stretch of a literal next to an empty value: at its end (before the value) or at its start
+// (after it). It stops at the first letter, digit, bracket or line break.
+struct Run {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    bool hasSeparator = false;
+    /// Nothing but this stretch lies between the value and the start or end of its line.
+    bool atLineEdge = false;
+};
+
+Run runBefore(const QList<Piece>& pieces, qsizetype hole)
+{
+    if (hole == 0)
+        return {0, 0, false, true};
+    const Piece& left = pieces.at(hole - 1);
+    if (left.kind != Piece::Kind::literal)
+        return {};
+    Run run{left.text.size(), left.text.size(), false, false};
+    while (run.begin > 0 && isRunCharacter(left.text.at(run.begin - 1)))
+        run.hasSeparator |= isSeparator(left.text.at(--run.begin));
+    run.atLineEdge = run.begin > 0 ? left.text.at(run.begin - 1) == u'\n' : hole == 1;
+    // Punctuation right after a word of the template's own ("Status: ") is that word's, not a separator.
+    if (run.begin > 0 && run.begin < run.end && left.text.at(run.begin - 1) != u'\n' &&
+        !isHorizontalSpace(left.text.at(run.begin)) && !isMarker(left.text.at(run.begin)))
+        run.hasSeparator = false;
+    return run;
+}
+
+Run runAfter(const QList<Piece>& pieces, qsizetype hole)
+{
+    if (hole + 1 == pieces.size())
+        return {0, 0, false, true};
+    const Piece& right = pieces.at(hole + 1);
+    if (right.kind != Piece::Kind::literal)
+        return {};
+    Run run{0, 0, false, false};
+    while (run.end < right.text.size() && isRunCharacter(right.text.at(run.end)))
+        run.hasSeparator |= isSeparator(right.text.at(run.end++));
+    run.atLineEdge = run.end < right.text.size() ? right.text.at(run.end) == u'\n' : hole + 2 == pieces.size();
+    return run;
+}
+
+// Removes the text of the stretch but keeps its style markers, so that a style still opens and closes.
+void eraseKeepingMarkers(QString& text, qsizetype begin, qsizetype end)
+{
+    QString kept;
+    for (qsizetype i = begin; i < end; ++i) {
+        if (isMarker(text.at(i)))
+            kept += text.at(i);
+    }
+    text.replace(begin, end - begin, kept);
+}
+
+// Brackets around nothing but the empty value (and spaces or markers) go; true if they did.
+bool dropEnclosingBrackets(QList<Piece>& pieces, qsizetype hole)
+{
+    if (hole == 0 || hole + 1 == pieces.size() || pieces.at(hole - 1).kind != Piece::Kind::literal ||
+        pieces.at(hole + 1).kind != Piece::Kind::literal)
+        return false;
+    QString& left = pieces[hole - 1].text;
+    QString& right = pieces[hole + 1].text;
+    qsizetype open = left.size();
+    while (open > 0 && (isHorizontalSpace(left.at(open - 1)) || isMarker(left.at(open - 1))))
+        --open;
+    qsizetype close = 0;
+    while (close < right.size() && (isHorizontalSpace(right.at(close)) || isMarker(right.at(close))))
+        ++close;
+    if (open == 0 || close == right.size() || closingOf(left.at(open - 1)).isNull() ||
+        closingOf(left.at(open - 1)) != right.at(close))
+        return false;
+    eraseKeepingMarkers(left, open - 1, left.size());
+    eraseKeepingMarkers(right, 0, close + 1);
+    return true;
+}
+
+// A separator is there to stand between two things. Where a value came out empty, the separator beside it
+// closes up: between two separators one stays ("A - {x} - B" gives "A - B"), at the start or end of a line the
+// separator goes ("Title — {space}" gives "Title"), and brackets around the value alone go with it.
+QString closeUp(QList<Piece> pieces)
+{
+    for (qsizetype i = 0; i < pieces.size();) {
+        if (pieces.at(i).kind != Piece::Kind::empty) {
+            ++i;
+            continue;
+        }
+        while (dropEnclosingBrackets(pieces, i)) {
+        }
+        const Run before = runBefore(pieces, i);
+        const Run after = runAfter(pieces, i);
+        if (before.hasSeparator && after.hasSeparator)
+            eraseKeepingMarkers(pieces[i + 1].text, after.begin, after.end);
+        else if (before.hasSeparator && after.atLineEdge)
+            eraseKeepingMarkers(pieces[i - 1].text, before.begin, before.end);
+        else if (after.hasSeparator && before.atLineEdge)
+            eraseKeepingMarkers(pieces[i + 1].text, after.begin, after.end);
+        pieces.removeAt(i);
+        if (i > 0 && i < pieces.size() && pieces.at(i - 1).kind == Piece::Kind::literal &&
+            pieces.at(i).kind == Piece::Kind::literal) {
+            pieces[i - 1].text += pieces.at(i).text;
+            pieces.removeAt(i);
+        }
+    }
+    QString out;
+    for (const Piece& piece : pieces)
+        out += piece.text;
+    return out;
 }
 
 QString typeEmoji(const Settings& settings, const QString& type)
@@ -148,28 +359,29 @@ QString Enrichment::renderTemplate(const Settings& settings, const QString& temp
                                    const std::optional<QString>& commentText,
                                    const std::optional<QString>& commentAuthor)
 {
-    const QString typeText = type.value_or(QString());
-    const QString statusText = status.value_or(QString());
-    const QString emoji = typeEmoji(settings, typeText);
+    const QString typeText = asText(type.value_or(QString()));
+    const QString statusText = asText(status.value_or(QString()));
 
-    QString out = wellFormed(templ);
-    replaceAll(out, commentBlockRegex(), isComment ? QStringLiteral("\\1") : QString());
-    out.remove(QStringLiteral("<c>"));
-    out.remove(QStringLiteral("</c>"));
+    QString shape = wellFormed(templ);
+    replaceAll(shape, commentBlockRegex(), isComment ? QStringLiteral("\\1") : QString());
+    shape.remove(QStringLiteral("<c>"));
+    shape.remove(QStringLiteral("</c>"));
+    // The style tags are read from the template alone, before any value is in it.
+    shape = applyStyleTags(shape);
 
-    // Order matters: each step sees what the earlier ones inserted.
-    out.replace(QStringLiteral("{TYPE}"), typeText.toUpper());
-    out.replace(QStringLiteral("{type}"), typeText);
-    out.replace(QStringLiteral("{STATUS}"), statusText.toUpper());
-    out.replace(QStringLiteral("{status}"), statusText);
-    out.replace(QStringLiteral("{key}"), key);
-    out.replace(QStringLiteral("{summary}"), summary);
-    out.replace(QStringLiteral("{type-emoji}"), emoji);
-    out.replace(QStringLiteral("{commenttext}"), wrapItalic(commentSnippet(commentText)));
-    out.replace(QStringLiteral("{commenter-name}"), wrapItalic(commentAuthor.value_or(QString())));
-    out.replace(QStringLiteral("{comment-emoji}"), isComment ? settings.commentEmoji() : QString());
-
-    out = applyStyleTags(wellFormed(out));
+    const QList<Field> fields{
+        {QStringLiteral("{TYPE}"), typeText.toUpper()},
+        {QStringLiteral("{type}"), typeText},
+        {QStringLiteral("{STATUS}"), statusText.toUpper()},
+        {QStringLiteral("{status}"), statusText},
+        {QStringLiteral("{key}"), asText(key)},
+        {QStringLiteral("{summary}"), asText(summary)},
+        {QStringLiteral("{type-emoji}"), asText(typeEmoji(settings, typeText))},
+        {QStringLiteral("{commenttext}"), wrapItalic(commentSnippet(asText(commentText.value_or(QString()))))},
+        {QStringLiteral("{commenter-name}"), wrapItalic(asText(commentAuthor.value_or(QString())))},
+        {QStringLiteral("{comment-emoji}"), isComment ? asText(settings.commentEmoji()) : QString()},
+    };
+    QString out = closeUp(fillIn(shape, fields));
     replaceAll(out, multiSpaceRegex(), QStringLiteral(" "));
     replaceAll(out, emptySegmentRegex(), QStringLiteral(" - "));
     return trimHorizontal(out);
@@ -178,12 +390,13 @@ QString Enrichment::renderTemplate(const Settings& settings, const QString& temp
 QString Enrichment::renderConfluenceTemplate(const QString& templ, const QString& title, const QString& space,
                                              const QString& type, const QString& id)
 {
-    QString out = templ;
-    out.replace(QStringLiteral("{title}"), title);
-    out.replace(QStringLiteral("{space}"), space);
-    out.replace(QStringLiteral("{type}"), type);
-    out.replace(QStringLiteral("{id}"), id);
-    out = applyStyleTags(wellFormed(out));
+    const QList<Field> fields{
+        {QStringLiteral("{title}"), asText(title)},
+        {QStringLiteral("{space}"), asText(space)},
+        {QStringLiteral("{type}"), asText(type)},
+        {QStringLiteral("{id}"), asText(id)},
+    };
+    QString out = closeUp(fillIn(applyStyleTags(wellFormed(templ)), fields));
     replaceAll(out, multiSpaceRegex(), QStringLiteral(" "));
     return trimHorizontal(out);
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -41,4 +42,12 @@ public:
     virtual std::optional<QString> send(RemoteRequest request) = 0;
     /// Why the last call could not use the bus, for the log.
     virtual QString lastError() const = 0;
+    /// Until a process owns the name: true once one does; false after timeout, or as soon as endedFd (a pidfd
+    /// of the process that is to take it, or -1) says that process has ended. Without a bus, false at once.
+    virtual bool waitForOwner(std::chrono::milliseconds timeout, int endedFd)
+    {
+        Q_UNUSED(timeout);
+        Q_UNUSED(endedFd);
+        return false;
+    }
 };

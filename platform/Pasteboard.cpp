@@ -39,3 +39,25 @@ void PasteboardItem::setData(const QByteArray& data, const QString& type)
     }
     flavours.append({type, data});
 }
+
+std::optional<QByteArray> Pasteboard::dataForType(const QString& type)
+{
+    const auto all = items();
+    if (!all || all->isEmpty())
+        return std::nullopt;
+    return all->front().dataForType(type);
+}
+
+QStringList Pasteboard::offeredTypes()
+{
+    QStringList types;
+    if (const auto all = items()) {
+        for (const PasteboardItem& item : *all) {
+            for (const QString& type : item.types()) {
+                if (!types.contains(type))
+                    types.append(type);
+            }
+        }
+    }
+    return types;
+}

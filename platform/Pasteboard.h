@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -43,6 +44,10 @@ public:
 
     /// The flavour as text, or nothing when the clipboard has no such flavour.
     virtual std::optional<QString> stringForType(const QString& type) = 0;
+    /// The flavour's bytes as the owner gave them, or nothing when the clipboard has no such flavour.
+    virtual std::optional<QByteArray> dataForType(const QString& type);
+    /// The types the clipboard offers now, in the owner's order (for the log).
+    virtual QStringList offeredTypes();
     /// A number that changes whenever anyone, Orvalin included, clears or rewrites the clipboard.
     virtual qint64 changeCount() = 0;
     /// Empties the clipboard; later set calls add flavours to these new contents.
@@ -65,4 +70,6 @@ public:
     /// Orvalin is about to exit. When it still owns the clipboard, the contents are handed on (to the
     /// desktop's clipboard manager, else to a small process that keeps serving them), so that they outlive it.
     virtual void keepAfterExit() {}
+    /// The X primary selection (what a middle click or xterm's Shift+Insert pastes), or null where there is none.
+    virtual Pasteboard* primarySelection() { return nullptr; }
 };

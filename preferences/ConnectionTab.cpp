@@ -5,6 +5,7 @@
 #include "core/AppInfo.h"
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
+#include "platform/SecretMemory.h"
 #include "platform/UrlOpener.h"
 #include "preferences/BorderedField.h"
 #include "preferences/FieldStyles.h"
@@ -43,7 +44,8 @@ QString tokenHelpText(bool jira)
         QStringLiteral("\u2022 Click \"Create API token with scopes\" (not the plain button)"),
         QStringLiteral("\u2022 Pick app: %1, then your site").arg(name),
         jira ? QStringLiteral("\u2022 Scope: read:jira-work (add read:me to also show your name in Test Connection)")
-             : QStringLiteral("\u2022 Scope: read:page:confluence"),
+             : QStringLiteral("\u2022 Scopes: read:page:confluence and read:space:confluence (short links and "
+                              "view-action links name the space only by its id)"),
         QStringLiteral("\u2022 Set a 90-day expiry"),
         QStringLiteral("\u2022 Copy the token, paste it here, click Save Token"),
     };
@@ -187,6 +189,8 @@ ConnectionTab::ConnectionTab(const PreferencesContext& context, QWidget* parent)
 
     connect(&m_settings, &Settings::tokenSavedAtChanged, this, &ConnectionTab::updateTokenAgeLine);
     updateTokenAgeLine();
+    m_watched = window();
+    m_watched->installEventFilter(this);
 }
 
 // The two token sections differ only in their texts and names; the Jira one also shows the token's age.
@@ -205,19 +209,13 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
                                              name + QStringLiteral(" API token"), this);
     token->setEchoMode(QLineEdit::Password);
     token->setToolTip(tokenHelpText(jira));
-    // The stored token fills the field when the keyring answers, unless the user has typed there meanwhile.
-    ++m_pendingTokenReads;
-    m_keyring.loadToken(jira ? AppInfo::keychainAccount : AppInfo::keychainAccountConfluence, this,
-                        [this, token](const KeyringQueue::TokenRead& read) {
-                            if (read.status == KeyringQueue::TokenRead::Status::found && !token->isModified())
-                                token->setText(read.token);
-                            --m_pendingTokenReads;
-                        });
+    m_tokenFields.append({product, token});
+    loadStoredToken(product, token);
     section->addWidget(token);
     section->addWidget(FieldStyles::caption(
         jira ? QStringLiteral("Scoped token with the read:jira-work scope. Hover the field for instructions.")
-             : QStringLiteral("A separate scoped token with the read:page:confluence scope. Leave blank to skip "
-                              "Confluence links. Hover the field for instructions."),
+             : QStringLiteral("A separate scoped token with the read:page:confluence and read:space:confluence "
+                              "scopes. Leave blank to skip Confluence links. Hover the field for instructions."),
         this));
     if (jira) {
         m_tokenAge = new QLabel(this);
@@ -263,11 +261,50 @@ void ConnectionTab::addTokenSection(Product product, QVBoxLayout* stack)
     });
 }
 
+// The stored token fills the field when the keyring answers, unless the user has typed there meanwhile.
+void ConnectionTab::loadStoredToken(Product product, QLineEdit* field)
+{
+    ++m_pendingTokenReads;
+    m_keyring.loadToken(product == Product::jira ? AppInfo::keychainAccount : AppInfo::keychainAccountConfluence, this,
+                        [this, field](const KeyringQueue::TokenRead& read) {
+                            if (read.status == KeyringQueue::TokenRead::Status::found && !field->isModified())
+                                field->setText(read.token);
+                            --m_pendingTokenReads;
+                        });
+}
+
 void ConnectionTab::showEvent(QShowEvent* event)
 {
     // The day count moves on by itself; a window left open overnight shows the new count when shown again.
     updateTokenAgeLine();
     QWidget::showEvent(event);
+}
+
+// The fields' tokens go when the window closes, also when another tab is showing, and come from the keyring again
+// when it opens. Another tab chosen hides only this one, which keeps them. The outermost widget above the tab when
+// it is made (the Preferences view) is hidden and shown with the window it is put in.
+bool ConnectionTab::eventFilter(QObject* watched, QEvent* event)
+{
+    // A widget that was never shown can be told it is hidden (while it is being built): nothing closed then.
+    if (watched == m_watched && event->type() == QEvent::Show)
+        m_watchedShown = true;
+    if (watched == m_watched && event->type() == QEvent::Hide && m_watchedShown && !m_tokensDropped) {
+        m_watchedShown = false;
+        // The field's copy is taken first: once the field has let go of the buffer, this copy is its one holder,
+        // which wipes it.
+        for (const auto& [product, field] : std::as_const(m_tokenFields)) {
+            QString held = field->text();
+            field->clear();
+            field->setModified(false);
+            SecretMemory::wipe(held);
+        }
+        m_tokensDropped = true;
+    } else if (watched == m_watched && event->type() == QEvent::Show && m_tokensDropped) {
+        m_tokensDropped = false;
+        for (const auto& [product, field] : std::as_const(m_tokenFields))
+            loadStoredToken(product, field);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ConnectionTab::updateTokenAgeLine()

@@ -3,9 +3,13 @@
 
 #include "atlassian/ConnectionCheck.h"
 
+#include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class HttpClient;
@@ -49,11 +53,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Product = ConnectionCheck::Product;
 
     void addTokenSection(Product product, QVBoxLayout* stack);
+    void loadStoredToken(Product product, QLineEdit* field);
     void updateTokenAgeLine();
 
     Settings& m_settings;
@@ -62,4 +68,9 @@ private:
     PreferencesHost& m_host;
     QLabel* m_tokenAge = nullptr;
     int m_pendingTokenReads = 0;
+    QList<QPair<Product, QLineEdit*>> m_tokenFields;
+    /// Set when the window closed and the fields' tokens were dropped.
+    bool m_tokensDropped = false;
+    QPointer<QWidget> m_watched;
+    bool m_watchedShown = false;
 };

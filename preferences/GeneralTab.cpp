@@ -51,7 +51,7 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(FieldStyles::generalSpacing);
-    layout->addWidget(buildHotkeySection(context.desktopBindingCommand));
+    layout->addWidget(buildHotkeySection(context.desktopBindingCommand, context.hotkeyRoute));
     layout->addWidget(buildStartupSection());
     layout->addWidget(buildOutputSection());
 
@@ -85,7 +85,7 @@ GeneralTab::GeneralTab(const PreferencesContext& context, JiraPreviewState& prev
     refreshExample();
 }
 
-QWidget* GeneralTab::buildHotkeySection(const QString& desktopBindingCommand)
+QWidget* GeneralTab::buildHotkeySection(const QString& desktopBindingCommand, const QString& hotkeyRoute)
 {
     auto* rows = new QVBoxLayout;
     rows->setSpacing(FieldStyles::sectionSpacing);
@@ -135,6 +135,10 @@ QWidget* GeneralTab::buildHotkeySection(const QString& desktopBindingCommand)
         binding->setObjectName(QStringLiteral("desktopBindingLabel"));
         binding->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rows->addWidget(binding);
+    } else if (!hotkeyRoute.isEmpty()) {
+        auto* route = FieldStyles::caption(hotkeyRoute, this);
+        route->setObjectName(QStringLiteral("hotkeyRouteLabel"));
+        rows->addWidget(route);
     }
 
     // Only one recording at a time; a second click on the same button cancels.

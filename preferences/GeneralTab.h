@@ -33,7 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget* buildHotkeySection(const QString& desktopBindingCommand);
+    QWidget* buildHotkeySection(const QString& desktopBindingCommand, const QString& hotkeyRoute);
     QWidget* buildStartupSection();
     QWidget* buildOutputSection();
 

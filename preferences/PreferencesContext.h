@@ -53,4 +53,7 @@ struct PreferencesContext {
     /// On a desktop that gives programs no global hotkeys, the command its own key binding must run; the
     /// General tab then says so under the shortcuts. Empty where Orvalin registers its hotkeys itself.
     QString desktopBindingCommand = {};
+    /// What carries the hotkeys on this desktop, in a sentence under the shortcuts; empty where Orvalin grabs
+    /// them itself (X11) or the desktop binding above is shown.
+    QString hotkeyRoute = {};
 };

@@ -56,6 +56,34 @@ bool FakeKeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
     return m_sendSucceeds;
 }
 
+bool FakeKeyInjector::sendKeys(quint32 modifiers, quint16 keyCode)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_sentKeys.append({modifiers, keyCode});
+    }
+    const quint32 ctrlShift = ModifierMask::control | ModifierMask::shift;
+    if ((modifiers & ModifierMask::control) && !(modifiers & ~ctrlShift))
+        return sendPasteShortcut(keyCode, modifiers & ModifierMask::shift);
+    if (m_clock)
+        m_lastSendNs = m_clock->nsecsElapsed();
+    return m_sendSucceeds;
+}
+
+std::optional<quint16> FakeKeyInjector::keyCodeForKeysym(quint32 keysym)
+{
+    // XK_Insert.
+    if (keysym == 0xff63)
+        return insertKeyCode;
+    return std::nullopt;
+}
+
+QList<QPair<quint32, quint16>> FakeKeyInjector::sentKeys() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sentKeys;
+}
+
 void FakeKeyInjector::setLayout(const QList<LayoutKey>& keys)
 {
     m_layout = keys;

@@ -3,6 +3,8 @@
 
 #include "platform/Pasteboard.h"
 
+#include <memory>
+
 // An in-process clipboard with many ordered items; tests read and seed it directly.
 class MemoryPasteboard final : public Pasteboard {
 public:
@@ -14,6 +16,15 @@ public:
     std::optional<QList<PasteboardItem>> items() override { return m_items; }
     void writeItems(const QList<PasteboardItem>& items) override;
     std::optional<QString> confirmWrite() override;
+    Pasteboard* primarySelection() override { return m_primary.get(); }
+
+    /// Gives the fake a primary selection of its own, as an X desktop has.
+    MemoryPasteboard& enablePrimarySelection()
+    {
+        if (!m_primary)
+            m_primary = std::make_unique<MemoryPasteboard>();
+        return *m_primary;
+    }
 
     /// From now on writes do not take, as on a desktop that refuses the clipboard: the contents stay what they
     /// were before the last clearContents() and confirmWrite() gives reason. Nothing lets writes take again.
@@ -30,4 +41,5 @@ private:
     std::optional<QString> m_refusal;
     QStringList m_calls;
     qint64 m_changeCount = 0;
+    std::unique_ptr<MemoryPasteboard> m_primary;
 };

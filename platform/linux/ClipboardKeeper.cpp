@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/ClipboardKeeper.h"
 
+#include "platform/linux/FlavourMimeData.h"
+
 #include "platform/wayland/DataControlPasteboard.h"
 #include "platform/wayland/WaylandConnection.h"
 
@@ -115,9 +117,7 @@ int ClipboardKeeper::run(int argc, char** argv)
             return app.exec();
         }
     }
-    auto* mime = new QMimeData;
-    for (const auto& [type, bytes] : std::as_const(flavours))
-        mime->setData(type, bytes);
+    auto* mime = new FlavourMimeData(flavours);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(mime, QClipboard::Clipboard);
     if (!clipboard->ownsClipboard())

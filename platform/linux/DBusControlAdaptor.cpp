@@ -1,32 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/DBusControlAdaptor.h"
 
-DBusControlAdaptor::DBusControlAdaptor(QObject* parent, std::function<void(RemoteRequest)> accept)
+DBusControlAdaptor::DBusControlAdaptor(QObject* parent, Accept accept)
     : QDBusAbstractAdaptor(parent), m_accept(std::move(accept))
 {
 }
 
-void DBusControlAdaptor::EnrichAndPaste()
+void DBusControlAdaptor::EnrichAndPaste(const QDBusMessage& message)
 {
-    m_accept(RemoteRequest::EnrichAndPaste);
+    m_accept(RemoteRequest::EnrichAndPaste, message);
 }
 
-void DBusControlAdaptor::EnrichClipboardOnly()
+void DBusControlAdaptor::EnrichClipboardOnly(const QDBusMessage& message)
 {
-    m_accept(RemoteRequest::EnrichClipboardOnly);
+    m_accept(RemoteRequest::EnrichClipboardOnly, message);
 }
 
-void DBusControlAdaptor::ShowPreferences()
+void DBusControlAdaptor::ShowPreferences(const QDBusMessage& message)
 {
-    m_accept(RemoteRequest::ShowPreferences);
+    m_accept(RemoteRequest::ShowPreferences, message);
 }
 
-void DBusControlAdaptor::ShowLogs()
+void DBusControlAdaptor::ShowLogs(const QDBusMessage& message)
 {
-    m_accept(RemoteRequest::ShowLogs);
+    m_accept(RemoteRequest::ShowLogs, message);
 }
 
-void DBusControlAdaptor::Quit()
+void DBusControlAdaptor::Quit(const QDBusMessage& message)
 {
-    m_accept(RemoteRequest::Quit);
+    m_accept(RemoteRequest::Quit, message);
 }

@@ -7,7 +7,12 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QTimer>
 
 namespace {
@@ -109,13 +114,8 @@ InstanceBus::Claim DBusInstanceBus::claim(Handler handler)
     // The object goes up before the name: a call that arrives the moment the name is ours must find it.
     if (!m_exported) {
         m_exported = new QObject;
-        new DBusControlAdaptor(m_exported, [this](RemoteRequest request) {
-            // Answered first, carried out on the next turn.
-            QTimer::singleShot(0, &m_context, [this, request] {
-                if (m_handler)
-                    m_handler(request);
-            });
-        });
+        new DBusControlAdaptor(
+            m_exported, [this](RemoteRequest request, const QDBusMessage& message) { accept(request, message); });
         if (!bus.registerObject(m_path, m_exported, QDBusConnection::ExportAdaptors)) {
             m_error = describe(bus.lastError(), QStringLiteral("could not publish ") + m_path);
             delete m_exported;
@@ -153,4 +153,75 @@ std::optional<QString> DBusInstanceBus::send(RemoteRequest request)
     if (reply.type() == QDBusMessage::ErrorMessage)
         return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
     return std::nullopt;
+}
+
+void DBusInstanceBus::accept(RemoteRequest request, const QDBusMessage& message)
+{
+    const auto carryOut = [this, request] {
+        // Answered first, carried out on the next turn.
+        QTimer::singleShot(0, &m_context, [this, request] {
+            if (m_handler)
+                m_handler(request);
+        });
+    };
+    // A caller that sent the request without waiting for an answer (dbus-send without --print-reply) cannot have
+    // given up on it.
+    if (!message.isReplyRequired()) {
+        carryOut();
+        return;
+    }
+    // One that waits may have stopped waiting by now: Orvalin was stopped, or busy, while the call sat in its
+    // queue, the caller's time ran out and it reported a failure. A caller that has left the bus has cancelled its
+    // request; whether it is still there, only the bus daemon knows for sure, so it is asked, without blocking.
+    message.setDelayedReply(true);
+    QDBusConnection bus = m_link->bus;
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << message.service();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), &m_context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
+                     [bus, message, carryOut](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         const QDBusPendingReply<bool> waiting = *finished;
+                         // Carried out only when the caller is known to wait; a bus that cannot say would not
+                         // deliver the answer either, and the caller then reports a failure.
+                         if (!waiting.isValid() || !waiting.value())
+                             return;
+                         bus.send(message.createReply());
+                         carryOut();
+                     });
+}
+
+bool DBusInstanceBus::waitForOwner(std::chrono::milliseconds timeout, int endedFd)
+{
+    QDBusConnection& bus = m_link->bus;
+    if (!bus.isConnected() || !bus.interface()) {
+        m_error = describe(bus.lastError(), QStringLiteral("no session bus"));
+        return false;
+    }
+    // This runs before any application does, in a process that only hands a request over: the loop is the
+    // process's only one. The watch goes up before the question, so that a name taken in between is not missed
+    // (the bus daemon handles one connection's messages in order).
+    QEventLoop loop;
+    bool owned = false;
+    QDBusServiceWatcher watcher(m_service, bus, QDBusServiceWatcher::WatchForRegistration);
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, [&] {
+        owned = true;
+        loop.quit();
+    });
+    if (const auto exists = ownerExists(); exists != false)
+        return exists == true;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(timeout);
+    std::unique_ptr<QSocketNotifier> ended;
+    if (endedFd >= 0) {
+        ended = std::make_unique<QSocketNotifier>(endedFd, QSocketNotifier::Read);
+        QObject::connect(ended.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    }
+    loop.exec();
+    // The name may have been taken just as the process ended or the time ran out.
+    return owned || ownerExists() == true;
 }

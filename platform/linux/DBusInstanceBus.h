@@ -7,10 +7,13 @@
 
 #include <memory>
 
+class QDBusMessage;
+
 // The well-known name org.orvalin.Orvalin on the session bus, with the object /org/orvalin/Orvalin. The bus
 // daemon gives a name to one connection at a time and frees it when that process ends, however it ends, so
 // it is Orvalin's single-instance guard as well as its remote control; the D-Bus service file lets a call
-// start Orvalin when none runs.
+// start Orvalin when none runs. A caller that waits for an answer and has left the bus by the time Orvalin reads
+// its call (it gave up: Orvalin was stopped or busy) has cancelled it; the call is dropped, not carried out.
 class DBusInstanceBus final : public InstanceBus {
 public:
     enum class Connection {
@@ -33,8 +36,11 @@ public:
     Claim claim(Handler handler) override;
     std::optional<QString> send(RemoteRequest request) override;
     QString lastError() const override { return m_error; }
+    bool waitForOwner(std::chrono::milliseconds timeout, int endedFd) override;
 
 private:
+    void accept(RemoteRequest request, const QDBusMessage& message);
+
     struct Link;
     std::unique_ptr<Link> m_link;
     QString m_service;

@@ -5,23 +5,58 @@
 #include "platform/linux/SecretServiceStore.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QMutexLocker>
 
 #include <utility>
 
 namespace {
-// Whether KDE's wallet daemon answers on the bus (a call starts it when it can be started), as QtKeychain
-// asks before it picks KWallet in a Plasma session.
-bool walletAnswers()
+constexpr int answerTimeoutMs = 500;
+
+// What KDE's wallet daemon has: none on the bus, a daemon without the wallet QtKeychain would open (opening it
+// would put up KDE's wallet-creation window and hold the press behind it), or that wallet. Asking starts the
+// daemon where it can be started, which opens no window.
+enum class Wallet { absent, none, present };
+
+Wallet kdeWallet()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
+        return Wallet::absent;
+    const auto ask = [&bus](const QString& method) {
+        return bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.kde.kwalletd5"),
+                                                       QStringLiteral("/modules/kwalletd5"),
+                                                       QStringLiteral("org.kde.KWallet"), method),
+                        QDBus::Block, answerTimeoutMs);
+    };
+    const QDBusMessage enabled = ask(QStringLiteral("isEnabled"));
+    if (enabled.type() != QDBusMessage::ReplyMessage || enabled.arguments().isEmpty() ||
+        !enabled.arguments().constFirst().toBool())
+        return Wallet::absent;
+    const QDBusMessage wallets = ask(QStringLiteral("wallets"));
+    const QDBusMessage network = ask(QStringLiteral("networkWallet"));
+    if (wallets.type() != QDBusMessage::ReplyMessage || network.type() != QDBusMessage::ReplyMessage ||
+        wallets.arguments().isEmpty() || network.arguments().isEmpty())
+        return Wallet::absent;
+    return wallets.arguments().constFirst().toStringList().contains(network.arguments().constFirst().toString())
+               ? Wallet::present
+               : Wallet::none;
+}
+
+// Whether a Secret Service runs on the bus and answers (gnome-keyring in many Plasma sessions).
+bool secretServiceAnswers()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    if (!bus.interface()->isServiceRegistered(name).value())
         return false;
     const QDBusMessage ping =
-        QDBusMessage::createMethodCall(QStringLiteral("org.kde.kwalletd5"), QStringLiteral("/modules/kwalletd5"),
+        QDBusMessage::createMethodCall(name, QStringLiteral("/org/freedesktop/secrets"),
                                        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
-    return bus.call(ping, QDBus::Block, 500).type() == QDBusMessage::ReplyMessage;
+    return bus.call(ping, QDBus::Block, answerTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 QByteArray kdeVersion()
@@ -75,8 +110,18 @@ DesktopSecretStore::Route DesktopSecretStore::choose()
     case Desktop::kde4:
         return Route::keychain;
     case Desktop::plasma5:
-        if (walletAnswers())
+        // A wallet that is there keeps the tokens stored in it. Without one, a Secret Service that answers wins:
+        // QtKeychain would put up the wallet-creation window, while the session's keyring is already open.
+        switch (kdeWallet()) {
+        case Wallet::present:
             return Route::keychain;
+        case Wallet::none:
+            if (secretServiceAnswers() || SecretServiceStore::offered())
+                return Route::secretService;
+            return Route::keychain;
+        case Wallet::absent:
+            break;
+        }
         break;
     case Desktop::other:
         break;

@@ -13,9 +13,11 @@
 class ModuleKeychainStore;
 class SecretServiceStore;
 
-// The keyring of the session Orvalin runs in. Where QtKeychain would keep tokens in KWallet (a KDE session
-// whose wallet daemon answers, or a QtKeychain backend chosen through QTKEYCHAIN_BACKEND), it still does, so
-// no token stored there is lost; everywhere else Orvalin speaks to the Secret Service itself, the same items
+// The keyring of the session Orvalin runs in. Where QtKeychain would keep tokens in KWallet (a Plasma session
+// whose wallet daemon has its wallet, KDE 4, or a QtKeychain backend chosen through QTKEYCHAIN_BACKEND), it
+// still does, so no token stored there is lost. A Plasma session whose wallet daemon has no wallet yet uses the
+// Secret Service when one is there (gnome-keyring often runs beside it), rather than open KDE's wallet-creation
+// window in the middle of a press. Everywhere else Orvalin speaks to the Secret Service itself, the same items
 // QtKeychain's libsecret backend reads and writes. The choice is made on the first call, on the keyring
 // queue's thread, and kept once a keyring was found. QtKeychain is in Orvalin's keyring module, loaded only
 // when the choice falls on it (ModuleKeychainStore).

@@ -11,7 +11,31 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The file names the user's sites and e-mail: it is the user's alone (0600), as is every copy of it.
+void keepPrivate(const QString& fileName)
+{
+    if (QFileInfo::exists(fileName) && QFile::permissions(fileName) != kOwnerOnly)
+        QFile::setPermissions(fileName, kOwnerOnly);
+}
+
+// A missing file is made empty with mode 0600 before QSettings first writes it: its atomic save then keeps that
+// mode, where it would otherwise make the file readable by everyone (0644 under the usual umask).
+void createPrivate(const QString& fileName)
+{
+    if (QFileInfo::exists(fileName))
+        return;
+    QDir().mkpath(QFileInfo(fileName).path());
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 IniDefaultsStore::FileStamp stampOf(const QString& fileName)
 {
     struct stat info = {};
@@ -40,6 +64,8 @@ QString IniDefaultsStore::defaultFileName()
 
 IniDefaultsStore::IniDefaultsStore(const QString& fileName) : m_settings(fileName, QSettings::IniFormat)
 {
+    // Files from before were made 0644.
+    keepPrivate(fileName);
     const QStringList unloadable = keysThatDoNotLoad();
     if (m_settings.status() != QSettings::FormatError && unloadable.isEmpty())
         return;
@@ -97,6 +123,7 @@ bool IniDefaultsStore::protectUnreadableFile()
             // QFile::copy never replaces an existing file, so an earlier copy is never lost either.
             if (QFile::exists(target) || !QFile::copy(original, target))
                 continue;
+            keepPrivate(target);
             if (readAll(target) == content) {
                 m_backup = target;
                 return true;
@@ -141,7 +168,7 @@ void IniDefaultsStore::setValue(const QString& key, const QVariant& value)
         return;
     }
     m_settings.setValue(key, value);
-    syncNow();
+    sync();
 }
 
 void IniDefaultsStore::setValues(const QVariantMap& values)
@@ -155,7 +182,7 @@ void IniDefaultsStore::setValues(const QVariantMap& values)
         }
     }
     if (!m_memoryOnly)
-        syncNow();
+        sync();
 }
 
 void IniDefaultsStore::remove(const QString& key)
@@ -166,12 +193,14 @@ void IniDefaultsStore::remove(const QString& key)
         return;
     }
     m_settings.remove(key);
-    syncNow();
+    sync();
 }
 
-void IniDefaultsStore::syncNow()
+void IniDefaultsStore::sync()
 {
+    createPrivate(m_settings.fileName());
     m_settings.sync();
+    keepPrivate(m_settings.fileName());
     // QSettings reports an access error from its first failed save on, also once a later save worked, its own
     // included (it saves by itself from the event loop too): the file, changed since the failure, tells them apart.
     const FileStamp now = stampOf(m_settings.fileName());
@@ -217,6 +246,6 @@ bool IniDefaultsStore::retryWrite()
 {
     if (!m_writeFailure)
         return true;
-    syncNow();
+    sync();
     return !m_writeFailure;
 }

@@ -53,8 +53,8 @@ private:
     QStringList keysThatDoNotLoad() const;
     /// Copies the file aside; true when a verified copy was made.
     bool protectUnreadableFile();
-    /// Writes what is set to the file and notes whether that worked.
-    void syncNow();
+    /// Writes the file, keeping it and a new one 0600.
+    void sync();
     /// Why the file or its folder cannot be written now, in words.
     QString whyNotWritable() const;
 

@@ -3,6 +3,7 @@
 
 #include "platform/FreedMemory.h"
 #include "platform/linux/ClipboardKeeper.h"
+#include "platform/linux/FlavourMimeData.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -25,12 +26,17 @@ namespace {
 // Once Orvalin no longer serves a copy this large, the memory it took is handed back to the system at once.
 constexpr qsizetype largeCopyBytes = 1024 * 1024;
 
-// The flavours worth reading on X11: every text-like type Orvalin writes or keeps in a snapshot.
-const QStringList& textLikeTypes()
+// Targets of the selection protocol itself, the pixmap Qt names as an image, and the type Qt adds to the list
+// of an owner that offers an image: none of them is data to keep. Qt lists the owner's TARGETS by their
+// names, these included.
+bool isSelectionProtocolTarget(const QString& format)
 {
-    static const QStringList types{PasteboardType::string, PasteboardType::html, PasteboardType::rtf,
-                                   PasteboardType::rtfd,   PasteboardType::url,  PasteboardType::tabularText};
-    return types;
+    static const QStringList targets{QStringLiteral("TARGETS"),         QStringLiteral("MULTIPLE"),
+                                     QStringLiteral("TIMESTAMP"),       QStringLiteral("SAVE_TARGETS"),
+                                     QStringLiteral("DELETE"),          QStringLiteral("INSERT_SELECTION"),
+                                     QStringLiteral("INSERT_PROPERTY"), QStringLiteral("image/ppm"),
+                                     QStringLiteral("image/pbm"),       QStringLiteral("application/x-qt-image")};
+    return targets.contains(format);
 }
 
 const QString utf8PlainText = QStringLiteral("text/plain;charset=utf-8");
@@ -75,12 +81,48 @@ private:
 };
 } // namespace
 
-QtClipboardPasteboard::QtClipboardPasteboard()
+QtClipboardPasteboard::QtClipboardPasteboard(QClipboard::Mode mode) : m_mode(mode)
 {
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, &QtClipboardPasteboard::flush);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &QtClipboardPasteboard::clipboardChanged);
+    if (mode == QClipboard::Selection)
+        connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, this,
+                &QtClipboardPasteboard::clipboardChanged);
+    else
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &QtClipboardPasteboard::clipboardChanged);
+}
+
+bool QtClipboardPasteboard::ownsSelection() const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return m_mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+}
+
+Pasteboard* QtClipboardPasteboard::primarySelection()
+{
+    if (m_mode != QClipboard::Clipboard || !QGuiApplication::clipboard()->supportsSelection())
+        return nullptr;
+    if (!m_primary)
+        m_primary = std::make_unique<QtClipboardPasteboard>(QClipboard::Selection);
+    return m_primary.get();
+}
+
+std::optional<QByteArray> QtClipboardPasteboard::dataForType(const QString& type)
+{
+    flush();
+    return request(type);
+}
+
+QStringList QtClipboardPasteboard::offeredTypes()
+{
+    flush();
+    QStringList types;
+    for (const QString& format : ownerTypes()) {
+        if (!isSelectionProtocolTarget(format))
+            types.append(format);
+    }
+    return types;
 }
 
 QtClipboardPasteboard::~QtClipboardPasteboard() = default;
@@ -89,7 +131,7 @@ void QtClipboardPasteboard::clipboardChanged()
 {
     // While Orvalin still owns the selection nobody else can have changed it. Qt also reports a previous
     // owner's exit when that news arrives after Orvalin took over, and counting that would skip a restore.
-    if (m_writing || QGuiApplication::clipboard()->ownsClipboard())
+    if (m_writing || ownsSelection())
         return;
     // Another client took the selection; what we had not published yet is superseded, and what we had
     // published (a restored copy may be megabytes) is no longer served, so it is not kept either.
@@ -149,19 +191,16 @@ void QtClipboardPasteboard::setData(const QByteArray& data, const QString& type)
 std::optional<QList<PasteboardItem>> QtClipboardPasteboard::items()
 {
     flush();
-    if (!QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard))
+    if (!QGuiApplication::clipboard()->mimeData(m_mode))
         return std::nullopt;
+    // Every flavour the owner offers, in its order, as it gave them: what the user copied comes back whole.
     PasteboardItem item;
-    const QStringList offered = offeredTypes();
-    QStringList wanted;
+    const QStringList offered = ownerTypes();
     for (const QString& format : offered) {
-        const QString type = format == utf8PlainText ? PasteboardType::string : format;
-        if (textLikeTypes().contains(type) && !wanted.contains(type))
-            wanted.append(type);
-    }
-    for (const QString& type : std::as_const(wanted)) {
-        if (const auto bytes = request(type))
-            item.flavours.append({type, *bytes});
+        if (isSelectionProtocolTarget(format) || item.dataForType(format))
+            continue;
+        if (const auto bytes = request(format))
+            item.flavours.append({format, *bytes});
     }
     if (item.flavours.isEmpty() && offered.isEmpty())
         return QList<PasteboardItem>{};
@@ -187,7 +226,7 @@ std::optional<QString> QtClipboardPasteboard::confirmWrite()
     // On X11 Qt asks the server for the selection's owner here and hands back the data it was given only
     // while Orvalin is that owner. (Qt's own ownership flag is set before the server has agreed, so it would
     // not show a refusal.) The pointer is compared, never followed.
-    if (clipboard->mimeData(QClipboard::Clipboard) != m_published)
+    if (clipboard->mimeData(m_mode) != m_published)
         return QStringLiteral("the desktop did not give Orvalin the clipboard");
     return std::nullopt;
 }
@@ -205,7 +244,7 @@ void QtClipboardPasteboard::forgetOwner()
 void QtClipboardPasteboard::keepAfterExit()
 {
     flush();
-    if (m_keptGeneration == m_changeCount || !QGuiApplication::clipboard()->ownsClipboard() ||
+    if (m_mode != QClipboard::Clipboard || m_keptGeneration == m_changeCount || !ownsSelection() ||
         m_pending.flavours.isEmpty())
         return;
     m_keptGeneration = m_changeCount;
@@ -277,16 +316,14 @@ void QtClipboardPasteboard::flush()
     m_flushTimer.stop();
     // An empty QMimeData, not QClipboard::clear(): clearing a selection someone else owns does nothing on X11,
     // whereas owning it with no types empties it for every reader.
-    auto* mime = new QMimeData;
-    for (const auto& [type, bytes] : std::as_const(m_pending.flavours))
-        mime->setData(type, bytes);
+    auto* mime = new FlavourMimeData(m_pending.flavours);
     m_writing = true;
     m_published = mime;
-    QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(mime, m_mode);
     m_writing = false;
 }
 
-const QStringList& QtClipboardPasteboard::offeredTypes()
+const QStringList& QtClipboardPasteboard::ownerTypes()
 {
     if (m_offeredGeneration == m_changeCount)
         return m_offered;
@@ -296,7 +333,7 @@ const QStringList& QtClipboardPasteboard::offeredTypes()
     m_offered.clear();
     m_fetched.clear();
     m_decoded.clear();
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!data)
         return m_offered;
     QElapsedTimer timer;
@@ -310,7 +347,7 @@ const QStringList& QtClipboardPasteboard::offeredTypes()
 
 QString QtClipboardPasteboard::offeredFormatFor(const QString& type)
 {
-    const QStringList& offered = offeredTypes();
+    const QStringList& offered = ownerTypes();
     if (offered.contains(type))
         return type;
     if (type == PasteboardType::string && offered.contains(utf8PlainText))
@@ -329,7 +366,7 @@ std::optional<QByteArray> QtClipboardPasteboard::request(const QString& type)
         return *cached;
     if (m_ownerUnresponsive)
         return std::nullopt;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!data)
         return std::nullopt;
     QElapsedTimer timer;

@@ -3,10 +3,13 @@
 
 #include "platform/Pasteboard.h"
 
+#include <QClipboard>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+
+#include <memory>
 
 class QMimeData;
 
@@ -25,15 +28,21 @@ class QMimeData;
 class QtClipboardPasteboard final : public QObject, public Pasteboard {
     Q_OBJECT
 public:
-    QtClipboardPasteboard();
+    /// The CLIPBOARD, or with QClipboard::Selection the PRIMARY selection.
+    explicit QtClipboardPasteboard(QClipboard::Mode mode = QClipboard::Clipboard);
     ~QtClipboardPasteboard() override;
 
     std::optional<QString> stringForType(const QString& type) override;
+    std::optional<QByteArray> dataForType(const QString& type) override;
+    /// The owner's types as Qt names them, without the selection protocol's own targets.
+    QStringList offeredTypes() override;
     qint64 changeCount() override;
     void clearContents() override;
     void setString(const QString& string, const QString& type) override;
     void setData(const QByteArray& data, const QString& type) override;
-    /// The one item with its text-like flavours only, in the owner's order (other data is never fetched).
+    /// The one item with every flavour the owner offers, in its order. Qt names plain text by one name
+    /// (UTF8_STRING, STRING and TEXT come as text/plain, and are served again under all of them) and turns a
+    /// text/x-moz-url into text/uri-list.
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
     /// Whether the X server made Orvalin the owner of the CLIPBOARD selection with every flavour written.
@@ -42,6 +51,8 @@ public:
     /// Hands the contents Orvalin owns to the clipboard manager (the freedesktop SAVE_TARGETS handshake) or,
     /// where none takes them, to a keeper process that serves them until another program copies.
     void keepAfterExit() override;
+    /// The PRIMARY selection, where the desktop has one; null on the PRIMARY selection itself.
+    Pasteboard* primarySelection() override;
 
     /// An owner that keeps Orvalin waiting this long during one use (one slow request or several) counts as
     /// unresponsive: it is not asked again during this use.
@@ -56,14 +67,18 @@ private:
     void markDirty();
     void flush();
     void clipboardChanged();
+    /// Whether Orvalin owns this selection.
+    bool ownsSelection() const;
     /// The MIME types the current contents offer, asked once per change.
-    const QStringList& offeredTypes();
+    const QStringList& ownerTypes();
     /// The offered type that serves one of Orvalin's flavour types, or empty.
     QString offeredFormatFor(const QString& type);
     std::optional<QByteArray> request(const QString& type);
     /// True when a clipboard manager answered that it has saved the contents.
     bool handToClipboardManager();
 
+    QClipboard::Mode m_mode;
+    std::unique_ptr<QtClipboardPasteboard> m_primary;
     PasteboardItem m_pending;
     /// What the last flush handed to Qt (owned by Qt), to tell whether the clipboard still holds it.
     const QMimeData* m_published = nullptr;

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/QtHttpClient.h"
 
+#include "platform/SecretMemory.h"
 #include <QElapsedTimer>
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QObject>
-#include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
@@ -52,22 +53,6 @@ bool carriesAuthorization(const HttpRequest& request)
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// The benchmark talks to a local TLS gateway whose certificate comes from an authority made for that one run.
-// Only when this variable names that authority's file is it trusted, in addition to the system's authorities:
-// nothing is trusted in their place and certificates are still verified, so a run without it is unchanged.
-void trustExtraAuthority()
-{
-    const QByteArray path = qgetenv("ORVALIN_TEST_EXTRA_CA_FILE");
-    if (path.isEmpty())
-        return;
-    const QList<QSslCertificate> authorities = QSslCertificate::fromPath(QString::fromLocal8Bit(path));
-    if (authorities.isEmpty())
-        return;
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(authorities);
-    QSslConfiguration::setDefaultConfiguration(configuration);
 }
 
 // WORKAROUND: Qt 6.4's HTTP channels leave Nagle's algorithm on (they never set the low-delay socket option), and
@@ -406,6 +391,12 @@ void Worker::complete(const std::shared_ptr<QtHttpClient::Exchange>& exchange, c
         exchange->deadline->deleteLater();
         exchange->deadline = nullptr;
     }
+    // The answer is in: the Authorization value, which the finished reply's copy of the request shares, is of no
+    // more use to anyone.
+    for (auto& [name, value] : exchange->request.headers) {
+        if (name.compare(QByteArrayLiteral("authorization"), Qt::CaseInsensitive) == 0)
+            SecretMemory::wipeShared(value);
+    }
     m_live.erase(exchange);
     auto completion = std::move(exchange->completion);
     exchange->completion = nullptr;
@@ -428,7 +419,6 @@ void Worker::shutDown()
 
 QtHttpClient::QtHttpClient() : m_gate(std::make_shared<Gate>())
 {
-    trustExtraAuthority();
     // The worker belongs to the thread making the client, whose event loop then serves every request.
     m_gate->worker = new Worker;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/linux/SecretPrompt.h"
 #include "platform/linux/SecretSessionCipher.h"
+#include "platform/SecretMemory.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -14,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QMap>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -161,7 +163,9 @@ Search search(const Attributes& attributes, const QDeadlineTimer& deadline)
 {
     const QDBusMessage reply =
         call(servicePath, serviceInterface, QStringLiteral("SearchItems"), {QVariant::fromValue(attributes)}, deadline);
-    if (!answered(reply, 2))
+    // Only the documented answer, two lists of object paths, says what is stored: anything else is a keyring that
+    // cannot be asked (unavailable), never one that holds nothing.
+    if (!answered(reply, 2) || reply.signature() != QStringLiteral("aoao"))
         return {};
     return {true, pathsIn(reply.arguments().at(0)), pathsIn(reply.arguments().at(1))};
 }
@@ -325,8 +329,17 @@ std::optional<QByteArray> SecretServiceStore::secretOf(const QString& item, cons
 SecretRead SecretServiceStore::readLocked(const QString& service, const QString& account,
                                           const QDeadlineTimer& deadline)
 {
-    const auto decoded = [](const QByteArray& value, bool base64) {
-        return SecretRead{SecretRead::Status::found, base64 ? QByteArray::fromBase64(value) : value};
+    // The plaintext from the session's decryption is the one buffer handed on; a base64 item's text is wiped once
+    // decoded.
+    const auto decoded = [](QByteArray value, bool base64) {
+        if (!base64) {
+            SecretMemory::excludeFromDumps(value);
+            return SecretRead{SecretRead::Status::found, value};
+        }
+        QByteArray bytes = QByteArray::fromBase64(value);
+        SecretMemory::wipe(value);
+        SecretMemory::excludeFromDumps(bytes);
+        return SecretRead{SecretRead::Status::found, bytes};
     };
     // The item found last time is asked first, one call instead of two; when it is gone, locked or
     // otherwise refused, the search below decides.
@@ -390,8 +403,8 @@ SecretServiceStore::Outcome SecretServiceStore::writeLocked(const QString& servi
     // Stored as text, so that the desktop's keyring manager shows the token itself; bytes that are no UTF-8
     // go as base64, as QtKeychain stores binary data.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(secret);
-    Q_UNUSED(decoded);
+    QString decoded = decoder.decode(secret);
+    SecretMemory::wipe(decoded);
     const bool text = !decoder.hasError();
     Attributes attributes = itemAttributes(service, account);
     attributes.insert(QStringLiteral("type"), text ? textType : dataType);
@@ -400,7 +413,8 @@ SecretServiceStore::Outcome SecretServiceStore::writeLocked(const QString& servi
         {itemInterface + QStringLiteral(".Label"), service},
         {itemInterface + QStringLiteral(".Attributes"), QVariant::fromValue(attributes)},
     };
-    const QByteArray value = text ? secret : secret.toBase64();
+    QByteArray value = text ? secret : secret.toBase64();
+    const auto wipeValue = qScopeGuard([&value] { SecretMemory::wipe(value); });
     Secret sent{QDBusObjectPath(m_session), {}, value, contentType};
     if (m_cipher) {
         const std::optional<SecretSessionCipher::Sealed> sealed = m_cipher->seal(value);

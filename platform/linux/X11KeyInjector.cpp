@@ -26,9 +26,11 @@
 
 #include <poll.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -109,7 +111,7 @@ QList<xcb_keycode_t> modifierKeyCodes(xcb_connection_t* c)
     return codes;
 }
 
-// The first key code bound to one modifier row (0 Shift, 2 Control), or 0.
+// The first key code bound to one modifier row (0 Shift, 2 Control, 3 Mod1 for Alt, 6 Mod4 for Super), or 0.
 xcb_keycode_t modifierKey(xcb_connection_t* c, int row)
 {
     auto map = reply(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
@@ -373,7 +375,8 @@ X11KeyInjector::ModifierKeys X11KeyInjector::modifierKeys()
     const quint64 generation = keyboardWatch().mapGeneration();
     QMutexLocker lock(&m_mutex);
     if (generation != m_modifierGeneration && c) {
-        m_modifierKeys = {modifierKeyCodes(c), modifierKey(c, 2), modifierKey(c, 0)};
+        m_modifierKeys = {modifierKeyCodes(c), modifierKey(c, 2), modifierKey(c, 0), modifierKey(c, 3),
+                          modifierKey(c, 6)};
         m_modifierGeneration = generation;
     }
     return m_modifierKeys;
@@ -434,15 +437,53 @@ void X11KeyInjector::preparePaste()
 
 bool X11KeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
 {
+    return sendKeys(ModifierMask::control | (withShift ? ModifierMask::shift : 0), keyCode);
+}
+
+std::optional<quint16> X11KeyInjector::keyCodeForKeysym(quint32 keysym)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto map = reply(
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, uint8_t(count)), nullptr));
+    if (!map || map->keysyms_per_keycode == 0)
+        return std::nullopt;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    const int length = xcb_get_keyboard_mapping_keysyms_length(map.get());
+    // The key's first level: the one typed with no modifier, as a named key is.
+    for (int index = 0; index < length; index += map->keysyms_per_keycode) {
+        if (syms[index] == keysym)
+            return quint16(setup->min_keycode + index / map->keysyms_per_keycode);
+    }
+    return std::nullopt;
+}
+
+bool X11KeyInjector::sendKeys(quint32 modifiers, quint16 keyCode)
+{
     xcb_connection_t* c = connection();
     const ModifierKeys keys = c ? modifierKeys() : ModifierKeys{};
-    const xcb_keycode_t control = keys.control;
-    const xcb_keycode_t shift = withShift ? keys.shift : 0;
-    if (!c || !canInjectKeys() || keyCode < 8 || keyCode > 255 || control == 0 || (withShift && shift == 0)) {
+    // In the order the modifiers go down; they come up in reverse.
+    const std::array<std::pair<quint32, xcb_keycode_t>, 4> rows{{{ModifierMask::control, keys.control},
+                                                                 {ModifierMask::shift, keys.shift},
+                                                                 {ModifierMask::option, keys.alt},
+                                                                 {ModifierMask::command, keys.super}}};
+    QList<xcb_keycode_t> down;
+    bool missing = false;
+    for (const auto& [mask, code] : rows) {
+        if (!(modifiers & mask))
+            continue;
+        if (code == 0)
+            missing = true;
+        down.append(code);
+    }
+    if (!c || !canInjectKeys() || keyCode < 8 || keyCode > 255 || missing) {
         keyboardWatch().stopWatching();
         return false;
     }
-    const auto vKey = xcb_keycode_t(keyCode);
+    const auto key = xcb_keycode_t(keyCode);
 
     // Modifiers still held from the hotkey would turn Ctrl+V into Ctrl+Alt+Super+V in the target. Wait for the
     // server to report them released; whatever is still down after the wait gets a key-up of its own.
@@ -453,16 +494,14 @@ bool X11KeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
     QList<xcb_void_cookie_t> cookies;
     for (const xcb_keycode_t code : std::as_const(held))
         cookies.append(fakeKey(c, XCB_KEY_RELEASE, code));
-    cookies.append(fakeKey(c, XCB_KEY_PRESS, control));
-    if (withShift)
-        cookies.append(fakeKey(c, XCB_KEY_PRESS, shift));
-    cookies.append(fakeKey(c, XCB_KEY_PRESS, vKey));
+    for (const xcb_keycode_t code : std::as_const(down))
+        cookies.append(fakeKey(c, XCB_KEY_PRESS, code));
+    cookies.append(fakeKey(c, XCB_KEY_PRESS, key));
     xcb_flush(c);
     QThread::msleep(keyHoldMs);
-    cookies.append(fakeKey(c, XCB_KEY_RELEASE, vKey));
-    if (withShift)
-        cookies.append(fakeKey(c, XCB_KEY_RELEASE, shift));
-    cookies.append(fakeKey(c, XCB_KEY_RELEASE, control));
+    cookies.append(fakeKey(c, XCB_KEY_RELEASE, key));
+    for (auto it = down.crbegin(); it != down.crend(); ++it)
+        cookies.append(fakeKey(c, XCB_KEY_RELEASE, *it));
     xcb_flush(c);
 
     bool ok = true;

@@ -19,6 +19,8 @@ public:
     QStringList focusedWindowClass() override;
     void preparePaste() override;
     bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
+    bool sendKeys(quint32 modifiers, quint16 keyCode) override;
+    std::optional<quint16> keyCodeForKeysym(quint32 keysym) override;
     bool canReachFocusedWindow() override { return true; }
     bool fallbackToolReachesFocusedWindow() override { return true; }
 
@@ -27,6 +29,8 @@ private:
         QList<quint8> all;
         quint8 control = 0;
         quint8 shift = 0;
+        quint8 alt = 0;
+        quint8 super = 0;
     };
     ModifierKeys modifierKeys();
 

@@ -2,6 +2,7 @@
 #include "platform/wayland/DataControlPasteboard.h"
 
 #include "platform/linux/ClipboardKeeper.h"
+#include "platform/linux/QtClipboardPasteboard.h"
 #include "platform/wayland/WaylandConnection.h"
 
 #include "wlr-data-control-unstable-v1-client-protocol.h"
@@ -23,24 +24,12 @@
 #include <unistd.h>
 
 namespace {
-const QStringList& textLikeTypes()
-{
-    static const QStringList types{PasteboardType::string, PasteboardType::html, PasteboardType::rtf,
-                                   PasteboardType::rtfd,   PasteboardType::url,  PasteboardType::tabularText};
-    return types;
-}
-
 // The names under which Wayland and X programs (through XWayland) offer and ask for plain text, best first.
 const QStringList& plainTextFormats()
 {
     static const QStringList formats{QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain"),
                                      QStringLiteral("UTF8_STRING"), QStringLiteral("STRING"), QStringLiteral("TEXT")};
     return formats;
-}
-
-QString orvalinType(const QString& format)
-{
-    return plainTextFormats().contains(format) ? PasteboardType::string : format;
 }
 
 // Hands the bytes to the reader without holding up the main thread; a reader that quits early must not end
@@ -181,8 +170,15 @@ void DataControlPasteboard::send(void* data, zwlr_data_control_source_v1* source
         ::close(fd);
         return;
     }
-    const QString type = orvalinType(QString::fromUtf8(mimeType));
-    writeAndClose(fd, self->m_published.dataForType(type).value_or(QByteArray()));
+    const QString format = QString::fromUtf8(mimeType);
+    QByteArray bytes;
+    for (const auto& offer : std::as_const(self->m_offers)) {
+        if (offer.first == format) {
+            bytes = offer.second;
+            break;
+        }
+    }
+    writeAndClose(fd, bytes);
 }
 
 void DataControlPasteboard::cancelled(void* data, zwlr_data_control_source_v1* source)
@@ -191,6 +187,7 @@ void DataControlPasteboard::cancelled(void* data, zwlr_data_control_source_v1* s
     if (source == self->m_source) {
         self->m_source = nullptr;
         self->m_published = PasteboardItem{};
+        self->m_offers.clear();
         self->m_pendingEchoes = 0;
     }
     zwlr_data_control_source_v1_destroy(source);
@@ -216,6 +213,7 @@ std::optional<QString> DataControlPasteboard::stringForType(const QString& type)
 void DataControlPasteboard::clearContents()
 {
     m_pending = PasteboardItem{};
+    m_pendingVerbatim = false;
     ++m_changeCount;
     markDirty();
 }
@@ -241,22 +239,38 @@ std::optional<QList<PasteboardItem>> DataControlPasteboard::items()
         return std::nullopt;
     if (!m_selection)
         return QList<PasteboardItem>{};
-    QStringList wanted;
-    for (const QString& format : std::as_const(m_offered)) {
-        const QString type = orvalinType(format);
-        if (textLikeTypes().contains(type) && !wanted.contains(type))
-            wanted.append(type);
-    }
+    // Every flavour the owner offers, under its own name and in its order, byte for byte; the marker of an
+    // earlier offer of Orvalin's is not the user's.
     PasteboardItem item;
-    for (const QString& type : std::as_const(wanted)) {
-        if (const auto bytes = request(type))
-            item.flavours.append({type, *bytes});
+    for (const QString& format : std::as_const(m_offered)) {
+        if (format == ownerMarker || item.dataForType(format))
+            continue;
+        if (const auto bytes = fetch(format))
+            item.flavours.append({format, *bytes});
     }
     return QList<PasteboardItem>{item};
 }
 
+std::optional<QByteArray> DataControlPasteboard::dataForType(const QString& type)
+{
+    flush();
+    return request(type);
+}
+
+QStringList DataControlPasteboard::offeredTypes()
+{
+    flush();
+    if (m_source)
+        return m_published.types();
+    QStringList types = m_offered;
+    types.removeAll(ownerMarker);
+    return types;
+}
+
 void DataControlPasteboard::writeItems(const QList<PasteboardItem>& items)
 {
+    // Items come back from a snapshot (or the keeper), each flavour under the name its owner gave it.
+    m_pendingVerbatim = true;
     m_pending.mergeFrom(items);
     ++m_changeCount;
     markDirty();
@@ -287,7 +301,17 @@ void DataControlPasteboard::keepAfterExit()
 {
     if (confirmWrite() || m_published.flavours.isEmpty())
         return;
-    ClipboardKeeper::start(m_published.flavours, keeperReadyWithinMs);
+    // What was offered, under every name: the keeper offers it again just so.
+    ClipboardKeeper::start(m_offers, keeperReadyWithinMs);
+}
+
+Pasteboard* DataControlPasteboard::primarySelection()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !QGuiApplication::clipboard()->supportsSelection())
+        return nullptr;
+    if (!m_primary)
+        m_primary = std::make_unique<QtClipboardPasteboard>(QClipboard::Selection);
+    return m_primary.get();
 }
 
 void DataControlPasteboard::markDirty()
@@ -314,14 +338,19 @@ void DataControlPasteboard::flush()
     m_source = zwlr_data_control_manager_v1_create_data_source(m_connection->dataControl());
     zwlr_data_control_source_v1_add_listener(m_source, &listener, this);
     m_published = m_pending;
-    for (const auto& [type, bytes] : std::as_const(m_published.flavours)) {
-        if (type == PasteboardType::string) {
+    // Orvalin's own text goes out under every name programs ask for plain text by; a copy put back goes out
+    // exactly as its owner offered it.
+    m_offers.clear();
+    for (const auto& flavour : std::as_const(m_published.flavours)) {
+        if (flavour.first == PasteboardType::string && !m_pendingVerbatim) {
             for (const QString& format : plainTextFormats())
-                zwlr_data_control_source_v1_offer(m_source, format.toUtf8().constData());
+                m_offers.append({format, flavour.second});
         } else {
-            zwlr_data_control_source_v1_offer(m_source, type.toUtf8().constData());
+            m_offers.append(flavour);
         }
     }
+    for (const auto& offer : std::as_const(m_offers))
+        zwlr_data_control_source_v1_offer(m_source, offer.first.toUtf8().constData());
     zwlr_data_control_source_v1_offer(m_source, ownerMarker.toUtf8().constData());
     zwlr_data_control_device_v1_set_selection(m_device, m_source);
     ++m_pendingEchoes;
@@ -353,7 +382,23 @@ std::optional<QByteArray> DataControlPasteboard::request(const QString& type)
         return data->data(type);
     }
     const QString format = offeredFormatFor(type);
-    if (format.isEmpty() || !m_selection)
+    if (format.isEmpty())
+        return std::nullopt;
+    return fetch(format);
+}
+
+std::optional<QByteArray> DataControlPasteboard::fetch(const QString& format)
+{
+    if (m_source)
+        return m_published.dataForType(format);
+    // WORKAROUND: as in request(), a copy of Orvalin's own X windows is read from Qt.
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard->ownsClipboard()) {
+        const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+        if (!data || !data->hasFormat(format))
+            return std::nullopt;
+        return data->data(format);
+    }
+    if (!m_selection)
         return std::nullopt;
     if (const auto cached = m_fetched.constFind(format); cached != m_fetched.cend())
         return *cached;

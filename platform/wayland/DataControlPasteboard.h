@@ -32,17 +32,23 @@ public:
     static std::unique_ptr<DataControlPasteboard> create(std::shared_ptr<WaylandConnection> connection);
     ~DataControlPasteboard() override;
 
-    std::optional<QString> stringForType(const QString& type) override;
     qint64 changeCount() override;
     void clearContents() override;
     void setString(const QString& string, const QString& type) override;
     void setData(const QByteArray& data, const QString& type) override;
+    std::optional<QString> stringForType(const QString& type) override;
+    std::optional<QByteArray> dataForType(const QString& type) override;
+    QStringList offeredTypes() override;
+    /// The one item with every flavour the owner offers, under the owner's names, in its order.
     std::optional<QList<PasteboardItem>> items() override;
     void writeItems(const QList<PasteboardItem>& items) override;
     std::optional<QString> confirmWrite() override;
     void forgetOwner() override;
     /// Hands what Orvalin owns to a keeper process that serves it until another program copies.
     void keepAfterExit() override;
+    /// The X primary selection through Qt, while Orvalin's own Qt runs on XWayland: X programs (xterm) read
+    /// it from there. Null otherwise.
+    Pasteboard* primarySelection() override;
 
     /// A transfer slower than this counts as unanswered: the owner is not asked again until the clipboard changes.
     static constexpr int unresponsiveAfterMs = 2000;
@@ -71,9 +77,12 @@ private:
     /// The offered type that serves one of Orvalin's flavour types, or empty.
     QString offeredFormatFor(const QString& type) const;
     std::optional<QByteArray> request(const QString& type);
+    /// One offered format's bytes, under its own name, kept for the rest of the use.
+    std::optional<QByteArray> fetch(const QString& format);
     std::optional<QByteArray> receive(const QString& format);
 
     std::shared_ptr<WaylandConnection> m_connection;
+    std::unique_ptr<Pasteboard> m_primary;
     zwlr_data_control_device_v1* m_device = nullptr;
 
     QHash<zwlr_data_control_offer_v1*, QStringList> m_announced;
@@ -85,6 +94,10 @@ private:
 
     zwlr_data_control_source_v1* m_source = nullptr;
     PasteboardItem m_published;
+    /// What the source offers, in order: each name with its bytes.
+    QList<QPair<QString, QByteArray>> m_offers;
+    /// The pending contents were written as items, to be offered under their own names only.
+    bool m_pendingVerbatim = false;
     PasteboardItem m_pending;
     bool m_dirty = false;
     qint64 m_changeCount = 0;

@@ -93,7 +93,7 @@ QString reason(uint code, const QVariantMap& results)
 std::unique_ptr<GlobalShortcutsRegistrar> GlobalShortcutsRegistrar::create(Reporter report,
                                                                            std::shared_ptr<ShortcutHold> hold)
 {
-    if (PortalRequest::interfaceVersion(interface) == 0)
+    if (!PortalRequest::isOnTheBus())
         return nullptr;
     qDBusRegisterMetaType<Shortcut>();
     qDBusRegisterMetaType<QList<Shortcut>>();
@@ -163,6 +163,25 @@ void GlobalShortcutsRegistrar::rebind()
     closeSession(m_session);
     m_session.clear();
     const quint64 generation = ++m_generation;
+    if (m_version >= 0) {
+        createSession(generation);
+        return;
+    }
+    PortalRequest::interfaceVersion(interface, this, [this, generation](uint version) {
+        m_version = int(version);
+        if (version == 0) {
+            unbound(QStringLiteral("the desktop portal offers no global shortcuts"));
+            return;
+        }
+        if (generation == m_generation)
+            createSession(generation);
+    });
+}
+
+void GlobalShortcutsRegistrar::createSession(quint64 generation)
+{
+    if (m_version == 0)
+        return;
     const QVariantMap options{
         {QStringLiteral("session_handle_token"), PortalRequest::newToken(QStringLiteral("orvalin_gs"))}};
     PortalRequest::call(interface, QStringLiteral("CreateSession"), {}, options, this,
@@ -172,11 +191,21 @@ void GlobalShortcutsRegistrar::rebind()
                             if (code != 0) {
                                 m_report(QStringLiteral("global shortcuts session not created (") +
                                          reason(code, results) + QLatin1Char(')'));
+                                unbound(reason(code, results));
                                 return;
                             }
                             m_session = results.value(QStringLiteral("session_handle")).toString();
                             bind(m_session, generation);
                         });
+}
+
+void GlobalShortcutsRegistrar::unbound(const QString& why)
+{
+    if (m_working || m_toldUnbound)
+        return;
+    m_toldUnbound = true;
+    if (m_unbound)
+        m_unbound(why);
 }
 
 void GlobalShortcutsRegistrar::bind(const QString& session, quint64 generation)
@@ -200,6 +229,7 @@ void GlobalShortcutsRegistrar::bind(const QString& session, quint64 generation)
                 return;
             if (code != 0) {
                 m_report(QStringLiteral("global shortcuts not bound (") + reason(code, results) + QLatin1Char(')'));
+                unbound(reason(code, results));
                 return;
             }
             QStringList bound;
@@ -210,6 +240,13 @@ void GlobalShortcutsRegistrar::bind(const QString& session, quint64 generation)
                 bound.append(shortcut.id + QStringLiteral(" = ") +
                              (trigger.isEmpty() ? QStringLiteral("no key yet") : trigger));
             }
+            if (answered.isEmpty()) {
+                // Plasma 5.27's portal answers so, having bound nothing.
+                m_report(QStringLiteral("global shortcuts: the portal bound none"));
+                unbound(QStringLiteral("the desktop portal bound no shortcut"));
+                return;
+            }
+            m_working = true;
             m_report(QStringLiteral("global shortcuts bound through the portal (") + bound.join(QStringLiteral(", ")) +
                      QLatin1Char(')'));
         });

@@ -2,17 +2,19 @@
 #include "platform/wayland/PortalRequest.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusVariant>
+#include <QTimer>
 
 #include <atomic>
 
 namespace {
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
-constexpr int probeTimeoutMs = 3000;
 
 QString requestPath(const QDBusConnection& bus, const QString& token)
 {
@@ -49,10 +51,17 @@ QString PortalRequest::newToken(const QString& prefix)
 }
 
 void PortalRequest::call(const QString& interface, const QString& method, const QVariantList& arguments,
-                         QVariantMap options, QObject* context, Response response)
+                         QVariantMap options, QObject* context, Response response, int deadlineMs)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     auto* receiver = new PortalResponseReceiver(context, std::move(response));
+    const int deadline = deadlineMs > 0 ? deadlineMs : answerDeadlineMs.load();
+    // A portal that takes the call and never answers must not hold what waits for it.
+    QTimer::singleShot(deadline, receiver, [receiver, method, deadline] {
+        receiver->finish(
+            2, {{QStringLiteral("error"),
+                 QStringLiteral("no answer to %1 within %2 s").arg(method).arg(deadline / 1000.0, 0, 'g', 3)}});
+    });
     const QString token = newToken(QStringLiteral("orvalin"));
     options.insert(QStringLiteral("handle_token"), token);
     // WORKAROUND: QDBusConnection::connect takes bus signals only by slot name; there is no functor form.
@@ -71,13 +80,31 @@ void PortalRequest::call(const QString& interface, const QString& method, const 
     });
 }
 
-uint PortalRequest::interfaceVersion(const QString& interface)
+void PortalRequest::interfaceVersion(const QString& interface, QObject* context,
+                                     std::function<void(uint version)> version)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(
         service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     message << interface << QStringLiteral("version");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, probeTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return 0;
-    return reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, answerDeadlineMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [version = std::move(version)](QDBusPendingCallWatcher* w) {
+                         w->deleteLater();
+                         const QDBusPendingReply<QDBusVariant> reply = *w;
+                         version(reply.isError() ? 0 : reply.value().variant().toUInt());
+                     });
+}
+
+bool PortalRequest::isOnTheBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusConnectionInterface* daemon = bus.interface();
+    const QDBusReply<bool> owned = daemon->isServiceRegistered(service);
+    if (owned.isValid() && owned.value())
+        return true;
+    const QDBusReply<QStringList> startable = daemon->activatableServiceNames();
+    return startable.isValid() && startable.value().contains(service);
 }

@@ -31,26 +31,14 @@ QString reason(uint code, const QVariantMap& results)
 std::unique_ptr<RemoteDesktopPortal> RemoteDesktopPortal::create(TokenStore tokens, Reporter report,
                                                                  std::shared_ptr<ShortcutHold> hold)
 {
-    const uint version = PortalRequest::interfaceVersion(interface);
-    if (version == 0)
+    if (!PortalRequest::isOnTheBus())
         return nullptr;
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path,
-                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    message << interface << QStringLiteral("AvailableDeviceTypes");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, callTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-        const uint types = reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
-        if ((types & keyboardDevice) == 0)
-            return nullptr;
-    }
     return std::unique_ptr<RemoteDesktopPortal>(
-        new RemoteDesktopPortal(version, std::move(tokens), std::move(report), std::move(hold)));
+        new RemoteDesktopPortal(std::move(tokens), std::move(report), std::move(hold)));
 }
 
-RemoteDesktopPortal::RemoteDesktopPortal(uint version, TokenStore tokens, Reporter report,
-                                         std::shared_ptr<ShortcutHold> hold)
-    : m_version(version), m_tokens(std::move(tokens)), m_report(std::move(report)), m_hold(std::move(hold))
+RemoteDesktopPortal::RemoteDesktopPortal(TokenStore tokens, Reporter report, std::shared_ptr<ShortcutHold> hold)
+    : m_tokens(std::move(tokens)), m_report(std::move(report)), m_hold(std::move(hold))
 {
 }
 
@@ -67,21 +55,50 @@ RemoteDesktopPortal::~RemoteDesktopPortal()
 
 void RemoteDesktopPortal::start()
 {
+    if (m_state != State::idle)
+        return;
+    m_state = State::starting;
+    PortalRequest::interfaceVersion(interface, this, [this](uint version) {
+        if (version == 0) {
+            fail(QStringLiteral("remote-desktop session not available (the desktop portal has no remote desktop)"));
+            return;
+        }
+        m_version = version;
+        createSession();
+    });
+}
+
+void RemoteDesktopPortal::createSession()
+{
     const QVariantMap options{
         {QStringLiteral("session_handle_token"), PortalRequest::newToken(QStringLiteral("orvalin_rd"))}};
-    PortalRequest::call(interface, QStringLiteral("CreateSession"), {}, options, this,
-                        [this](uint code, const QVariantMap& results) {
-                            if (code != 0) {
-                                m_report(QStringLiteral("remote-desktop session not created (") +
-                                         reason(code, results) + QLatin1Char(')'));
-                                return;
-                            }
-                            {
-                                std::lock_guard lock(m_sessionMutex);
-                                m_session = results.value(QStringLiteral("session_handle")).toString();
-                            }
-                            selectDevices();
-                        });
+    PortalRequest::call(
+        interface, QStringLiteral("CreateSession"), {}, options, this, [this](uint code, const QVariantMap& results) {
+            if (code != 0) {
+                fail(QStringLiteral("remote-desktop session not created (") + reason(code, results) + QLatin1Char(')'));
+                return;
+            }
+            {
+                std::lock_guard lock(m_sessionMutex);
+                m_session = results.value(QStringLiteral("session_handle")).toString();
+            }
+            selectDevices();
+        });
+}
+
+void RemoteDesktopPortal::fail(const QString& sentence)
+{
+    m_report(sentence);
+    settle(State::failed);
+}
+
+void RemoteDesktopPortal::settle(State state)
+{
+    {
+        std::lock_guard lock(m_sessionMutex);
+        m_state = state;
+    }
+    m_settled.notify_all();
 }
 
 void RemoteDesktopPortal::selectDevices()
@@ -98,21 +115,26 @@ void RemoteDesktopPortal::selectDevices()
                     if (!token.isEmpty())
                         options.insert(QStringLiteral("restore_token"), token);
                 }
+                // Without consent kept from an earlier run the desktop now shows its dialog.
+                if ((m_version < 2 || token.isEmpty()) && m_asking)
+                    m_asking();
                 QString session;
                 {
                     std::lock_guard lock(m_sessionMutex);
                     session = m_session;
                 }
-                PortalRequest::call(interface, QStringLiteral("SelectDevices"),
-                                    {QVariant::fromValue(QDBusObjectPath(session))}, options, this,
-                                    [this](uint code, const QVariantMap& results) {
-                                        if (code != 0) {
-                                            m_report(QStringLiteral("remote-desktop keyboard not granted (") +
-                                                     reason(code, results) + QLatin1Char(')'));
-                                            return;
-                                        }
-                                        startSession();
-                                    });
+                PortalRequest::call(
+                    interface, QStringLiteral("SelectDevices"), {QVariant::fromValue(QDBusObjectPath(session))},
+                    options, this,
+                    [this](uint code, const QVariantMap& results) {
+                        if (code != 0) {
+                            fail(QStringLiteral("remote-desktop keyboard not granted (") + reason(code, results) +
+                                 QLatin1Char(')'));
+                            return;
+                        }
+                        startSession();
+                    },
+                    PortalRequest::dialogDeadlineMs);
             },
             Qt::QueuedConnection);
     });
@@ -129,12 +151,11 @@ void RemoteDesktopPortal::startSession()
         interface, QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(session)), QString()}, {}, this,
         [this](uint code, const QVariantMap& results) {
             if (code != 0) {
-                m_report(QStringLiteral("remote-desktop session not started (") + reason(code, results) +
-                         QLatin1Char(')'));
+                fail(QStringLiteral("remote-desktop session not started (") + reason(code, results) + QLatin1Char(')'));
                 return;
             }
             if ((results.value(QStringLiteral("devices")).toUInt() & keyboardDevice) == 0) {
-                m_report(QStringLiteral("remote-desktop session started without a keyboard"));
+                fail(QStringLiteral("remote-desktop session started without a keyboard"));
                 return;
             }
             const QString token = results.value(QStringLiteral("restore_token")).toString();
@@ -142,10 +163,11 @@ void RemoteDesktopPortal::startSession()
                 TokenStore tokens = m_tokens;
                 QThreadPool::globalInstance()->start([tokens, token] { tokens.save(token); });
             }
-            m_ready = true;
             m_report(token.isEmpty() ? QStringLiteral("remote-desktop session started")
                                      : QStringLiteral("remote-desktop session started; consent kept for later runs"));
-        });
+            settle(State::started);
+        },
+        PortalRequest::dialogDeadlineMs);
 }
 
 bool RemoteDesktopPortal::notifyKey(quint32 evdevCode, bool pressed)
@@ -165,8 +187,18 @@ bool RemoteDesktopPortal::notifyKey(quint32 evdevCode, bool pressed)
 
 bool RemoteDesktopPortal::sendPasteShortcut(quint16 keyCode, bool withShift)
 {
-    if (!m_ready || keyCode <= xKeyCodeOffset)
+    if (keyCode <= xKeyCodeOffset)
         return false;
+    {
+        // The first paste that needs the session asks for it, and waits while the user answers the dialog.
+        std::unique_lock lock(m_sessionMutex);
+        if (m_state == State::idle)
+            QMetaObject::invokeMethod(this, &RemoteDesktopPortal::start, Qt::QueuedConnection);
+        const auto settled = [this] { return m_state == State::started || m_state == State::failed; };
+        if (!m_settled.wait_for(lock, std::chrono::milliseconds(PortalRequest::dialogDeadlineMs + 5000), settled) ||
+            m_state != State::started)
+            return false;
+    }
     // The user's own keys join these on the seat: let go of the shortcut first (whatever is still down after
     // the wait goes along, as nothing here can lift another keyboard's keys).
     if (m_hold)

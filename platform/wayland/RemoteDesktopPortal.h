@@ -7,14 +7,16 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 
 // Types into native Wayland windows through the desktop portal's remote-desktop session (GNOME, KDE). The
-// desktop asks the user once whether Orvalin may control the keyboard; where the portal hands out a restore
-// token, the answer is kept for the next runs. The session is set up at start, so the question comes when
-// Orvalin starts, not in the middle of a paste.
+// desktop asks the user whether Orvalin may control the keyboard; the session is asked for at the first paste
+// that needs it (not at start, before the user has pasted anything), kept for the rest of the run, and where
+// the portal hands out a restore token (version 2 and later) the answer is kept for the next runs too. Nothing
+// here blocks the main thread: the portal's version is asked along with the session.
 class ShortcutHold;
 
 class RemoteDesktopPortal final : public QObject, public PasteKeyRoute {
@@ -28,8 +30,8 @@ public:
     /// What happened, in a sentence for the activity log.
     using Reporter = std::function<void(const QString&)>;
 
-    /// Null when the portal has no remote-desktop interface that can drive a keyboard. hold (may be null) says
-    /// when the user still holds the shortcut that triggered the run.
+    /// Null when there is no portal on the session bus. hold (may be null) says when the user still holds the
+    /// shortcut that triggered the run.
     static std::unique_ptr<RemoteDesktopPortal> create(TokenStore tokens, Reporter report,
                                                        std::shared_ptr<ShortcutHold> hold = nullptr);
 
@@ -37,23 +39,37 @@ public:
     static constexpr int releaseWaitMs = 2000;
     ~RemoteDesktopPortal() override;
 
-    bool isReady() override { return m_ready; }
+    /// True until the session has failed (no interface, refused, declined, no answer in time).
+    bool isReady() override { return m_state != State::failed; }
+    /// Starts the session first when there is none yet, and waits for it (the user may be answering the dialog).
     bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
 
-    /// Asks for the session: CreateSession, SelectDevices (keyboard, kept until revoked), Start.
+    /// Whether the session has started and can type.
+    bool hasSession() const { return m_state == State::started; }
+    /// Runs on the main thread when the desktop is about to ask the user (no consent kept from an earlier run).
+    void setAskingHandler(std::function<void()> handler) { m_asking = std::move(handler); }
+    /// Asks for the session: the version, CreateSession, SelectDevices (keyboard, kept until revoked), Start.
+    /// Main thread; once only.
     void start();
 
 private:
-    RemoteDesktopPortal(uint version, TokenStore tokens, Reporter report, std::shared_ptr<ShortcutHold> hold);
+    enum class State { idle, starting, started, failed };
+
+    RemoteDesktopPortal(TokenStore tokens, Reporter report, std::shared_ptr<ShortcutHold> hold);
+    void createSession();
     void selectDevices();
     void startSession();
+    void fail(const QString& sentence);
+    void settle(State state);
     bool notifyKey(quint32 evdevCode, bool pressed);
 
     uint m_version = 0;
+    std::function<void()> m_asking;
+    std::condition_variable m_settled;
     TokenStore m_tokens;
     Reporter m_report;
     std::shared_ptr<ShortcutHold> m_hold;
     std::mutex m_sessionMutex;
     QString m_session;
-    std::atomic<bool> m_ready = false;
+    std::atomic<State> m_state = State::idle;
 };

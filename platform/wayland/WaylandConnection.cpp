@@ -11,37 +11,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-
-namespace {
-// Made before the process became undumpable, kept for the one route that needs it.
-std::atomic<wl_display*> earlyDisplay = nullptr;
-} // namespace
-
-void WaylandConnection::connectWhileIdentifiable()
-{
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display)
-        return;
-    // KWin looks at the executable when it first lists its globals to the client.
-    wl_registry* registry = wl_display_get_registry(display);
-    const bool answered = wl_display_roundtrip(display) >= 0;
-    wl_registry_destroy(registry);
-    if (!answered) {
-        wl_display_disconnect(display);
-        return;
-    }
-    if (wl_display* previous = earlyDisplay.exchange(display))
-        wl_display_disconnect(previous);
-}
-
-std::shared_ptr<WaylandConnection> WaylandConnection::openIdentified()
-{
-    if (wl_display* display = earlyDisplay.exchange(nullptr))
-        return openOn(display);
-    return open();
-}
 
 std::shared_ptr<WaylandConnection> WaylandConnection::open()
 {

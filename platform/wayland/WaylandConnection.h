@@ -23,11 +23,6 @@ class WaylandConnection final : public QObject {
 public:
     /// Connects to the compositor named by WAYLAND_DISPLAY (or its default) and learns its globals; null if none.
     static std::shared_ptr<WaylandConnection> open();
-    /// Connects now and keeps the connection for openIdentified(). KWin knows a program by its executable,
-    /// which it cannot see once the process is no longer dumpable: call before CoreDumps::disable().
-    static void connectWhileIdentifiable();
-    /// The connection connectWhileIdentifiable() made (once); otherwise a new one, as open() makes.
-    static std::shared_ptr<WaylandConnection> openIdentified();
     ~WaylandConnection() override;
 
     wl_display* display() const { return m_display; }

@@ -49,11 +49,37 @@ QStringList WaylandKeyInjector::focusedWindowClass()
 
 bool WaylandKeyInjector::sendPasteShortcut(quint16 keyCode, bool withShift)
 {
-    if (!focusedXWindowClass().isEmpty())
-        return m_xWindows->sendPasteShortcut(keyCode, withShift);
+    if (!focusedXWindowClass().isEmpty()) {
+        const bool sent = m_xWindows->sendPasteShortcut(keyCode, withShift);
+        m_lastConfirmed = sent && m_xWindows->lastPasteConfirmed();
+        return sent;
+    }
+    // The compositor takes the native route's keys without a word on where they went.
+    m_lastConfirmed = false;
     if (m_native && m_native->isReady())
         return m_native->sendPasteShortcut(keyCode, withShift);
     return false;
+}
+
+bool WaylandKeyInjector::sendKeys(quint32 modifiers, quint16 keyCode)
+{
+    if (!focusedXWindowClass().isEmpty()) {
+        const bool sent = m_xWindows->sendKeys(modifiers, keyCode);
+        m_lastConfirmed = sent && m_xWindows->lastPasteConfirmed();
+        return sent;
+    }
+    return KeyInjector::sendKeys(modifiers, keyCode);
+}
+
+std::optional<quint16> WaylandKeyInjector::keyCodeForKeysym(quint32 keysym)
+{
+    // XWayland follows the seat's keymap, as for the layout's characters.
+    return m_xWindows ? m_xWindows->keyCodeForKeysym(keysym) : std::nullopt;
+}
+
+bool WaylandKeyInjector::lastPasteConfirmed()
+{
+    return m_lastConfirmed;
 }
 
 bool WaylandKeyInjector::canReachFocusedWindow()

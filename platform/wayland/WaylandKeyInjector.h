@@ -3,6 +3,7 @@
 
 #include "platform/KeyInjector.h"
 
+#include <atomic>
 #include <memory>
 
 class PasteKeyRoute;
@@ -25,8 +26,13 @@ public:
     bool keyboardGrabbedElsewhere() override;
     QStringList focusedWindowClass() override;
     bool sendPasteShortcut(quint16 keyCode, bool withShift) override;
+    /// Any keys into an X window; a native window takes Ctrl combinations only.
+    bool sendKeys(quint32 modifiers, quint16 keyCode) override;
+    std::optional<quint16> keyCodeForKeysym(quint32 keysym) override;
     bool canReachFocusedWindow() override;
     bool fallbackToolReachesFocusedWindow() override;
+    /// True for XTEST into an X window, which waits for the user's keys; false for the native routes.
+    bool lastPasteConfirmed() override;
 
 private:
     /// The WM_CLASS of the focused X window, empty while a native Wayland window (or nothing) has the focus.
@@ -35,4 +41,5 @@ private:
     std::unique_ptr<KeyInjector> m_xWindows;
     std::unique_ptr<PasteKeyRoute> m_native;
     std::unique_ptr<ToplevelTracker> m_toplevels;
+    std::atomic<bool> m_lastConfirmed = true;
 };

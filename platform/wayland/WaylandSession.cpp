@@ -5,6 +5,7 @@
 #include "platform/wayland/DataControlPasteboard.h"
 #include "platform/wayland/FakeInputKeyboard.h"
 #include "platform/wayland/GlobalShortcutsRegistrar.h"
+#include "platform/wayland/KGlobalAccelRegistrar.h"
 #include "platform/wayland/ShortcutHold.h"
 #include "platform/wayland/ToplevelTracker.h"
 #include "platform/wayland/VirtualKeyboard.h"
@@ -50,18 +51,17 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
     // Connections of their own: a compositor that lists virtual keyboards or fake input but refuses this client
     // ends the connection with a protocol error, which must not take the clipboard with it. KWin lists fake
     // input only to programs whose desktop entry asks for it; it comes before the portal, which asks the user.
-    // The one made at start, while KWin could still tell which program this is; closed here unless used.
-    std::shared_ptr<WaylandConnection> identified = services.connection ? WaylandConnection::openIdentified() : nullptr;
     if (auto keyboard = VirtualKeyboard::create(services.connection ? WaylandConnection::open() : nullptr)) {
         native = std::move(keyboard);
         nativeRoute = QStringLiteral("the virtual-keyboard protocol");
-    } else if (auto fakeInput = FakeInputKeyboard::create(std::move(identified), hold)) {
+    } else if (auto fakeInput =
+                   FakeInputKeyboard::create(services.connection ? WaylandConnection::open() : nullptr, hold)) {
         native = std::move(fakeInput);
         nativeRoute = QStringLiteral("KWin's fake-input protocol");
     } else if (auto portal = RemoteDesktopPortal::create(std::move(tokens), report, hold)) {
         services.remoteDesktop = portal.get();
         native = std::move(portal);
-        nativeRoute = QStringLiteral("the RemoteDesktop portal");
+        nativeRoute = QStringLiteral("the RemoteDesktop portal (asked for at the first paste into one)");
     }
     const QString xRoute = onXWayland ? QStringLiteral("X windows through XTEST") : QStringLiteral("no X windows");
     services.routes.append(
@@ -72,10 +72,19 @@ WaylandSession::Services WaylandSession::probe(RemoteDesktopPortal::TokenStore t
         std::make_unique<WaylandKeyInjector>(onXWayland ? std::make_unique<X11KeyInjector>() : nullptr,
                                              std::move(native), ToplevelTracker::create(services.connection));
 
-    if (auto shortcuts = GlobalShortcutsRegistrar::create(report, hold)) {
+    // KDE's own service first where it runs: Plasma 5.27's shortcuts portal binds nothing (it lists no
+    // shortcut and opens System Settings at every start), and KDE's programs register with the service itself.
+    if (auto kde = KGlobalAccelRegistrar::create(report, hold)) {
+        services.kdeShortcuts = kde.get();
+        services.hotkeys = std::move(kde);
+        services.hotkeyRoute = HotkeyRoute::kdeGlobalShortcuts;
+        services.routes.append(QStringLiteral("hotkey: global shortcuts through KDE's global shortcut service"));
+    } else if (auto shortcuts = GlobalShortcutsRegistrar::create(report, hold)) {
         services.globalShortcuts = shortcuts.get();
         services.hotkeys = std::move(shortcuts);
-        services.routes.append(QStringLiteral("hotkey: global shortcuts through the desktop portal"));
+        services.hotkeyRoute = HotkeyRoute::portal;
+        services.routes.append(
+            QStringLiteral("hotkey: global shortcuts through the desktop portal, once it has bound them"));
     } else {
         services.needsDesktopBinding = true;
         services.routes.append(QStringLiteral(

@@ -10,6 +10,7 @@
 
 class GlobalShortcutsRegistrar;
 class HotkeyRegistrar;
+class KGlobalAccelRegistrar;
 class KeyInjector;
 class Pasteboard;
 class WaylandConnection;
@@ -20,6 +21,16 @@ class WaylandConnection;
 namespace WaylandSession {
 /// Sentences for the activity log, from start-up and from the portals' later answers.
 using Reporter = std::function<void(const QString&)>;
+
+/// What carries the hotkeys in this session.
+enum class HotkeyRoute {
+    /// No global shortcuts: the desktop's own key binding must run Orvalin's command.
+    desktopBinding,
+    /// The desktop portal's global shortcuts.
+    portal,
+    /// KDE's global shortcut service.
+    kdeGlobalShortcuts,
+};
 
 struct Services {
     /// Kept by every service made from it; empty outside a Wayland session or without a compositor.
@@ -32,6 +43,9 @@ struct Services {
     std::unique_ptr<HotkeyRegistrar> hotkeys;
     /// The portal registrar inside hotkeys, or null.
     GlobalShortcutsRegistrar* globalShortcuts = nullptr;
+    /// KDE's registrar inside hotkeys, or null.
+    KGlobalAccelRegistrar* kdeShortcuts = nullptr;
+    HotkeyRoute hotkeyRoute = HotkeyRoute::desktopBinding;
     /// The remote-desktop route inside keyInjector, or null; start() it once the services are in place.
     RemoteDesktopPortal* remoteDesktop = nullptr;
     /// The desktop's own key binding must run Orvalin's command: no portal carries the hotkeys.

@@ -369,7 +369,7 @@ void TestAppDelegate::menuItemsRunThePipeline()
     QVERIFY(!logMessages().isEmpty());
     QCOMPARE(logMessages().constFirst(), line);
     // The clipboard is empty: the pipeline says so and stops.
-    QCOMPARE(logMessages().at(1), QStringLiteral("enrich: clipboard empty or not text"));
+    QCOMPARE(logMessages().at(1), QStringLiteral("enrich: clipboard empty or not text (offered: nothing)"));
 }
 
 void TestAppDelegate::windowMenuBarHasTheApplicationAndEditMenus()

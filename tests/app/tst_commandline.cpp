@@ -43,6 +43,9 @@ void TestCommandLine::requests_data()
     QTest::newRow("a Qt option with a request")
         << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--enrich-paste")}
         << Action::EnrichAndPaste << std::optional(RemoteRequest::EnrichAndPaste) << RemoteRequest::EnrichAndPaste;
+    // What a command that found no Orvalin starts: Orvalin without a request of its own.
+    QTest::newRow("started for a command") << QStringList{QStringLiteral("--background")} << Action::Background
+                                           << std::optional<RemoteRequest>() << RemoteRequest::ShowPreferences;
     QTest::newRow("the same request twice")
         << QStringList{QStringLiteral("--logs"), QStringLiteral("--logs")} << Action::ShowLogs
         << std::optional(RemoteRequest::ShowLogs) << RemoteRequest::ShowLogs;

@@ -10,7 +10,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(RemoteRequest)
 
@@ -47,6 +51,10 @@ private Q_SLOTS:
     void otherProgramsCallTheInterface();
     void withoutABusALockFileKeepsASecondOneOut();
     void withoutABusALockOfADeadProcessIsTakenOver();
+    void theLockGoesOnlyInAFolderOfTheUsersAlone_data();
+    void theLockGoesOnlyInAFolderOfTheUsersAlone();
+    void theDefaultFolderIsTheRuntimeOrTheUsersCache_data();
+    void theDefaultFolderIsTheRuntimeOrTheUsersCache();
 
 private:
     struct Outcome {
@@ -249,6 +257,95 @@ void TestSingleInstance::withoutABusALockOfADeadProcessIsTakenOver()
     NoBus noBus;
     SingleInstance revived(noBus, m_dir->path(), QStringLiteral("test.instance"));
     QCOMPARE(revived.claim(RemoteRequest::ShowPreferences), SingleInstance::Role::Primary);
+}
+
+// Another local user who can create or enter the lock's folder could hold the lock, or swap the file: the lock only
+// goes into a folder the user owns that nobody else may enter, made 0700 when it is missing.
+void TestSingleInstance::theLockGoesOnlyInAFolderOfTheUsersAlone_data()
+{
+    QTest::addColumn<QString>("folder"); // below the test's own folder; "" is that folder itself
+    QTest::addColumn<int>("mode");       // given to an existing folder; 0 = left missing
+    QTest::addColumn<bool>("locks");
+
+    QTest::newRow("private folder") << QString() << 0700 << true;
+    QTest::newRow("missing folder is made private") << QStringLiteral("run/orvalin") << 0 << true;
+    QTest::newRow("others may enter") << QStringLiteral("shared") << 0755 << false;
+    QTest::newRow("others may write") << QStringLiteral("sticky") << 01777 << false;
+    QTest::newRow("a link to a private folder") << QStringLiteral("link") << 0700 << false;
+    QTest::newRow("a relative path") << QStringLiteral("relative") << 0 << false;
+}
+
+void TestSingleInstance::theLockGoesOnlyInAFolderOfTheUsersAlone()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, mode);
+    QFETCH(bool, locks);
+
+    QString path = folder.isEmpty() ? m_dir->path() : m_dir->filePath(folder);
+    if (folder == QStringLiteral("link")) {
+        QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("target"))));
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("target")), path));
+    } else if (folder == QStringLiteral("relative")) {
+        path = QStringLiteral("orvalin-relative-lock-folder");
+    } else if (mode != 0 && !folder.isEmpty()) {
+        QVERIFY(QDir().mkdir(path));
+    }
+    if (mode != 0 && folder != QStringLiteral("link"))
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+
+    NoBus noBus;
+    SingleInstance first(noBus, path, QStringLiteral("test.instance"));
+    QCOMPARE(first.claim(RemoteRequest::ShowPreferences), SingleInstance::Role::Primary);
+    const QString lockFile = QDir(path).filePath(QStringLiteral("test.instance.lock"));
+    QCOMPARE(QFileInfo::exists(lockFile), locks);
+    QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("test.instance.lock"))));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("orvalin-relative-lock-folder")));
+    if (locks) {
+        QCOMPARE(first.error(), QStringLiteral("no session bus"));
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), 0700);
+    } else {
+        QCOMPARE(first.error(), QStringLiteral("no session bus; no lock file either, as ") + path +
+                                    QStringLiteral(" is not a folder of this user's alone"));
+    }
+}
+
+void TestSingleInstance::theDefaultFolderIsTheRuntimeOrTheUsersCache_data()
+{
+    QTest::addColumn<QString>("runtime"); // "private", "shared", "relative" or "" (unset)
+    QTest::addColumn<bool>("usesRuntime");
+    QTest::newRow("private runtime directory") << QStringLiteral("private") << true;
+    QTest::newRow("no runtime directory") << QString() << false;
+    QTest::newRow("runtime directory others may enter") << QStringLiteral("shared") << false;
+    QTest::newRow("relative runtime directory") << QStringLiteral("relative") << false;
+}
+
+void TestSingleInstance::theDefaultFolderIsTheRuntimeOrTheUsersCache()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, usesRuntime);
+
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    const QString runtimePath =
+        runtime == QStringLiteral("relative") ? QStringLiteral("run") : m_dir->filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("run"))));
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->filePath(QStringLiteral("run"))).constData(),
+                     runtime == QStringLiteral("shared") ? 0755 : 0700),
+             0);
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimePath));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("cache"))));
+    const QString chosen = SingleInstance::defaultDirectory();
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("XDG_CACHE_HOME", savedCache);
+    if (savedCache.isEmpty())
+        qunsetenv("XDG_CACHE_HOME");
+
+    QCOMPARE(chosen, usesRuntime ? runtimePath : m_dir->filePath(QStringLiteral("cache/Orvalin")));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -6,6 +6,7 @@
 #include "tests/support/FakePlatform.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -91,6 +92,8 @@ private Q_SLOTS:
     void withoutAFeedNothingIsAsked();
     void anUnreachableFeedIsAFailure();
     void releasePageOpensInTheBrowser();
+    void feedTextIsShownAsTyped_data();
+    void feedTextIsShownAsTyped();
     void theCheckNeverWaitsOnTheMainThread();
 
 private:
@@ -241,6 +244,60 @@ void TestUpdateCheck::releasePageOpensInTheBrowser()
     QVERIFY(m_urls->opened().isEmpty());
     open->click();
     QCOMPARE(m_urls->opened(), (QList<QUrl>{QUrl(QStringLiteral("https://example.org/orvalin/releases/99"))}));
+}
+
+// The feed's text is data: shown as typed, on one line, never as markup, and no label of the alert opens anything
+// itself (a link in a message box's rich text would open any scheme, file:// included).
+void TestUpdateCheck::feedTextIsShownAsTyped_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("a link to a local file in the version")
+        << QByteArray(R"({"version": "99.0 <a href=\"file:///etc/passwd\">notes</a>", "url": "https://example.org/"})")
+        << QStringLiteral("Orvalin 99.0 <a href=\"file:///etc/passwd\">notes</a> is available")
+        << QStringLiteral("update: version 99.0 <a href=\"file:///etc/passwd\">notes</a> is available");
+    QTest::newRow("a local image in the version")
+        << QByteArray(R"({"version": "99.0<img src=\"file:///etc/passwd\">", "url": "https://example.org/"})")
+        << QStringLiteral("Orvalin 99.0<img src=\"file:///etc/passwd\"> is available")
+        << QStringLiteral("update: version 99.0<img src=\"file:///etc/passwd\"> is available");
+    QTest::newRow("a line break in the version")
+        << QByteArray(R"({"version": "99.0\n[12:00:00] update: up to date", "url": "https://example.org/"})")
+        << QStringLiteral("Orvalin 99.0 [12:00:00] update: up to date is available")
+        << QStringLiteral("update: version 99.0 [12:00:00] update: up to date is available");
+    QTest::newRow("markup in an error") << QByteArray(R"({"version": "99.0 <b>bold</b>", "url": "file:///x"})")
+                                        << QStringLiteral("Couldn't check for updates")
+                                        << QStringLiteral("update: check failed (The update feed names no http or "
+                                                          "https page for version 99.0 <b>bold</b>.)");
+}
+
+void TestUpdateCheck::feedTextIsShownAsTyped()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    QFETCH(QString, logged);
+
+    FeedServer server;
+    server.script(200, body);
+    Run run = start(server.url());
+    QTRY_COMPARE(run.answers->count(), 1);
+    QMessageBox* alert = run.controller->alert();
+    QVERIFY(alert);
+    QCOMPARE(alert->text(), text);
+    QCOMPARE(alert->textFormat(), Qt::PlainText);
+    const QList<QLabel*> labels = alert->findChildren<QLabel*>();
+    QVERIFY(labels.size() >= 2);
+    for (const QLabel* label : labels) {
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+        QVERIFY2(!label->openExternalLinks(), qPrintable(label->text()));
+    }
+    QCOMPARE(logMessages().last(), logged);
+    QVERIFY(m_urls->opened().isEmpty());
+    if (auto* open = alert->findChild<QAbstractButton*>(QStringLiteral("openReleasePageButton"))) {
+        open->click();
+        QCOMPARE(m_urls->opened(), (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}));
+    }
 }
 
 void TestUpdateCheck::theCheckNeverWaitsOnTheMainThread()

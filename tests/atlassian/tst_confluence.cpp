@@ -66,8 +66,9 @@ private Q_SLOTS:
                            QStringLiteral("\u0000Release\u0007 notes\r \u202E\u2014 M\u00e4rz\u009B\tQ1\n"));
         const auto [result, calls] = fetch(QStringLiteral("98765"), false);
         QCOMPARE(calls, 1);
-        QCOMPARE(result, (ConfluenceFetchResult{QStringLiteral("Release notes \u2014 M\u00e4rz\tQ1\n"), std::nullopt}));
-        QCOMPARE(logMessages().last(), QStringLiteral("fetchPage: parsed page/98765 title=24 chars"));
+        // The line breaks are spaces: the title stays on one line wherever it is pasted.
+        QCOMPARE(result, (ConfluenceFetchResult{QStringLiteral("Release notes  \u2014 M\u00e4rz\tQ1 "), std::nullopt}));
+        QCOMPARE(logMessages().last(), QStringLiteral("fetchPage: parsed page/98765 title=25 chars"));
     }
 
     void aBlogPostIsNotAPage()
@@ -98,9 +99,30 @@ private Q_SLOTS:
         const QStringList http429{QStringLiteral("fetchPage: HTTP 429 for page/98765")};
         QTest::newRow("429 with Retry-After in seconds")
             << rateLimited << QStringLiteral("Confluence returned HTTP 429 (rate limited, retry in 120 s).") << http429;
-        rateLimited.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("Fri, 18 Dec 2026 21:00:00 GMT")}};
+        rateLimited.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("Fri, 18 Dec 2026 21:00:00 GMT")},
+                               {QByteArrayLiteral("Date"), QByteArrayLiteral("Fri, 18 Dec 2026 20:59:00 GMT")}};
         QTest::newRow("429 with Retry-After as a date")
-            << rateLimited << QStringLiteral("Confluence returned HTTP 429") << http429;
+            << rateLimited << QStringLiteral("Confluence returned HTTP 429 (rate limited, retry in 60 s).") << http429;
+        Response unavailable = Response::json(503, QJsonObject{});
+        unavailable.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("Fri, 18 Dec 2026 21:00:00 GMT")},
+                               {QByteArrayLiteral("Date"), QByteArrayLiteral("Fri, 18 Dec 2026 20:58:00 GMT")}};
+        QTest::newRow("503 with Retry-After as a date")
+            << unavailable << QStringLiteral("Confluence returned HTTP 503 (unavailable, retry in 120 s).")
+            << QStringList{QStringLiteral("fetchPage: HTTP 503 for page/98765")};
+        // Confluence's error body: its title names the status, its detail says why.
+        QTest::newRow("Confluence's errors")
+            << Response::json(
+                   403,
+                   QJsonObject{{QStringLiteral("errors"),
+                                QJsonArray{QJsonObject{{QStringLiteral("status"), 403},
+                                                       {QStringLiteral("code"), QStringLiteral("FORBIDDEN")},
+                                                       {QStringLiteral("title"), QStringLiteral("Forbidden")},
+                                                       {QStringLiteral("detail"),
+                                                        QStringLiteral("The calling user does not have permission to "
+                                                                       "view the content")}}}}})
+            << QStringLiteral("Confluence returned HTTP 403: The calling user does not have permission to view the "
+                              "content")
+            << QStringList{QStringLiteral("fetchPage: HTTP 403 for page/98765")};
         const QStringList unparsable{http200, QStringLiteral("fetchPage: 200 but couldn't parse title")};
         const QString parseError = QStringLiteral("Unable to parse Confluence response");
         QTest::newRow("no title") << Response::json(200, QJsonObject{{QStringLiteral("id"), QStringLiteral("98765")}})

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -98,14 +99,15 @@ private Q_SLOTS:
                                   true};
             const Report testing{Step::testing, QStringLiteral("Testing\u2026"), false};
             const Report connected{Step::result,
-                                   jira ? QStringLiteral("Connected to 127.0.0.1.")
-                                        : QStringLiteral("Connected to Confluence on 127.0.0.1."),
+                                   // The line names the site and the gateway the token went to.
+                                   jira ? QStringLiteral("Connected to 127.0.0.1. The token was sent to {gateway}.")
+                                        : QStringLiteral("Connected to Confluence on 127.0.0.1. The token was sent to "
+                                                         "{gateway}."),
                                    false};
             const Report rejected{
                 Step::result,
                 jira ? QStringLiteral("Token rejected (HTTP 401). Check the email + token combination.")
-                     : QStringLiteral("Confluence token rejected (HTTP 401). Check the scope is "
-                                      "read:page:confluence."),
+                     : QStringLiteral("Confluence token rejected (HTTP 401). Check the email + token combination."),
                 true};
             const auto result = [](const QString& message) { return Report{Step::result, message, true}; };
 
@@ -151,7 +153,7 @@ private Q_SLOTS:
                              {Step::testing, QStringLiteral("Testing\u2026"), false},
                              {Step::result,
                               QStringLiteral(
-                                  "Token lacks read:jira-work for this site (HTTP 403). Re-mint with that scope."),
+                                  "Token lacks read:jira-work for reading issues (HTTP 403). Re-mint with that scope."),
                               true}}
             << false;
     }
@@ -180,7 +182,7 @@ private Q_SLOTS:
             m_service->script(QStringLiteral("/_edge/tenant_info"),
                               AtlassianService::Response{tenantStatus, {}, {}, 0});
         if (probeStatus != 0) {
-            m_service->script(QStringLiteral("*/project/search*"), AtlassianService::Response{probeStatus, {}, {}, 0});
+            m_service->script(QStringLiteral("*/issue/ORVALIN-0*"), AtlassianService::Response{probeStatus, {}, {}, 0});
             m_service->script(QStringLiteral("*/wiki/api/v2/pages*"),
                               AtlassianService::Response{probeStatus, {}, {}, 0});
         }
@@ -191,6 +193,9 @@ private Q_SLOTS:
                               [&seen](const Report& report) { seen.append(report); });
         // Everything answers on later turns of the event loop: the keyring queue, then the network.
         QVERIFY(seen.isEmpty());
+        const QString gateway = QUrl(m_service->gatewayURL()).authority();
+        for (Report& report : reports)
+            report.message.replace(QStringLiteral("{gateway}"), gateway);
         QTRY_COMPARE_WITH_TIMEOUT(seen.size(), reports.size(), 20000);
         QCOMPARE(seen, reports);
 
@@ -253,7 +258,7 @@ private Q_SLOTS:
     {
         AtlassianService::Response slow = AtlassianService::Response::json(200, QJsonObject{});
         slow.delayMs = 300;
-        m_service->script(QStringLiteral("*/project/search*"), slow);
+        m_service->script(QStringLiteral("*/issue/ORVALIN-0*"), slow);
         m_service->setCredentials(kEmail, kToken);
         auto window = std::make_unique<QObject>();
         QList<Report> seen;
@@ -262,7 +267,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2, 20000);
         QCOMPARE(seen.last().step, Step::testing);
         window.reset();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_service->requestsTo(QStringLiteral("*/project/search*")).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_service->requestsTo(QStringLiteral("*/issue/ORVALIN-0*")).isEmpty(), 20000);
         QTest::qWait(600);
         QCOMPARE(seen.size(), 2);
         QCOMPARE(m_platform->settings().cloudId(), kPreviousCloudId);

@@ -97,6 +97,43 @@ private Q_SLOTS:
         QCOMPARE(m_service->requests().size(), 1);
     }
 
+    // The cloud ID ends up in every request path and in the settings: only the documented form, a UUID, is kept.
+    // Anything else is refused without being logged, so a line break in it cannot forge a log line.
+    void refusesACloudIdThatIsNotAUuid_data()
+    {
+        QTest::addColumn<QString>("cloudId");
+        QTest::newRow("line break and a forged log line")
+            << QStringLiteral("5f3c2a1e-9b7d-4c2e-8a61-0d4f7e9b1c23\n[12:00:00] enrich: pasted");
+        QTest::newRow("path") << QStringLiteral("../../ex/jira/5f3c2a1e-9b7d-4c2e-8a61-0d4f7e9b1c23");
+        QTest::newRow("braces") << QStringLiteral("{5f3c2a1e-9b7d-4c2e-8a61-0d4f7e9b1c23}");
+        QTest::newRow("not hex") << QStringLiteral("5f3c2a1e-9b7d-4c2e-8a61-0d4f7e9b1c2z");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("words") << QStringLiteral("alpha-cloud");
+    }
+    void refusesACloudIdThatIsNotAUuid()
+    {
+        QFETCH(QString, cloudId);
+        m_service->setTenantCloudId(cloudId);
+        const QString site = m_service->baseURL();
+        const auto result =
+            runOffMainThread([&] { return JiraClient::discoverResource(clientContext(site, {}, QString())); });
+
+        const QString error = QStringLiteral("Couldn't read cloud ID from 127.0.0.1 (unexpected answer)");
+        QCOMPARE(result, (JiraClient::DiscoverResult{std::nullopt, error, 200}));
+        QCOMPARE(logMessages(), (QStringList{QStringLiteral("discoverResource: looking up cloud ID for 127.0.0.1"),
+                                             QStringLiteral("discoverResource: failed (") + error + u')'}));
+    }
+
+    void acceptsAUuidInEitherCase()
+    {
+        m_service->setTenantCloudId(QStringLiteral("5F3C2A1E-9B7D-4C2E-8A61-0D4F7E9B1C23"));
+        const QString site = m_service->baseURL();
+        const auto result =
+            runOffMainThread([&] { return JiraClient::discoverResource(clientContext(site, {}, QString())); });
+        QVERIFY(result.resource);
+        QCOMPARE(result.resource->cloudId, QStringLiteral("5F3C2A1E-9B7D-4C2E-8A61-0D4F7E9B1C23"));
+    }
+
     void followsTheSitesMoveToHttps()
     {
         // A site typed with http:// answers with a redirect to its https address; the lookup carries no

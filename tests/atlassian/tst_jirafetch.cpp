@@ -5,6 +5,7 @@
 #include "tests/support/OffMainThread.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -141,16 +142,72 @@ private Q_SLOTS:
             << rateLimited("30") << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 30 s).") << http429;
         QTest::newRow("429 with Retry-After 0")
             << rateLimited(" 0 ") << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 0 s).") << http429;
-        QTest::newRow("429 with Retry-After as a date")
-            << rateLimited("Wed, 21 Oct 2026 07:28:00 GMT") << QStringLiteral("Jira returned HTTP 429") << http429;
+        // An HTTP date counts from the answer's own Date, in each of the three forms HTTP allows.
+        for (const char* date :
+             {"Wed, 21 Oct 2026 07:28:00 GMT", "Wednesday, 21-Oct-26 07:28:00 GMT", "Wed Oct 21 07:28:00 2026"}) {
+            Response dated = rateLimited(date);
+            dated.headers.append({QByteArrayLiteral("Date"), QByteArrayLiteral("Wed, 21 Oct 2026 07:26:30 GMT")});
+            QTest::addRow("429 with Retry-After as a date: %s", date)
+                << dated << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 90 s).") << http429;
+        }
+        QTest::newRow("429 with Retry-After as a date gone by") <<
+            [&] {
+                Response dated = rateLimited("Wed, 21 Oct 2026 07:28:00 GMT");
+                dated.headers.append({QByteArrayLiteral("Date"), QByteArrayLiteral("Wed, 21 Oct 2026 08:00:00 GMT")});
+                return dated;
+            }() << QStringLiteral("Jira returned HTTP 429 (rate limited, retry in 0 s).")
+                                                                << http429;
+        QTest::newRow("429 with a Retry-After that is neither")
+            << rateLimited("soon") << QStringLiteral("Jira returned HTTP 429") << http429;
         QTest::newRow("429 with a negative Retry-After")
             << rateLimited("-5") << QStringLiteral("Jira returned HTTP 429") << http429;
         QTest::newRow("429 without Retry-After")
             << rateLimited({}) << QStringLiteral("Jira returned HTTP 429") << http429;
         Response unavailable = rateLimited("30");
         unavailable.status = 503;
-        QTest::newRow("503 with Retry-After") << unavailable << QStringLiteral("Jira returned HTTP 503")
-                                              << QStringList{QStringLiteral("fetchSummary: HTTP 503 for issue/ABC-12")};
+        QTest::newRow("503 with Retry-After")
+            << unavailable << QStringLiteral("Jira returned HTTP 503 (unavailable, retry in 30 s).")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 503 for issue/ABC-12")};
+        // The server's own reason, as Jira and the gateway write their error bodies.
+        const QStringList http404{QStringLiteral("fetchSummary: HTTP 404 for issue/ABC-12")};
+        QTest::newRow("Jira's error messages")
+            << Response::json(404, QJsonObject{{QStringLiteral("errorMessages"),
+                                                QJsonArray{QStringLiteral("Issue does not exist or you do not have "
+                                                                          "permission to see it.")}},
+                                               {QStringLiteral("errors"), QJsonObject{}}})
+            << QStringLiteral("Jira returned HTTP 404: Issue does not exist or you do not have permission to see it.")
+            << http404;
+        QTest::newRow("Jira's field errors")
+            << Response::json(
+                   403,
+                   QJsonObject{{QStringLiteral("errorMessages"), QJsonArray{}},
+                               {QStringLiteral("errors"),
+                                QJsonObject{{QStringLiteral("fields"), QStringLiteral("Field 'x' does not exist.")}}}})
+            << QStringLiteral("Jira returned HTTP 403: Field 'x' does not exist.")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 403 for issue/ABC-12")};
+        QTest::newRow("the gateway's message")
+            << Response::json(
+                   401, QJsonObject{{QStringLiteral("code"), 401},
+                                    {QStringLiteral("message"), QStringLiteral("Unauthorized; scope does not match")}})
+            << QStringLiteral("Jira returned HTTP 401: Unauthorized; scope does not match")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 401 for issue/ABC-12")};
+        QTest::newRow("a reason that only names the status")
+            << Response::json(401, QJsonObject{{QStringLiteral("code"), 401},
+                                               {QStringLiteral("message"), QStringLiteral("Unauthorized")}})
+            << QStringLiteral("Jira returned HTTP 401")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 401 for issue/ABC-12")};
+        QTest::newRow("a reason with controls, cut short")
+            << Response::json(
+                   404, QJsonObject{{QStringLiteral("errorMessages"),
+                                     QJsonArray{QStringLiteral("\u001B[31mGone\r\nfor\tgood ") + QString(200, u'x')}}})
+            << QStringLiteral("Jira returned HTTP 404: [31mGone for good ") + QString(120 - 18, u'x') + QChar(0x2026)
+            << http404;
+        Response busy =
+            Response::json(503, QJsonObject{{QStringLiteral("message"), QStringLiteral("Down for upgrade")}});
+        busy.headers = {{QByteArrayLiteral("Retry-After"), QByteArrayLiteral("120")}};
+        QTest::newRow("503 with Retry-After and a reason")
+            << busy << QStringLiteral("Jira returned HTTP 503 (unavailable, retry in 120 s): Down for upgrade")
+            << QStringList{QStringLiteral("fetchSummary: HTTP 503 for issue/ABC-12")};
         Response redirect;
         redirect.status = 301;
         redirect.headers = {{QByteArrayLiteral("Location"), QByteArrayLiteral("http://127.0.0.2/")}};
@@ -201,14 +258,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("clean");
         QTest::newRow("NUL and BEL") << QStringLiteral("Log\u0000in\u0007 fails") << QStringLiteral("Login fails");
-        QTest::newRow("escape sequence, CR, DEL") << QStringLiteral("a\u001B[31mb\r\u007F") << QStringLiteral("a[31mb");
-        QTest::newRow("C1 controls") << QStringLiteral("a\u0085b\u009Bc\u0080") << QStringLiteral("abc");
+        QTest::newRow("escape sequence, DEL") << QStringLiteral("a\u001B[31mb\u007F") << QStringLiteral("a[31mb");
+        QTest::newRow("C1 controls") << QStringLiteral("a\u009Bb\u0080c") << QStringLiteral("abc");
         QTest::newRow("right-to-left override") << QStringLiteral("Bug \u202Etxt.exe") << QStringLiteral("Bug txt.exe");
         QTest::newRow("embeddings and isolates")
             << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069") << QStringLiteral("abcdefg");
-        QTest::newRow("tab and line feed kept") << QStringLiteral("a\tb\nc") << QStringLiteral("a\tb\nc");
+        QTest::newRow("tab kept") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
+        // What would break the line in a terminal, an editor or a chat box is a space.
+        QTest::newRow("every line break and vertical space a space")
+            << QStringLiteral("Fix crash\n$(echo PWNED)\r#\u000Bv\u000Cf\u0085n\u2028l\u2029p")
+            << QStringLiteral("Fix crash $(echo PWNED) # v f n l p");
+        QTest::newRow("CR LF one space, lone CRs each one")
+            << QStringLiteral("a\r\nb\r\rc\n\rd") << QStringLiteral("a b  c  d");
         const QString normal = QStringLiteral("Caf\u00E9 \u2014 \u4E2D\u6587 \u05E2\u05D1 \U0001F468\u200D\U0001F469 "
-                                              "\u200E\u200F \u2028 \uFEFF x");
+                                              "\u200E\u200F \uFEFF x");
         QTest::newRow("normal text unchanged") << normal << normal;
     }
     void removesControlCharactersFromServerText()
@@ -329,11 +392,11 @@ private Q_SLOTS:
                                         << QStringLiteral("fetchCommentText: 11 chars, author=Ada");
         QTest::newRow("two runs, one paragraph")
             << QJsonValue(doc({paragraph({text(QStringLiteral("Hello ")), text(QStringLiteral("world"))})}))
-            << some("Grace") << some("Hello  world") << some("Grace")
-            << QStringLiteral("fetchCommentText: 12 chars, author=Grace");
+            << some("Grace") << some("Hello world") << some("Grace")
+            << QStringLiteral("fetchCommentText: 11 chars, author=Grace");
         QTest::newRow("only a mention") << QJsonValue(doc({paragraph({mention()})})) << some("Ada Lovelace")
-                                        << std::optional<QString>() << some("Ada")
-                                        << QStringLiteral("fetchCommentText: 0 chars, author=Ada");
+                                        << some("@Grace") << some("Ada")
+                                        << QStringLiteral("fetchCommentText: 6 chars, author=Ada");
         QTest::newRow("blank author") << QJsonValue(doc({paragraph({text(QStringLiteral("  ok  "))})})) << some("   ")
                                       << some("ok") << std::optional<QString>()
                                       << QStringLiteral("fetchCommentText: 2 chars, author=(none)");
@@ -343,8 +406,8 @@ private Q_SLOTS:
         QTest::newRow("author with tabs and line breaks")
             << QJsonValue(doc({paragraph({text(QStringLiteral("ok"))})})) << some("\t Linus\nTorvalds") << some("ok")
             << some("Linus") << QStringLiteral("fetchCommentText: 2 chars, author=Linus");
-        QTest::newRow("newline inside a run passes through")
-            << QJsonValue(doc({paragraph({text(QStringLiteral("one\ntwo"))})})) << some("Ada") << some("one\ntwo")
+        QTest::newRow("newline inside a run is a space")
+            << QJsonValue(doc({paragraph({text(QStringLiteral("one\ntwo"))})})) << some("Ada") << some("one two")
             << some("Ada") << QStringLiteral("fetchCommentText: 7 chars, author=Ada");
         QTest::newRow("body not a document")
             << QJsonValue(QStringLiteral("plain words")) << some("Ada") << std::optional<QString>() << some("Ada")
@@ -470,18 +533,75 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QString>("expected");
         QTest::newRow("text run") << QJsonValue(text(QStringLiteral(" a "))) << QStringLiteral(" a ");
-        QTest::newRow("empty results still joined")
+        QTest::newRow("inline nodes as they stand")
             << QJsonValue(paragraph({text(QStringLiteral("a")), mention(), text(QStringLiteral("b"))}))
-            << QStringLiteral("a  b");
+            << QStringLiteral("a@Graceb");
         QTest::newRow("top-level array") << QJsonValue(QJsonArray{text(QStringLiteral("a")), text(QStringLiteral("b"))})
-                                         << QStringLiteral("a b");
+                                         << QStringLiteral("ab");
         QTest::newRow("text type with non-string text")
             << QJsonValue(QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), 3}})
             << QString();
         QTest::newRow("content not an array")
             << QJsonValue(QJsonObject{{QStringLiteral("content"), QStringLiteral("x")}}) << QString();
-        QTest::newRow("scalars") << QJsonValue(QJsonArray{1, true, QJsonValue::Null, QStringLiteral("s")})
-                                 << QStringLiteral("   ");
+        QTest::newRow("scalars") << QJsonValue(QJsonArray{1, true, QJsonValue::Null, QStringLiteral("s")}) << QString();
+        // Documents as Atlassian's pages on the document format write them, each node and mark in a comment.
+        // Written with ' for " to stay readable; no text here holds an apostrophe.
+        const auto json = [](const char* text) {
+            return QJsonDocument::fromJson(QByteArray(text).replace('\'', '"')).object();
+        };
+        const auto inParagraph = [&](const char* inlines) {
+            return QJsonValue(json((QByteArrayLiteral("{'version':1,'type':'doc','content':[{'type':'paragraph',"
+                                                      "'content':[") +
+                                    inlines + "]}]}")
+                                       .constData()));
+        };
+        QTest::newRow("a mark splits no word")
+            << inParagraph("{'type':'text','text':'Hello '},{'type':'text','text':'world','marks':[{'type':'strong'}]},"
+                           "{'type':'text','text':'!'}")
+            << QStringLiteral("Hello world!");
+        QTest::newRow("a mark inside a word")
+            << inParagraph("{'type':'text','text':'re'},{'type':'text','text':'run','marks':[{'type':'strong'}]}")
+            << QStringLiteral("rerun");
+        QTest::newRow("code and link marks")
+            << inParagraph("{'type':'text','text':'Run '},{'type':'text','text':'make','marks':[{'type':'code'}]},"
+                           "{'type':'text','text':', see '},{'type':'text','text':'docs','marks':[{'type':'link',"
+                           "'attrs':{'href':'http://atlassian.com'}}]}")
+            << QStringLiteral("Run make, see docs");
+        QTest::newRow("mention")
+            << inParagraph("{'type':'text','text':'Thanks '},{'type':'mention','attrs':{'id':'ABCDE-ABCDE-ABCDE-ABCDE',"
+                           "'text':'@Bradley Ayers','userType':'APP'}},{'type':'text','text':', merged.'}")
+            << QStringLiteral("Thanks @Bradley Ayers, merged.");
+        QTest::newRow("only a mention") << inParagraph("{'type':'mention','attrs':{'id':'ABCDE','text':'@Name'}}")
+                                        << QStringLiteral("@Name");
+        QTest::newRow("emoji") << inParagraph("{'type':'emoji','attrs':{'shortName':':grinning:','text':'😀'}}")
+                               << QStringLiteral("😀");
+        QTest::newRow("emoji without its character")
+            << inParagraph("{'type':'emoji','attrs':{'shortName':':thumbsup:'}}") << QStringLiteral(":thumbsup:");
+        QTest::newRow("status") << inParagraph(
+                                       "{'type':'text','text':'Now '},{'type':'status','attrs':{'localId':"
+                                       "'abcdef12-abcd-abcd-abcd-abcdef123456','text':'In Progress','color':'yellow'}}")
+                                << QStringLiteral("Now In Progress");
+        QTest::newRow("date") << inParagraph("{'type':'text','text':'Due '},{'type':'date','attrs':{'timestamp':"
+                                             "'1582152559000'}}")
+                              << QStringLiteral("Due 2020-02-19");
+        QTest::newRow("inline card")
+            << inParagraph(
+                   "{'type':'text','text':'See '},{'type':'inlineCard','attrs':{'url':'https://atlassian.com'}}")
+            << QStringLiteral("See https://atlassian.com");
+        QTest::newRow("hard break")
+            << inParagraph("{'type':'text','text':'Hello'},{'type':'hardBreak'},{'type':'text','text':'world'}")
+            << QStringLiteral("Hello world");
+        QTest::newRow("blocks one space apart, block card, media")
+            << QJsonValue(json("{'version':1,'type':'doc','content':[{'type':'heading','attrs':{'level':1},"
+                               "'content':[{'type':'text','text':'Plan'}]},{'type':'bulletList','content':["
+                               "{'type':'listItem','content':[{'type':'paragraph','content':[{'type':'text',"
+                               "'text':'one'}]}]},{'type':'listItem','content':[{'type':'paragraph','content':["
+                               "{'type':'text','text':'two'}]}]}]},{'type':'blockCard','attrs':{'url':"
+                               "'https://www.atlassian.com'}},{'type':'mediaSingle','attrs':{'layout':'center'},"
+                               "'content':[{'type':'media','attrs':{'id':'4478e39c-cf9b-41d1-ba92-68589487cd75',"
+                               "'type':'file','collection':'MediaServicesSample','alt':'moon.jpeg','width':225,"
+                               "'height':225}}]},{'type':'paragraph','content':[{'type':'text','text':'Done'}]}]}"))
+            << QStringLiteral("Plan one two https://www.atlassian.com Done");
         QTest::newRow("depth 99 is read") << nestedText(99, QStringLiteral("deep")) << QStringLiteral("deep");
         QTest::newRow("depth 100 is dropped") << nestedText(100, QStringLiteral("deep")) << QString();
     }

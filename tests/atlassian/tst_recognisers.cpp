@@ -110,10 +110,10 @@ void TestRecognisers::jiraLink_data()
                                                       << site << u"ABC-7 "_s + site + u"/browse/ABC-7 -"_s;
 
     QTest::newRow("other host") << u"https://other.atlassian.net/browse/ABC-12"_s << site << u"none"_s;
-    QTest::newRow("port in the host part") << u"https://acme.atlassian.net:443/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("the scheme's default port") << u"https://acme.atlassian.net:443/browse/ABC-12"_s << site << issue;
     QTest::newRow("user information in the host part")
         << u"https://me@acme.atlassian.net/browse/ABC-12"_s << site << u"none"_s;
-    QTest::newRow("scheme in capitals") << u"HTTPS://acme.atlassian.net/browse/ABC-12"_s << site << u"none"_s;
+    QTest::newRow("scheme in capitals") << u"HTTPS://acme.atlassian.net/browse/ABC-12"_s << site << issue;
     QTest::newRow("browse in capitals") << u"https://acme.atlassian.net/BROWSE/ABC-12"_s << site << u"none"_s;
     QTest::newRow("key followed by a letter") << u"https://acme.atlassian.net/browse/ABC-12x"_s << site << u"none"_s;
     QTest::newRow("key followed by a dot") << u"https://acme.atlassian.net/browse/ABC-12."_s << site << u"none"_s;
@@ -209,7 +209,8 @@ void TestRecognisers::jiraLink_data()
     QTest::newRow("new form in a sentence")
         << u"see https://acme.atlassian.net/servicedesk/customer/portal/3/ABC-12 now"_s << site << u"none"_s;
     QTest::newRow("new form, scheme in capitals")
-        << u"HTTPS://acme.atlassian.net/servicedesk/customer/portal/3/ABC-12"_s << site << u"none"_s;
+        << u"HTTPS://acme.atlassian.net/servicedesk/customer/portal/3/ABC-12"_s << site
+        << u"ABC-12 "_s + site + u"/browse/ABC-12 -"_s;
     QTest::newRow("javascript site") << u"https://acme.atlassian.net/servicedesk/customer/portal/3/ABC-12"_s
                                      << u"javascript://acme.atlassian.net"_s << u"none"_s;
 }
@@ -234,14 +235,12 @@ void TestRecognisers::confluenceLink_data()
         << u" \n"_s + page + u"\t\n"_s << site << u"12345 ENG Page "_s + page;
     QTest::newRow("page: query and fragment left out of the link")
         << page + u"?atlOrigin=abc#section"_s << site + u"/"_s << u"12345 ENG Page "_s + page;
-    QTest::newRow("page: only the title after the id is kept")
-        << page + u"/edit-v2/x"_s << site << u"12345 ENG Page "_s + page;
+    QTest::newRow("page: more path after the title is no page link") << page + u"/edit-v2/x"_s << site << u"none"_s;
     QTest::newRow("page: the link is encoded as a URL")
         << u"https://acme.atlassian.net/wiki/spaces/eng/pages/12345/\u00DCber+uns\"x\"<b>\\"_s << site
-        << u"12345 ENG Page https://acme.atlassian.net/wiki/spaces/eng/pages/12345/%C3%9Cber+uns%22x%22%3Cb%3E%5C"_s;
-    QTest::newRow("page: dot segments after the id are dropped")
-        << u"https://acme.atlassian.net/wiki/spaces/eng/pages/12345/../../../../logout"_s << site
-        << u"12345 ENG Page https://acme.atlassian.net/wiki/spaces/eng/pages/12345"_s;
+        << u"12345 ENG Page https://acme.atlassian.net/wiki/spaces/eng/pages/12345/%C3%9Cber+uns%22x%22%3Cb%3E"_s;
+    QTest::newRow("page: dot segments after the id")
+        << u"https://acme.atlassian.net/wiki/spaces/eng/pages/12345/../../../../logout"_s << site << u"none"_s;
     QTest::newRow("page: written on the site's origin")
         << u"HTTP://acme.atlassian.net/wiki/spaces/eng/pages/12345/Title"_s << u"https://Acme.atlassian.net/x/"_s
         << u"12345 ENG Page "_s + page;
@@ -262,9 +261,8 @@ void TestRecognisers::confluenceLink_data()
     QTest::newRow("dated blog post") << blog << site << u"777 ENG Blog "_s + blog;
     QTest::newRow("blog post without date") << u"https://acme.atlassian.net/wiki/spaces/ENG/blog/778"_s << site
                                             << u"778 ENG Blog https://acme.atlassian.net/wiki/spaces/ENG/blog/778"_s;
-    QTest::newRow("page form wins over blog form")
-        << u"https://acme.atlassian.net/wiki/spaces/A/blog/5/x/wiki/spaces/B/pages/6"_s << site
-        << u"6 B Page https://acme.atlassian.net/wiki/spaces/B/pages/6"_s;
+    QTest::newRow("page segments further down the path")
+        << u"https://acme.atlassian.net/wiki/spaces/A/blog/5/x/wiki/spaces/B/pages/6"_s << site << u"none"_s;
 
     QTest::newRow("other host") << u"https://other.atlassian.net/wiki/spaces/eng/pages/12345/Title"_s << site
                                 << u"none"_s;

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(lines.count(QStringLiteral("discoverResource: looking up cloud ID for 127.0.0.1")), 2);
         QCOMPARE(lines.count(QStringLiteral("discoverResource: failed (Network error: The request timed out.)")), 2);
         // The timed-out probe logs its request and no status.
-        QCOMPARE(lines.count(QStringLiteral("probeToken: GET /project/search via gateway")), 1);
+        QCOMPARE(lines.count(QStringLiteral("probeToken: GET issue/ORVALIN-0 via gateway")), 1);
         QVERIFY(lines.filter(QStringLiteral("probeToken: HTTP")).isEmpty());
         QCOMPARE(lines.count(QStringLiteral("fetchSummary: network error The request timed out.")), 1);
         QCOMPARE(lines.count(QStringLiteral("fetchPage: network error The request timed out.")), 1);

@@ -2,8 +2,10 @@
 #include "core/LogStore.h"
 #include "tests/support/FakePlatform.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void clearIsDeferredOnMainThread();
     void clearFromBackgroundThread();
     void logIsWrite();
+    void mirrorFileOutlivesTheStore();
+    void mirrorThatCannotBeOpenedIsSaid();
 
 private:
     std::unique_ptr<FakePlatform> m_platform;
@@ -221,6 +225,55 @@ void TestLogStore::logIsWrite()
 {
     log(QStringLiteral("app: launched (version 1.2.3)"));
     QCOMPARE(logMessages(), QStringList{QStringLiteral("app: launched (version 1.2.3)")});
+}
+
+void TestLogStore::mirrorFileOutlivesTheStore()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("activity.log"));
+    {
+        // A file that is there already is appended to, never emptied.
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("[09:00:00] from an earlier run\n");
+    }
+    LogStore& store = m_platform->log();
+    QVERIFY(store.mirrorTo(path));
+    log(QStringLiteral("enrich: triggered (pasteAfter=true)"));
+    std::unique_ptr<QThread> worker(QThread::create([] { log(QStringLiteral("keyring: token read")); }));
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    QTRY_COMPARE(store.entries().size(), 3);
+    const QString expected =
+        QStringLiteral("[09:00:00] from an earlier run\n") + store.formattedAll() + QLatin1Char('\n');
+    m_platform.reset();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), expected);
+    QVERIFY(
+        expected.contains(QStringLiteral("] app: the activity log is also written to ") + path + QLatin1Char('\n')));
+
+    // A new file is the user's alone.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.log"));
+    LogStore another;
+    QVERIFY(another.mirrorTo(fresh));
+    QCOMPARE(QFile::permissions(fresh) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+}
+
+void TestLogStore::mirrorThatCannotBeOpenedIsSaid()
+{
+    LogStore& store = m_platform->log();
+    QVERIFY(!store.mirrorTo(QString()));
+    QCOMPARE(store.entries().size(), 0);
+    QVERIFY(!store.mirrorTo(QStringLiteral("/nonexistent/folder/activity.log")));
+    QCOMPARE(store.entries().size(), 1);
+    QVERIFY2(store.entries().first().message.startsWith(
+                 QStringLiteral("app: cannot also write the activity log to /nonexistent/folder/activity.log (")),
+             qPrintable(store.entries().first().message));
+    store.write(QStringLiteral("still logged"));
+    QCOMPARE(store.entries().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)

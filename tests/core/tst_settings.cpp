@@ -84,6 +84,8 @@ private Q_SLOTS:
     void defaultEmojiRowsAreStable();
     void loadRules_data();
     void loadRules();
+    void gatewayIsHttpsOrLoopback_data();
+    void gatewayIsHttpsOrLoopback();
     void emojiTableLoad_data();
     void emojiTableLoad();
     void tokenDate_data();
@@ -290,6 +292,62 @@ void TestSettings::loadRules()
     others.remove(property);
     defaults.remove(property);
     QCOMPARE(others, defaults);
+}
+
+// The gateway receives the e-mail and the token: an address that is neither https nor http to this computer is
+// refused when it loads, with one log line naming its scheme and host, and the Atlassian gateway is used instead.
+void TestSettings::gatewayIsHttpsOrLoopback_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("refused"); // what the log line names; empty when the address is used
+
+    const QString fallback = QStringLiteral("https://api.atlassian.com");
+    const auto used = [](const char* name, const QString& address) {
+        QTest::newRow(name) << address << address << QString();
+    };
+    const auto refused = [&](const char* name, const QString& address, const QString& named) {
+        QTest::newRow(name) << address << fallback << named;
+    };
+    used("https, any host", QStringLiteral("https://gateway.example.com"));
+    used("https with a port and a path", QStringLiteral("https://10.1.2.3:8443/base/"));
+    used("http to 127.0.0.1", QStringLiteral("http://127.0.0.1:18081"));
+    used("http to elsewhere in 127/8", QStringLiteral("http://127.45.6.7:80"));
+    used("http to ::1", QStringLiteral("http://[::1]:18081"));
+    used("HTTPS in capitals", QStringLiteral("HTTPS://api.atlassian.com"));
+    refused("http to another host", QStringLiteral("http://gateway.example.com"),
+            QStringLiteral("http://gateway.example.com"));
+    refused("http to a LAN address", QStringLiteral("http://192.168.1.10:18081"),
+            QStringLiteral("http://192.168.1.10"));
+    refused("http to 128.0.0.1", QStringLiteral("http://128.0.0.1"), QStringLiteral("http://128.0.0.1"));
+    refused("http to localhost by name", QStringLiteral("http://localhost:18081"), QStringLiteral("http://localhost"));
+    refused("http to a name starting with 127", QStringLiteral("http://127.0.0.1.evil.example"),
+            QStringLiteral("http://127.0.0.1.evil.example"));
+    refused("user and password not logged", QStringLiteral("http://me:secret@gateway.example.com/x?token=1"),
+            QStringLiteral("http://gateway.example.com"));
+    refused("file", QStringLiteral("file:///etc/passwd"), QStringLiteral("an unreadable address"));
+    refused("no scheme", QStringLiteral("api.atlassian.com"), QStringLiteral("an unreadable address"));
+    refused("line break", QStringLiteral("https://api.atlassian.com\n[12:00:00] forged"),
+            QStringLiteral("an unreadable address"));
+    refused("ftp", QStringLiteral("ftp://127.0.0.1"), QStringLiteral("ftp://127.0.0.1"));
+}
+
+void TestSettings::gatewayIsHttpsOrLoopback()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, used);
+    QFETCH(QString, refused);
+
+    FakePlatform platform(QVariantMap{{QStringLiteral("apiGatewayURL"), stored}});
+    QCOMPARE(platform.settings().apiGatewayURL(), used);
+    const QStringList expected =
+        refused.isEmpty() ? QStringList()
+                          : QStringList{QStringLiteral("app: apiGatewayURL refused (") + refused +
+                                        QStringLiteral("): the token goes only to https, or to http on this computer "
+                                                       "(127.0.0.0/8, ::1); https://api.atlassian.com is used")};
+    QCOMPARE(logMessages(), expected);
+    // The file keeps what the user wrote.
+    QCOMPARE(platform.defaults->value(QStringLiteral("apiGatewayURL")).toString(), stored);
 }
 
 void TestSettings::emojiTableLoad_data()

@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace {
 const char* const kPrintSettings = "--print-settings";
 
@@ -132,6 +134,8 @@ private Q_SLOTS:
     void fileWithNothingOfOrvalinsIsCopiedAside();
     void fileWithNothingToLoseIsNotCopied_data();
     void fileWithNothingToLoseIsNotCopied();
+    void fileAndCopiesAreTheUsersAlone_data();
+    void fileAndCopiesAreTheUsersAlone();
     void aFileThatCannotBeWrittenIsWrittenOnceItCanBe_data();
     void aFileThatCannotBeWrittenIsWrittenOnceItCanBe();
 
@@ -359,6 +363,58 @@ void TestSettingsFile::fileWithNothingOfOrvalinsIsCopiedAside()
     QCOMPARE(iniSettings().email(), email);
     QCOMPARE(logMessages(), QStringList());
     QVERIFY(!QFile::exists(file + QStringLiteral(".unreadable-1")));
+}
+
+namespace {
+int modeOf(const QString& fileName)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(fileName).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+} // namespace
+
+// The file names the user's sites and e-mail: a new one, an older one made 0644, and a copy of a damaged one are
+// all 0600 once Orvalin has opened or written them, whatever the umask lets a new file have.
+void TestSettingsFile::fileAndCopiesAreTheUsersAlone_data()
+{
+    QTest::addColumn<QByteArray>("earlier"); // the file's content before; empty = no file
+    QTest::addColumn<int>("earlierMode");
+    QTest::addColumn<bool>("copied");
+
+    QTest::newRow("new file") << QByteArray() << 0 << false;
+    QTest::newRow("earlier file readable by all")
+        << QByteArray("[General]\njiraEmail=me@example.com\n") << 0644 << false;
+    QTest::newRow("damaged file and its copy") << kDamaged << 0644 << true;
+}
+
+void TestSettingsFile::fileAndCopiesAreTheUsersAlone()
+{
+    QFETCH(QByteArray, earlier);
+    QFETCH(int, earlierMode);
+    QFETCH(bool, copied);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Orvalin/Orvalin.conf"));
+    if (!earlier.isEmpty()) {
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Orvalin"))));
+        QVERIFY(writeFile(file, earlier));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(earlierMode)), 0);
+    }
+    const mode_t umask = ::umask(0022);
+    IniDefaultsStore* store = installIniStore(file);
+    iniSettings().setEmail(QStringLiteral("you@example.com"));
+    ::umask(umask);
+
+    QVERIFY(readFile(file).contains("jiraEmail=you@example.com"));
+    QCOMPARE(modeOf(file), 0600);
+    QCOMPARE(store->backupOfUnreadableStore().has_value(), copied);
+    if (copied) {
+        QCOMPARE(readFile(*store->backupOfUnreadableStore()), kDamaged);
+        QCOMPARE(modeOf(*store->backupOfUnreadableStore()), 0600);
+    }
+    // Later writes keep the mode.
+    iniSettings().setCloudId(QStringLiteral("c"));
+    QCOMPARE(modeOf(file), 0600);
 }
 
 void TestSettingsFile::fileWithNothingToLoseIsNotCopied_data()

@@ -11,6 +11,7 @@
 #include "tests/support/KeyringCalls.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -71,6 +72,17 @@ QString clipboardText()
 
 } // namespace
 
+// A screen locker as GNOME's answers on the session bus; the test locks it.
+class LockerStandIn final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.ScreenSaver")
+public:
+    bool locked = false;
+
+public Q_SLOTS:
+    bool GetActive() { return locked; }
+};
+
 class TestEndToEndPaste final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -81,6 +93,7 @@ private Q_SLOTS:
     void hotkeyPastesTheTitledLink();
     void ownerStalledOnceIsReadOnTheNextPress();
     void recentLinkPastedAgainFromTheTrayMenu();
+    void nothingIsTypedBehindALockedScreen();
 
 private:
     bool numLockIsOn();
@@ -90,6 +103,7 @@ private:
     std::unique_ptr<AtlassianService> m_service;
     QProcess m_orvalin;
     std::unique_ptr<QTextEdit> m_editor;
+    LockerStandIn m_locker;
 };
 
 void TestEndToEndPaste::initTestCase()
@@ -317,6 +331,36 @@ void TestEndToEndPaste::recentLinkPastedAgainFromTheTrayMenu()
     // No fetch, and the user's copy is back as after any paste.
     QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), other, 10000);
     QVERIFY(m_service->requestsTo(QStringLiteral("/ex/jira/*")).isEmpty());
+}
+
+// With the screen locked, a press (here from a script, as a locker lets no key through) types nothing into the
+// window behind the lock: the titled link stays on the clipboard for the user to paste, and the user's copy is
+// not put back over it.
+void TestEndToEndPaste::nothingIsTypedBehindALockedScreen()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.registerObject(QStringLiteral("/org/gnome/ScreenSaver"), &m_locker, QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.registerService(QStringLiteral("org.gnome.ScreenSaver")));
+    m_locker.locked = true;
+    copyWithXclip(kLink);
+    QTRY_COMPARE(clipboardText(), kLink);
+
+    QProcess trigger;
+    trigger.setProcessEnvironment(m_orvalin.processEnvironment());
+    trigger.start(QStringLiteral(ORVALIN_BINARY), {QStringLiteral("--enrich-paste")});
+    QVERIFY(trigger.waitForFinished(10000));
+    QCOMPARE(trigger.exitCode(), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
+                              15000);
+    QTRY_VERIFY_WITH_TIMEOUT(clipboardText().startsWith(QStringLiteral("ABC-123 - BUG - Fix login crash")), 15000);
+    const QString titled = clipboardText();
+    // Past the moment the restore would have come.
+    QTest::qWait(1500);
+    QCOMPARE(clipboardText(), titled);
+    QCOMPARE(m_editor->toPlainText(), QString());
+    bus.unregisterService(QStringLiteral("org.gnome.ScreenSaver"));
+    bus.unregisterObject(QStringLiteral("/org/gnome/ScreenSaver"));
 }
 
 QTEST_MAIN(TestEndToEndPaste)

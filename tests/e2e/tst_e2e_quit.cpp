@@ -49,7 +49,7 @@ class TestEndToEndQuit final : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
-    void startsWithoutCoreDumps();
+    void startsWithoutCoreDumpsAndStaysIdentifiable();
     void userCopyOutlivesOrvalin_data();
     void userCopyOutlivesOrvalin();
     void clipboardManagerTakesTheCopy_data();
@@ -161,13 +161,16 @@ void TestEndToEndQuit::pasteOnce()
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-321 - BUG - Keep my copy"), 15000);
 }
 
-void TestEndToEndQuit::startsWithoutCoreDumps()
+void TestEndToEndQuit::startsWithoutCoreDumpsAndStaysIdentifiable()
 {
     startOrvalin();
     QFile limits(QStringLiteral("/proc/") + QString::number(m_orvalin->processId()) + QStringLiteral("/limits"));
     QVERIFY(limits.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(limits.readAll());
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Max core file size\\s+0\\s+0\\s"))), qPrintable(text));
+    // What the desktop portal opens to learn who calls it: hidden from everyone once a process is undumpable.
+    const QString root = QStringLiteral("/proc/") + QString::number(m_orvalin->processId()) + QStringLiteral("/root");
+    QVERIFY2(QDir(root).isReadable() && !QDir(root).entryList().isEmpty(), qPrintable(root));
     QVERIFY(quitOrvalin(SIGTERM) >= 0);
 }
 
@@ -186,11 +189,16 @@ void TestEndToEndQuit::userCopyOutlivesOrvalin()
 {
     QFETCH(int, signal);
     QFETCH(bool, afterRestore);
-    // The user's own copy, from a program that offers several flavours.
+    // The user's own copy, from a program that offers several flavours, its private ones and an image among them.
+    const QByteArray privateBytes("\0\xffsaved\0", 8);
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     auto copy = DesktopClient::owner({{QStringLiteral("text/html"), kHtml},
+                                      {QStringLiteral("application/x-private-bytes"), privateBytes},
                                       {QStringLiteral("text/rtf"), kRtf},
+                                      {QStringLiteral("image/png"), png},
                                       {QStringLiteral("text/plain"), kLink.toUtf8()}});
     QTRY_VERIFY_WITH_TIMEOUT(copy->hasLine(QStringLiteral("ready")), 10000);
+    const QByteArray targets = DesktopClients::readClipboard(QStringLiteral("TARGETS"));
     startOrvalin();
     pasteOnce();
     if (afterRestore) {
@@ -208,6 +216,9 @@ void TestEndToEndQuit::userCopyOutlivesOrvalin()
     QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/plain")), kLink.toUtf8());
     QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/html")), kHtml);
     QCOMPARE(DesktopClients::readClipboard(QStringLiteral("text/rtf")), kRtf);
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("application/x-private-bytes")), privateBytes);
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("image/png")), png);
+    QCOMPARE(DesktopClients::readClipboard(QStringLiteral("TARGETS")), targets);
     // What keeps the copy holds nothing of Orvalin's running instance: Orvalin starts again as usual.
     startOrvalin();
     QVERIFY(quitOrvalin(SIGTERM) >= 0);
@@ -235,6 +246,7 @@ void TestEndToEndQuit::clipboardManagerTakesTheCopy()
     auto copy =
         DesktopClient::owner({{QStringLiteral("text/html"), kHtml}, {QStringLiteral("text/plain"), kLink.toUtf8()}});
     QTRY_VERIFY_WITH_TIMEOUT(copy->hasLine(QStringLiteral("ready")), 10000);
+    const QByteArray targets = DesktopClients::readClipboard(QStringLiteral("TARGETS"));
     startOrvalin();
     pasteOnce();
     QTRY_COMPARE_WITH_TIMEOUT(DesktopClients::readClipboard(QStringLiteral("text/html")), kHtml, 10000);

@@ -4,8 +4,9 @@
 // test desktop (X server, window manager, tray, session bus, keyring) against the local Atlassian service.
 // The command line and the D-Bus methods reach the running Orvalin, whose enrichment then shows where a user
 // looks for it: the titled link pasted into a focused window, or left on the clipboard. --version and --help
-// answer with neither display nor bus; a request with no Orvalin running starts one, and so does a D-Bus call
-// through the installed service file.
+// answer with neither display nor bus; a request with no Orvalin running starts one in the background and
+// returns, and so does a D-Bus call through the installed service file. A command that gave up on a stopped
+// Orvalin has cancelled its request.
 #include "core/AppInfo.h"
 #include "core/KeyringQueue.h"
 #include "platform/linux/KeychainSecretStore.h"
@@ -24,6 +25,9 @@
 #include <QTextEdit>
 
 #include <memory>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 const QString kEmail = QStringLiteral("dev@example.org");
@@ -122,6 +126,7 @@ private Q_SLOTS:
     void aRequestWithNoneRunningStartsOrvalin();
     void triggersReachTheRunningOrvalin_data();
     void triggersReachTheRunningOrvalin();
+    void aFailedCommandHasCancelledItsRequest();
     void windowsComeUpOnRequest();
     void quitEndsTheRunningOrvalin();
     void aDBusCallStartsOrvalinThroughItsServiceFile();
@@ -135,6 +140,8 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<AtlassianService> m_service;
     QProcess m_orvalin;
+    /// The Orvalin a command started in the background, while it runs.
+    qint64 m_detached = 0;
     std::unique_ptr<QTextEdit> m_editor;
 };
 
@@ -199,6 +206,11 @@ void TestEndToEndRemote::initTestCase()
 
 void TestEndToEndRemote::cleanupTestCase()
 {
+    // Whatever this test started ends with it, the Orvalin a command started in the background too.
+    if (m_detached > 0 && QFile::exists(QStringLiteral("/proc/%1").arg(m_detached))) {
+        ::kill(static_cast<pid_t>(m_detached), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(m_detached)), 10000);
+    }
     if (m_orvalin.state() != QProcess::NotRunning) {
         m_orvalin.terminate();
         m_orvalin.waitForFinished(10000);
@@ -244,6 +256,9 @@ void TestEndToEndRemote::versionAndHelpNeedNoDisplayNorBus_data()
     QTest::newRow("an argument") << QStringList{QStringLiteral("ABC-123")} << 2 << QString()
                                  << QStringLiteral("orvalin: unexpected argument 'ABC-123'\n"
                                                    "Try 'orvalin --help' for the options.\n");
+    QTest::newRow("the background start with a request")
+        << QStringList{QStringLiteral("--background"), QStringLiteral("--logs")} << 2 << QString()
+        << QStringLiteral("orvalin: --background takes no request\nTry 'orvalin --help' for the options.\n");
 }
 
 void TestEndToEndRemote::versionAndHelpNeedNoDisplayNorBus()
@@ -267,6 +282,8 @@ void TestEndToEndRemote::versionAndHelpNeedNoDisplayNorBus()
     for (const char* option : {"--help", "--version", "--enrich-paste", "--enrich-clipboard", "--preferences", "--logs",
                                "--quit", "org.orvalin.Orvalin"})
         QVERIFY2(outcome.out.contains(QLatin1String(option)), option);
+    // What a command starts in the background is no option for people.
+    QVERIFY(!outcome.out.contains(QStringLiteral("--background")));
 }
 
 void TestEndToEndRemote::quitWithNoneRunningStartsNothing()
@@ -283,10 +300,41 @@ void TestEndToEndRemote::aRequestWithNoneRunningStartsOrvalin()
     // A copied record id needs no network: the link is on the clipboard as soon as Orvalin is up.
     copyWithXclip(kRecordId);
     QTRY_COMPARE(clipboard(), kRecordId);
-    m_orvalin.setProcessEnvironment(orvalinEnvironment());
-    m_orvalin.start(QStringLiteral(ORVALIN_BINARY), {QStringLiteral("--enrich-clipboard")});
-    QVERIFY(m_orvalin.waitForStarted(10000));
+    // The command returns once the Orvalin it started has accepted the request, and that Orvalin holds none of
+    // the command's output: a shell reading it through a pipe is done as soon as the command is.
+    const Outcome command = run(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("\"$0\" --enrich-clipboard 2>&1 | cat"), QStringLiteral(ORVALIN_BINARY)},
+        orvalinEnvironment());
+    QCOMPARE(command.err, QString());
+    QCOMPARE(command.out, QString());
+    QCOMPARE(command.exitCode, 0);
+    QVERIFY(nameHasOwner());
     QTRY_COMPARE_WITH_TIMEOUT(clipboard(), kIdBase + kRecordId, 20000);
+
+    // Started as D-Bus activation starts a service: a session of its own, no terminal, output to /dev/null.
+    const Outcome owner =
+        run(QStringLiteral("dbus-send"),
+            {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
+             QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+             QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"), QStringLiteral("string:") + kService});
+    m_detached = owner.out.trimmed().section(QLatin1Char(' '), -1).toLongLong();
+    QVERIFY2(m_detached > 0, qPrintable(owner.out + owner.err));
+    QCOMPARE(getsid(static_cast<pid_t>(m_detached)), static_cast<pid_t>(m_detached));
+    for (const char* fd : {"0", "1", "2"}) {
+        QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/").arg(m_detached) + QLatin1String(fd)),
+                 QStringLiteral("/dev/null"));
+    }
+    QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(m_detached)), QStringLiteral("/"));
+
+    // It makes way for the Orvalin the later cases drive, which this test starts itself to read its output.
+    QCOMPARE(run(QStringLiteral(ORVALIN_BINARY), {QStringLiteral("--quit")}, orvalinEnvironment()).exitCode, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(m_detached)), 10000);
+    m_detached = 0;
+    QTRY_VERIFY(!nameHasOwner());
+    m_orvalin.setProcessEnvironment(orvalinEnvironment());
+    m_orvalin.start(QStringLiteral(ORVALIN_BINARY), {});
+    QVERIFY(m_orvalin.waitForStarted(10000));
     // It is the one Orvalin now, and stays.
     QTRY_VERIFY_WITH_TIMEOUT(nameHasOwner(), 10000);
     QCOMPARE(m_orvalin.state(), QProcess::Running);
@@ -358,6 +406,35 @@ void TestEndToEndRemote::triggersReachTheRunningOrvalin()
               .replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("-")));
 }
 
+void TestEndToEndRemote::aFailedCommandHasCancelledItsRequest()
+{
+    QVERIFY(m_orvalin.state() == QProcess::Running);
+    focusEditor();
+    copyWithXclip(kLink);
+    QTRY_COMPARE(clipboard(), kLink);
+    m_service->clearRequests();
+
+    // A stopped Orvalin takes no request: the command gives up after its time and says so.
+    const auto pid = static_cast<pid_t>(m_orvalin.processId());
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    const Outcome failed =
+        run(QStringLiteral(ORVALIN_BINARY), {QStringLiteral("--enrich-paste")}, orvalinEnvironment());
+    QCOMPARE(::kill(pid, SIGCONT), 0);
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY2(failed.err.startsWith(QStringLiteral("Orvalin is already running but does not answer: ")),
+             qPrintable(failed.err));
+
+    // Resumed, Orvalin reads that call first and drops it: its caller is gone. The next request, read after it,
+    // is carried out; by the time its link is on the clipboard, the cancelled paste would have been fetched.
+    const Outcome next =
+        run(QStringLiteral(ORVALIN_BINARY), {QStringLiteral("--enrich-clipboard")}, orvalinEnvironment());
+    QCOMPARE(next.exitCode, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(clipboard(), kTitled + QStringLiteral(" (") + kLink + QLatin1Char(')'), 15000);
+    QTest::qWait(800);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1);
+    QCOMPARE(m_editor->toPlainText(), QString());
+}
+
 void TestEndToEndRemote::windowsComeUpOnRequest()
 {
     const Outcome preferences =
@@ -387,7 +464,7 @@ void TestEndToEndRemote::windowsComeUpOnRequest()
     QTRY_VERIFY(visibleWindow(QStringLiteral("Settings")).isEmpty());
     const Outcome second = run(QStringLiteral(ORVALIN_BINARY), {}, orvalinEnvironment());
     QCOMPARE(second.exitCode, 0);
-    QCOMPARE(second.out, QStringLiteral("Orvalin is already running; its Preferences window has been brought up.\n"));
+    QCOMPARE(second.out, QStringLiteral("Orvalin is already running; its Settings window has been brought up.\n"));
     QCOMPARE(second.err, QString());
     QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral("Settings")).isEmpty(), 10000);
     QCOMPARE(m_orvalin.state(), QProcess::Running);

@@ -78,8 +78,7 @@ void TestClipboardX11::richLinkReadByAnotherClient()
     QCOMPARE(readClipboard(u"text/html"_s),
              u"<a href=\"https://acme.atlassian.net/browse/ABC-1?focusedCommentId=42\">ABC-1 - BUG - Fix "
              "\u201Clogin\u201D <i>fails</i> \u2014 \u4E2D\u6587 \U0001F600 &amp; &lt;x&gt; {\\b}</a>"_s.toUtf8());
-    QCOMPARE(readClipboard(u"text/rtf"_s),
-             RtfWriter::document(Enrichment::attributedFromMarked(display), url, RtfWriter::systemFont()));
+    QCOMPARE(readClipboard(u"text/rtf"_s), RtfWriter::document(Enrichment::attributedFromMarked(display), url));
     QCOMPARE(readClipboard(u"UTF8_STRING"_s), expectedPlain);
     QCOMPARE(readClipboard(u"text/plain"_s), expectedPlain);
 }

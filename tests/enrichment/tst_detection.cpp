@@ -82,9 +82,9 @@ void TestDetection::candidates_data()
                u"https://a.example/3"_s,
                u"https://a.example/4"_s,
                u"https://a.example/5"_s};
-    QTest::newRow("scheme in capitals is no link")
-        << u"HTTPS://a.example/x http://b.example/y"_s << QString()
-        << QStringList{u"HTTPS://a.example/x http://b.example/y"_s, u"http://b.example/y"_s};
+    QTest::newRow("scheme in capitals") << u"HTTPS://a.example/x http://b.example/y"_s << QString()
+                                        << QStringList{u"HTTPS://a.example/x http://b.example/y"_s,
+                                                       u"HTTPS://a.example/x"_s, u"http://b.example/y"_s};
     QTest::newRow("html: hrefs first, then links in the source, repeats dropped")
         << QString()
         << u"<a href=\"https://a.example/x\">A</a> <a href='https://b.example/y'>B</a> https://c.example/z"_s
@@ -237,12 +237,16 @@ void TestDetection::scannersAgreeWithPatterns_data()
     QTest::newRow("stops at each terminator")
         << u"https://a\"b https://c'd https://e<f https://g>h https://i)j https://k]l https://m n"_s;
     QTest::newRow("unicode space ends a link") << u"https://a.example/x\u00a0tail https://b\u2003c"_s;
-    QTest::newRow("upper-case scheme is no link") << u"HTTPS://a.example Https://b.example"_s;
+    QTest::newRow("scheme in any case") << u"HTTPS://a.example Https://b.example hTtP://c.example"_s;
     QTest::newRow("scheme inside a word") << u"xhttps://a.example httpss://b.example"_s;
+    QTest::newRow("another scheme or a word glued before")
+        << u"git+https://a view-source:https://b javascript:alert(1)//https://c \u00e9https://d 1http://e_https://f"_s;
+    QTest::newRow("marks that set a link apart")
+        << u"(https://a) [https://b] {https://c} |https://d| *https://e* `https://f` ,https://g;https://h"_s;
     QTest::newRow("nested scheme") << u"https://https://a.example"_s;
     QTest::newRow("hrefs with both quotes") << u"<a href=\"https://a/1\">x</a><a href='https://b/2'>y</a>"_s;
     QTest::newRow("empty and unterminated hrefs") << u"href=\"\" href=' href=x href=\"https://c/3"_s;
-    QTest::newRow("mixed quotes close each other") << u"href=\"https://d/4' more\""_s;
+    QTest::newRow("a value holds the other quote") << u"href=\"https://d/4' more\" href='https://e/\"5'"_s;
     QTest::newRow("href value without scheme") << u"<a href=\"/relative/path\">r</a>"_s;
     QTest::newRow("repeated href prefix") << u"href=href=\"https://e/5\""_s;
     QTest::newRow("non-Latin text around links") << u"\u65e5\u672c https://f/\u00e9 \U0001F517https://g/h"_s;
@@ -271,10 +275,11 @@ void TestDetection::scannersAgreeWithPatterns()
     QFETCH(QString, text);
     QStringList urls;
     LinkScanner::appendURLs(urls, text);
-    QCOMPARE(urls, Enrichment::scanMatches(u"https?://[^\\s\"'<>)\\]]+"_s, text, 0));
+    QCOMPARE(urls, Enrichment::scanMatches(u"(?<![^\\s\"'<>()\\[\\]{}|,;*`])[hH][tT][tT][pP][sS]?://[^\\s\"'<>)\\]]+"_s,
+                                           text, 0));
     QStringList hrefs;
     LinkScanner::appendHrefs(hrefs, text);
-    QCOMPARE(hrefs, Enrichment::scanMatches(u"href=[\"']([^\"']+)[\"']"_s, text, 1));
+    QCOMPARE(hrefs, Enrichment::scanMatches(u"href=([\"'])((?:(?!\\1)[\\s\\S])+)\\1"_s, text, 2));
 }
 
 void TestDetection::detectionAgreesWithRecognisers_data()
@@ -296,7 +301,7 @@ void TestDetection::detectionAgreesWithRecognisers_data()
         << u"\u2003\u00a0"_s + commentAfterParenthesis + u"\u3000"_s << QString() << u"jira"_s;
     QTest::newRow("plain text with white space around a page link")
         << u"\n "_s + pageLink + u"(draft)\t"_s << QString() << u"confluence"_s;
-    QTest::newRow("scheme in capitals") << u"HTTPS://acme.atlassian.net/browse/ABC-1"_s << QString() << u"none"_s;
+    QTest::newRow("scheme in capitals") << u"HTTPS://acme.atlassian.net/browse/ABC-1"_s << QString() << u"jira"_s;
     QTest::newRow("segment in capitals") << u"https://acme.atlassian.net/BROWSE/ABC-1"_s << QString() << u"none"_s;
     QTest::newRow("host in capitals") << u"https://ACME.atlassian.net/browse/abc-1"_s << QString() << u"jira"_s;
     QTest::newRow("segment right after the scheme")
@@ -316,8 +321,8 @@ void TestDetection::detectionAgreesWithRecognisers_data()
                                                     << u"<a href='https://acme.atlassian.net/wiki/spaces/E/pages/5"
                                                        "?from=/browse/ABC-1'>p</a>"_s
                                                     << u"confluence"_s;
-    QTest::newRow("Jira segment before the page segment")
-        << u"https://acme.atlassian.net/browse/x/wiki/spaces/ENG/pages/5"_s << QString() << u"confluence"_s;
+    QTest::newRow("page segments only at the start of the path")
+        << u"https://acme.atlassian.net/browse/x/wiki/spaces/ENG/pages/5"_s << QString() << u"none"_s;
     QTest::newRow("Jira link repeated after a foreign one")
         << u"https://other.example/browse/ABC-1 https://other.example/browse/ABC-1"_s
         << u"<a href='"_s + jiraLink + u"'>x</a>"_s << u"jira"_s;

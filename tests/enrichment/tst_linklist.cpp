@@ -43,6 +43,9 @@ private Q_SLOTS:
     void split_data();
     void split();
     void cap();
+    void fromHtml_data();
+    void fromHtml();
+    void htmlCap();
 
 private:
     std::optional<FakePlatform> m_platform;
@@ -117,6 +120,56 @@ void TestLinkList::cap()
     QCOMPARE(std::get<JiraRef>(list->links.front().ref).key, u"ABC-1"_s);
     QCOMPARE(std::get<JiraRef>(list->links.back().ref).key, u"ABC-25"_s);
     QCOMPARE(list->leftOut, 5);
+}
+
+void TestLinkList::fromHtml_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    const auto a = [](const QString& url, const QString& label) {
+        return u"<a href=\""_s + url + u"\">"_s + label + u"</a>"_s;
+    };
+    // What a browser or an office suite offers for a selection of three links.
+    QTest::newRow("a page selection, in document order")
+        << u"<html><body><ul><li>"_s + a(issue(3), u"Third"_s) + u"</li><li>"_s +
+               a(site + u"/wiki/spaces/ENG/pages/12345/Design"_s, u"Design"_s) + u"</li><li>"_s +
+               a(issue(1), u"First"_s) + u"</li></ul></body></html>"_s
+        << u"0:jira:browse/ABC-3 | 0:page:12345 | 0:jira:browse/ABC-1"_s;
+    QTest::newRow("other hosts and relative hrefs left out, repeats once")
+        << a(u"https://example.com/x"_s, u"x"_s) + a(u"/browse/ABC-9"_s, u"rel"_s) + a(issue(1), u"1"_s) +
+               a(site + u"/browse/abc-1"_s, u"again"_s) + a(other + u"/browse/XYZ-2"_s, u"2"_s)
+        << u"0:jira:browse/ABC-1 | 1:jira:browse/XYZ-2"_s;
+    QTest::newRow("hrefs read as a browser reads them")
+        << u"<a href='"_s + site + u"/jira/software/c/projects/ABC/boards/1?a=1&amp;selectedIssue=ABC-5'>b</a>"_s +
+               a(site + u"/browse/ABC-\n7"_s, u"7"_s)
+        << u"0:jira:browse/ABC-5 | 0:jira:browse/ABC-7"_s;
+    QTest::newRow("an href with a reference this reader does not know is left out")
+        << a(issue(1), u"1"_s) + a(site + u"/browse/ABC-2&unknown;"_s, u"2"_s) << u"0:jira:browse/ABC-1"_s;
+    QTest::newRow("a link in the text is no href")
+        << u"<p>"_s + issue(1) + u" and "_s + issue(2) + u"</p>"_s << QString();
+}
+
+void TestLinkList::fromHtml()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    const Enrichment::LinkList list = Enrichment::hrefLinkList(html, {site, other});
+    QCOMPARE(list.links.isEmpty() ? QString() : describe(list), expected);
+}
+
+void TestLinkList::htmlCap()
+{
+    QString html;
+    for (int n = 1; n <= 30; ++n)
+        html += u"<a href=\""_s + issue(n) + u"\">x</a>"_s;
+    const Enrichment::LinkList list = Enrichment::hrefLinkList(html, {site});
+    QCOMPARE(list.links.size(), Enrichment::maxListLinks);
+    QCOMPARE(std::get<JiraRef>(list.links.back().ref).key, u"ABC-25"_s);
+    QCOMPARE(list.leftOut, 5);
+    // The plain text's count of links decides whether the HTML's list is the one used.
+    QCOMPARE(Enrichment::linkCount(u"Login fails"_s, {site}), 0);
+    QCOMPARE(Enrichment::linkCount(issue(1), {site}), 1);
+    QCOMPARE(Enrichment::linkCount(u"see "_s + issue(1) + u" and "_s + issue(2) + u" or "_s + issue(1), {site}), 2);
 }
 
 QTEST_GUILESS_MAIN(TestLinkList)

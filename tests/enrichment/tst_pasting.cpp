@@ -28,6 +28,8 @@ private Q_SLOTS:
 
     void injectorPaste_data();
     void injectorPaste();
+    void pasteTargets_data();
+    void pasteTargets();
     void fallsBackToXdotool_data();
     void fallsBackToXdotool();
     void xdotoolOutcome_data();
@@ -93,27 +95,108 @@ void TestPasting::layoutKeySearch()
 void TestPasting::injectorPaste_data()
 {
     QTest::addColumn<QStringList>("wmClass");
-    QTest::addColumn<bool>("withShift");
-    QTest::newRow("text editor") << QStringList{QStringLiteral("gedit"), QStringLiteral("Gedit")} << false;
-    QTest::newRow("xterm") << QStringList{QStringLiteral("xterm"), QStringLiteral("XTerm")} << true;
-    QTest::newRow("unknown window") << QStringList{} << false;
+    QTest::addColumn<quint32>("modifiers");
+    QTest::addColumn<quint16>("keyCode");
+    const quint32 ctrl = ModifierMask::control;
+    const quint32 shift = ModifierMask::shift;
+    QTest::newRow("text editor") << QStringList{QStringLiteral("gedit"), QStringLiteral("Gedit")} << ctrl
+                                 << quint16(60);
+    QTest::newRow("terminal") << QStringList{QStringLiteral("konsole"), QStringLiteral("konsole")} << (ctrl | shift)
+                              << quint16(60);
+    QTest::newRow("xterm: Shift+Insert") << QStringList{QStringLiteral("xterm"), QStringLiteral("XTerm")} << shift
+                                         << FakeKeyInjector::insertKeyCode;
+    QTest::newRow("Emacs: C-y, y where the layout has it")
+        << QStringList{QStringLiteral("emacs"), QStringLiteral("Emacs")} << ctrl << quint16(70);
+    QTest::newRow("unknown window") << QStringList{} << ctrl << quint16(60);
 }
 
 void TestPasting::injectorPaste()
 {
     QFETCH(QStringList, wmClass);
-    QFETCH(bool, withShift);
+    QFETCH(quint32, modifiers);
+    QFETCH(quint16, keyCode);
     m_keys->setFocusedWindowClass(wmClass);
-    // V where a layout other than US has it.
-    m_keys->setLayout({{60, U'v'}, {55, U'w'}});
+    // V and Y where a layout other than US has them.
+    m_keys->setLayout({{60, U'v'}, {55, U'w'}, {70, U'y'}});
     QElapsedTimer clock;
     clock.start();
     const Pasting::Result result = Pasting::sendPasteShortcut(*m_keys, *m_runner);
     QCOMPARE(result, (Pasting::Result{true, std::nullopt}));
     // The fixed pause before the keys go out.
     QVERIFY(clock.elapsed() >= Pasting::pasteDelayMs);
-    QCOMPARE(m_keys->sent(), (QList<FakeKeyInjector::SentShortcut>{{60, withShift}}));
+    QCOMPARE(m_keys->sentKeys(), (QList<QPair<quint32, quint16>>{{modifiers, keyCode}}));
     QVERIFY(m_runner->calls().isEmpty());
+}
+
+void TestPasting::pasteTargets_data()
+{
+    QTest::addColumn<QStringList>("wmClass");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("primary");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QString>("reason");
+    const QStringList xterm{QStringLiteral("xterm"), QStringLiteral("XTerm")};
+    const QStringList emacs{QStringLiteral("emacs"), QStringLiteral("Emacs")};
+    const QStringList gedit{QStringLiteral("gedit"), QStringLiteral("Gedit")};
+    const QStringList urxvt{QStringLiteral("urxvt"), QStringLiteral("URxvt")};
+    const QStringList none;
+    QTest::newRow("xterm pastes PRIMARY with Shift+Insert")
+        << xterm << none << QStringLiteral("Shift+Insert") << true << true << QStringLiteral("xterm");
+    QTest::newRow("uxterm too") << QStringList{QStringLiteral("uxterm"), QStringLiteral("UXTerm")} << none
+                                << QStringLiteral("Shift+Insert") << true << true << QStringLiteral("uxterm");
+    QTest::newRow("Emacs yanks") << emacs << none << QStringLiteral("Ctrl+Y") << false << false
+                                 << QStringLiteral("emacs");
+    QTest::newRow("Emacs on Wayland, by its app id")
+        << QStringList{QStringLiteral("emacs")} << none << QStringLiteral("Ctrl+Y") << false << false
+        << QStringLiteral("emacs");
+    QTest::newRow("rxvt-unicode") << urxvt << none << QStringLiteral("Ctrl+Alt+V") << false << true
+                                  << QStringLiteral("urxvt");
+    QTest::newRow("a listed terminal") << QStringList{QStringLiteral("kitty"), QStringLiteral("kitty")} << none
+                                       << QStringLiteral("Ctrl+Shift+V") << false << true
+                                       << QStringLiteral("kitty, a terminal");
+    QTest::newRow("anything else") << gedit << none << QStringLiteral("Ctrl+V") << false << false
+                                   << QStringLiteral("default");
+    QTest::newRow("nothing focused") << QStringList{} << none << QStringLiteral("Ctrl+V") << false << false
+                                     << QStringLiteral("default");
+    QTest::newRow("the user's entry wins, by class, any case")
+        << xterm << QStringList{QStringLiteral("XTERM: ctrl+shift+v")} << QStringLiteral("Ctrl+Shift+V") << false
+        << true << QStringLiteral("your setting for XTERM");
+    QTest::newRow("a new program with its options")
+        << urxvt << QStringList{QStringLiteral("urxvt:Shift+Insert:primary")} << QStringLiteral("Shift+Insert") << true
+        << true << QStringLiteral("your setting for urxvt");
+    QTest::newRow("a program made a terminal")
+        << QStringList{QStringLiteral("cool-retro-term")}
+        << QStringList{QStringLiteral("cool-retro-term:Ctrl+Shift+V:terminal")} << QStringLiteral("Ctrl+Shift+V")
+        << false << true << QStringLiteral("your setting for cool-retro-term");
+    QTest::newRow("Alt and Super") << gedit << QStringList{QStringLiteral("gedit:Alt+Super+P")}
+                                   << QStringLiteral("Alt+Super+P") << false << false
+                                   << QStringLiteral("your setting for gedit");
+    QTest::newRow("entries that can't be read are skipped")
+        << emacs << QStringList{QStringLiteral("emacs"),          QStringLiteral("emacs:"),
+                                QStringLiteral("emacs:Y"),        QStringLiteral("emacs:Hyper+Y"),
+                                QStringLiteral("emacs:Ctrl+F13"), QStringLiteral("emacs:Ctrl+Y:sometimes"),
+                                QStringLiteral(":Ctrl+V")}
+        << QStringLiteral("Ctrl+Y") << false << false << QStringLiteral("emacs");
+    QTest::newRow("another program's entry") << gedit << QStringList{QStringLiteral("emacs:Ctrl+Shift+Y")}
+                                             << QStringLiteral("Ctrl+V") << false << false << QStringLiteral("default");
+}
+
+void TestPasting::pasteTargets()
+{
+    QFETCH(QStringList, wmClass);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, keys);
+    QFETCH(bool, primary);
+    QFETCH(bool, terminal);
+    QFETCH(QString, reason);
+    const Pasting::PasteTarget target = Pasting::pasteTarget(wmClass, entries);
+    QCOMPARE(Pasting::pasteKeysText(target.keys), keys);
+    QCOMPARE(target.keys.primary, primary);
+    QCOMPARE(target.terminal, terminal);
+    QCOMPARE(target.reason, reason);
+    // What the log names is what a user writes back into the settings file.
+    QCOMPARE(Pasting::parsePasteKeys(keys).value_or(Pasting::PasteKeys{0, {}}).modifiers, target.keys.modifiers);
 }
 
 void TestPasting::fallsBackToXdotool_data()
@@ -126,6 +209,9 @@ void TestPasting::fallsBackToXdotool_data()
     QTest::newRow("XTEST refused the keys") << true << QStringList{} << QStringLiteral("ctrl+v") << 1;
     QTest::newRow("no XTEST, terminal") << false << QStringList{QStringLiteral("kitty")}
                                         << QStringLiteral("ctrl+shift+v") << 0;
+    QTest::newRow("XTEST refused, xterm")
+        << true << QStringList{QStringLiteral("xterm")} << QStringLiteral("shift+Insert") << 1;
+    QTest::newRow("no XTEST, Emacs") << false << QStringList{QStringLiteral("emacs")} << QStringLiteral("ctrl+y") << 0;
 }
 
 void TestPasting::fallsBackToXdotool()
@@ -138,7 +224,7 @@ void TestPasting::fallsBackToXdotool()
     m_keys->setSendSucceeds(false);
     m_keys->setFocusedWindowClass(wmClass);
     QCOMPARE(Pasting::sendPasteShortcut(*m_keys, *m_runner), (Pasting::Result{true, std::nullopt}));
-    QCOMPARE(m_keys->sent().size(), injectorAttempts);
+    QCOMPARE(m_keys->sentKeys().size(), injectorAttempts);
     QCOMPARE(m_runner->calls(),
              (QList<FakeProcessRunner::Call>{{QStringLiteral("xdotool"),
                                               {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys},

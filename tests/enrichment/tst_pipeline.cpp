@@ -2,6 +2,7 @@
 #include "core/AppInfo.h"
 #include "core/KeyringQueue.h"
 #include "core/Settings.h"
+#include "enrichment/Clipboard.h"
 #include "enrichment/ClipboardRestorer.h"
 #include "enrichment/Pipeline.h"
 #include "enrichment/PipelineHost.h"
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void copyOnlyRunWithoutPermission();
     void copyOnlyDropsPendingSnapshot();
     void secureKeyboardEntry();
+    void pasteAsTheRouteSawIt_data();
+    void pasteAsTheRouteSawIt();
     void clipboardThatRefusesTheLink_data();
     void clipboardThatRefusesTheLink();
     void pasteFailures_data();
@@ -131,6 +134,12 @@ private Q_SLOTS:
     void listCopyOnly_data();
     void listCopyOnly();
     void listPasteRestoresUserCopy();
+    void aMovedIssueIsWrittenWithItsNewKey_data();
+    void aMovedIssueIsWrittenWithItsNewKey();
+    void listFromASelectionsHtml_data();
+    void listFromASelectionsHtml();
+    void listIntoXtermIsOneLineOnPrimaryToo();
+    void userPasteKeysWin();
     void listWhoseEveryItemFails();
     void listOfMoreThanTwentyFive();
     void listNeedsEachProductsToken();
@@ -138,6 +147,8 @@ private Q_SLOTS:
     void eachSiteDiscoversItsOwnCloudId();
     void rejectionNamesTheSite();
     void shortLinkLooksUpTheSpace();
+    void linksByIdReachBlogPosts_data();
+    void linksByIdReachBlogPosts();
     void recentLinkPastedAgainWithoutFetch();
 
 private:
@@ -259,9 +270,19 @@ void TestPipeline::refusedBeforeAnyWrite_data()
 
     QTest::newRow("image only") << QList<PasteboardItem>{PasteboardItem{{{QStringLiteral("image/png"), "\x89PNG"}}}}
                                 << true << email << jiraToken << confluenceToken << true
-                                << QStringList{triggered, emptyLine, emptyNote} << false << QString();
+                                << QStringList{triggered, emptyLine + QStringLiteral(" (offered: image/png)"),
+                                               emptyNote}
+                                << false << QString();
+    QTest::newRow("a type name that would start a log line of its own")
+        << QList<PasteboardItem>{PasteboardItem{{{QStringLiteral("image/png\nenrich: paste succeeded"), "\x89PNG"}}}}
+        << true << email << jiraToken << confluenceToken << true
+        << QStringList{triggered, emptyLine + QStringLiteral(" (offered: image/png\ufffdenrich: paste succeeded)"),
+                       emptyNote}
+        << false << QString();
     QTest::newRow("spaces and newlines") << clip(QStringLiteral(" \n\t \r\n ")) << true << email << jiraToken
-                                         << confluenceToken << true << QStringList{triggered, emptyLine, emptyNote}
+                                         << confluenceToken << true
+                                         << QStringList{triggered, emptyLine + QStringLiteral(" (offered: text/plain)"),
+                                                        emptyNote}
                                          << false << QString();
     QTest::newRow("nothing found, no site")
         << clip(QStringLiteral("JIRA")) << false << email << jiraToken << confluenceToken << true
@@ -416,6 +437,7 @@ void TestPipeline::jiraPasteRestoresUserCopy()
     QCOMPARE(pipelineLines(), (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
                                            QStringLiteral("enrich: detected Jira key ABC-12"),
                                            QStringLiteral("enrich: clipboard updated for ABC-12 (format=richLink)"),
+                                           QStringLiteral("enrich: pasting with Ctrl+V (default)"),
                                            QStringLiteral("enrich: paste succeeded"),
                                            QStringLiteral("enrich: original clipboard restored")}));
     QCOMPARE(m_keys->sent(), (QList<FakeKeyInjector::SentShortcut>{{60, false}}));
@@ -504,13 +526,14 @@ void TestPipeline::idRunNeedsNoNetwork()
     // Written at once, before the paste has even started: no fetch.
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
-    QCOMPARE(pipelineLines(),
-             (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
-                          QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
-                          QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=") +
-                              PasteFormats::rawValue(format) + u')',
-                          QStringLiteral("enrich: paste succeeded"),
-                          QStringLiteral("enrich: original clipboard restored")}));
+    QCOMPARE(
+        pipelineLines(),
+        (QStringList{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                     QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                     QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=") +
+                         PasteFormats::rawValue(format) + u')',
+                     QStringLiteral("enrich: pasting with Ctrl+V (default)"), QStringLiteral("enrich: paste succeeded"),
+                     QStringLiteral("enrich: original clipboard restored")}));
     QVERIFY(m_delegate.assignments.isEmpty());
     QVERIFY(m_service->requests().isEmpty());
     QCOMPARE(m_keys->sent().size(), 1);
@@ -528,7 +551,7 @@ void TestPipeline::copyOnlyRunWithoutPermission()
     QTRY_COMPARE(m_notifier->messages().size(), 1);
     const QString plain = *m_platform->pasteboard->stringForType(PasteboardType::string);
     QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Clipboard: ") + plain});
-    QVERIFY2(plain.startsWith(QStringLiteral("[ABC-9 - STORY - Quotes \"and\" <tags>](")), qPrintable(plain));
+    QVERIFY2(plain.startsWith(QStringLiteral("[ABC-9 - STORY - Quotes \"and\" \\<tags>](")), qPrintable(plain));
     // Left on the clipboard for good: no restore, no typing, no flag.
     QTest::qWait(int(restoreWindow.count()) * 5);
     QCOMPARE(*m_platform->pasteboard->stringForType(PasteboardType::string), plain);
@@ -569,6 +592,53 @@ void TestPipeline::secureKeyboardEntry()
     QTest::qWait(int(restoreWindow.count()) * 5);
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
     QVERIFY(m_keys->sent().isEmpty());
+}
+
+void TestPipeline::pasteAsTheRouteSawIt_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList start{QStringLiteral("enrich: triggered (pasteAfter=true)"),
+                            QStringLiteral("enrich: detected ID 5f1a2b\u2026"),
+                            QStringLiteral("enrich: clipboard updated for account 5f1a2b\u2026 (format=urlOnly)"),
+                            QStringLiteral("enrich: pasting with Ctrl+V (default)")};
+    QTest::newRow("seen to arrive") << false << true
+                                    << start + QStringList{QStringLiteral("enrich: paste succeeded"),
+                                                           QStringLiteral("enrich: original clipboard restored")};
+    QTest::newRow("only sent") << false << false
+                               << start + QStringList{QStringLiteral("enrich: paste sent"),
+                                                      QStringLiteral("enrich: original clipboard restored")};
+    QTest::newRow("screen locked")
+        << true << true
+        << start +
+               QStringList{QStringLiteral("enrich: the screen is locked \u2014 leaving enriched link for manual paste"),
+                           QStringLiteral("notify: The screen is locked \u2014 the link is on your clipboard.")};
+}
+
+void TestPipeline::pasteAsTheRouteSawIt()
+{
+    QFETCH(bool, locked);
+    QFETCH(bool, confirmed);
+    QFETCH(QStringList, lines);
+    m_keys->setScreenLocked(locked);
+    m_keys->setPasteConfirmed(confirmed);
+    const QList<PasteboardItem> copy = userCopy(recordId);
+    m_platform->pasteboard->simulateExternalCopy(copy);
+    m_pipeline->run(true);
+    QTRY_COMPARE_WITH_TIMEOUT(pipelineLines(), lines, 10000);
+    if (!locked) {
+        QCOMPARE(m_keys->sent().size(), 1);
+        QCOMPARE(m_platform->pasteboard->contents(), copy);
+        return;
+    }
+    // Behind a lock screen nothing is typed, and the link stays: the user pastes it after unlocking.
+    QVERIFY(!m_pipeline->restorer().isDelivering());
+    QVERIFY(!m_pipeline->restorer().hasPendingOriginal());
+    QTest::qWait(int(restoreWindow.count()) * 5);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), idBase + recordId);
+    QVERIFY(m_keys->sent().isEmpty());
+    QVERIFY(m_runner->calls().isEmpty());
 }
 
 void TestPipeline::clipboardThatRefusesTheLink_data()
@@ -954,7 +1024,8 @@ void TestPipeline::listCopyOnly()
     m_pipeline->run(false);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
     QCOMPARE(m_notifier->messages(),
-             QStringList{QStringLiteral("Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404")});
+             QStringList{QStringLiteral("Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404: Issue does not "
+                                        "exist or you do not have permission to see it.")});
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), plain);
     QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::html),
              html.isNull() ? std::nullopt : std::optional<QString>(html));
@@ -962,12 +1033,97 @@ void TestPipeline::listCopyOnly()
     QCOMPARE(pipelineLines(),
              (QStringList{QStringLiteral("enrich: triggered (pasteAfter=false)"),
                           QStringLiteral("enrich: detected a list of 3 links"),
-                          QStringLiteral("enrich: list item 2 failed (Jira returned HTTP 404)"),
+                          QStringLiteral("enrich: list item 2 failed (Jira returned HTTP 404: Issue does not exist or "
+                                         "you do not have permission to see it.)"),
                           QStringLiteral("enrich: clipboard updated for a list of 3 links (format=%1)").arg(formatName),
-                          QStringLiteral("notify: Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404")}));
+                          QStringLiteral("notify: Copied 3 links; 1 couldn't be fetched: Jira returned HTTP 404: Issue "
+                                         "does not exist or you do not have permission to see it.")}));
     for (const char* key : {"ABC-1", "ABC-2", "ABC-3"})
         QCOMPARE(m_service->requestsTo(QStringLiteral("*/issue/") + QLatin1String(key)).size(), 1);
     QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
+}
+
+void TestPipeline::aMovedIssueIsWrittenWithItsNewKey_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("expected");
+    const QString moved = QStringLiteral("NEW-3 Login fails (%1/browse/NEW-3?focusedCommentId=7)").arg(site);
+    QTest::newRow("one link") << jiraLink(QStringLiteral("ABC-12")) + QStringLiteral("?focusedCommentId=7") << moved;
+    QTest::newRow("in a list") << jiraLink(QStringLiteral("ABC-12")) + QStringLiteral("?focusedCommentId=7\n") +
+                                      jiraLink(QStringLiteral("ABC-1"))
+                               << moved + QStringLiteral("\nABC-1 First (%1/browse/ABC-1)").arg(site);
+}
+
+void TestPipeline::aMovedIssueIsWrittenWithItsNewKey()
+{
+    QFETCH(QString, copied);
+    QFETCH(QString, expected);
+    // An issue moved to another project answers for its old key with its new one.
+    m_service->script(QStringLiteral("/ex/jira/*/issue/ABC-12"),
+                      AtlassianService::Response::json(
+                          200, QJsonObject{{QStringLiteral("key"), QStringLiteral("NEW-3")},
+                                           {QStringLiteral("fields"),
+                                            QJsonObject{{QStringLiteral("summary"), QStringLiteral("Login fails")}}}}));
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"));
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{key} {summary}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    m_platform->pasteboard->simulateExternalCopy({textItem(copied)});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string).value_or(QString()), expected);
+    QVERIFY(logMessages().contains(QStringLiteral("fetchSummary: issue/ABC-12 moved to NEW-3")));
+}
+
+void TestPipeline::listFromASelectionsHtml_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("detected");
+    QTest::addColumn<QString>("copied");
+    const QString one = site + QStringLiteral("/browse/ABC-1");
+    const QString two = site + QStringLiteral("/browse/ABC-2");
+    const QString three = site + QStringLiteral("/browse/ABC-3");
+    const QString list = QStringLiteral("ABC-1 First (%1)\nABC-2 Second (%2)\nABC-3 Third (%3)").arg(one, two, three);
+    // Three links selected on a page and copied, as Firefox, Chromium and LibreOffice offer them: the labels
+    // as plain text, the links in the HTML, with another site's link, a repeat and a board link among them.
+    // A list of two plain links is still shorter than the HTML's three.
+    const QString selection =
+        QStringLiteral("<meta charset=\"utf-8\"><ul><li><a href=\"%1\">Login fails</a></li>"
+                       "<li><a href=\"https://example.com/x\">elsewhere</a></li>"
+                       "<li><a href='%2'>Second</a></li><li><a href=\"%1\">again</a></li>"
+                       "<li><a href=\"%3/jira/software/c/projects/ABC/boards/1?a=1&amp;selectedIssue=ABC-3\">"
+                       "Third</a></li></ul>")
+            .arg(one, two, site);
+    QTest::newRow("labels only in the plain text")
+        << QStringLiteral("Login fails\nelsewhere\nSecond\nagain\nThird") << selection
+        << QStringLiteral("enrich: detected a list of 3 links") << list;
+    QTest::newRow("fewer links in the plain text")
+        << one + QStringLiteral("\n") + two + QStringLiteral("\nThird") << selection
+        << QStringLiteral("enrich: detected a list of 3 links") << list;
+    // One link in the HTML stays one link.
+    QTest::newRow("one link in the HTML")
+        << QStringLiteral("Login fails") << QStringLiteral("<a href=\"%1\">Login fails</a>").arg(one)
+        << QStringLiteral("enrich: detected Jira key ABC-1") << QStringLiteral("ABC-1 First (%1)").arg(one);
+}
+
+void TestPipeline::listFromASelectionsHtml()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, html);
+    QFETCH(QString, detected);
+    QFETCH(QString, copied);
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"));
+    m_service->setIssue(QStringLiteral("ABC-3"), QStringLiteral("Third"));
+    m_service->setIssue(QStringLiteral("ABC-2"), QStringLiteral("Second"));
+    m_platform->settings().setDisplayTemplate(QStringLiteral("{key} {summary}"));
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    m_platform->pasteboard->simulateExternalCopy(
+        {PasteboardItem{{{PasteboardType::string, plain.toUtf8()}, {PasteboardType::html, html.toUtf8()}}}});
+
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(pipelineLines().value(1), detected);
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string).value_or(QString()), copied);
 }
 
 void TestPipeline::listPasteRestoresUserCopy()
@@ -984,6 +1140,7 @@ void TestPipeline::listPasteRestoresUserCopy()
                                            QStringLiteral("enrich: detected a list of 2 links"),
                                            QStringLiteral("enrich: clipboard updated for a list of 2 links "
                                                           "(format=richLink)"),
+                                           QStringLiteral("enrich: pasting with Ctrl+V (default)"),
                                            QStringLiteral("enrich: paste succeeded"),
                                            QStringLiteral("enrich: original clipboard restored")}));
     // Every item fetched: nothing to say beyond the paste itself.
@@ -996,6 +1153,45 @@ void TestPipeline::listPasteRestoresUserCopy()
              QStringLiteral("ABC-1 - BUG - First, ABC-2 - TASK - Second"));
 }
 
+void TestPipeline::listIntoXtermIsOneLineOnPrimaryToo()
+{
+    m_service->setIssue(QStringLiteral("ABC-1"), QStringLiteral("First"), QStringLiteral("Bug"));
+    m_service->setIssue(QStringLiteral("ABC-2"), QStringLiteral("Second"), QStringLiteral("Task"));
+    m_platform->pasteboard->simulateExternalCopy(
+        userCopy(jiraLink(QStringLiteral("ABC-1")) + u'\n' + jiraLink(QStringLiteral("ABC-2")) + u'\n'));
+    MemoryPasteboard& primary = m_platform->pasteboard->enablePrimarySelection();
+    primary.simulateExternalCopy({PasteboardItem{{{PasteboardType::string, "selected words"}}}});
+    m_keys->setFocusedWindowClass({QStringLiteral("xterm"), QStringLiteral("XTerm")});
+    m_platform->settings().setPasteFormat(PasteFormat::plainText);
+    // Nothing put back, so that what the terminal was given stays to be read.
+    m_platform->settings().setRestoreClipboardAfterPaste(false);
+
+    m_pipeline->run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: paste succeeded")), 15000);
+    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: pasting with Shift+Insert (xterm)")));
+    QCOMPARE(m_keys->sentKeys(),
+             (QList<QPair<quint32, quint16>>{{ModifierMask::shift, FakeKeyInjector::insertKeyCode}}));
+    // Both links on one line, nothing ending it, on the clipboard and on PRIMARY, which xterm pastes.
+    const QString line = QStringLiteral("ABC-1 - BUG - First (") + jiraLink(QStringLiteral("ABC-1")) +
+                         QStringLiteral(") ABC-2 - TASK - Second (") + jiraLink(QStringLiteral("ABC-2")) + u')';
+    QCOMPARE(m_platform->pasteboard->stringForType(PasteboardType::string), line);
+    QCOMPARE(primary.stringForType(PasteboardType::string), line);
+}
+
+void TestPipeline::userPasteKeysWin()
+{
+    m_service->setIssue(QStringLiteral("ABC-12"), QStringLiteral("Fix"), QStringLiteral("Bug"));
+    m_platform->pasteboard->simulateExternalCopy(userCopy(jiraLink(QStringLiteral("abc-12"))));
+    m_platform->defaults->setValue(QStringLiteral("pasteKeys"),
+                                   QStringList{QStringLiteral("gedit:Ctrl+Shift+Y"), QStringLiteral("emacs:Ctrl+V")});
+    m_keys->setFocusedWindowClass({QStringLiteral("emacs"), QStringLiteral("Emacs")});
+    m_pipeline->run(true);
+    QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 10000);
+    QVERIFY2(pipelineLines().contains(QStringLiteral("enrich: pasting with Ctrl+V (your setting for emacs)")),
+             qPrintable(pipelineLines().join(u'\n')));
+    QCOMPARE(m_keys->sentKeys(), (QList<QPair<quint32, quint16>>{{ModifierMask::control, quint16(55)}}));
+}
+
 void TestPipeline::listWhoseEveryItemFails()
 {
     const QList<PasteboardItem> copy =
@@ -1004,8 +1200,10 @@ void TestPipeline::listWhoseEveryItemFails()
     m_pipeline->run(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
     QCOMPARE(m_notifier->messages(),
-             QStringList{QStringLiteral("Couldn't fetch any of the 2 links: Jira returned HTTP 404")});
-    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: list fetch failed (Jira returned HTTP 404)")));
+             QStringList{QStringLiteral("Couldn't fetch any of the 2 links: Jira returned HTTP 404: Issue does not "
+                                        "exist or you do not have permission to see it.")});
+    QVERIFY(pipelineLines().contains(QStringLiteral("enrich: list fetch failed (Jira returned HTTP 404: Issue does not "
+                                                    "exist or you do not have permission to see it.)")));
     QCOMPARE(m_platform->pasteboard->contents(), copy);
     QVERIFY(m_keys->sent().isEmpty());
     QCOMPARE(m_delegate.assignments, (QList<bool>{true, false}));
@@ -1094,14 +1292,14 @@ void TestPipeline::eachSiteDiscoversItsOwnCloudId()
     // Two sites, neither with a cloud ID yet: each tenant endpoint is asked once, and each site keeps its own.
     AtlassianService first;
     AtlassianService second;
-    first.setTenantCloudId(QStringLiteral("alpha-cloud"));
-    second.setTenantCloudId(QStringLiteral("beta-cloud"));
+    first.setTenantCloudId(QStringLiteral("a1a1a1a1-0000-4000-8000-00000000a1a1"));
+    second.setTenantCloudId(QStringLiteral("b2b2b2b2-0000-4000-8000-00000000b2b2"));
     const QJsonObject issue{
         {QStringLiteral("fields"), QJsonObject{{QStringLiteral("summary"), QStringLiteral("Summary")}}}};
     // The gateway is the local service of the fixture; it answers for both clouds.
-    m_service->script(QStringLiteral("/ex/jira/alpha-cloud/rest/api/3/issue/ABC-1"),
+    m_service->script(QStringLiteral("/ex/jira/a1a1a1a1-0000-4000-8000-00000000a1a1/rest/api/3/issue/ABC-1"),
                       AtlassianService::Response::json(200, issue));
-    m_service->script(QStringLiteral("/ex/jira/beta-cloud/rest/api/3/issue/XYZ-2"),
+    m_service->script(QStringLiteral("/ex/jira/b2b2b2b2-0000-4000-8000-00000000b2b2/rest/api/3/issue/XYZ-2"),
                       AtlassianService::Response::json(200, issue));
     Settings& settings = m_platform->settings();
     settings.setBaseURL(first.baseURL());
@@ -1118,8 +1316,8 @@ void TestPipeline::eachSiteDiscoversItsOwnCloudId()
              QStringLiteral("ABC-1 (%1/browse/ABC-1)\nXYZ-2 (%2/browse/XYZ-2)").arg(first.baseURL(), second.baseURL()));
     QCOMPARE(first.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
     QCOMPARE(second.requestsTo(QStringLiteral("/_edge/tenant_info")).size(), 1);
-    QCOMPARE(settings.cloudIdOfSite(0), QStringLiteral("alpha-cloud"));
-    QCOMPARE(settings.cloudIdOfSite(1), QStringLiteral("beta-cloud"));
+    QCOMPARE(settings.cloudIdOfSite(0), QStringLiteral("a1a1a1a1-0000-4000-8000-00000000a1a1"));
+    QCOMPARE(settings.cloudIdOfSite(1), QStringLiteral("b2b2b2b2-0000-4000-8000-00000000b2b2"));
 
     // The next list asks no tenant endpoint.
     waitUntilIdle();
@@ -1142,7 +1340,8 @@ void TestPipeline::rejectionNamesTheSite()
     m_platform->pasteboard->simulateExternalCopy({textItem(beta + QStringLiteral("/browse/XYZ-9"))});
     m_pipeline->run(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
-    QCOMPARE(m_notifier->messages(), QStringList{QStringLiteral("Jira returned HTTP 401 for beta.example.invalid")});
+    QCOMPARE(m_notifier->messages(),
+             QStringList{QStringLiteral("Jira returned HTTP 401 for beta.example.invalid: no")});
 
     // With one site the message is as it always was.
     waitUntilIdle();
@@ -1153,7 +1352,7 @@ void TestPipeline::rejectionNamesTheSite()
     m_platform->pasteboard->simulateExternalCopy({textItem(jiraLink(QStringLiteral("ABC-1")))});
     m_pipeline->run(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
-    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Jira returned HTTP 403"));
+    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Jira returned HTTP 403: no"));
 }
 
 void TestPipeline::shortLinkLooksUpTheSpace()
@@ -1172,14 +1371,51 @@ void TestPipeline::shortLinkLooksUpTheSpace()
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/201819180")).size(), 1);
     QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/spaces/77")).size(), 1);
 
-    // A space that cannot be read leaves the page's id link and an empty space.
+    // A space that cannot be read leaves the page's id link and an empty space, and the default template's
+    // separator goes with it.
     waitUntilIdle();
     m_service->setPage(QStringLiteral("201819180"), QStringLiteral("Runbook"), QStringLiteral("78"));
+    m_platform->settings().setConfluenceTemplate(Settings::defaultConfluenceTemplate);
     m_platform->pasteboard->simulateExternalCopy({textItem(site + QStringLiteral("/wiki/x/LIQHD"))});
     m_pipeline->run(false);
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
     QCOMPARE(m_notifier->messages().at(1),
-             QStringLiteral("Clipboard: [Runbook in](%1/wiki/pages/viewpage.action?pageId=201819180)").arg(site));
+             QStringLiteral("Clipboard: [Runbook](%1/wiki/pages/viewpage.action?pageId=201819180)").arg(site));
+}
+
+void TestPipeline::linksByIdReachBlogPosts_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("short link") << site + QStringLiteral("/wiki/x/OTA");
+    QTest::newRow("view action") << site + QStringLiteral("/wiki/pages/viewpage.action?pageId=12345");
+}
+
+void TestPipeline::linksByIdReachBlogPosts()
+{
+    // A link by id says nothing of the content's type: the pages collection does not know blog posts, so on
+    // its "not found" the blog posts are asked.
+    QFETCH(QString, copied);
+    m_service->setCredentials(email, confluenceToken);
+    m_service->setBlogPost(QStringLiteral("12345"), QStringLiteral("Release notes"), QStringLiteral("77"));
+    m_service->setSpace(QStringLiteral("77"), QStringLiteral("NEWS"));
+    m_platform->settings().setConfluenceTemplate(QStringLiteral("{type}: {title} in {space}"));
+    m_platform->settings().setPasteFormat(PasteFormat::markdown);
+    m_platform->pasteboard->simulateExternalCopy({textItem(copied)});
+
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 1, 15000);
+    QCOMPARE(m_notifier->messages(),
+             QStringList{
+                 QStringLiteral("Clipboard: [Blog: Release notes in NEWS](%1/wiki/spaces/NEWS/blog/12345)").arg(site)});
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/pages/12345")).size(), 1);
+    QCOMPARE(m_service->requestsTo(QStringLiteral("*/wiki/api/v2/blogposts/12345")).size(), 1);
+
+    // Content in neither collection is the page's "not found".
+    waitUntilIdle();
+    m_platform->pasteboard->simulateExternalCopy({textItem(site + QStringLiteral("/wiki/x/AQ"))});
+    m_pipeline->run(false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifier->messages().size(), 2, 15000);
+    QCOMPARE(m_notifier->messages().at(1), QStringLiteral("Confluence returned HTTP 404"));
 }
 
 void TestPipeline::recentLinkPastedAgainWithoutFetch()
@@ -1200,11 +1436,12 @@ void TestPipeline::recentLinkPastedAgainWithoutFetch()
     clearLogNow();
     m_pipeline->repaste(entry);
     QTRY_VERIFY_WITH_TIMEOUT(pipelineLines().contains(QStringLiteral("enrich: original clipboard restored")), 15000);
-    QCOMPARE(pipelineLines(),
-             (QStringList{QStringLiteral("enrich: pasting a recent link again"),
-                          QStringLiteral("enrich: clipboard updated for a recent link (format=richLink)"),
-                          QStringLiteral("enrich: paste succeeded"),
-                          QStringLiteral("enrich: original clipboard restored")}));
+    QCOMPARE(
+        pipelineLines(),
+        (QStringList{QStringLiteral("enrich: pasting a recent link again"),
+                     QStringLiteral("enrich: clipboard updated for a recent link (format=richLink)"),
+                     QStringLiteral("enrich: pasting with Ctrl+V (default)"), QStringLiteral("enrich: paste succeeded"),
+                     QStringLiteral("enrich: original clipboard restored")}));
     QVERIFY(m_service->requests().isEmpty());
     QCOMPARE(m_keys->sent().size(), 2);
     QCOMPARE(

@@ -43,8 +43,13 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void captureKeepsTextFlavoursInOrder_data();
-    void captureKeepsTextFlavoursInOrder();
+    void captureKeepsEveryFlavourInOrder_data();
+    void captureKeepsEveryFlavourInOrder();
+    void pastTheCapOnlyTextIsKept_data();
+    void pastTheCapOnlyTextIsKept();
+    void emptyClipboardIsNotReportedRestored();
+    void primarySelectionComesBackToo_data();
+    void primarySelectionComesBackToo();
     void captureWithoutItemList();
     void restoreOfNothingKeptLeavesClipboard();
     void restoreWritesEveryNonEmptyItem();
@@ -75,7 +80,7 @@ void TestRestorer::cleanup()
     m_platform.reset();
 }
 
-void TestRestorer::captureKeepsTextFlavoursInOrder_data()
+void TestRestorer::captureKeepsEveryFlavourInOrder_data()
 {
     using Flavours = QList<QPair<QString, QByteArray>>;
     QTest::addColumn<QList<PasteboardItem>>("items");
@@ -83,26 +88,32 @@ void TestRestorer::captureKeepsTextFlavoursInOrder_data()
 
     QTest::newRow("html before text, one item")
         << userCopy << QList<Flavours>{{{PasteboardType::html, "<b>mine</b>"}, {PasteboardType::string, "mine"}}};
-    QTest::newRow("image only gives an empty list")
-        << QList<PasteboardItem>{item({{QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG")}})}
-        << QList<Flavours>{{}};
-    QTest::newRow("private and image types dropped, order kept")
-        << QList<PasteboardItem>{item({{QStringLiteral("application/x-private"), "p"},
+    QTest::newRow("image only") << QList<PasteboardItem>{item(
+                                       {{QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG\0\r\n")}})}
+                                << QList<Flavours>{{{QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG\0\r\n")}}};
+    QTest::newRow("private, image and text types, byte for byte, in order")
+        << QList<PasteboardItem>{item({{QStringLiteral("application/x-private"), QByteArrayLiteral("p\0q")},
                                        {PasteboardType::rtf, "{\\rtf1}"},
                                        {QStringLiteral("image/png"), "i"},
+                                       {QStringLiteral("text/plain;charset=utf-8"), "a\r\nb"},
                                        {PasteboardType::tabularText, "a\tb"},
-                                       {PasteboardType::string, "a b"}})}
-        << QList<Flavours>{{{PasteboardType::rtf, "{\\rtf1}"},
+                                       {PasteboardType::string, "a\r\nb"}})}
+        << QList<Flavours>{{{QStringLiteral("application/x-private"), QByteArrayLiteral("p\0q")},
+                            {PasteboardType::rtf, "{\\rtf1}"},
+                            {QStringLiteral("image/png"), "i"},
+                            {QStringLiteral("text/plain;charset=utf-8"), "a\r\nb"},
                             {PasteboardType::tabularText, "a\tb"},
-                            {PasteboardType::string, "a b"}}};
+                            {PasteboardType::string, "a\r\nb"}}};
     QTest::newRow("several files keep one list each")
         << QList<PasteboardItem>{item({{PasteboardType::url, "file:///a"}, {QStringLiteral("x-special"), "x"}}),
                                  item({{QStringLiteral("image/png"), "i"}}), item({{PasteboardType::url, "file:///b"}})}
-        << QList<Flavours>{{{PasteboardType::url, "file:///a"}}, {}, {{PasteboardType::url, "file:///b"}}};
+        << QList<Flavours>{{{PasteboardType::url, "file:///a"}, {QStringLiteral("x-special"), "x"}},
+                           {{QStringLiteral("image/png"), "i"}},
+                           {{PasteboardType::url, "file:///b"}}};
     QTest::newRow("empty clipboard") << QList<PasteboardItem>{} << QList<Flavours>{};
 }
 
-void TestRestorer::captureKeepsTextFlavoursInOrder()
+void TestRestorer::captureKeepsEveryFlavourInOrder()
 {
     QFETCH(QList<PasteboardItem>, items);
     QFETCH(QList<QList<ClipboardSnapshot::Flavour>>, expected);
@@ -110,6 +121,94 @@ void TestRestorer::captureKeepsTextFlavoursInOrder()
     const auto snapshot = ClipboardSnapshot::capture(*m_platform->pasteboard);
     QVERIFY(snapshot);
     QCOMPARE(snapshot->items, expected);
+    QVERIFY(!snapshot->keptTextOnly);
+}
+
+void TestRestorer::pastTheCapOnlyTextIsKept_data()
+{
+    QTest::addColumn<qsizetype>("imageBytes");
+    QTest::addColumn<bool>("textOnly");
+    const qsizetype text = qsizetype(sizeof "<b>mine</b>" - 1 + sizeof "mine" - 1);
+    QTest::newRow("everything, at the cap") << ClipboardSnapshot::keepEverythingUpTo - text << false;
+    QTest::newRow("text only, one byte past it") << ClipboardSnapshot::keepEverythingUpTo - text + 1 << true;
+}
+
+void TestRestorer::pastTheCapOnlyTextIsKept()
+{
+    QFETCH(qsizetype, imageBytes);
+    QFETCH(bool, textOnly);
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    const QByteArray image(imageBytes, 'i');
+    PasteboardItem copy = userCopy.front();
+    copy.flavours.insert(1, {QStringLiteral("image/png"), image});
+    pasteboard->simulateExternalCopy({copy});
+    pasteRun(*m_restorer, pasteboard, "link");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_restorer->isDelivering(), 5000);
+    QCOMPARE(pasteboard->contents(), textOnly ? userCopy : QList<PasteboardItem>{copy});
+    QStringList lines{QStringLiteral("enrich: original clipboard restored")};
+    if (textOnly)
+        lines.prepend(QStringLiteral("enrich: the clipboard holds 32.0 MiB, more than 32 MiB \u2014 only its text will "
+                                     "be restored"));
+    QCOMPARE(logMessages(), lines);
+}
+
+void TestRestorer::emptyClipboardIsNotReportedRestored()
+{
+    // The owner quit while the link was fetched: nothing was on the clipboard when the link was written.
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    pasteboard->simulateExternalCopy(userCopy);
+    pasteboard->simulateExternalCopy({});
+    pasteRun(*m_restorer, pasteboard, "link");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_restorer->isDelivering(), 5000);
+    QCOMPARE(pasteboard->stringForType(PasteboardType::string), QStringLiteral("link"));
+    QCOMPARE(logMessages(), QStringList{QStringLiteral("enrich: the clipboard was empty before the paste \u2014 "
+                                                       "nothing to restore")});
+}
+
+void TestRestorer::primarySelectionComesBackToo_data()
+{
+    QTest::addColumn<QList<PasteboardItem>>("selected");
+    QTest::addColumn<bool>("selectedMeanwhile");
+    QTest::addColumn<QList<PasteboardItem>>("after");
+    QTest::addColumn<QString>("line");
+    const QList<PasteboardItem> words{item({{PasteboardType::string, "selected words"}})};
+    const QList<PasteboardItem> newer{item({{PasteboardType::string, "selected meanwhile"}})};
+    QTest::newRow("restored") << words << false << words
+                              << QStringLiteral("enrich: original primary selection restored");
+    QTest::newRow("a newer selection stays")
+        << words << true << newer
+        << QStringLiteral("enrich: primary selection changed since paste \u2014 skipping its restore");
+    QTest::newRow("nothing was selected: the link goes")
+        << QList<PasteboardItem>{} << false << QList<PasteboardItem>{} << QString();
+}
+
+void TestRestorer::primarySelectionComesBackToo()
+{
+    QFETCH(QList<PasteboardItem>, selected);
+    QFETCH(bool, selectedMeanwhile);
+    QFETCH(QList<PasteboardItem>, after);
+    QFETCH(QString, line);
+    MemoryPasteboard* pasteboard = m_platform->pasteboard;
+    MemoryPasteboard& primary = pasteboard->enablePrimarySelection();
+    pasteboard->simulateExternalCopy(userCopy);
+    primary.simulateExternalCopy(selected);
+
+    m_restorer->arm(&primary);
+    writeLink(pasteboard, "link");
+    writeLink(&primary, "link");
+    m_restorer->primaryWritten();
+    m_restorer->markDelivering();
+    m_restorer->commit(pasteboard->changeCount());
+    if (selectedMeanwhile)
+        primary.simulateExternalCopy(after);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_restorer->isDelivering(), 5000);
+
+    QCOMPARE(pasteboard->contents(), userCopy);
+    QCOMPARE(primary.contents(), after);
+    QStringList lines{QStringLiteral("enrich: original clipboard restored")};
+    if (!line.isEmpty())
+        lines.append(line);
+    QCOMPARE(logMessages(), lines);
 }
 
 // A pasteboard that cannot list its items at all.

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void typeEmoji();
     void pageTemplate_data();
     void pageTemplate();
+    void pageWithoutSpace_data();
+    void pageWithoutSpace();
     void commentSnippet_data();
     void commentSnippet();
     void styleTags();
@@ -74,8 +76,8 @@ void TestTemplates::issueTemplate_data()
     QTest::newRow("tokens in other letter cases stay")
         << u"{Key} {SUMMARY} {Type} {title}"_s << u"Bug"_s << u"S"_s << none << false << none << none
         << u"{Key} {SUMMARY} {Type} {title}"_s;
-    QTest::newRow("empty summary") << u"{key}: {summary}"_s << none << u""_s << none << false << none << none
-                                   << u"ABC-1:"_s;
+    QTest::newRow("empty summary: its separator goes")
+        << u"{key}: {summary}"_s << none << u""_s << none << false << none << none << u"ABC-1"_s;
 
     const QString commentTemplate = u"{key}<c> by {commenter-name} {commenttext}</c>"_s;
     QTest::newRow("comment block left out for an issue link")
@@ -100,24 +102,65 @@ void TestTemplates::issueTemplate_data()
     QTest::newRow("no comment emoji for an issue link")
         << u"{comment-emoji} {key}"_s << none << u"S"_s << none << false << none << none << u"ABC-1"_s;
 
-    // Each substitution sees what the ones before it inserted.
-    QTest::newRow("summary with style tags becomes styled")
-        << u"{summary}"_s << none << u"Use <b>only</b> <i>this</i>"_s << none << false << none << none
-        << marked(u"Use «only» ‹this›"_s);
-    QTest::newRow("summary with later tokens gets them replaced")
-        << u"{summary}"_s << u"bug"_s << u"{type-emoji} {comment-emoji}!"_s << none << true << none << none
-        << u"\U0001F41B \U0001F4AC!"_s;
-    QTest::newRow("summary with earlier tokens keeps them")
-        << u"{summary}"_s << u"Bug"_s << u"{key} {status} {TYPE}"_s << u"Done"_s << false << none << none
-        << u"{key} {status} {TYPE}"_s;
+    // Only the template is markup: what the server sent is inserted once, as text.
+    QTest::newRow("summary with style tags stays text")
+        << u"{summary}"_s << none << u"Fix <b>login</b> <i>now</i> & <tag>"_s << none << false << none << none
+        << u"Fix <b>login</b> <i>now</i> & <tag>"_s;
+    QTest::newRow("template's style tags around a summary with tags")
+        << u"<b>{key}</b> {summary}"_s << none << u"a </b> <i>b"_s << none << false << none << none
+        << marked(u"«ABC-1» a </b> <i>b"_s);
+    QTest::newRow("summary holding the marker characters")
+        << u"{summary}"_s << none << u"\uE002a\uE003 \uE000b\uE001"_s << none << false << none << none
+        << u"\uFFFDa\uFFFD \uFFFDb\uFFFD"_s;
+    QTest::newRow("type and status with tags") << u"{type} {STATUS}"_s << u"<i>Bug"_s << u"S"_s << u"<b>done</b>"_s
+                                               << false << none << none << u"<i>Bug <B>DONE</B>"_s;
+    QTest::newRow("a tag made of the template and a value stays text")
+        << u"<{type}>{summary}</b>"_s << u"b"_s << u"S"_s << none << false << none << none << marked(u"<b>S»"_s);
+    QTest::newRow("comment author and text with tags stay inside their italics")
+        << u"{key}<c> {commenter-name}: {commenttext}</c>"_s << none << u"S"_s << none << true << u"<b>Looks</b> good"_s
+        << u"</i>Ana"_s << marked(u"ABC-1 ‹</i>Ana›: ‹\u201C<b>Looks</b> good\u201D›"_s);
+    QTest::newRow("summary with placeholders keeps them")
+        << u"{summary}"_s << u"bug"_s << u"{type-emoji} {comment-emoji} {key} {status} {TYPE}!"_s << u"Done"_s << true
+        << none << none << u"{type-emoji} {comment-emoji} {key} {status} {TYPE}!"_s;
     QTest::newRow("summary with a comment block keeps it")
         << u"{summary}"_s << none << u"a <c>b</c>"_s << none << false << none << none << u"a <c>b</c>"_s;
-    QTest::newRow("type holding the status token")
-        << u"{type}"_s << u"{status}"_s << u"S"_s << u"Done"_s << false << none << none << u"Done"_s;
-    QTest::newRow("upper-case type holding the status token")
-        << u"{TYPE}"_s << u"{status}"_s << u"S"_s << u"Done"_s << false << none << none << u"DONE"_s;
+    QTest::newRow("type holding the status token") << u"{type} {TYPE}"_s << u"{status}"_s << u"S"_s << u"Done"_s
+                                                   << false << none << none << u"{status} {STATUS}"_s;
     QTest::newRow("key holding the summary token")
         << u"{key}"_s << none << u"Sum"_s << none << false << none << none << u"ABC-1"_s;
+
+    // A separator beside an empty value closes up; one beside text stays.
+    QTest::newRow("two empty segments in a row") << u"{key} - {type} - {status} - {summary}"_s << none << u"S"_s << none
+                                                 << false << none << none << u"ABC-1 - S"_s;
+    QTest::newRow("different separators: the first stays")
+        << u"{key} | {status} \u2014 {summary}"_s << none << u"S"_s << none << false << none << none << u"ABC-1 | S"_s;
+    QTest::newRow("empty value at the start") << u"{TYPE}: {key} \u00B7 {summary}"_s << none << u"S"_s << none << false
+                                              << none << none << u"ABC-1 \u00B7 S"_s;
+    QTest::newRow("empty value at the end") << u"{key} \u00B7 {summary} \u00B7 {STATUS}"_s << none << u"S"_s << none
+                                            << false << none << none << u"ABC-1 \u00B7 S"_s;
+    QTest::newRow("brackets around an empty value go with it")
+        << u"{key} ({status}) [{type}] {summary} \u201C{commenttext}\u201D"_s << none << u"S"_s << none << false << none
+        << none << u"ABC-1 S"_s;
+    QTest::newRow("brackets around a value stay") << u"{key} ({status}) [{type}]"_s << u"Bug"_s << u"S"_s << u"Done"_s
+                                                  << false << none << none << u"ABC-1 (Done) [Bug]"_s;
+    QTest::newRow("a value's own punctuation stays")
+        << u"{summary} - {status}"_s << none << u"Really?!"_s << none << false << none << none << u"Really?!"_s;
+    QTest::newRow("a label's punctuation stays")
+        << u"{key} Status: {status}"_s << none << u"S"_s << none << false << none << none << u"ABC-1 Status:"_s;
+    QTest::newRow("a spaced separator after a word goes")
+        << u"{key} Status - {status}"_s << none << u"S"_s << none << false << none << none << u"ABC-1 Status"_s;
+    QTest::newRow("a separator before a label goes at the start")
+        << u"{TYPE} - Summary: {summary}"_s << none << u"S"_s << none << false << none << none << u"Summary: S"_s;
+    QTest::newRow("a separator before a word stays")
+        << u"{key} - {status}done"_s << none << u"S"_s << none << false << none << none << u"ABC-1 - done"_s;
+    QTest::newRow("style markers by the separator stay") << u"{key}<b> - {status}</b> {summary}"_s << none << u"S"_s
+                                                         << none << false << none << none << marked(u"ABC-1« - » S"_s);
+    QTest::newRow("style markers of a dropped separator stay")
+        << u"{key}<i> - {status}</i>"_s << none << u"S"_s << none << false << none << none << marked(u"ABC-1‹›"_s);
+    QTest::newRow("a blank summary counts as empty")
+        << u"{key} - {summary}"_s << none << u" \t "_s << none << false << none << none << u"ABC-1"_s;
+    QTest::newRow("each line closes up on its own")
+        << u"{key} - {status}\n{type}: {summary}"_s << none << u"S"_s << none << false << none << none << u"ABC-1\nS"_s;
 
     QTest::newRow("two spaces between placeholders")
         << u"{key}  {summary}"_s << none << u"S"_s << none << false << none << none << u"ABC-1 S"_s;
@@ -192,10 +235,12 @@ void TestTemplates::pageTemplate_data()
     QTest::newRow("every token") << u"{type}: {title} ({space}/{id})"_s << u"Post"_s << u"Blog"_s
                                  << u"Blog: Post (ENG/777)"_s;
     QTest::newRow("style tags") << u"<b>{title}</b> <i>{space}</i>"_s << u"T"_s << u"Page"_s << marked(u"«T» ‹ENG›"_s);
-    QTest::newRow("title holding later tokens")
-        << u"{title}"_s << u"{space} {id} {key}"_s << u"Page"_s << u"ENG 777 {key}"_s;
+    QTest::newRow("title holding tokens and tags stays text")
+        << u"{title}"_s << u"{space} {id} <b>x</b> &amp;"_s << u"Page"_s << u"{space} {id} <b>x</b> &amp;"_s;
     QTest::newRow("spaces collapse, no empty-segment pass")
-        << u"{title}  - {type} -  {space}"_s << u"T"_s << u""_s << u"T - - ENG"_s;
+        << u"{title}  - - {type}  {space}"_s << u"T"_s << u"Page"_s << u"T - - Page ENG"_s;
+    QTest::newRow("empty type: one separator stays")
+        << u"{title}  - {type} -  {space}"_s << u"T"_s << u""_s << u"T - ENG"_s;
     QTest::newRow("no comment blocks here") << u"{title}<c>x</c>"_s << u"T"_s << u"Page"_s << u"T<c>x</c>"_s;
     QTest::newRow("ends trimmed, newlines kept") << u" \t{title}\n "_s << u"T"_s << u"Page"_s << u"T\n"_s;
     QTest::newRow("unpaired surrogate in the title")
@@ -209,6 +254,25 @@ void TestTemplates::pageTemplate()
     QFETCH(QString, type);
     QFETCH(QString, expected);
     QCOMPARE(Enrichment::renderConfluenceTemplate(templ, title, u"ENG"_s, type, u"777"_s), expected);
+}
+
+void TestTemplates::pageWithoutSpace_data()
+{
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<QString>("expected");
+    // The space lookup failed: the page still reads well.
+    QTest::newRow("default template") << Settings::defaultConfluenceTemplate << u"Design"_s;
+    QTest::newRow("space first") << u"{space}: {title}"_s << u"Design"_s;
+    QTest::newRow("space in brackets") << u"{title} ({space})"_s << u"Design"_s;
+    QTest::newRow("space in the middle") << u"{title} \u2014 {space} \u2014 {id}"_s << u"Design \u2014 777"_s;
+    QTest::newRow("styled space") << u"<b>{title}</b> \u2014 <i>{space}</i>"_s << marked(u"«Design»‹›"_s);
+}
+
+void TestTemplates::pageWithoutSpace()
+{
+    QFETCH(QString, templ);
+    QFETCH(QString, expected);
+    QCOMPARE(Enrichment::renderConfluenceTemplate(templ, u"Design"_s, QString(), u"Page"_s, u"777"_s), expected);
 }
 
 void TestTemplates::commentSnippet_data()

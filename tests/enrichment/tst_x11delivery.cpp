@@ -237,7 +237,7 @@ void TestX11Delivery::heldHotkeyModifiersDoNotReachTarget()
 
 void TestX11Delivery::terminalGetsCtrlShiftV()
 {
-    auto terminal = DesktopClient::target(QStringLiteral("xterm"));
+    auto terminal = DesktopClient::target(QStringLiteral("konsole"));
     QTRY_VERIFY_WITH_TIMEOUT(terminal->hasLine(QStringLiteral("ready")), 10000);
     const QString url = link(QStringLiteral("ABC-12"));
     auto owner = userCopy(url, userHtml(url));
@@ -271,7 +271,12 @@ void TestX11Delivery::frozenOwnerCostsOneTimeoutPerTrigger()
     // Each trigger asks the owner afresh and gives up after one selection timeout (Qt's is 5 s).
     QVERIFY2(first < 2 * 5000, QByteArray::number(first).constData());
     QVERIFY2(second < 2 * 5000, QByteArray::number(second).constData());
-    QCOMPARE(logMessages().count(QStringLiteral("enrich: clipboard empty or not text")), 2);
+    const QStringList lines = logMessages();
+    QCOMPARE(std::count_if(lines.cbegin(), lines.cend(),
+                           [](const QString& line) {
+                               return line.startsWith(QStringLiteral("enrich: clipboard empty or not text"));
+                           }),
+             2);
     QVERIFY(!m_pipeline->restorer().isDelivering());
 
     // Once it goes on, the next trigger reads its copy, although nobody copied anything meanwhile.

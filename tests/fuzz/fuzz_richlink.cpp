@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML and RTF flavours of a rich link, for any display text and any link: the RTF is 7-bit ASCII with
 // balanced groups and at most one field, the HTML text cannot be read as markup, and both links lead to the URL.
+// The Markdown link is one link: its text cannot end early or open a code span or a tag, and its destination
+// cannot end before the link's own parenthesis.
 #include "enrichment/Clipboard.h"
 #include "enrichment/StyleMarkers.h"
 #include "platform/fake/MemoryPasteboard.h"
@@ -95,7 +97,7 @@ void checkRtf(const QByteArray& rtf, const QString& url)
     const qsizetype start = rtf.indexOf(open);
     FuzzInput::check(start >= 0, "the field is a hyperlink", QString::fromLatin1(rtf));
     const qsizetype targetStart = start + open.size();
-    const qsizetype end = rtf.indexOf("\"}}{\\fldrslt ", targetStart);
+    const qsizetype end = rtf.indexOf("\"}}{\\fldrslt{", targetStart);
     FuzzInput::check(end >= 0, "the hyperlink target ends its instruction", QString::fromLatin1(rtf));
     const QByteArray target = rtf.sliced(targetStart, end - targetStart);
     for (const char c : target)
@@ -103,6 +105,43 @@ void checkRtf(const QByteArray& rtf, const QString& url)
                          "the hyperlink target is plain URL text", QString::fromLatin1(target));
     FuzzInput::check(QUrl::fromEncoded(target).toString(QUrl::FullyEncoded) == parsed.toString(QUrl::FullyEncoded),
                      "the hyperlink target is the URL", QString::fromLatin1(target) + u'\n' + url);
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+void checkMarkdown(const QString& markdown)
+{
+    FuzzInput::check(markdown.startsWith(u'['), "Markdown starts its link text", markdown);
+    qsizetype i = 1;
+    for (; i < markdown.size() && markdown.at(i) != u']'; ++i) {
+        const QChar c = markdown.at(i);
+        const QChar next = i + 1 < markdown.size() ? markdown.at(i + 1) : QChar();
+        FuzzInput::check(c != u'\n' && c != u'\r', "the link text is one line", markdown);
+        FuzzInput::check(c != u'[' && c != u'`', "no bracket or code span opens in the link text", markdown);
+        FuzzInput::check(c != u'<' || !(isAsciiLetter(next) || next == u'/' || next == u'?' || next == u'!'),
+                         "no tag opens in the link text", markdown);
+        if (c == u'\\')
+            ++i;
+    }
+    FuzzInput::check(QStringView(markdown).sliced(std::min(i, markdown.size())).startsWith(u"]("),
+                     "the link text ends where its destination starts", markdown);
+    FuzzInput::check(markdown.endsWith(u')'), "the link ends with its destination", markdown);
+    int depth = 0;
+    for (i += 2; i < markdown.size() - 1; ++i) {
+        const QChar c = markdown.at(i);
+        FuzzInput::check(c > u' ' && c != u'\x7F', "the destination holds no space or control character", markdown);
+        FuzzInput::check(c != u'<' && c != u'>', "the destination holds no angle bracket", markdown);
+        if (c == u'\\')
+            ++i;
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            FuzzInput::check(--depth >= 0, "the destination's parentheses pair up", markdown);
+    }
+    FuzzInput::check(i == markdown.size() - 1 && depth == 0, "the destination ends at the link's end", markdown);
 }
 
 } // namespace
@@ -133,5 +172,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput::check(html && rtf, "a rich link has HTML and RTF");
     checkHtml(QString::fromUtf8(*html), asOnClipboard(displayText), asOnClipboard(url));
     checkRtf(*rtf, url);
+    checkMarkdown(Clipboard::plainRepresentation(displayText, url, PasteFormat::markdown));
     return 0;
 }

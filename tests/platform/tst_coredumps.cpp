@@ -18,7 +18,9 @@ private Q_SLOTS:
         QCOMPARE(limit.rlim_cur, rlim_t(0));
         // The hard limit too, so nothing in the process can raise it again.
         QCOMPARE(limit.rlim_max, rlim_t(0));
-        QCOMPARE(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+        // Still dumpable: the desktop's services identify their callers through /proc, which an undumpable
+        // process hides.
+        QCOMPARE(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 1);
     }
 };
 

@@ -4,12 +4,17 @@
 // of KDE or GNOME, against a stand-in portal on the test session bus that prints every call it answers.
 #include "platform/HotkeyRegistrar.h"
 #include "platform/wayland/GlobalShortcutsRegistrar.h"
+#include "platform/wayland/PortalRequest.h"
 #include "platform/wayland/RemoteDesktopPortal.h"
 #include "platform/wayland/ShortcutHold.h"
 #include "tests/support/LineProcess.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThreadPool>
 
@@ -45,8 +50,12 @@ private Q_SLOTS:
     void triggerTexts_data();
     void triggerTexts();
     void noPortalNoRoute();
+    void portalWithoutTheInterfacesFallsBack();
+    void shortcutsThatNeverWorkHandOver_data();
+    void shortcutsThatNeverWorkHandOver();
     void globalShortcutsBindActivateAndRebind();
     void remoteDesktopSessionAndKeys();
+    void remoteDesktopAskedForAtTheFirstPaste();
     void remoteDesktopConsentKeptAcrossRuns();
     void pasteWaitsForTheShortcutsRelease();
 };
@@ -74,10 +83,72 @@ void TestPortals::triggerTexts()
 
 void TestPortals::noPortalNoRoute()
 {
-    const auto portal = startPortal({QStringLiteral("--offer"), QString()});
-    QVERIFY(portal);
+    // Nothing on the bus owns or can start the portal: no route, and nothing was waited for.
+    const QDBusReply<QStringList> startable = QDBusConnection::sessionBus().interface()->activatableServiceNames();
+    if (startable.isValid() && startable.value().contains(PortalRequest::service))
+        QSKIP("this host's session bus can start a desktop portal");
     QVERIFY(!GlobalShortcutsRegistrar::create([](const QString&) {}));
     QVERIFY(!RemoteDesktopPortal::create({}, [](const QString&) {}));
+}
+
+// A portal without the interfaces (GNOME 43 has no global shortcuts): nothing blocks at start, and each route
+// finds out on its first use and says so.
+void TestPortals::portalWithoutTheInterfacesFallsBack()
+{
+    const auto portal = startPortal({QStringLiteral("--offer"), QString()});
+    QVERIFY(portal);
+    QStringList reports;
+    QStringList unbound;
+    auto registrar = GlobalShortcutsRegistrar::create([&](const QString& line) { reports.append(line); });
+    auto remote = RemoteDesktopPortal::create({}, [&](const QString& line) { reports.append(line); });
+    QVERIFY(registrar && remote);
+    registrar->setUnboundHandler([&](const QString& reason) { unbound.append(reason); });
+    QCOMPARE(registrar->registerHotkey({signature, 1}, 9, 0x1900), HotkeyRegistrar::Result::registered);
+    QTRY_COMPARE(unbound, QStringList{QStringLiteral("the desktop portal offers no global shortcuts")});
+    QVERIFY(!registrar->isWorking());
+
+    std::atomic<int> sent = -1;
+    QThreadPool::globalInstance()->start([&] { sent = remote->sendPasteShortcut(55, false) ? 1 : 0; });
+    QTRY_COMPARE(sent.load(), 0);
+    QVERIFY(!remote->isReady());
+    QCOMPARE(reports, QStringList{QStringLiteral(
+                          "remote-desktop session not available (the desktop portal has no remote desktop)")});
+    QCOMPARE(calls(*portal), QStringList());
+}
+
+void TestPortals::shortcutsThatNeverWorkHandOver_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("binds nothing (Plasma 5.27)") << QStringList{QStringLiteral("--bind-nothing"), QStringLiteral("yes")}
+                                                 << QStringLiteral("the desktop portal bound no shortcut");
+    QTest::newRow("never answers") << QStringList{QStringLiteral("--silent"), QStringLiteral("CreateSession")}
+                                   << QStringLiteral("no answer to CreateSession within 0.3 s");
+}
+
+// A route counts only once the desktop has bound a shortcut; otherwise the hint to bind the command takes over.
+void TestPortals::shortcutsThatNeverWorkHandOver()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const int deadline = PortalRequest::answerDeadlineMs;
+    PortalRequest::answerDeadlineMs = 300;
+    const auto restore = qScopeGuard([deadline] { PortalRequest::answerDeadlineMs = deadline; });
+    const auto portal = startPortal(arguments);
+    QVERIFY(portal);
+    QStringList unbound;
+    auto registrar = GlobalShortcutsRegistrar::create([](const QString&) {});
+    QVERIFY(registrar);
+    registrar->setUnboundHandler([&](const QString& why) { unbound.append(why); });
+    registrar->registerHotkey({signature, 1}, 9, 0x1900);
+    QTRY_COMPARE(unbound, QStringList{reason});
+    QVERIFY(!registrar->isWorking());
+    // Told once, whatever follows.
+    registrar->unregisterHotkey({signature, 1});
+    registrar->registerHotkey({signature, 1}, 38, 0x900);
+    QTRY_VERIFY(portal->linesStartingWith(QStringLiteral("CreateSession")).size() == 2);
+    QTest::qWait(500);
+    QCOMPARE(unbound.size(), 1);
 }
 
 void TestPortals::globalShortcutsBindActivateAndRebind()
@@ -138,9 +209,9 @@ void TestPortals::remoteDesktopSessionAndKeys()
     QStringList reports;
     auto remote = RemoteDesktopPortal::create({}, [&](const QString& line) { reports.append(line); });
     QVERIFY(remote);
-    QVERIFY(!remote->isReady());
+    QVERIFY(!remote->hasSession());
     remote->start();
-    QTRY_VERIFY(remote->isReady());
+    QTRY_VERIFY(remote->hasSession());
     QCOMPARE(reports, QStringList{QStringLiteral("remote-desktop session started")});
     QStringList session = calls(*portal);
     QCOMPARE(session.size(), 3);
@@ -167,6 +238,35 @@ void TestPortals::remoteDesktopSessionAndKeys()
                                 QStringLiteral("29 0")}));
 }
 
+// Not at start: the first paste that needs the session asks for it, with a word to the user before the
+// dialog, and then types; the session is kept for the next paste.
+void TestPortals::remoteDesktopAskedForAtTheFirstPaste()
+{
+    const auto portal = startPortal({QStringLiteral("--offer"), QStringLiteral("remote-desktop")});
+    QVERIFY(portal);
+    auto remote = RemoteDesktopPortal::create({}, [](const QString&) {});
+    QVERIFY(remote);
+    int asked = 0;
+    remote->setAskingHandler([&] { ++asked; });
+    QTest::qWait(200);
+    QCOMPARE(calls(*portal), QStringList());
+    QVERIFY(remote->isReady());
+
+    std::atomic<int> sent = -1;
+    QThreadPool::globalInstance()->start([&] { sent = remote->sendPasteShortcut(55, false) ? 1 : 0; });
+    QTRY_COMPARE(sent.load(), 1);
+    QCOMPARE(asked, 1);
+    // The stand-in's lines arrive through its output, after the calls have been answered.
+    QTRY_COMPARE(portal->linesStartingWith(QStringLiteral("NotifyKeyboardKeycode")).size(), 4);
+    QCOMPARE(portal->linesStartingWith(QStringLiteral("CreateSession")).size(), 1);
+    sent = -1;
+    QThreadPool::globalInstance()->start([&] { sent = remote->sendPasteShortcut(55, false) ? 1 : 0; });
+    QTRY_COMPARE(sent.load(), 1);
+    QTRY_COMPARE(portal->linesStartingWith(QStringLiteral("NotifyKeyboardKeycode")).size(), 8);
+    QCOMPARE(portal->linesStartingWith(QStringLiteral("CreateSession")).size(), 1);
+    QCOMPARE(asked, 1);
+}
+
 void TestPortals::remoteDesktopConsentKeptAcrossRuns()
 {
     const auto portal = startPortal({QStringLiteral("--offer"), QStringLiteral("remote-desktop"),
@@ -189,7 +289,7 @@ void TestPortals::remoteDesktopConsentKeptAcrossRuns()
         auto remote = RemoteDesktopPortal::create(tokens, [&](const QString& line) { reports.append(line); });
         QVERIFY(remote);
         remote->start();
-        QTRY_VERIFY(remote->isReady());
+        QTRY_VERIFY(remote->hasSession());
     }
     // The first run has no token yet; the second hands back the one the first was given.
     const QStringList selects = portal->linesStartingWith(QStringLiteral("SelectDevices "));
@@ -212,7 +312,7 @@ void TestPortals::pasteWaitsForTheShortcutsRelease()
         {}, [](const QString&) {}, hold);
     QVERIFY(registrar && remote);
     remote->start();
-    QTRY_VERIFY(remote->isReady());
+    QTRY_VERIFY(remote->hasSession());
     std::atomic<int> sent = -1;
     registrar->installPressHandler([&](HotkeyId) {
         QThreadPool::globalInstance()->start([&] { sent = remote->sendPasteShortcut(55, false) ? 1 : 0; });

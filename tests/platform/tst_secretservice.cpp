@@ -6,6 +6,9 @@
 #include "platform/linux/SecretServiceStore.h"
 #include "tests/support/KeyringCalls.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,6 +50,23 @@ const char* kHungKeyring = "import dbus, time\n"
                            "bus.request_name('org.freedesktop.secrets')\n"
                            "print('ready', flush=True)\n"
                            "time.sleep(120)\n";
+
+// A Secret Service whose search answers are garbled (two strings where two lists of object paths belong) and
+// which refuses every other call. It answers on this process's connection to the child's private bus.
+class GarbledKeyring final : public QDBusVirtualObject {
+public:
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        QDBusConnection bus = connection;
+        if (message.member() == QStringLiteral("SearchItems"))
+            bus.send(message.createReply({QStringLiteral("/org/freedesktop/secrets/collection/login/1"),
+                                          QStringLiteral("/org/freedesktop/secrets/collection/login/2")}));
+        else
+            bus.send(message.createErrorReply(QDBusError::Failed, QStringLiteral("garbled keyring")));
+        return true;
+    }
+    QString introspect(const QString&) const override { return {}; }
+};
 
 QStringList filesUnder(const QString& root)
 {
@@ -113,6 +133,20 @@ QPair<QByteArray, QString> storedFor(const QString& account)
 
 // The real Secret Service of the desktop the test runs in (scripts/with-desktop starts a private one), and
 // private ones started here for a keyring that is missing, hung or locked.
+// KDE's wallet daemon as Orvalin asks it, without opening a wallet: enabled, its wallets, the one QtKeychain
+// would open.
+class WalletStandIn final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.KWallet")
+public:
+    QStringList names;
+
+public Q_SLOTS:
+    bool isEnabled() { return true; }
+    QStringList wallets() { return names; }
+    QString networkWallet() { return QStringLiteral("kdewallet"); }
+};
+
 class TestSecretService final : public QObject {
     Q_OBJECT
 
@@ -359,6 +393,13 @@ private Q_SLOTS:
         QTest::newRow("no desktop named") << QByteArrayList{} << Route::secretService;
         QTest::newRow("KDE 4") << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=4"} << Route::keychain;
         QTest::newRow("KWallet asked for") << QByteArrayList{"QTKEYCHAIN_BACKEND=kwallet5"} << Route::keychain;
+        // A wallet daemon on the bus (a stand-in) without the wallet: the Secret Service wins, so no
+        // wallet-creation window opens during a press. With the wallet, the tokens stored there stay in use.
+        QTest::newRow("Plasma 5 without a KDE wallet")
+            << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5", "wallets="} << Route::secretService;
+        QTest::newRow("Plasma 5 with its KDE wallet")
+            << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5", "wallets=kdewallet"}
+            << Route::keychain;
         QTest::newRow("libsecret asked for in KDE 4")
             << QByteArrayList{"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=4", "QTKEYCHAIN_BACKEND=libsecret"}
             << Route::secretService;
@@ -377,11 +418,25 @@ private Q_SLOTS:
                                                                            : std::nullopt);
             qunsetenv(name.constData());
         }
+        WalletStandIn wallet;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        bool walletOnTheBus = false;
         for (const QByteArray& pair : environment) {
             const qsizetype equals = pair.indexOf('=');
+            if (pair.startsWith("wallets=")) {
+                wallet.names = QString::fromUtf8(pair.mid(equals + 1)).split(u',', Qt::SkipEmptyParts);
+                QVERIFY(bus.registerObject(u"/modules/kwalletd5"_qs, &wallet, QDBusConnection::ExportAllSlots));
+                QVERIFY(bus.registerService(u"org.kde.kwalletd5"_qs));
+                walletOnTheBus = true;
+                continue;
+            }
             qputenv(pair.left(equals).constData(), pair.mid(equals + 1));
         }
         const DesktopSecretStore::Route chosen = DesktopSecretStore::choose();
+        if (walletOnTheBus) {
+            bus.unregisterService(u"org.kde.kwalletd5"_qs);
+            bus.unregisterObject(u"/modules/kwalletd5"_qs);
+        }
         for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
             if (it.value())
                 qputenv(it.key().constData(), *it.value());
@@ -398,6 +453,7 @@ private Q_SLOTS:
         QTest::newRow("a Secret Service that never answers") << QStringLiteral("hung");
         QTest::newRow("no session bus at all") << QStringLiteral("nobus");
         QTest::newRow("gnome-keyring, locked through its D-Bus interface") << QStringLiteral("locked");
+        QTest::newRow("a Secret Service with garbled search answers") << QStringLiteral("garbled");
         QTest::newRow("gnome-keyring, locked, its unlock dialog left unanswered") << QStringLiteral("unanswered");
     }
     void withoutAKeyringNothingIsStored()
@@ -478,10 +534,23 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(hung.canReadLine(), 10000);
         }
 
+        GarbledKeyring garbled;
+        const QString garbledBus = QStringLiteral("garbled-keyring");
+        if (keyring == QStringLiteral("garbled")) {
+            QDBusConnection connection = QDBusConnection::connectToBus(address, garbledBus);
+            QVERIFY(connection.isConnected());
+            QVERIFY(connection.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &garbled,
+                                                     QDBusConnection::SubPath));
+            QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.secrets")));
+        }
+
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childSavesAndLoads")});
-        QVERIFY(child.waitForFinished(60000));
+        // The event loop runs meanwhile: the garbled keyring answers on it.
+        QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 60000);
+        if (keyring == QStringLiteral("garbled"))
+            QDBusConnection::disconnectFromBus(garbledBus);
         const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : TestSecretService::childSavesAndLoads()"), output.constData());
@@ -572,9 +641,13 @@ private Q_SLOTS:
         // Told apart: no keyring at all is not a locked one, nor one that did not answer.
         const KeyringQueue::TokenRead read = KeyringCalls::load(*m_queue, AppInfo::keychainAccount);
         QCOMPARE(read.status, KeyringQueue::TokenRead::Status::unavailable);
-        QCOMPARE(read.problem, mode == QStringLiteral("hung") ? KeyringQueue::TokenRead::Problem::noAnswer
-                                                              : KeyringQueue::TokenRead::Problem::noKeyring);
-        if (mode != QStringLiteral("hung")) {
+        // A keyring that answers, if in garbled words, is there: as for a locked one, nothing tells more.
+        const KeyringQueue::TokenRead::Problem problem =
+            mode == QStringLiteral("hung")      ? KeyringQueue::TokenRead::Problem::noAnswer
+            : mode == QStringLiteral("garbled") ? KeyringQueue::TokenRead::Problem::locked
+                                                : KeyringQueue::TokenRead::Problem::noKeyring;
+        QCOMPARE(read.problem, problem);
+        if (mode == QStringLiteral("absent") || mode == QStringLiteral("nobus")) {
             // Where no Secret Service is offered, the desktop's store takes QtKeychain's route (here without its
             // module): it tells the same.
             DesktopSecretStore desktop(u"/nonexistent/liborvalin-keychain.so"_qs, {}, 800ms);

@@ -16,7 +16,7 @@ private Q_SLOTS:
     void readsTextOfAnotherClient();
     void counterMovesWhenAnotherClientWrites();
     void imageOnlyGivesNoPlainString();
-    void itemsKeepTheOwnersTextFlavoursInOrder();
+    void itemsKeepTheOwnersFlavoursInOrder();
     void writtenFlavoursReachOtherClients();
     void aWriteIsConfirmedOnlyWhileOrvalinOwnsTheClipboard();
     void restoredFlavoursAreTheOriginalBytes();
@@ -75,19 +75,20 @@ void TestX11Pasteboard::counterMovesWhenAnotherClientWrites()
 void TestX11Pasteboard::imageOnlyGivesNoPlainString()
 {
     const qint64 before = m_pasteboard->changeCount();
-    auto xclip =
-        DesktopClient::xclip(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8"
-                                                    "z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="),
-                             QStringLiteral("image/png"));
+    const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8"
+                                                  "z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    auto xclip = DesktopClient::xclip(png, QStringLiteral("image/png"));
     waitForChange(before);
     QCOMPARE(m_pasteboard->stringForType(PasteboardType::string), std::nullopt);
+    // The image itself is kept, and nothing Qt or the selection protocol adds to the owner's list.
     const auto items = m_pasteboard->items();
     QVERIFY(items);
     QCOMPARE(items->size(), 1);
-    QVERIFY(items->constFirst().flavours.isEmpty());
+    QCOMPARE(items->constFirst().flavours, (QList<QPair<QString, QByteArray>>{{QStringLiteral("image/png"), png}}));
+    QCOMPARE(m_pasteboard->offeredTypes(), QStringList{QStringLiteral("image/png")});
 }
 
-void TestX11Pasteboard::itemsKeepTheOwnersTextFlavoursInOrder()
+void TestX11Pasteboard::itemsKeepTheOwnersFlavoursInOrder()
 {
     const qint64 before = m_pasteboard->changeCount();
     auto owner = DesktopClient::owner({{QStringLiteral("application/x-private"), "secret"},
@@ -99,8 +100,11 @@ void TestX11Pasteboard::itemsKeepTheOwnersTextFlavoursInOrder()
     const auto items = m_pasteboard->items();
     QVERIFY(items);
     QCOMPARE(items->size(), 1);
-    QCOMPARE(items->constFirst().flavours, (QList<QPair<QString, QByteArray>>{{PasteboardType::html, "<b>bold</b>"},
-                                                                              {PasteboardType::string, "bold"}}));
+    QCOMPARE(items->constFirst().flavours,
+             (QList<QPair<QString, QByteArray>>{{QStringLiteral("application/x-private"), "secret"},
+                                                {PasteboardType::html, "<b>bold</b>"},
+                                                {QStringLiteral("image/png"), "not really"},
+                                                {PasteboardType::string, "bold"}}));
 }
 
 void TestX11Pasteboard::writtenFlavoursReachOtherClients()

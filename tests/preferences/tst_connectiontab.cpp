@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -128,6 +129,25 @@ private Q_SLOTS:
                                              "separate from Jira's.)")));
     }
 
+    // A closed window keeps no token in memory: the fields are emptied when it closes and filled from the keyring
+    // again when it opens.
+    void closingTheWindowDropsTheTokens()
+    {
+        m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccount, kJiraToken.toUtf8());
+        m_secrets->seed(AppInfo::keychainService, AppInfo::keychainAccountConfluence, kConfluenceToken.toUtf8());
+        makeTab();
+        m_tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_tab.get()));
+        QCOMPARE(tokenField(Side::jira)->text(), kJiraToken);
+        m_tab->hide();
+        QCOMPARE(tokenField(Side::jira)->text(), QString());
+        QCOMPARE(tokenField(Side::confluence)->text(), QString());
+        m_tab->show();
+        QTRY_COMPARE(tokenField(Side::jira)->text(), kJiraToken);
+        QTRY_COMPARE(tokenField(Side::confluence)->text(), kConfluenceToken);
+        QVERIFY(!tokenField(Side::jira)->isModified());
+    }
+
     void tokenHelpNamesTheProductAndItsScope_data()
     {
         QTest::addColumn<int>("side");
@@ -142,13 +162,15 @@ private Q_SLOTS:
                                                     "\u2022 Scope: read:jira-work (add read:me to also show your "
                                                     "name in Test Connection)\n") +
                                      ending;
-        QTest::newRow("confluence") << int(Side::confluence)
-                                    << QStringLiteral("How to get a scoped Confluence API token:\n") + common +
-                                           QStringLiteral("\u2022 Pick app: Confluence, then your site\n"
-                                                          "\u2022 Scope: read:page:confluence\n") +
-                                           ending +
-                                           QStringLiteral("\n(Atlassian tokens are single-product, so this is "
-                                                          "separate from Jira's.)");
+        QTest::newRow("confluence")
+            << int(Side::confluence)
+            << QStringLiteral("How to get a scoped Confluence API token:\n") + common +
+                   QStringLiteral("\u2022 Pick app: Confluence, then your site\n"
+                                  "\u2022 Scopes: read:page:confluence and read:space:confluence (short links and "
+                                  "view-action links name the space only by its id)\n") +
+                   ending +
+                   QStringLiteral("\n(Atlassian tokens are single-product, so this is "
+                                  "separate from Jira's.)");
     }
 
     void tokenHelpNamesTheProductAndItsScope()
@@ -364,8 +386,9 @@ private Q_SLOTS:
             const QByteArray prefix = jira ? "jira: " : "confluence: ";
             QTest::newRow(prefix + "connected")
                 << side << kEmail << QStringLiteral("  ") + token + QStringLiteral(" ") << QString() << 0
-                << (jira ? QStringLiteral("Connected to ") + host + QStringLiteral(".")
-                         : QStringLiteral("Connected to Confluence on ") + host + QStringLiteral("."))
+                << (jira ? QStringLiteral("Connected to ") + host + QStringLiteral(". The token was sent to {gateway}.")
+                         : QStringLiteral("Connected to Confluence on ") + host +
+                               QStringLiteral(". The token was sent to {gateway}."))
                 << false << true;
             QTest::newRow(prefix + "no email") << side << QString() << token << QString() << 0
                                                << QStringLiteral("Set your Atlassian email first.") << true << false;
@@ -379,14 +402,13 @@ private Q_SLOTS:
             QTest::newRow(prefix + "probe rejected")
                 << side << kEmail << token << QString() << 401
                 << (jira ? QStringLiteral("Token rejected (HTTP 401). Check the email + token combination.")
-                         : QStringLiteral("Confluence token rejected (HTTP 401). Check the scope is "
-                                          "read:page:confluence."))
+                         : QStringLiteral("Confluence token rejected (HTTP 401). Check the email + token combination."))
                 << true << false;
         }
         QTest::newRow("jira: probe without scope")
             << Side::jira << kEmail << kJiraToken << QString() << 403
-            << QStringLiteral("Token lacks read:jira-work for this site (HTTP 403). Re-mint with that scope.") << true
-            << false;
+            << QStringLiteral("Token lacks read:jira-work for reading issues (HTTP 403). Re-mint with that scope.")
+            << true << false;
     }
 
     void testConnection()
@@ -399,6 +421,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, isError);
         QFETCH(bool, storesCloudId);
+        message.replace(QStringLiteral("{gateway}"), QUrl(m_service->gatewayURL()).authority());
 
         m_platform->settings().setEmail(email);
         m_platform->settings().setCloudId(QStringLiteral("previous"));
@@ -406,7 +429,7 @@ private Q_SLOTS:
         if (tenantScript == QStringLiteral("500"))
             m_service->script(QStringLiteral("/_edge/tenant_info"), AtlassianService::Response{500, {}, {}, 0});
         if (probeStatus != 0) {
-            m_service->script(QStringLiteral("*/project/search*"), AtlassianService::Response{probeStatus, {}, {}, 0});
+            m_service->script(QStringLiteral("*/issue/ORVALIN-0*"), AtlassianService::Response{probeStatus, {}, {}, 0});
             m_service->script(QStringLiteral("*/wiki/api/v2/pages*"),
                               AtlassianService::Response{probeStatus, {}, {}, 0});
         }
@@ -458,14 +481,14 @@ private Q_SLOTS:
             AtlassianService::Response::json(200, QJsonObject{{QStringLiteral("cloudId"), kTenantCloudId}}));
         AtlassianService::Response slow = AtlassianService::Response::json(200, QJsonObject{});
         slow.delayMs = 300;
-        m_service->script(QStringLiteral("*/project/search*"), slow);
+        m_service->script(QStringLiteral("*/issue/ORVALIN-0*"), slow);
         tokenField(Side::jira)->setText(kJiraToken);
         m_service->setCredentials(kEmail, kJiraToken);
         testButton(Side::jira)->click();
         QTRY_COMPARE_WITH_TIMEOUT(result(Side::jira)->message(), QStringLiteral("Testing\u2026"), 20000);
         m_tab.reset();
         // The probe's answer arrives after the tab is gone; it must neither crash nor store anything.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_service->requestsTo(QStringLiteral("*/project/search*")).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_service->requestsTo(QStringLiteral("*/issue/ORVALIN-0*")).isEmpty(), 20000);
         QTest::qWait(600);
         QCOMPARE(m_platform->settings().cloudId(), QString());
         makeTab();

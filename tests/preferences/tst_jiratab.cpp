@@ -217,7 +217,10 @@ private Q_SLOTS:
         // A failed fetch keeps the ticket and explains itself under the row.
         key->setText(QStringLiteral("AB-404"));
         fetch->click();
-        QTRY_COMPARE_WITH_TIMEOUT(errorLabel()->text(), QStringLiteral("Jira returned HTTP 404"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            errorLabel()->text(),
+            QStringLiteral("Jira returned HTTP 404: Issue does not exist or you do not have permission to see it."),
+            20000);
         QVERIFY(!errorLabel()->isHidden());
         QCOMPARE(sourceLabel(), QStringLiteral("AB-123"));
         QCOMPARE(preview()->plainText(), QStringLiteral("AB-123 - STORY - Crash on resume [DONE]"));

@@ -233,6 +233,18 @@ private Q_SLOTS:
         QCOMPARE(line->text(), u"This desktop gives programs no global hotkeys: in its keyboard settings, bind your "
                                u"shortcut to the command orvalin --enrich-paste."_s);
         QVERIFY(line->isVisible());
+        // Where a route carries the hotkey, the tab names it instead.
+        QVERIFY(!m_view->findChild<QLabel*>(u"hotkeyRouteLabel"_s));
+        m_view.reset();
+        context.desktopBindingCommand.clear();
+        context.hotkeyRoute = u"On this desktop the shortcut goes through KDE's global shortcuts."_s;
+        m_view = std::make_unique<PreferencesView>(context);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(!m_view->findChild<QLabel*>(u"desktopBindingLabel"_s));
+        auto* route = find<QLabel>(u"hotkeyRouteLabel"_s);
+        QCOMPARE(route->text(), context.hotkeyRoute);
+        QVERIFY(route->isVisible());
     }
 
     void onlyOneRecordingAtATime()
@@ -301,10 +313,11 @@ private Q_SLOTS:
         QTest::newRow("one trailing slash dropped")
             << 1 << u" \thttps://acme.atlassian.net// "_s
             << u"[%1](https://acme.atlassian.net//browse/AB-12)"_s.arg(text) << int(ExampleLabel::Look::code);
-        // Only spaces and tabs are trimmed: blanks before a stray line break stay, so the break shows.
+        // Only spaces and tabs are trimmed: blanks before a stray line break stay, so the break shows (percent-encoded
+        // in Markdown, where they would end the link).
         QTest::newRow("line break kept with its blanks")
             << 1 << u"\thttps://acme.atlassian.net \t\n"_s
-            << u"[%1](https://acme.atlassian.net \t\n/browse/AB-12)"_s.arg(text) << int(ExampleLabel::Look::code);
+            << u'[' + text + u"](https://acme.atlassian.net%20%09%0A/browse/AB-12)"_s << int(ExampleLabel::Look::code);
         QTest::newRow("spaces only is the example site")
             << 2 << u"  "_s << u"%1 (%2/browse/AB-12)"_s.arg(text, exampleSite) << int(ExampleLabel::Look::code);
     }

@@ -53,10 +53,24 @@ QByteArray head(const AtlassianService::Response& response, std::optional<qsizet
     return out;
 }
 
+// Jira's documented answer for an issue that is not there (or not to be seen).
 AtlassianService::Response notFound()
 {
     return AtlassianService::Response::json(
-        404, QJsonObject{{QStringLiteral("errorMessages"), QJsonArray{QStringLiteral("Not found")}}});
+        404, QJsonObject{{QStringLiteral("errorMessages"),
+                          QJsonArray{QStringLiteral("Issue does not exist or you do not have permission to see it.")}},
+                         {QStringLiteral("errors"), QJsonObject{}}});
+}
+
+// Confluence's documented answer for content that is not there.
+AtlassianService::Response confluenceNotFound()
+{
+    return AtlassianService::Response::json(
+        404, QJsonObject{{QStringLiteral("errors"),
+                          QJsonArray{QJsonObject{{QStringLiteral("status"), 404},
+                                                 {QStringLiteral("code"), QStringLiteral("NOT_FOUND")},
+                                                 {QStringLiteral("title"), QStringLiteral("Not Found")},
+                                                 {QStringLiteral("detail"), QJsonValue::Null}}}}});
 }
 } // namespace
 
@@ -151,19 +165,20 @@ AtlassianService::Response AtlassianService::State::answer(const Request& reques
             return it == comments.cend() ? notFound() : Response::json(200, *it);
         }
     } else if (product == QStringLiteral("confluence")) {
-        if (is({"wiki", "api", "v2", "pages"}, 4))
+        if (is({"wiki", "api", "v2", "pages"}, 4) || is({"wiki", "api", "v2", "blogposts"}, 4) ||
+            is({"wiki", "api", "v2", "spaces"}, 4))
             return Response::json(200, QJsonObject{{QStringLiteral("results"), QJsonArray{}}});
         const bool page = is({"wiki", "api", "v2", "pages"}, 5);
         const bool blog = is({"wiki", "api", "v2", "blogposts"}, 5);
         if (page || blog) {
             const auto& table = page ? pages : blogPosts;
             const auto it = table.constFind(rest.at(4));
-            return it == table.cend() ? notFound() : Response::json(200, *it);
+            return it == table.cend() ? confluenceNotFound() : Response::json(200, *it);
         }
         if (is({"wiki", "api", "v2", "spaces"}, 5)) {
             const auto it = spaces.constFind(rest.at(4));
             if (it == spaces.cend())
-                return notFound();
+                return confluenceNotFound();
             return Response::json(200, QJsonObject{{QStringLiteral("id"), rest.at(4)},
                                                    {QStringLiteral("key"), *it},
                                                    {QStringLiteral("name"), *it + QStringLiteral(" space")}});

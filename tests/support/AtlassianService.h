@@ -26,7 +26,7 @@
 //   /ex/jira/<cloud>/rest/api/3/project/search              200
 //   /ex/confluence/<cloud>/wiki/api/v2/pages/<id>           the page set with setPage, else 404
 //   /ex/confluence/<cloud>/wiki/api/v2/blogposts/<id>       the blog post set with setBlogPost, else 404
-//   /ex/confluence/<cloud>/wiki/api/v2/pages                200
+//   /ex/confluence/<cloud>/wiki/api/v2/pages, blogposts, spaces   200
 //   /ex/confluence/<cloud>/wiki/api/v2/spaces/<id>          the space set with setSpace, else 404
 // Gateway paths under another cloud ID answer 404; gateway requests without an "Authorization" header (or,
 // after setCredentials, without exactly those credentials) answer 401. Anything else is 404.

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the desktop portal on the test session bus, with the global-shortcuts and remote-desktop
 // interfaces a desktop like KDE offers:
-//   orvalin-test-portal [--offer global-shortcuts,remote-desktop] [--restore-token TOKEN]
+//   orvalin-test-portal [--offer global-shortcuts,remote-desktop] [--restore-token TOKEN] [--bind-nothing yes]
+//                       [--silent METHOD]
 // Prints "ready" once it owns the portal's name, then one line per call it answers:
 //   CreateSession <interface> <session>          BindShortcuts <session> <id>=<preferred trigger> ...
 //   Close <session>                              SelectDevices <session> types=<n> persist_mode=<n> restore_token=<t>
 //   Start <session>                              NotifyKeyboardKeycode <session> <keycode> <state>
 // Reads commands from standard input: "activate <shortcut id>" and "deactivate <shortcut id>" emit Activated and
 // Deactivated for the last bound session, as a desktop does when the shortcut is pressed and let go.
-// Every request is granted; Start hands out TOKEN as the restore token when one is given.
+// Every request is granted; Start hands out TOKEN as the restore token when one is given. With --bind-nothing,
+// BindShortcuts answers with an empty list, as Plasma 5.27's portal does; a METHOD named by --silent takes the
+// call and never sends its answer.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -68,8 +71,9 @@ Q_DECLARE_METATYPE(Shortcut)
 
 class Portal final : public QDBusVirtualObject {
 public:
-    Portal(QStringList offered, QString restoreToken)
-        : m_offered(std::move(offered)), m_restoreToken(std::move(restoreToken))
+    Portal(QStringList offered, QString restoreToken, bool bindNothing, QString silent)
+        : m_offered(std::move(offered)), m_restoreToken(std::move(restoreToken)), m_bindNothing(bindNothing),
+          m_silent(std::move(silent))
     {
     }
 
@@ -116,6 +120,8 @@ public:
             }
             m_boundSession = session;
             say(line);
+            if (m_bindNothing)
+                bound.clear();
             respond(message, connection, qdbus_cast<QVariantMap>(args.value(3)),
                     {{QStringLiteral("shortcuts"), QVariant::fromValue(bound)}});
             return true;
@@ -182,6 +188,8 @@ private:
         const QString request = portalPath + QStringLiteral("/request/") + senderPart(message.service()) +
                                 QLatin1Char('/') + options.value(QStringLiteral("handle_token")).toString();
         connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+        if (message.member() == m_silent)
+            return;
         QTimer::singleShot(0, [request, results] {
             QDBusMessage signal = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
                                                              QStringLiteral("Response"));
@@ -192,6 +200,8 @@ private:
 
     QStringList m_offered;
     QString m_restoreToken;
+    bool m_bindNothing = false;
+    QString m_silent;
     QString m_boundSession;
 };
 
@@ -202,6 +212,8 @@ int main(int argc, char** argv)
     qDBusRegisterMetaType<QList<Shortcut>>();
     QStringList offered{globalShortcuts, remoteDesktop};
     QString restoreToken;
+    bool bindNothing = false;
+    QString silent;
     const QStringList arguments = app.arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments.at(i) == QStringLiteral("--offer")) {
@@ -210,9 +222,13 @@ int main(int argc, char** argv)
                 offered.append(name == QStringLiteral("remote-desktop") ? remoteDesktop : globalShortcuts);
         } else if (arguments.at(i) == QStringLiteral("--restore-token")) {
             restoreToken = arguments.at(i + 1);
+        } else if (arguments.at(i) == QStringLiteral("--bind-nothing")) {
+            bindNothing = arguments.at(i + 1) == QStringLiteral("yes");
+        } else if (arguments.at(i) == QStringLiteral("--silent")) {
+            silent = arguments.at(i + 1);
         }
     }
-    Portal portal(offered, restoreToken);
+    Portal portal(offered, restoreToken, bindNothing, silent);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(portalPath, &portal, QDBusConnection::SubPath) ||
         !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {

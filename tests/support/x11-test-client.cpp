@@ -11,7 +11,7 @@
 //       and prints "ready"; asked to SAVE_TARGETS, it either reads every flavour of the clipboard ("saved
 //       <type> <base64>" each), answers that it has saved them and takes the clipboard over with them
 //       ("owning"), or answers that it has not ("refused").
-// Set RESOURCE_NAME to give the window another WM_CLASS instance name (for example "xterm"), OWNER_WINDOW to
+// Set RESOURCE_NAME to give the window another WM_CLASS instance name (for example "konsole"), OWNER_WINDOW to
 // give the clipboard owner a focused window of its own, APP_ID to give a native Wayland window another app id.
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -93,7 +93,11 @@ void takeClipboard(const QStringList& flavours)
 {
     auto* mime = new QMimeData;
     for (const QString& flavour : flavours) {
-        const qsizetype eq = flavour.indexOf(u'=');
+        // "type=base64": the type itself may hold "=" (a charset, a format name), the data only as padding.
+        QStringView untilPadding(flavour);
+        while (untilPadding.endsWith(u'='))
+            untilPadding.chop(1);
+        const qsizetype eq = untilPadding.lastIndexOf(u'=');
         mime->setData(flavour.left(eq), QByteArray::fromBase64(flavour.mid(eq + 1).toLatin1()));
     }
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);

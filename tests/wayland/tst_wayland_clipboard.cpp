@@ -33,13 +33,14 @@ QByteArray wlPaste(const QString& type = {})
     return output(QStringLiteral("wl-paste"), arguments);
 }
 
-// wl-copy in the foreground serves the selection until it is stopped.
+// wl-copy in the foreground serves the selection until it is stopped. Text is offered as text/plain by name:
+// left to guess, wl-copy asks xdg-mime, whose answer depends on what else the machine has installed.
 std::unique_ptr<DesktopClient> wlCopy(const QByteArray& data, const QString& type = {})
 {
-    QStringList arguments{QStringLiteral("--foreground")};
-    if (!type.isEmpty())
-        arguments << QStringLiteral("--type") << type;
-    return std::make_unique<DesktopClient>(QStringLiteral("wl-copy"), arguments, data);
+    return std::make_unique<DesktopClient>(QStringLiteral("wl-copy"),
+                                           QStringList{QStringLiteral("--foreground"), QStringLiteral("--type"),
+                                                       type.isEmpty() ? QStringLiteral("text/plain") : type},
+                                           data);
 }
 } // namespace
 
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void counterMovesForOthersAndWritesNotForTheEcho();
     void writeOffersEveryFlavourAtOnce();
     void snapshotOfAnXProgramsCopyComesBackWhole();
+    void tenFlavoursComeBackByteForByte();
     void frozenOwnerCostsOneTimeout();
 
 private:
@@ -174,6 +176,52 @@ void TestWaylandClipboard::snapshotOfAnXProgramsCopyComesBackWhole()
     QCOMPARE(m_pasteboard->confirmWrite(), std::nullopt);
     QCOMPARE(wlPaste(QStringLiteral("text/html")), html);
     QCOMPARE(wlPaste(), plain);
+}
+
+void TestWaylandClipboard::tenFlavoursComeBackByteForByte()
+{
+    QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    for (int i = 0; i < 70000; ++i)
+        png.append(char(i * 7));
+    // A browser's and an office suite's kind of copy, their private types among them.
+    const QList<QPair<QString, QByteArray>> flavours{
+        {QStringLiteral("text/html"), "<meta charset=\"utf-8\"><a href=\"https://acme.atlassian.net\">caf\xc3\xa9</a>"},
+        {QStringLiteral("text/_moz_htmlcontext"), "<html><body></body></html>"},
+        {QStringLiteral("text/_moz_htmlinfo"), "0,0"},
+        {QStringLiteral("text/x-moz-url-priv"), "https://acme.atlassian.net"},
+        {QStringLiteral("chromium/x-web-custom-data"), QByteArray("\x08\0\0\0\x01\0\0\0", 8)},
+        {QStringLiteral("application/x-openoffice-link;windows_formatname=\"Link\""), QByteArray("soffice\0x\0", 10)},
+        {QStringLiteral("text/rtf"), "{\\rtf1 caf\\'e9}"},
+        {QStringLiteral("image/png"), png},
+        {QStringLiteral("application/x-private-bytes"), QByteArray("\0\xff\0\xfe", 4)},
+        {QStringLiteral("text/uri-list"), "https://acme.atlassian.net\r\n"},
+    };
+    QStringList arguments{QStringLiteral("own")};
+    for (const auto& [type, bytes] : flavours)
+        arguments.append(type + u'=' + QString::fromLatin1(bytes.toBase64()));
+    const qint64 before = m_pasteboard->changeCount();
+    auto owner = std::make_unique<DesktopClient>(
+        DesktopClients::testClientPath(), arguments, QByteArray(),
+        QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("OWNER_WINDOW=1")});
+    waitForChange(before);
+    const QByteArray ownerTypes = output(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")});
+    const auto items = m_pasteboard->items();
+    QVERIFY(items);
+    QCOMPARE(items->size(), 1);
+
+    m_pasteboard->clearContents();
+    m_pasteboard->setString(QStringLiteral("link"), PasteboardType::string);
+    QCOMPARE(m_pasteboard->confirmWrite(), std::nullopt);
+    owner.reset();
+    m_pasteboard->clearContents();
+    m_pasteboard->writeItems(*items);
+    QCOMPARE(m_pasteboard->confirmWrite(), std::nullopt);
+
+    // The owner's types in its order, then Orvalin's marker; each one's bytes as the owner gave them.
+    QCOMPARE(output(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")}),
+             ownerTypes + DataControlPasteboard::ownerMarker.toUtf8() + '\n');
+    for (const auto& [type, bytes] : flavours)
+        QCOMPARE(wlPaste(type), bytes);
 }
 
 void TestWaylandClipboard::frozenOwnerCostsOneTimeout()

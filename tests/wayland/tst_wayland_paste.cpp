@@ -13,10 +13,12 @@
 #include "tests/support/KeyringCalls.h"
 #include "tests/support/LineProcess.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,11 +50,20 @@ void copyWithWlCopy(const QString& text)
     QProcess copy;
     copy.setStandardOutputFile(QProcess::nullDevice());
     copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.start(QStringLiteral("wl-copy"), {});
+    // The type is named: left to guess, wl-copy asks xdg-mime, whose answer depends on what else the machine
+    // has installed (and wl-clipboard 2.1 then offers a garbled type when xdg-mime prints nothing).
+    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--type"), QStringLiteral("text/plain")});
     QVERIFY(copy.waitForStarted(5000));
     copy.write(text.toUtf8());
     copy.closeWriteChannel();
     QVERIFY(copy.waitForFinished(5000));
+    // What the clipboard offers is checked before anything is triggered on it.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
+            .split(QLatin1Char('\n'))
+            .contains(QStringLiteral("text/plain")),
+        qPrintable(QStringLiteral("offered: ") + run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})),
+        5000);
 }
 
 QString wlPaste(const QString& type = {})
@@ -84,6 +95,17 @@ bool keyboard(const QByteArray& command)
 }
 } // namespace
 
+// A screen locker as GNOME's answers on the session bus; the test locks it.
+class LockerStandIn final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.ScreenSaver")
+public:
+    bool locked = false;
+
+public Q_SLOTS:
+    bool GetActive() { return locked; }
+};
+
 class TestWaylandPaste final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -93,8 +115,10 @@ private Q_SLOTS:
     void cleanup();
     void triggerPastesTheTitledLink_data();
     void triggerPastesTheTitledLink();
+    void xtermUnderXWaylandPastesPrimary();
     void clipboardOnlyLeavesTheLinkForWlPaste();
     void heldModifiersDoNotReachTheWindow();
+    void nothingIsTypedBehindALockedScreen();
     // sway as it comes: no global-shortcuts portal. These restart Orvalin without the stand-in.
     void xGrabFiresInAnXWindowWithoutPortal();
     void swayBindingPastesIntoANativeWindow();
@@ -280,7 +304,7 @@ void TestWaylandPaste::triggerPastesTheTitledLink_data()
     QTest::newRow("XWayland window") << false << QString() << QStringLiteral("key Ctrl+V");
     // Terminals paste with Ctrl+Shift+V: known by their app id, or their WM_CLASS under XWayland.
     QTest::newRow("native terminal") << true << QStringLiteral("foot") << QStringLiteral("key Ctrl+Shift+V");
-    QTest::newRow("XWayland terminal") << false << QStringLiteral("xterm") << QStringLiteral("key Ctrl+Shift+V");
+    QTest::newRow("XWayland terminal") << false << QStringLiteral("konsole") << QStringLiteral("key Ctrl+Shift+V");
 }
 
 void TestWaylandPaste::triggerPastesTheTitledLink()
@@ -316,6 +340,34 @@ void TestWaylandPaste::triggerPastesTheTitledLink()
         QVERIFY2(html.contains("href=\"https://acme.atlassian.net/browse/ABC-123\""), html.constData());
     }
     // Half a second after the paste the user's own copy is back.
+    QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
+}
+
+void TestWaylandPaste::xtermUnderXWaylandPastesPrimary()
+{
+    // A real xterm through XWayland pastes PRIMARY on Shift+Insert: the link must be there, not what was selected
+    // before. Its shell saves exactly as many bytes as the link's text has, with no Enter needed.
+    const QByteArray expected = kTitledPlain.toUtf8();
+    const QString saved = m_home.filePath(QStringLiteral("xterm-received.txt"));
+    DesktopClient xterm(
+        QStringLiteral("xterm"),
+        {QStringLiteral("-e"), QStringLiteral("dash"), QStringLiteral("-c"),
+         QStringLiteral("stty raw -echo; dd bs=1 count=%1 2>/dev/null > \"$0\"; sleep 60").arg(expected.size()), saved},
+        QByteArray(), {QStringLiteral("QT_QPA_PLATFORM=xcb")});
+    QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")})
+                                 .contains(QStringLiteral("\"class\": \"XTerm\"")),
+                             15000);
+    QTest::qWait(500);
+    copyWithWlCopy(kLink);
+    QTRY_COMPARE(wlPaste(), kLink);
+
+    m_portal->send("activate enrich-paste");
+    QTRY_COMPARE_WITH_TIMEOUT(QFile::exists(saved) ? [&] {
+        QFile file(saved);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }()
+                                                   : QByteArray(),
+                              expected, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
 }
 
@@ -359,6 +411,34 @@ void TestWaylandPaste::heldModifiersDoNotReachTheWindow()
     QVERIFY(keyboard("up super+alt+ctrl"));
     QCOMPARE(m_target->lines().filter(QStringLiteral("key ")), QStringList{QStringLiteral("key Ctrl+V")});
     QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kLink, 10000);
+}
+
+// The trigger reaches Orvalin while the screen is locked: nothing goes through the virtual keyboard, and the
+// titled link stays for wl-paste past the moment the restore would have come.
+void TestWaylandPaste::nothingIsTypedBehindALockedScreen()
+{
+    LockerStandIn locker;
+    locker.locked = true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QVERIFY(bus.registerObject(QStringLiteral("/org/gnome/ScreenSaver"), &locker, QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.registerService(QStringLiteral("org.gnome.ScreenSaver")));
+    const auto unlock = qScopeGuard([&bus] {
+        bus.unregisterService(QStringLiteral("org.gnome.ScreenSaver"));
+        bus.unregisterObject(QStringLiteral("/org/gnome/ScreenSaver"));
+    });
+    m_target = startTarget(true);
+    QVERIFY(m_target);
+    copyWithWlCopy(kLink);
+    QTRY_COMPARE(wlPaste(), kLink);
+
+    m_portal->send("activate enrich-paste");
+    m_portal->send("deactivate enrich-paste");
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
+                              15000);
+    QTRY_COMPARE_WITH_TIMEOUT(wlPaste(), kTitledPlain, 15000);
+    QTest::qWait(1500);
+    QCOMPARE(wlPaste(), kTitledPlain);
+    QCOMPARE(m_target->lines().filter(QStringLiteral("key ")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestWaylandPaste)
