@@ -44,6 +44,7 @@ AppDelegate::~AppDelegate()
         delete m_aboutAlert.data();
     delete m_preferencesWindow;
     delete m_logsWindow;
+    Notify::setUndeliveredHandler({});
     // Emptied first, while each menu is still a menu: Qt removes an action's entry from the tray's D-Bus menu only
     // when the menu hears of the removal, and a menu being destroyed no longer does, so the entries would be left.
     if (m_recentMenu)
@@ -59,11 +60,23 @@ void AppDelegate::start()
         (AppInfo::version.isEmpty() ? QStringLiteral("unknown") : AppInfo::version) + QLatin1Char(')'));
 
     m_trayIcon = new QSystemTrayIcon(this);
+    Notify::setUndeliveredHandler([this](const std::optional<QString>& message) {
+        m_undelivered = message.value_or(QString());
+        refreshTrayIcon();
+    });
     refreshTrayIcon();
     buildTrayMenu();
     showTrayIconWhenTrayExists();
 
     installHotkey();
+    // Once a run: the values apply for now and are written as soon as the file can be written.
+    connect(&m_settings, &Settings::writeFailed, this, [this](const QString& file, const QString& reason) {
+        Notify::show(m_services.notifier, QStringLiteral("Orvalin"),
+                     QCoreApplication::translate("AppDelegate",
+                                                 "Settings can't be saved to %1 (%2). They apply until Orvalin quits "
+                                                 "and are saved as soon as the file can be written.")
+                         .arg(file, reason));
+    });
 
     auto missingCredentials = [this] {
         log(QStringLiteral("app: missing credentials, opening preferences"));
@@ -161,7 +174,7 @@ void AppDelegate::refreshTrayIcon()
 {
     if (!m_trayIcon)
         return;
-    const StatusIcon::Presentation presentation = m_statusIcon.refresh(m_settings, m_isFetching);
+    const StatusIcon::Presentation presentation = m_statusIcon.refresh(m_settings, m_isFetching, m_undelivered);
     m_trayIcon->setIcon(presentation.icon);
     m_trayIcon->setToolTip(presentation.toolTip);
 }
@@ -272,6 +285,11 @@ void AppDelegate::openLogs()
         // Centred like Preferences: left to the window manager it landed wherever there was room, on a small
         // screen with its footer below the bottom edge.
         centreOnScreen(m_logsWindow);
+    }
+    // What the tooltip kept is in the log the user is looking at now.
+    if (!m_undelivered.isEmpty()) {
+        m_undelivered.clear();
+        refreshTrayIcon();
     }
     present(m_logsWindow);
 }

@@ -115,6 +115,8 @@ private:
     UpdateController* m_updateController = nullptr;
     StatusIcon m_statusIcon;
     bool m_isFetching = false;
+    // The last message the desktop could not show as a banner, until a banner is shown or the log is opened.
+    QString m_undelivered;
     QTimer* m_trayRetry = nullptr;
     QPointer<QMessageBox> m_aboutAlert;
 };

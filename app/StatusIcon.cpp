@@ -3,6 +3,7 @@
 
 #include "core/Settings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -132,7 +133,7 @@ QList<StatusIcon::Artwork> StatusIcon::bundledArtwork()
 
 StatusIcon::StatusIcon(QList<Artwork> candidates) : m_candidates(std::move(candidates)) {}
 
-StatusIcon::Presentation StatusIcon::refresh(const Settings& settings, bool isFetching)
+StatusIcon::Presentation StatusIcon::refresh(const Settings& settings, bool isFetching, const QString& undelivered)
 {
     const bool aging = settings.tokenIsAging();
     if (!m_cachedStatusImage || !m_cachedRotationState || *m_cachedRotationState != aging) {
@@ -142,7 +143,13 @@ StatusIcon::Presentation StatusIcon::refresh(const Settings& settings, bool isFe
     }
     if (isFetching && !m_cachedDimmedImage)
         m_cachedDimmedImage = dimmed(*m_cachedStatusImage);
-    return {QIcon(isFetching ? *m_cachedDimmedImage : *m_cachedStatusImage), m_cachedDescription};
+    const QIcon icon(isFetching ? *m_cachedDimmedImage : *m_cachedStatusImage);
+    if (undelivered.trimmed().isEmpty())
+        return {icon, m_cachedDescription};
+    QString line = undelivered.simplified();
+    if (line.size() > undeliveredMaxLength)
+        line = line.left(undeliveredMaxLength - 1).trimmed() + QChar(0x2026);
+    return {icon, QCoreApplication::translate("StatusIcon", "Orvalin: %1").arg(line)};
 }
 
 QImage StatusIcon::readArtwork(const QString& path)

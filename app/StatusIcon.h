@@ -40,9 +40,13 @@ public:
 
     explicit StatusIcon(QList<Artwork> candidates = bundledArtwork());
 
+    /// Longest message the tooltip shows of a banner the desktop could not show.
+    static constexpr int undeliveredMaxLength = 120;
+
     /// What the tray shows now: recomposed only when the token's aging state (from settings) changed since the
-    /// last call.
-    Presentation refresh(const Settings& settings, bool isFetching);
+    /// last call. A message the desktop could not show as a banner (empty for none) is the tooltip then, on one
+    /// line, so that a failed press still says something where the user looks.
+    Presentation refresh(const Settings& settings, bool isFetching, const QString& undelivered = QString());
 
     /// The last composed image (undimmed), or nothing before the first refresh.
     const std::optional<QPixmap>& cachedStatusImage() const { return m_cachedStatusImage; }

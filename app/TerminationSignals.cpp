@@ -34,10 +34,19 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A hang-up (the terminal or session that started Orvalin went away) ends it the same orderly way, so the
+    // pending restore runs and the copy is handed on. Started under nohup, the hang-up stays ignored.
+    struct sigaction previous = {};
+    sigaction(SIGHUP, nullptr, &previous);
+    m_hangUpIgnored = previous.sa_handler == SIG_IGN;
+    if (!m_hangUpIgnored)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
 {
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
+    if (!m_hangUpIgnored)
+        signal(SIGHUP, SIG_DFL);
 }

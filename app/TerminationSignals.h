@@ -5,7 +5,7 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT into a normal QCoreApplication::quit() on the main thread. The handler only
+// Turns SIGTERM, SIGINT and SIGHUP into a normal QCoreApplication::quit() on the main thread. The handler only
 // writes a byte to a socket pair; everything else happens in the event loop.
 class TerminationSignals final : public QObject {
     Q_OBJECT
@@ -15,4 +15,5 @@ public:
 
 private:
     QSocketNotifier* m_notifier = nullptr;
+    bool m_hangUpIgnored = false;
 };

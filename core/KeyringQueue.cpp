@@ -116,6 +116,14 @@ void KeyringQueue::load(const QString& account, const QString& service, bool may
             case SecretRead::Status::unavailable:
                 break;
             }
+            switch (read.problem) {
+            case SecretRead::Problem::noKeyring:
+                return {TokenRead::Status::unavailable, {}, TokenRead::Problem::noKeyring};
+            case SecretRead::Problem::noAnswer:
+                return {TokenRead::Status::unavailable, {}, TokenRead::Problem::noAnswer};
+            case SecretRead::Problem::locked:
+                break;
+            }
             return {};
         },
         TokenRead{}, std::move(done));

@@ -28,9 +28,13 @@ public:
 
     struct TokenRead {
         enum class Status { found, notStored, unavailable };
+        /// Why it is unavailable (see SecretRead::Problem). Past the deadline it counts as locked: an unlock dialog
+        /// nobody answered is the usual cause.
+        enum class Problem { locked, noKeyring, noAnswer };
         Status status = Status::unavailable;
         /// The stored token with surrounding white space removed (found only).
         QString token;
+        Problem problem = Problem::locked;
 
         bool operator==(const TokenRead&) const = default;
     };

@@ -188,6 +188,11 @@ const QList<TypeEmojiMapping>& Settings::defaultTypeEmojiMappings()
 
 Settings::Settings(DefaultsStore& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
 {
+    m_writeRetry.setInterval(defaultWriteRetryInterval);
+    connect(&m_writeRetry, &QTimer::timeout, this, [this] {
+        m_defaults.retryWrite();
+        noteWriteOutcome();
+    });
     m_defaults.protectIfNoneOf(allKeys());
     load();
     if (const auto backup = m_defaults.backupOfUnreadableStore())
@@ -290,6 +295,51 @@ void Settings::load()
     }
 }
 
+void Settings::setWriteRetryInterval(std::chrono::milliseconds interval)
+{
+    m_writeRetry.setInterval(interval);
+}
+
+void Settings::store(const QString& key, const QVariant& value)
+{
+    m_defaults.setValue(key, value);
+    noteWriteOutcome();
+}
+
+void Settings::storeAll(const QVariantMap& values)
+{
+    m_defaults.setValues(values);
+    noteWriteOutcome();
+}
+
+void Settings::unstore(const QString& key)
+{
+    m_defaults.remove(key);
+    noteWriteOutcome();
+}
+
+// A value that cannot be written is used for the session all the same; the user hears of it once, and it is
+// written as soon as that is possible again: at the next change, or by the retry while the failure lasts.
+void Settings::noteWriteOutcome()
+{
+    const std::optional<QString> failure = m_defaults.writeFailure();
+    if (failure && !m_writeFailing) {
+        m_writeFailing = true;
+        m_writeRetry.start();
+        log(QStringLiteral("app: settings could not be written to %1 (%2); they apply for this session and are "
+                           "written once that is possible")
+                .arg(m_defaults.location(), *failure));
+        if (!m_toldWriteFailure) {
+            m_toldWriteFailure = true;
+            Q_EMIT writeFailed(m_defaults.location(), *failure);
+        }
+    } else if (!failure && m_writeFailing) {
+        m_writeFailing = false;
+        m_writeRetry.stop();
+        log(QStringLiteral("app: settings written to %1").arg(m_defaults.location()));
+    }
+}
+
 // Every assignment is written, also one that repeats the current value; observers hear only of real changes,
 // and only once the new value is in memory and in the store.
 template <class T>
@@ -298,7 +348,7 @@ void Settings::assign(T& member, const T& value, void (Settings::*changed)(), co
 {
     const bool differs = !(member == value);
     member = value;
-    m_defaults.setValue(key, stored);
+    store(key, stored);
     if (differs)
         Q_EMIT(this->*changed)();
 }
@@ -308,11 +358,11 @@ void Settings::setBaseURL(const QString& value)
     const bool differs = m_baseURL != value;
     const bool hadCloudId = !m_cloudId.isEmpty();
     m_baseURL = value;
-    m_defaults.setValue(kBaseURL, value);
+    store(kBaseURL, value);
     // The cached cloud ID belongs to the previous site.
     if (differs) {
         m_cloudId.clear();
-        m_defaults.setValue(kCloudId, QString());
+        store(kCloudId, QString());
     }
     if (differs)
         Q_EMIT baseURLChanged();
@@ -356,7 +406,7 @@ void Settings::setOtherSiteURLs(const QStringList& value)
     }
     const bool differs = m_otherSiteURLs != sites;
     m_otherSiteURLs = sites;
-    m_defaults.setValue(kOtherSiteURLs, sites.join(u'\n'));
+    store(kOtherSiteURLs, sites.join(u'\n'));
     // A cloud ID belongs to its site: one no longer listed is forgotten.
     for (auto it = m_otherCloudIds.begin(); it != m_otherCloudIds.end();) {
         if (sites.contains(it.key()))
@@ -364,7 +414,7 @@ void Settings::setOtherSiteURLs(const QStringList& value)
         else
             it = m_otherCloudIds.erase(it);
     }
-    m_defaults.setValue(kOtherSiteCloudIds, cloudIdsText(m_otherCloudIds));
+    store(kOtherSiteCloudIds, cloudIdsText(m_otherCloudIds));
     if (differs)
         Q_EMIT otherSiteURLsChanged();
 }
@@ -378,7 +428,7 @@ void Settings::setCloudIdOfSite(qsizetype site, const QString& cloudId)
     if (site < 0 || site > m_otherSiteURLs.size())
         return;
     m_otherCloudIds.insert(m_otherSiteURLs.at(site - 1), cloudId);
-    m_defaults.setValue(kOtherSiteCloudIds, cloudIdsText(m_otherCloudIds));
+    store(kOtherSiteCloudIds, cloudIdsText(m_otherCloudIds));
 }
 
 void Settings::setEmail(const QString& value)
@@ -396,7 +446,7 @@ void Settings::assignHotkey(KeyCombo& member, KeyCombo value, void (Settings::*c
 {
     const bool differs = member != value;
     member = value;
-    m_defaults.setValue(key, KeyCombos::isSet(value) ? HotkeyFormat::portableText(value) : QString());
+    store(key, KeyCombos::isSet(value) ? HotkeyFormat::portableText(value) : QString());
     if (differs)
         Q_EMIT(this->*changed)();
 }
@@ -464,9 +514,9 @@ void Settings::setTokenSavedAt(const std::optional<QDateTime>& value)
     const bool differs = m_tokenSavedAt != value;
     m_tokenSavedAt = value;
     if (value)
-        m_defaults.setValue(kTokenSavedAt, double(value->toMSecsSinceEpoch()) / 1000.0);
+        store(kTokenSavedAt, double(value->toMSecsSinceEpoch()) / 1000.0);
     else
-        m_defaults.remove(kTokenSavedAt);
+        unstore(kTokenSavedAt);
     if (differs)
         Q_EMIT tokenSavedAtChanged();
 }

@@ -12,7 +12,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QVariant>
 
+#include <chrono>
 #include <optional>
 
 class DefaultsStore;
@@ -124,6 +127,13 @@ public:
     /// True from tokenRotateNudgeAfterDays days on.
     bool tokenIsAging() const;
 
+    /// How often values that could not be written are tried again while the failure lasts.
+    static constexpr std::chrono::milliseconds defaultWriteRetryInterval{10000};
+    /// For tests: another retry interval.
+    void setWriteRetryInterval(std::chrono::milliseconds interval);
+    /// Whether values set this session are still waiting to be written (the file or disk refused them).
+    bool writeFailing() const { return m_writeFailing; }
+
     /// The primary combination in the desktop's words, e.g. Ctrl+Alt+Super+V. Follows hotkeyChanged.
     QString hotkeyDisplay() const;
     /// True when the secondary combination has both a key and modifiers.
@@ -149,10 +159,18 @@ Q_SIGNALS:
     void commentEmojiChanged();
     void typeEmojiMappingsChanged();
     void tokenSavedAtChanged();
+    /// Values could not be written to file (why in words); emitted once a run, the first time. The values apply
+    /// for the session and are written once possible.
+    void writeFailed(const QString& file, const QString& reason);
 
 private:
     void load();
     void loadSiteKinds();
+    void store(const QString& key, const QVariant& value);
+    void storeAll(const QVariantMap& values);
+    void unstore(const QString& key);
+    /// Tells of a write that failed or of one that succeeded after failures.
+    void noteWriteOutcome();
     template <class T>
     void assign(T& member, const T& value, void (Settings::*changed)(), const QString& key, const QVariant& stored);
     void assignHotkey(KeyCombo& member, KeyCombo value, void (Settings::*changed)(), const QString& key);
@@ -182,4 +200,7 @@ private:
     QString m_apiGatewayURL;
     // Read from the store on first use; nothing in Orvalin writes it.
     mutable std::optional<QString> m_updateFeedURL;
+    QTimer m_writeRetry;
+    bool m_writeFailing = false;
+    bool m_toldWriteFailure = false;
 };

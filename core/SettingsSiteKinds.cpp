@@ -50,7 +50,7 @@ void Settings::setKindOfSite(qsizetype site, SiteKind kind)
         object.insert(it.key(), SiteKinds::rawValue(it.value()));
         ++it;
     }
-    m_defaults.setValue(kSiteKinds, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    store(kSiteKinds, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
     if (differs)
         Q_EMIT siteKindsChanged();
 }

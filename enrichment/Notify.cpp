@@ -7,6 +7,9 @@
 #include "platform/Notifier.h"
 
 namespace {
+// Main thread only.
+std::function<void(const std::optional<QString>&)> g_undelivered;
+
 // Banners show one paragraph; a line break in a summary or a message becomes a space.
 QString singleLine(QString text)
 {
@@ -22,12 +25,19 @@ void post(Notifier& notifier, const QString& title, const QString& message)
 {
     const NotificationRequest request{AppInfo::displayName, AppInfo::bundleIdentifier, singleLine(title),
                                       singleLine(message)};
-    notifier.notify(request, [](const std::optional<QString>& error) {
+    notifier.notify(request, [body = request.body](const std::optional<QString>& error) {
         if (error)
             log(QStringLiteral("notify: notification service launch failed: ") + *error);
+        if (g_undelivered)
+            g_undelivered(error ? std::optional<QString>(body) : std::nullopt);
     });
 }
 } // namespace
+
+void Notify::setUndeliveredHandler(std::function<void(const std::optional<QString>& message)> handler)
+{
+    g_undelivered = std::move(handler);
+}
 
 void Notify::show(Notifier& notifier, const QString& title, const QString& message)
 {

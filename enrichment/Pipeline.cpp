@@ -134,28 +134,34 @@ struct Pipeline::TokenTexts {
     QString noTokenMessage;
     QString lockedLog;
     QString lockedMessage;
+    /// The product's name in the messages that are the same for both.
+    QString product;
     /// The keyring service the token is under: Orvalin's own, or a Data Center site's address.
     QString service = AppInfo::keychainService;
 
     static TokenTexts jira()
     {
-        return {AppInfo::keychainAccount, QStringLiteral("enrich: no Jira token configured"),
+        return {AppInfo::keychainAccount,
+                QStringLiteral("enrich: no Jira token configured"),
                 QCoreApplication::translate("Pipeline", "Jira API token not set. Open Preferences."),
                 QStringLiteral("enrich: couldn't read the Jira token from the keyring"),
                 QCoreApplication::translate(
                     "Pipeline", "Couldn't read the Jira API token from the keyring. Unlock the keyring and try "
-                                "again.")};
+                                "again."),
+                QStringLiteral("Jira")};
     }
 
     static TokenTexts confluence()
     {
-        return {AppInfo::keychainAccountConfluence, QStringLiteral("enrich: no Confluence token configured"),
+        return {AppInfo::keychainAccountConfluence,
+                QStringLiteral("enrich: no Confluence token configured"),
                 QCoreApplication::translate("Pipeline",
                                             "Confluence API token not set. Add one in Preferences \u2192 Connection."),
                 QStringLiteral("enrich: couldn't read the Confluence token from the keyring"),
                 QCoreApplication::translate(
                     "Pipeline", "Couldn't read the Confluence API token from the keyring. Unlock the keyring and "
-                                "try again.")};
+                                "try again."),
+                QStringLiteral("Confluence")};
     }
 
     /// The personal access token of a Data Center site for product ("Jira" or "Confluence"), under the site.
@@ -172,7 +178,8 @@ struct Pipeline::TokenTexts {
                 QStringLiteral(" from the keyring"),
             QCoreApplication::translate("Pipeline", "Couldn't read the token of %1 from the keyring. Unlock the "
                                                     "keyring and try again.")
-                .arg(host)};
+                .arg(host),
+            product};
         texts.service = SiteHost::parse(site, SiteKind::dataCenter).value_or(SiteHost::Site{}).base();
         return texts;
     }
@@ -305,8 +312,26 @@ void Pipeline::withToken(const TokenTexts& texts, bool pasteAfter, std::function
     auto answered = [this, texts, pasteAfter, go = std::move(go)](const KeyringQueue::TokenRead& read) {
         if (read.status == KeyringQueue::TokenRead::Status::unavailable) {
             endFetch();
-            log(texts.lockedLog);
-            notify(texts.lockedMessage);
+            // The remedy depends on the cause: a keyring to unlock, one to start, or one to ask again.
+            switch (read.problem) {
+            case KeyringQueue::TokenRead::Problem::locked:
+                log(texts.lockedLog);
+                notify(texts.lockedMessage);
+                break;
+            case KeyringQueue::TokenRead::Problem::noKeyring:
+                log(texts.lockedLog + QStringLiteral(": no keyring on the session bus"));
+                notify(QCoreApplication::translate("Pipeline",
+                                                   "No keyring is running, so the %1 API token can't be read. Start "
+                                                   "the desktop's keyring (GNOME Keyring or KWallet) and try again.")
+                           .arg(texts.product));
+                break;
+            case KeyringQueue::TokenRead::Problem::noAnswer:
+                log(texts.lockedLog + QStringLiteral(": the keyring did not answer in time"));
+                notify(QCoreApplication::translate("Pipeline", "The keyring didn't answer in time, so the %1 API "
+                                                               "token couldn't be read. Try again.")
+                           .arg(texts.product));
+                break;
+            }
             return;
         }
         if (read.status == KeyringQueue::TokenRead::Status::notStored || read.token.isEmpty()) {

@@ -35,4 +35,11 @@ public:
     virtual std::optional<QString> backupOfUnreadableStore() const = 0;
     /// A store that did not parse and could not be copied aside: it is left as it is, changes stay in memory.
     virtual std::optional<QString> unreadableStoreLeftUnchanged() const = 0;
+    /// Where the values are kept, as the user would look for it (a file name); empty for a store in memory.
+    virtual QString location() const = 0;
+    /// Why the last write did not reach the disk (a read-only file or folder, a full disk), or nothing when every
+    /// value set so far is written. Values that could not be written are still read back from memory.
+    virtual std::optional<QString> writeFailure() const = 0;
+    /// Writes again what a failed write left in memory only; true when nothing is left unwritten.
+    virtual bool retryWrite() = 0;
 };

@@ -8,8 +8,12 @@
 // that holds no such item: the first asks the user to unlock it, the second to store a token.
 struct SecretRead {
     enum class Status { found, notStored, unavailable };
+    /// Why a read is unavailable: a keyring that is locked or refused, none at all (nothing owns its name on the
+    /// session bus, or there is no session bus), or one that did not answer in time. The user's remedy differs.
+    enum class Problem { locked, noKeyring, noAnswer };
     Status status = Status::unavailable;
     QByteArray secret;
+    Problem problem = Problem::locked;
 
     bool operator==(const SecretRead&) const = default;
 };

@@ -18,22 +18,39 @@ public:
     {
         m_values.insert(key, value);
         m_writes.append(QStringList{key});
+        m_unwritten = m_failure.has_value();
     }
     void setValues(const QVariantMap& values) override
     {
         m_values.insert(values);
         m_writes.append(values.keys());
+        m_unwritten = m_failure.has_value();
     }
     void remove(const QString& key) override
     {
         m_values.remove(key);
         m_removedKeys.append(key);
         m_writes.append(QStringList{key});
+        m_unwritten = m_failure.has_value();
     }
     /// Nothing is on disk to keep safe.
     void protectIfNoneOf(const QStringList&) override {}
     std::optional<QString> backupOfUnreadableStore() const override { return std::nullopt; }
     std::optional<QString> unreadableStoreLeftUnchanged() const override { return std::nullopt; }
+    QString location() const override { return QStringLiteral("/memory/Orvalin.conf"); }
+    std::optional<QString> writeFailure() const override { return m_unwritten ? m_failure : std::nullopt; }
+    bool retryWrite() override
+    {
+        ++m_retries;
+        m_unwritten = m_unwritten && m_failure.has_value();
+        return !m_unwritten;
+    }
+
+    /// From now on writes fail with this reason (as a read-only file would), or succeed again with nothing; what
+    /// failed is written by the next write or retryWrite() that succeeds.
+    void setWriteFailure(const std::optional<QString>& reason) { m_failure = reason; }
+    /// How often retryWrite() was called.
+    int retries() const { return m_retries; }
 
     const QVariantMap& values() const { return m_values; }
     /// Number of writes (setValue, setValues and remove calls) so far.
@@ -61,4 +78,7 @@ private:
     QVariantMap m_values;
     QList<QStringList> m_writes;
     QStringList m_removedKeys;
+    std::optional<QString> m_failure;
+    bool m_unwritten = false;
+    int m_retries = 0;
 };

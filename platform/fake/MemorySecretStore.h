@@ -10,7 +10,8 @@
 #include <QStringList>
 
 // Keeps secrets in memory and records every call, as "write service/account", "read ...", "remove ...".
-// setFailing(true) makes it behave like a missing or locked keyring: writes fail, reads are unavailable.
+// setFailing(true) makes it behave like a missing or locked keyring: writes fail, reads are unavailable, for the
+// reason given.
 class MemorySecretStore final : public SecretStore {
 public:
     bool write(const QString& service, const QString& account, const QByteArray& secret) override
@@ -28,7 +29,7 @@ public:
         QMutexLocker lock(&m_mutex);
         m_calls.append(QStringLiteral("read ") + service + QLatin1Char('/') + account);
         if (m_failing)
-            return {};
+            return {SecretRead::Status::unavailable, {}, m_problem};
         const auto it = m_items.constFind({service, account});
         if (it == m_items.cend())
             return {SecretRead::Status::notStored, {}};
@@ -56,10 +57,11 @@ public:
             m_items.remove({service, account});
     }
 
-    void setFailing(bool failing)
+    void setFailing(bool failing, SecretRead::Problem problem = SecretRead::Problem::locked)
     {
         QMutexLocker lock(&m_mutex);
         m_failing = failing;
+        m_problem = problem;
     }
     /// Only writes fail (a keyring that refuses new items but still reads and deletes).
     void setFailingWrites(bool failing)
@@ -88,6 +90,7 @@ private:
     mutable QMutex m_mutex;
     bool m_failing = false;
     bool m_failingWrites = false;
+    SecretRead::Problem m_problem = SecretRead::Problem::locked;
     QStringList m_calls;
     QMap<QPair<QString, QString>, QByteArray> m_items;
 };

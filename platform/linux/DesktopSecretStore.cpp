@@ -153,7 +153,13 @@ bool DesktopSecretStore::write(const QString& service, const QString& account, c
 
 SecretRead DesktopSecretStore::read(const QString& service, const QString& account)
 {
-    return store().read(service, account);
+    SecretRead read = store().read(service, account);
+    // No route chosen means no keyring was found on the bus: whatever QtKeychain made of it, there is none to
+    // unlock.
+    QMutexLocker lock(&m_mutex);
+    if (read.status == SecretRead::Status::unavailable && m_route == Route::undecided)
+        read.problem = SecretRead::Problem::noKeyring;
+    return read;
 }
 
 SecretRead DesktopSecretStore::readWithoutPrompt(const QString& service, const QString& account)

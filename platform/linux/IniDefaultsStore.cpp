@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/IniDefaultsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,6 +34,14 @@ void createPrivate(const QString& fileName)
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::close(fd);
+}
+
+IniDefaultsStore::FileStamp stampOf(const QString& fileName)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return {};
+    return {true, quint64(info.st_ino), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 std::optional<QByteArray> readAll(const QString& fileName)
@@ -188,4 +201,51 @@ void IniDefaultsStore::sync()
     createPrivate(m_settings.fileName());
     m_settings.sync();
     keepPrivate(m_settings.fileName());
+    // QSettings reports an access error from its first failed save on, also once a later save worked, its own
+    // included (it saves by itself from the event loop too): the file, changed since the failure, tells them apart.
+    const FileStamp now = stampOf(m_settings.fileName());
+    if (m_settings.status() != QSettings::AccessError || (m_writeFailure && now != m_failedStamp)) {
+        m_writeFailure.reset();
+        return;
+    }
+    m_writeFailure = whyNotWritable();
+    m_failedStamp = now;
+}
+
+QString IniDefaultsStore::whyNotWritable() const
+{
+    const QFileInfo file(m_settings.fileName());
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QCoreApplication::translate("IniDefaultsStore", "its folder %1 cannot be made").arg(folder);
+    if (file.exists()) {
+        QFile existing(file.absoluteFilePath());
+        if (!existing.open(QIODevice::ReadWrite))
+            return QCoreApplication::translate("IniDefaultsStore", "the file cannot be written: %1")
+                .arg(existing.errorString());
+    }
+    struct statvfs space = {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &space) == 0 && space.f_bavail == 0)
+        return QCoreApplication::translate("IniDefaultsStore", "the disk is full");
+    QTemporaryFile probe(folder + QStringLiteral("/.Orvalin.conf-XXXXXX"));
+    if (!probe.open())
+        return QCoreApplication::translate("IniDefaultsStore", "its folder %1 cannot be written: %2")
+            .arg(folder, probe.errorString());
+    // A save of a few hundred bytes that still fails: the disk (or the user's quota) is full.
+    if (probe.write(QByteArray(64 * 1024, '\n')) != 64 * 1024 || !probe.flush())
+        return QCoreApplication::translate("IniDefaultsStore", "the disk is full: %1").arg(probe.errorString());
+    return QCoreApplication::translate("IniDefaultsStore", "the file could not be saved");
+}
+
+std::optional<QString> IniDefaultsStore::writeFailure() const
+{
+    return m_writeFailure;
+}
+
+bool IniDefaultsStore::retryWrite()
+{
+    if (!m_writeFailure)
+        return true;
+    sync();
+    return !m_writeFailure;
 }

@@ -26,6 +26,9 @@ public:
     void protectIfNoneOf(const QStringList& keys) override;
     std::optional<QString> backupOfUnreadableStore() const override { return m_backup; }
     std::optional<QString> unreadableStoreLeftUnchanged() const override;
+    QString location() const override { return fileName(); }
+    std::optional<QString> writeFailure() const override;
+    bool retryWrite() override;
 
     QString fileName() const { return m_settings.fileName(); }
     /// $XDG_CONFIG_HOME/Orvalin/Orvalin.conf (~/.config when the variable is unset).
@@ -36,6 +39,15 @@ public:
     /// The name tried for the copy at attempt (0-based): "<file>.unreadable", then "<file>.unreadable-1", ...
     static QString backupName(const QString& fileName, int attempt);
 
+    /// Which file a name is now: QSettings saves by writing a new file and renaming it over the old one, so a save
+    /// that worked leaves another inode or time behind.
+    struct FileStamp {
+        bool exists = false;
+        quint64 inode = 0;
+        qint64 modified = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+
 private:
     /// The keys whose values do not load.
     QStringList keysThatDoNotLoad() const;
@@ -43,6 +55,8 @@ private:
     bool protectUnreadableFile();
     /// Writes the file, keeping it and a new one 0600.
     void sync();
+    /// Why the file or its folder cannot be written now, in words.
+    QString whyNotWritable() const;
 
     QSettings m_settings;
     std::optional<QString> m_backup;
@@ -50,4 +64,8 @@ private:
     bool m_memoryOnly = false;
     QVariantMap m_overlay;
     QSet<QString> m_removed;
+    // Set while values are set that the file does not hold yet: QSettings keeps them and writes them with its next
+    // sync that succeeds.
+    std::optional<QString> m_writeFailure;
+    FileStamp m_failedStamp;
 };

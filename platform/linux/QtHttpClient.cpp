@@ -2,6 +2,7 @@
 #include "platform/linux/QtHttpClient.h"
 
 #include "platform/SecretMemory.h"
+#include <QElapsedTimer>
 
 #include <QLoggingCategory>
 #include <QMutex>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -41,6 +43,10 @@ const QByteArray kAnyLanguage = QByteArrayLiteral("*");
 // connection for as long as the socket has bytes, without returning to its event loop: a fast sender then holds
 // that thread, and with it every other exchange and the abort that would end this one.
 constexpr qint64 kReadAhead = 256 * 1024;
+// A deadline timer this late was held up by a pause of the whole process, not by the server.
+constexpr std::chrono::milliseconds kPausedAfter{500};
+// How long an answer that may have come during such a pause is given to be read.
+constexpr std::chrono::milliseconds kGraceAfterPause{1000};
 
 bool carriesAuthorization(const HttpRequest& request)
 {
@@ -100,6 +106,9 @@ struct QtHttpClient::Exchange {
     bool done = false;
     bool cutOff = false;
     bool redirected = false;
+    // When the exchange started and when its deadline passed by the clock, for telling a pause from a timeout.
+    QElapsedTimer sinceStart;
+    bool graceGiven = false;
 };
 
 namespace {
@@ -119,6 +128,8 @@ private:
     void finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
     void complete(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const HttpResponse& response);
     void cutOff(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
+    void deadlinePassed(const std::shared_ptr<QtHttpClient::Exchange>& exchange);
+    void drop(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const HttpResponse& response);
 
     QNetworkAccessManager* manager();
 
@@ -194,10 +205,8 @@ void Worker::start(const std::shared_ptr<QtHttpClient::Gate>& gate,
     exchange->deadline = new QTimer(this);
     exchange->deadline->setSingleShot(true);
     exchange->deadline->setTimerType(Qt::PreciseTimer);
-    connect(exchange->deadline, &QTimer::timeout, this, [exchange] {
-        if (exchange->reply && !exchange->done)
-            exchange->reply->abort();
-    });
+    connect(exchange->deadline, &QTimer::timeout, this, [this, exchange] { deadlinePassed(exchange); });
+    exchange->sinceStart.start();
     exchange->deadline->start(exchange->request.timeoutMs);
     send(exchange, url);
 }
@@ -207,7 +216,6 @@ void Worker::send(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const
     QNetworkRequest request(url);
     // An Authorization header must never travel to a host the caller did not name.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(exchange->request.timeoutMs);
     request.setRawHeader(QByteArrayLiteral("User-Agent"), kUserAgent);
     request.setRawHeader(QByteArrayLiteral("Accept-Language"), kAnyLanguage);
     for (const auto& [name, value] : exchange->request.headers)
@@ -269,17 +277,57 @@ void Worker::preconnect(const QUrl& url)
 
 void Worker::cutOff(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
 {
-    if (exchange->done || exchange->cutOff)
+    if (exchange->done || exchange->cutOff || !exchange->reply)
         return;
     exchange->cutOff = true;
-    exchange->body.clear();
-    exchange->reply->abort();
+    HttpResponse response;
+    const QVariant status = exchange->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        response.statusCode = status.toInt();
+        response.headers = exchange->reply->rawHeaderPairs();
+    } else {
+        response.transportError = kCancelled;
+    }
+    response.bodyCutOff = true;
+    drop(exchange, response);
 }
 
 void Worker::cancel(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
 {
     if (exchange->reply && !exchange->done)
-        exchange->reply->abort();
+        drop(exchange, HttpResponse{kCancelled, std::nullopt, {}, false, {}});
+}
+
+// A deadline that passes long after it was due means this process was not running in between (stopped with
+// SIGSTOP, or the machine asleep): the answer may have arrived meanwhile and be waiting on the socket, on Qt's
+// network thread or in this thread's queue. It is given a moment to be read before the exchange counts as timed
+// out, so that an answer that came is never reported as a timeout. A server that is merely slow gets no more.
+void Worker::deadlinePassed(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
+{
+    if (!exchange->reply || exchange->done)
+        return;
+    const qint64 late = exchange->sinceStart.elapsed() - exchange->request.timeoutMs;
+    if (!exchange->graceGiven && late > kPausedAfter.count()) {
+        exchange->graceGiven = true;
+        exchange->deadline->start(kGraceAfterPause);
+        return;
+    }
+    drop(exchange, HttpResponse{kTimedOut, std::nullopt, {}, false, {}});
+}
+
+// Ends an exchange before its reply has: the reply is deleted rather than aborted, which closes its connection all
+// the same. WORKAROUND: Qt 6.4's network thread reports an error answer (a 4xx or 5xx status, a reset) to the
+// reply as an event of its own; an abort() that comes before that event is handled reports the reply's error a
+// second time, which Qt refuses with "QNetworkReplyImplPrivate::error: Internal problem, this method must only be
+// called once" on standard error. A deleted reply's events are dropped instead.
+void Worker::drop(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const HttpResponse& response)
+{
+    if (QNetworkReply* reply = exchange->reply) {
+        reply->disconnect(this);
+        reply->deleteLater();
+        exchange->reply = nullptr;
+    }
+    complete(exchange, response);
 }
 
 void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
@@ -293,14 +341,8 @@ void Worker::finish(const std::shared_ptr<QtHttpClient::Exchange>& exchange)
     HttpResponse response;
     if (status.isValid())
         response.headers = reply->rawHeaderPairs();
-    if (exchange->cutOff) {
-        if (status.isValid())
-            response.statusCode = status.toInt();
-        else
-            response.transportError = reply->errorString();
-        response.bodyCutOff = true;
-    } else if (error == QNetworkReply::OperationCanceledError) {
-        // Qt reports its transfer timeout and an abort alike; only a cancel of ours is an abort.
+    if (error == QNetworkReply::OperationCanceledError) {
+        // Only Qt ends a reply this way now; the client's own ends drop the reply.
         response.transportError = exchange->cancelled ? kCancelled : kTimedOut;
     } else if (isNetworkLayerError(error)) {
         response.transportError = reply->errorString();
@@ -379,9 +421,7 @@ void Worker::shutDown()
     const auto live = m_live;
     for (const auto& exchange : live) {
         exchange->cancelled = true;
-        if (exchange->reply)
-            exchange->reply->abort();
-        complete(exchange, HttpResponse{kCancelled, std::nullopt, {}, false, {}});
+        drop(exchange, HttpResponse{kCancelled, std::nullopt, {}, false, {}});
     }
     delete m_manager;
     m_manager = nullptr;

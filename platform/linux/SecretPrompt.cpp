@@ -62,12 +62,11 @@ std::optional<QVariant> SecretPrompt::run(QDBusConnection& bus, const QString& s
         }
     }
     stopListening();
-    if (!prompt.m_completed) {
-        // Nobody answered in time: close the dialog rather than leave it to a caller that has gone.
-        bus.send(QDBusMessage::createMethodCall(service, path, promptInterface, QStringLiteral("Dismiss")));
-        return std::nullopt;
-    }
-    if (prompt.m_dismissed)
+    // Nobody answered in time: the caller gives up, and the dialog is left for the keyring to close when the
+    // user answers or cancels it (an unlock that goes through then serves the next press). It is not dismissed:
+    // gnome-keyring-daemon aborts on a Dismiss that arrives while its unlock dialog is still asking (42.1,
+    // an assertion in gkd-secret-unlock.c), and with it every secret of the session.
+    if (!prompt.m_completed || prompt.m_dismissed)
         return std::nullopt;
     return prompt.m_result;
 }

@@ -13,7 +13,7 @@ class QDBusConnection;
 // A Secret Service prompt (unlock a collection, confirm a deletion): asked for with Prompt(""), answered later
 // by its Completed signal once the user has typed the password or closed the dialog. The caller waits in a
 // local event loop on its own thread, which is the keyring queue's and never the main thread, at most until
-// its deadline; a prompt still open then is dismissed.
+// its deadline; a prompt still open then is left to the keyring, which closes it when the user answers.
 class SecretPrompt final : public QObject {
     Q_OBJECT
 public:

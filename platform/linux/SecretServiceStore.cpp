@@ -88,14 +88,43 @@ int timeoutFor(const QDeadlineTimer& deadline)
     return int(std::clamp<qint64>(left, 1, std::numeric_limits<int>::max()));
 }
 
+// The last failed call's error on this thread, so that a read that gives up can say why. Each call sets it.
+thread_local QString t_lastError;
+
+SecretRead::Problem problemOf(const QString& errorName)
+{
+    static const QStringList absent{QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+                                    QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+                                    QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+                                    QStringLiteral("org.freedesktop.DBus.Error.NoServer")};
+    static const QStringList silent{QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+                                    QStringLiteral("org.freedesktop.DBus.Error.Timeout"),
+                                    QStringLiteral("org.freedesktop.DBus.Error.TimedOut")};
+    if (absent.contains(errorName))
+        return SecretRead::Problem::noKeyring;
+    if (silent.contains(errorName))
+        return SecretRead::Problem::noAnswer;
+    return SecretRead::Problem::locked;
+}
+
+// A read that could not be done, with the reason the last call gave.
+SecretRead unavailable()
+{
+    return {SecretRead::Status::unavailable, {}, problemOf(t_lastError)};
+}
+
 QDBusMessage call(const QString& path, const QString& interface, const QString& method, const QVariantList& arguments,
                   const QDeadlineTimer& deadline)
 {
-    if (deadline.hasExpired())
+    if (deadline.hasExpired()) {
+        t_lastError = QStringLiteral("org.freedesktop.DBus.Error.Timeout");
         return QDBusMessage::createError(QDBusError::Timeout, QStringLiteral("deadline passed"));
+    }
     QDBusMessage message = QDBusMessage::createMethodCall(busName, path, interface, method);
     message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, timeoutFor(deadline));
+    QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, timeoutFor(deadline));
+    t_lastError = reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QString();
+    return reply;
 }
 
 bool answered(const QDBusMessage& reply, qsizetype arguments)
@@ -271,6 +300,7 @@ SecretRead SecretServiceStore::read(const QString& service, const QString& accou
 {
     QMutexLocker lock(&m_mutex);
     const QDeadlineTimer deadline(m_deadline);
+    t_lastError.clear();
     return readLocked(service, account, deadline);
 }
 
@@ -333,7 +363,7 @@ SecretRead SecretServiceStore::readLocked(const QString& service, const QString&
         attributes.insert(QStringLiteral("type"), type);
         const Search found = search(attributes, deadline);
         if (!found.answered)
-            return {};
+            return unavailable();
         if (found.unlocked.isEmpty() && found.locked.isEmpty())
             continue;
         QDBusObjectPath item;
@@ -342,13 +372,15 @@ SecretRead SecretServiceStore::readLocked(const QString& service, const QString&
         } else {
             // Stored, but in a locked collection: the user is asked to unlock it, and a refusal is "unavailable".
             // A read that may not ask anyone stops here.
-            if (!mayUnlock || !unlock({found.locked.constFirst()}, deadline))
+            if (!mayUnlock || !unlock({found.locked.constFirst()}, deadline)) {
+                // Refused or unanswered, the dialog was the keyring's: the keyring is there and locked.
                 return {};
+            }
             item = found.locked.constFirst();
         }
         const std::optional<QByteArray> value = secretOf(item.path(), deadline);
         if (!value)
-            return {};
+            return unavailable();
         m_found.insert(key, {item.path(), type == dataType});
         return decoded(*value, type == dataType);
     }

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void recordedHotkeyRegistersOnceAsAWhole();
     void bothUpdateItemsReachTheUpdater();
     void fetchDimsTheTrayIconOnly();
+    void aBannerTheDesktopCannotShowIsTheTrayTooltip();
     void menuItemsRunThePipeline_data();
     void menuItemsRunThePipeline();
     void windowsHaveNoMenuBarAndCtrlQQuits();
@@ -319,6 +320,27 @@ void TestAppDelegate::fetchDimsTheTrayIconOnly()
     QVERIFY(m_delegate->trayIcon()->icon().cacheKey() != normalIcon);
     m_delegate->setFetching(false);
     QCOMPARE(m_delegate->statusIcon().cachedStatusImage()->cacheKey(), composed);
+}
+
+void TestAppDelegate::aBannerTheDesktopCannotShowIsTheTrayTooltip()
+{
+    configure(true, true);
+    QAction* clipboardOnly = m_delegate->trayMenu()->findChild<QAction*>(QStringLiteral("enrichClipboardOnlyAction"));
+    // No notification server, or no session bus: the failed press is said where the user looks, the tray.
+    m_notifier->setFailure(QStringLiteral("no session bus"));
+    clipboardOnly->trigger();
+    QTRY_COMPARE(m_delegate->trayIcon()->toolTip(), QStringLiteral("Orvalin: Clipboard is empty or not text."));
+    QVERIFY(logMessages().contains(QStringLiteral("notify: notification service launch failed: no session bus")));
+    // A banner that is shown again takes over.
+    m_notifier->setFailure(std::nullopt);
+    clipboardOnly->trigger();
+    QTRY_COMPARE(m_delegate->trayIcon()->toolTip(), QStringLiteral("Orvalin"));
+    // So does opening the log, where the message is.
+    m_notifier->setFailure(QStringLiteral("no answer"));
+    clipboardOnly->trigger();
+    QTRY_COMPARE(m_delegate->trayIcon()->toolTip(), QStringLiteral("Orvalin: Clipboard is empty or not text."));
+    m_delegate->openLogs();
+    QCOMPARE(m_delegate->trayIcon()->toolTip(), QStringLiteral("Orvalin"));
 }
 
 void TestAppDelegate::menuItemsRunThePipeline_data()

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void tokenAgeDecidesTheBadge_data();
     void tokenAgeDecidesTheBadge();
     void fetchDimsWithoutRecomposing();
+    void anUndeliveredMessageIsTheTooltipOnOneLine_data();
+    void anUndeliveredMessageIsTheTooltipOnOneLine();
     void savingANewTokenRemovesTheBadge();
     void artworkProportionsGiveTheWidth();
     void colouredArtworkBecomesASilhouette();
@@ -117,6 +119,40 @@ void TestStatusIcon::tokenAgeDecidesTheBadge()
     const QColor sample = image.toImage().pixelColor(badgeSample(image));
     QCOMPARE(isWarningAmber(sample), badge);
     QCOMPARE(imageOf(presentation, image), image.toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
+void TestStatusIcon::anUndeliveredMessageIsTheTooltipOnOneLine_data()
+{
+    QTest::addColumn<std::optional<int>>("days");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("none") << std::optional<int>() << QString() << QStringLiteral("Orvalin");
+    QTest::newRow("blank") << std::optional<int>() << QStringLiteral(" \n ") << QStringLiteral("Orvalin");
+    QTest::newRow("one line") << std::optional<int>() << QStringLiteral("Failed to fetch ABC-1")
+                              << QStringLiteral("Orvalin: Failed to fetch ABC-1");
+    QTest::newRow("line breaks and runs of blanks")
+        << std::optional<int>() << QStringLiteral("Jira returned\nHTTP  503\r\n")
+        << QStringLiteral("Orvalin: Jira returned HTTP 503");
+    QTest::newRow("over the length, shortened") << std::optional<int>() << QString(200, u'x')
+                                                << QStringLiteral("Orvalin: ") + QString(119, u'x') + QChar(0x2026);
+    QTest::newRow("exactly the length") << std::optional<int>() << QString(120, u'y')
+                                        << QStringLiteral("Orvalin: ") + QString(120, u'y');
+    QTest::newRow("before the token's age")
+        << std::optional<int>(400) << QStringLiteral("Couldn't paste") << QStringLiteral("Orvalin: Couldn't paste");
+}
+
+void TestStatusIcon::anUndeliveredMessageIsTheTooltipOnOneLine()
+{
+    QFETCH(std::optional<int>, days);
+    QFETCH(QString, message);
+    QFETCH(QString, toolTip);
+    FakePlatform platform(savedDaysAgo(days));
+    StatusIcon icon;
+    const auto presentation = icon.refresh(platform.settings(), false, message);
+    QCOMPARE(presentation.toolTip, toolTip);
+    // The picture stays what it was; only the words change.
+    QCOMPARE(imageOf(presentation, *icon.cachedStatusImage()),
+             icon.cachedStatusImage()->toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestStatusIcon::fetchDimsWithoutRecomposing()

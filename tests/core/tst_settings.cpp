@@ -105,11 +105,49 @@ private Q_SLOTS:
     void primaryHotkeyZeroReadsBackAsDefault();
     void emptiedTemplateStaysEmptyUntilNextLoad();
     void setterDoesNotNormalise();
+    void aValueThatCannotBeWrittenIsToldOnceAndWrittenLater();
 };
 
 void TestSettings::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
+
+void TestSettings::aValueThatCannotBeWrittenIsToldOnceAndWrittenLater()
+{
+    using namespace std::chrono_literals;
+    FakePlatform platform;
+    Settings& s = platform.settings();
+    s.setWriteRetryInterval(20ms);
+    QSignalSpy failed(&s, &Settings::writeFailed);
+    clearLogNow();
+    platform.defaults->setWriteFailure(QStringLiteral("the file cannot be written: Permission denied"));
+    s.setEmail(QStringLiteral("new@example.com"));
+    // Used for the session all the same, and said once: in the log and by one signal naming the file.
+    QCOMPARE(s.email(), QStringLiteral("new@example.com"));
+    QVERIFY(s.writeFailing());
+    s.setDisplayTemplate(QStringLiteral("{key}"));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first(), (QVariantList{QStringLiteral("/memory/Orvalin.conf"),
+                                           QStringLiteral("the file cannot be written: Permission denied")}));
+    const QString failedLine = QStringLiteral(
+        "app: settings could not be written to /memory/Orvalin.conf (the file cannot be written: Permission denied); "
+        "they apply for this session and are written once that is possible");
+    QCOMPARE(logMessages(), QStringList{failedLine});
+    // Tried again while it lasts; written once it is possible.
+    QTRY_VERIFY(platform.defaults->retries() >= 2);
+    QVERIFY(s.writeFailing());
+    platform.defaults->setWriteFailure(std::nullopt);
+    QTRY_VERIFY(!s.writeFailing());
+    QCOMPARE(logMessages(), (QStringList{failedLine, QStringLiteral("app: settings written to /memory/Orvalin.conf")}));
+    const int retries = platform.defaults->retries();
+    QTest::qWait(60);
+    QCOMPARE(platform.defaults->retries(), retries);
+    // A later failure is logged again; the user was told already.
+    platform.defaults->setWriteFailure(QStringLiteral("the disk is full"));
+    s.setEmail(QStringLiteral("later@example.com"));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(logMessages().last().contains(QStringLiteral("(the disk is full)")));
 }
 
 void TestSettings::firstLaunchDefaults()

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -82,6 +84,26 @@ Settings& iniSettings()
     return *g_ini->settings;
 }
 
+bool runQuietly(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Makes a file or folder read-only in a way that holds for root as well (the immutable attribute; root ignores
+// modes), or by its mode for anyone else; and undoes it.
+bool setReadOnly(const QString& path, bool readOnly)
+{
+    if (::geteuid() == 0)
+        return runQuietly(QStringLiteral("chattr"), {readOnly ? QStringLiteral("+i") : QStringLiteral("-i"), path});
+    const bool folder = QFileInfo(path).isDir();
+    QFile::Permissions mode = QFile::ReadOwner | (folder ? QFile::ExeOwner : QFile::Permissions());
+    if (!readOnly)
+        mode |= QFile::WriteOwner;
+    return QFile::setPermissions(path, mode);
+}
+
 // The child process: opens the settings the way the application does and prints what it loaded.
 int printSettings(int argc, char** argv)
 {
@@ -114,6 +136,8 @@ private Q_SLOTS:
     void fileWithNothingToLoseIsNotCopied();
     void fileAndCopiesAreTheUsersAlone_data();
     void fileAndCopiesAreTheUsersAlone();
+    void aFileThatCannotBeWrittenIsWrittenOnceItCanBe_data();
+    void aFileThatCannotBeWrittenIsWrittenOnceItCanBe();
 
 private:
     QString m_configHome;
@@ -423,6 +447,90 @@ void TestSettingsFile::fileWithNothingToLoseIsNotCopied()
     QCOMPARE(store->unreadableStoreLeftUnchanged(), std::nullopt);
     QCOMPARE(logMessages(), QStringList());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Orvalin.conf")});
+}
+
+void TestSettingsFile::aFileThatCannotBeWrittenIsWrittenOnceItCanBe_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only file") << QStringLiteral("file");
+    QTest::newRow("read-only folder") << QStringLiteral("folder");
+    QTest::newRow("full disk") << QStringLiteral("disk");
+}
+
+void TestSettingsFile::aFileThatCannotBeWrittenIsWrittenOnceItCanBe()
+{
+    using namespace std::chrono_literals;
+    QFETCH(QString, cause);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("Orvalin"));
+    QVERIFY(QDir().mkpath(folder));
+    // A small disk of its own, filled up below: a tmpfs mounted on the folder (root only).
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            runQuietly(QStringLiteral("umount"), {folder});
+    });
+    if (cause == QStringLiteral("disk")) {
+        if (::geteuid() != 0 ||
+            !runQuietly(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                  QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}))
+            QSKIP("a full disk needs a tmpfs of the test's own, which root may mount here");
+        mounted = true;
+    }
+    const QString file = folder + QStringLiteral("/Orvalin.conf");
+    QVERIFY(writeFile(file, "[General]\njiraEmail=old@example.com\n"));
+    installIniStore(file);
+    Settings& s = iniSettings();
+    s.setWriteRetryInterval(20ms);
+    QSignalSpy failed(&s, &Settings::writeFailed);
+
+    const QString blocked = cause == QStringLiteral("file") ? file : folder;
+    const QString filler = folder + QStringLiteral("/filler");
+    bool readOnly = false;
+    const auto writable = qScopeGuard([&] {
+        if (readOnly)
+            setReadOnly(blocked, false);
+    });
+    if (cause == QStringLiteral("disk")) {
+        QFile fill(filler);
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    } else {
+        readOnly = setReadOnly(blocked, true);
+        if (!readOnly)
+            QSKIP("this file system keeps no read-only attribute");
+    }
+
+    s.setEmail(QStringLiteral("new@example.com"));
+    // Used for the session, and said: once in a notification's signal naming the file, and in the log.
+    QCOMPARE(s.email(), QStringLiteral("new@example.com"));
+    QVERIFY(s.writeFailing());
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), file);
+    const QString reason = failed.first().at(1).toString();
+    qInfo("%s: %s", qPrintable(cause), qPrintable(reason));
+    QVERIFY2(cause != QStringLiteral("disk") || reason.startsWith(QStringLiteral("the disk is full")),
+             qPrintable(reason));
+    QVERIFY(logMessages().contains(QStringLiteral("app: settings could not be written to %1 (%2); they apply for "
+                                                  "this session and are written once that is possible")
+                                       .arg(file, reason)));
+    QVERIFY(readFile(file).contains("old@example.com"));
+
+    // Once the file can be written, the value reaches it without another change, and a restart finds it.
+    if (cause == QStringLiteral("disk"))
+        QVERIFY(QFile::remove(filler));
+    else
+        QVERIFY(setReadOnly(blocked, false));
+    readOnly = false;
+    QTRY_VERIFY(!s.writeFailing());
+    QCOMPARE(logMessages().last(), QStringLiteral("app: settings written to ") + file);
+    QVERIFY2(readFile(file).contains("jiraEmail=new@example.com"), readFile(file).constData());
+    IniDefaultsStore restarted(file);
+    QCOMPARE(Settings(restarted).email(), QStringLiteral("new@example.com"));
+    g_ini.reset();
 }
 
 int main(int argc, char** argv)

@@ -181,6 +181,8 @@ void TestEndToEndQuit::userCopyOutlivesOrvalin_data()
     QTest::newRow("SIGTERM after the restore") << int(SIGTERM) << true;
     QTest::newRow("SIGINT after the restore") << int(SIGINT) << true;
     QTest::newRow("SIGTERM inside the restore window") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP after the restore") << int(SIGHUP) << true;
+    QTest::newRow("SIGHUP inside the restore window") << int(SIGHUP) << false;
 }
 
 void TestEndToEndQuit::userCopyOutlivesOrvalin()

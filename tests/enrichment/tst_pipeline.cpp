@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(SecretRead::Problem)
+
 namespace {
 
 // The cloud ID is known, so the site itself is never asked; only the gateway, which the local service plays.
@@ -891,26 +893,44 @@ void TestPipeline::restoreSwitchedOffDuringFetch()
 void TestPipeline::lockedKeyringIsNotAMissingToken_data()
 {
     QTest::addColumn<QString>("clip");
+    QTest::addColumn<SecretRead::Problem>("problem");
     QTest::addColumn<QStringList>("lines");
     const QString triggered = QStringLiteral("enrich: triggered (pasteAfter=true)");
-    QTest::newRow("Jira") << QStringLiteral("JIRA")
+    QTest::newRow("Jira") << QStringLiteral("JIRA") << SecretRead::Problem::locked
                           << QStringList{triggered, QStringLiteral("enrich: detected Jira key ABC-7"),
                                          QStringLiteral("enrich: couldn't read the Jira token from the keyring"),
                                          QStringLiteral("notify: ") + jiraLocked};
     QTest::newRow("Confluence")
-        << QStringLiteral("PAGE")
+        << QStringLiteral("PAGE") << SecretRead::Problem::locked
         << QStringList{triggered, QStringLiteral("enrich: detected Confluence page 4242 in ENG"),
                        QStringLiteral("enrich: couldn't read the Confluence token from the keyring"),
                        QStringLiteral("notify: Couldn't read the Confluence API token from the keyring. Unlock the "
                                       "keyring and try again.")};
+    // No keyring is not a locked one: there is nothing to unlock.
+    QTest::newRow("Jira, no keyring")
+        << QStringLiteral("JIRA") << SecretRead::Problem::noKeyring
+        << QStringList{triggered, QStringLiteral("enrich: detected Jira key ABC-7"),
+                       QStringLiteral("enrich: couldn't read the Jira token from the keyring: no keyring on the "
+                                      "session bus"),
+                       QStringLiteral("notify: No keyring is running, so the Jira API token can't be read. Start the "
+                                      "desktop's keyring (GNOME Keyring or KWallet) and try again.")};
+    QTest::newRow("Confluence, no answer")
+        << QStringLiteral("PAGE") << SecretRead::Problem::noAnswer
+        << QStringList{triggered, QStringLiteral("enrich: detected Confluence page 4242 in ENG"),
+                       QStringLiteral("enrich: couldn't read the Confluence token from the keyring: the keyring did "
+                                      "not answer in time"),
+                       QStringLiteral("notify: The keyring didn't answer in time, so the Confluence API token "
+                                      "couldn't be read. Try again.")};
 }
 
 void TestPipeline::lockedKeyringIsNotAMissingToken()
 {
     QFETCH(QString, clip);
+    QFETCH(SecretRead::Problem, problem);
     QFETCH(QStringList, lines);
-    // A keyring that refuses (locked, the prompt dismissed): the tokens are there, but cannot be read.
-    m_secrets->setFailing(true);
+    // A keyring that refuses (locked, the prompt dismissed), is missing or is silent: the tokens may be there,
+    // but cannot be read.
+    m_secrets->setFailing(true, problem);
     const QString link = clip == QStringLiteral("JIRA") ? jiraLink(QStringLiteral("ABC-7")) : pageLink(u"4242"_qs);
     m_platform->pasteboard->simulateExternalCopy(userCopy(link));
 

@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariantMap>
@@ -28,8 +29,28 @@ public:
     QStringList capabilities{QStringLiteral("body")};
     bool failNext = false;
 
+    /// Stopped: calls are read but answered only once it resumes, as by a server stopped with SIGSTOP.
+    bool stopped = false;
+
+    /// Answers what came while it was stopped, late, and answers at once again.
+    void resume()
+    {
+        stopped = false;
+        for (const QDBusMessage& reply : std::as_const(m_late))
+            QDBusConnection(QStringLiteral("server")).send(reply);
+        m_late.clear();
+    }
+
 public Q_SLOTS:
-    QStringList GetCapabilities() { return capabilities; }
+    QStringList GetCapabilities()
+    {
+        if (stopped) {
+            setDelayedReply(true);
+            m_late.append(message().createReply(QVariant(capabilities)));
+            return {};
+        }
+        return capabilities;
+    }
     uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
     {
@@ -37,6 +58,11 @@ public Q_SLOTS:
         Q_UNUSED(actions);
         Q_UNUSED(timeout);
         received.append({appName, replacesId, summary, body, hints});
+        if (stopped) {
+            setDelayedReply(true);
+            m_late.append(message().createReply(QVariant(replacesId != 0 ? replacesId : ++m_lastId)));
+            return 0;
+        }
         if (failNext) {
             failNext = false;
             sendErrorReply(QDBusError::Failed, QStringLiteral("server is full"));
@@ -47,6 +73,7 @@ public Q_SLOTS:
 
 private:
     uint m_lastId = 40;
+    QList<QDBusMessage> m_late;
 };
 } // namespace
 
@@ -60,6 +87,8 @@ private Q_SLOTS:
     void bannersPostedTogetherStillReplaceEachOther();
     void aFailedBannerIsReportedAndTheNextStillReplaces();
     void markupIsEscapedForServersThatReadIt();
+    void aStoppedServerGetsTheLatestBannerOnceItAnswers();
+    void aServerThatStartsLaterGetsTheWaitingBanner();
 
 private:
     std::optional<QString> post(DBusNotifier& notifier, const QString& body);
@@ -86,6 +115,7 @@ void TestDBusNotifier::init()
 {
     m_server.received.clear();
     m_server.capabilities = {QStringLiteral("body")};
+    m_server.resume();
 }
 
 std::optional<QString> TestDBusNotifier::post(DBusNotifier& notifier, const QString& body)
@@ -154,6 +184,46 @@ void TestDBusNotifier::markupIsEscapedForServersThatReadIt()
     DBusNotifier notifier;
     QCOMPARE(post(notifier, QStringLiteral("Clipboard: <b>A & B</b>")), std::nullopt);
     QCOMPARE(m_server.received.at(0).body, QStringLiteral("Clipboard: &lt;b&gt;A &amp; B&lt;/b&gt;"));
+}
+
+void TestDBusNotifier::aStoppedServerGetsTheLatestBannerOnceItAnswers()
+{
+    using namespace std::chrono_literals;
+    DBusNotifier notifier(300ms, 100ms);
+    QCOMPARE(post(notifier, QStringLiteral("one")), std::nullopt);
+    m_server.stopped = true;
+    // Not answered within the deadline: the caller hears of it (and can show it another way) ...
+    QVERIFY(post(notifier, QStringLiteral("two")).has_value());
+    // ... and while the server stays silent, later banners are not sent to it but wait, the newest kept.
+    QVERIFY(post(notifier, QStringLiteral("three")).has_value());
+    QVERIFY(post(notifier, QStringLiteral("four")).has_value());
+    QTest::qWait(400);
+    QCOMPARE(m_server.received.size(), 2);
+    m_server.resume();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.received.size(), 3, 10000);
+    const Received& shown = m_server.received.last();
+    QCOMPARE(shown.body, QStringLiteral("four"));
+    // It replaces the banner that was on screen, "one", as "two" meant to.
+    QVERIFY(m_server.received.at(1).replacesId != 0u);
+    QCOMPARE(shown.replacesId, m_server.received.at(1).replacesId);
+    QTest::qWait(300);
+    QCOMPARE(m_server.received.size(), 3);
+    // And the server answers at once again.
+    QCOMPARE(post(notifier, QStringLiteral("five")), std::nullopt);
+}
+
+void TestDBusNotifier::aServerThatStartsLaterGetsTheWaitingBanner()
+{
+    using namespace std::chrono_literals;
+    QDBusConnection server(QStringLiteral("server"));
+    QVERIFY(server.unregisterService(QStringLiteral("org.freedesktop.Notifications")));
+    // Long enough that only the server's arrival can deliver the banner within the test.
+    DBusNotifier notifier(300ms, 1h);
+    QVERIFY(post(notifier, QStringLiteral("nobody listens")).has_value());
+    QCOMPARE(m_server.received.size(), 0);
+    QVERIFY(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.received.size(), 1, 10000);
+    QCOMPARE(m_server.received.first().body, QStringLiteral("nobody listens"));
 }
 
 QTEST_GUILESS_MAIN(TestDBusNotifier)

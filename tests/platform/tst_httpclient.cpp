@@ -9,10 +9,14 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <optional>
@@ -28,6 +32,8 @@ using HttpOutcome::Outcome;
 using HttpOutcome::recordInto;
 
 namespace {
+const char* const kPausedChild = "ORVALIN_HTTP_PAUSED_CHILD";
+
 // Whether the client's end of the TCP connection to port on this host sends small writes at once, if there is one.
 std::optional<bool> clientSocketNoDelay(quint16 port)
 {
@@ -284,6 +290,89 @@ private Q_SLOTS:
         handle->cancel(); // after the end: nothing more happens
         QTest::qWait(50);
         QCOMPARE(callsOf(outcome), 1);
+    }
+
+    void anErrorAnswerCancelledBeforeItEndsEndsOnceWithoutWarning()
+    {
+        // Qt reports an error status and the reply's end as two events; a cancel, a deadline or a cut-off that
+        // comes between them must not report a second error ("... must only be called once" on stderr). A
+        // comment request is cancelled like this, from another thread, when its issue's answer fails to parse;
+        // here cancels come from a thread of their own while the answers arrive, so that some land between.
+        QTest::failOnWarning(QRegularExpression(u"must only be called once"_qs));
+        m_service->script(u"/busy*"_qs, Response::json(429, QJsonObject{{u"message"_qs, u"slow down"_qs}}));
+        constexpr int rounds = 60;
+        constexpr int together = 6;
+        QList<std::shared_ptr<Outcome>> outcomes;
+        for (int round = 0; round < rounds; ++round) {
+            QList<std::shared_ptr<HttpRequestHandle>> handles;
+            for (int i = 0; i < together; ++i) {
+                auto outcome = std::make_shared<Outcome>();
+                handles.append(
+                    m_client->get(get(m_service->baseURL() + u"/busy"_qs + QString::number(i)), recordInto(outcome)));
+                outcomes.append(outcome);
+            }
+            std::atomic<bool> stop{false};
+            auto canceller = std::async(std::launch::async, [&handles, &stop, round] {
+                QElapsedTimer spin;
+                spin.start();
+                while (spin.nsecsElapsed() < 200000 + (round % 20) * 100000 && !stop)
+                    ;
+                for (const auto& handle : handles)
+                    handle->cancel();
+            });
+            QTRY_VERIFY(std::all_of(outcomes.cend() - together, outcomes.cend(),
+                                    [](const auto& outcome) { return callsOf(outcome) == 1; }));
+            stop = true;
+            canceller.get();
+        }
+        QTest::qWait(30);
+        for (const auto& outcome : outcomes) {
+            QCOMPARE(callsOf(outcome), 1);
+            const HttpResponse& response = outcome->response;
+            QVERIFY2(response.statusCode == 429 || response.transportError == u"cancelled"_qs,
+                     qPrintable(response.transportError.value_or(u"<none>"_qs)));
+        }
+    }
+
+    void anAnswerThatCameDuringAPauseIsRead()
+    {
+        if (qEnvironmentVariableIsSet(kPausedChild))
+            QSKIP("child run");
+        // A child asks with a 1 s deadline and is stopped (SIGSTOP) while the answer is on its way; it arrives
+        // during the pause, and the child goes on (SIGCONT) well after its deadline: it reads the answer.
+        Response slow = Response::json(200, QJsonObject{{u"arrived"_qs, true}});
+        slow.delayMs = 300;
+        m_service->script(u"/paused"_qs, slow);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kPausedChild), m_service->baseURL() + u"/paused"_qs);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {u"childAsksOnce"_qs});
+        QVERIFY(child.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->requests().size(), 1, 10000);
+        ::kill(pid_t(child.processId()), SIGSTOP);
+        // The answer goes out 300 ms after the request and waits on the stopped child's socket.
+        QTest::qWait(2500);
+        ::kill(pid_t(child.processId()), SIGCONT);
+        QVERIFY(child.waitForFinished(20000));
+        const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+        QVERIFY2(output.contains("answer: 200 {\"arrived\":true}"), output.constData());
+        QVERIFY2(child.exitCode() == 0, output.constData());
+    }
+
+    // Runs only as the child of anAnswerThatCameDuringAPauseIsRead.
+    void childAsksOnce()
+    {
+        const QString url = qEnvironmentVariable(kPausedChild);
+        if (url.isEmpty())
+            QSKIP("runs only as a child");
+        auto outcome = std::make_shared<Outcome>();
+        m_client->get(get(url, 1000), recordInto(outcome));
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(outcome), 1, 15000);
+        const HttpResponse& response = outcome->response;
+        std::printf("answer: %d %s%s\n", response.statusCode.value_or(0), response.body.constData(),
+                    qPrintable(response.transportError.value_or(QString())));
+        std::fflush(stdout);
     }
 
     void nonHttpSchemesReadNothing_data()

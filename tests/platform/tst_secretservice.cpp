@@ -170,7 +170,10 @@ private Q_SLOTS:
     {
         const QString mode = qEnvironmentVariable(qPrintable(kChildMode));
         // A hung keyring costs its deadline per call; the child keeps that short.
-        const auto deadline = mode == QStringLiteral("hung") ? 800ms : SecretServiceStore::defaultDeadline;
+        // An unlock dialog nobody answers costs the keyring deadline per call as well.
+        const auto deadline = mode == QStringLiteral("hung")         ? 800ms
+                              : mode == QStringLiteral("unanswered") ? 1500ms
+                                                                     : SecretServiceStore::defaultDeadline;
         m_store = std::make_unique<SecretServiceStore>(deadline);
         m_queue = std::make_unique<KeyringQueue>(*m_store, mode.isEmpty() ? KeyringQueue::defaultDeadline : 3s);
         if (!mode.isEmpty())
@@ -451,12 +454,18 @@ private Q_SLOTS:
         QTest::newRow("no session bus at all") << QStringLiteral("nobus");
         QTest::newRow("gnome-keyring, locked through its D-Bus interface") << QStringLiteral("locked");
         QTest::newRow("a Secret Service with garbled search answers") << QStringLiteral("garbled");
+        QTest::newRow("gnome-keyring, locked, its unlock dialog left unanswered") << QStringLiteral("unanswered");
     }
     void withoutAKeyringNothingIsStored()
     {
         if (qEnvironmentVariableIsSet(qPrintable(kChildMode)))
             QSKIP("child run");
         QFETCH(QString, keyring);
+        const bool locked = keyring == QStringLiteral("locked") || keyring == QStringLiteral("unanswered");
+        const QString prompter = QStringLiteral("/usr/libexec/gcr-prompter");
+        if (keyring == QStringLiteral("unanswered") &&
+            (qEnvironmentVariableIsEmpty("DISPLAY") || !QFile::exists(prompter)))
+            QSKIP("the keyring's own unlock dialog needs gcr-prompter and an X display");
         QTemporaryDir home;
         QTemporaryDir busDir;
         QVERIFY(home.isValid() && busDir.isValid());
@@ -464,6 +473,7 @@ private Q_SLOTS:
         QProcess bus;
         QProcess hung;
         QProcess keyringDaemon;
+        QProcess dialog;
         QString address = QStringLiteral("unix:path=") + busDir.filePath(u"nothing-here"_qs);
         if (keyring != QStringLiteral("nobus")) {
             QFile config(busDir.filePath(u"bus.conf"_qs));
@@ -486,10 +496,11 @@ private Q_SLOTS:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), busDir.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(kChildMode, keyring);
-        if (keyring == QStringLiteral("locked")) {
+        if (locked) {
             // A real gnome-keyring on the private bus, unlocked with a password given on its input; the child
             // stores a token, locks the collection through the Secret Service interface and reads again. This
-            // bus starts no prompter, so the unlock prompt that the read asks for is dismissed at once.
+            // bus starts no prompter, so the unlock prompt that the read asks for is dismissed at once; unless
+            // the keyring's own dialog (gcr-prompter) runs, which then waits for a password nobody types.
             keyringDaemon.setProcessEnvironment(env);
             keyringDaemon.start(
                 QStringLiteral("gnome-keyring-daemon"),
@@ -508,6 +519,13 @@ private Q_SLOTS:
                 return ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("true");
             };
             QTRY_VERIFY_WITH_TIMEOUT(owned(), 10000);
+            if (keyring == QStringLiteral("unanswered")) {
+                dialog.setProcessEnvironment(env);
+                dialog.setStandardOutputFile(QProcess::nullDevice());
+                dialog.setStandardErrorFile(QProcess::nullDevice());
+                dialog.start(prompter, {});
+                QVERIFY(dialog.waitForStarted());
+            }
         }
         if (keyring == QStringLiteral("hung")) {
             hung.setProcessEnvironment(env);
@@ -538,8 +556,23 @@ private Q_SLOTS:
         QVERIFY2(output.contains("PASS   : TestSecretService::childSavesAndLoads()"), output.constData());
         QVERIFY2(!output.contains(kSecret.toUtf8()), output.constData());
 
-        if (keyring == QStringLiteral("locked")) {
+        if (locked) {
             QVERIFY2(output.contains("locked read: unavailable"), output.constData());
+            // The dialog the read gave up on is the keyring's to close: it is still running, and so is the
+            // keyring, which aborts when an unlock it is still asking for is dismissed.
+            QVERIFY2(keyringDaemon.state() == QProcess::Running,
+                     qPrintable(QString::fromUtf8(keyringDaemon.readAllStandardError())));
+            QProcess ask;
+            ask.setProcessEnvironment(env);
+            ask.start(QStringLiteral("dbus-send"),
+                      {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                       QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                       QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                       QStringLiteral("string:org.freedesktop.Secret.Service"), QStringLiteral("string:Collections")});
+            QVERIFY(ask.waitForFinished(10000));
+            QVERIFY2(ask.exitCode() == 0, ask.readAllStandardError().constData());
+            QVERIFY2(keyringDaemon.state() == QProcess::Running,
+                     qPrintable(QString::fromUtf8(keyringDaemon.readAllStandardError())));
             // The keyring keeps its own (encrypted) file; nothing holds the secret in the clear.
             for (const QString& path : filesUnder(home.path())) {
                 QFile file(path);
@@ -548,6 +581,10 @@ private Q_SLOTS:
             }
             keyringDaemon.terminate();
             QVERIFY(keyringDaemon.waitForFinished(5000));
+            if (dialog.state() != QProcess::NotRunning) {
+                dialog.terminate();
+                dialog.waitForFinished(5000);
+            }
         } else {
             // Nothing of the secret, and no file at all, under the child's home and XDG directories.
             QCOMPARE(filesUnder(home.path()), QStringList());
@@ -571,7 +608,7 @@ private Q_SLOTS:
             QSKIP("runs only as a child");
         QElapsedTimer clock;
         clock.start();
-        if (mode == QStringLiteral("locked")) {
+        if (mode == QStringLiteral("locked") || mode == QStringLiteral("unanswered")) {
             QVERIFY(save(kSecret, AppInfo::keychainAccount));
             QCOMPARE(load(AppInfo::keychainAccount), kSecret);
             QProcess lock;
@@ -585,6 +622,7 @@ private Q_SLOTS:
             // The token is stored, but a locked keyring cannot give it: that is "unavailable", never "not stored".
             const KeyringQueue::TokenRead read = KeyringCalls::load(*m_queue, AppInfo::keychainAccount);
             QCOMPARE(read.status, KeyringQueue::TokenRead::Status::unavailable);
+            QCOMPARE(read.problem, KeyringQueue::TokenRead::Problem::locked);
             QCOMPARE(read.token, QString());
             QCOMPARE(m_store->read(AppInfo::keychainService, AppInfo::keychainAccount), SecretRead{});
             // Asked only whether it is there, the keyring says so without an unlock prompt.
@@ -600,8 +638,23 @@ private Q_SLOTS:
         }
         QVERIFY(!save(kSecret, AppInfo::keychainAccount));
         QVERIFY(!load(AppInfo::keychainAccount));
-        QCOMPARE(KeyringCalls::load(*m_queue, AppInfo::keychainAccount).status,
-                 KeyringQueue::TokenRead::Status::unavailable);
+        // Told apart: no keyring at all is not a locked one, nor one that did not answer.
+        const KeyringQueue::TokenRead read = KeyringCalls::load(*m_queue, AppInfo::keychainAccount);
+        QCOMPARE(read.status, KeyringQueue::TokenRead::Status::unavailable);
+        // A keyring that answers, if in garbled words, is there: as for a locked one, nothing tells more.
+        const KeyringQueue::TokenRead::Problem problem =
+            mode == QStringLiteral("hung")      ? KeyringQueue::TokenRead::Problem::noAnswer
+            : mode == QStringLiteral("garbled") ? KeyringQueue::TokenRead::Problem::locked
+                                                : KeyringQueue::TokenRead::Problem::noKeyring;
+        QCOMPARE(read.problem, problem);
+        if (mode == QStringLiteral("absent") || mode == QStringLiteral("nobus")) {
+            // Where no Secret Service is offered, the desktop's store takes QtKeychain's route (here without its
+            // module): it tells the same.
+            DesktopSecretStore desktop(u"/nonexistent/liborvalin-keychain.so"_qs, {}, 800ms);
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^ModuleKeychainStore: "_qs));
+            QCOMPARE(desktop.read(AppInfo::keychainService, AppInfo::keychainAccount).problem,
+                     SecretRead::Problem::noKeyring);
+        }
         // Not being able to ask is not "not stored" either: the start-up check opens no Preferences for it.
         QCOMPARE(KeyringCalls::check(*m_queue, AppInfo::keychainAccount), KeyringQueue::TokenRead::Status::unavailable);
         remove(AppInfo::keychainAccount);
