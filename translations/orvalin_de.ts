@@ -157,6 +157,10 @@ Tastenkürzel: %2</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Settings can&apos;t be saved to %1 (%2). They apply until Orvalin quits and are saved as soon as the file can be written.</source>
+        <translation>Die Einstellungen können nicht in %1 gespeichert werden (%2). Sie gelten, bis Orvalin beendet wird, und werden gespeichert, sobald die Datei beschreibbar ist.</translation>
+    </message>
 </context>
 <context>
     <name>AutocompleteList</name>
@@ -350,6 +354,48 @@ Tastenkürzel: %2</translation>
     <message>
         <source>A separate scoped token with the read:page:confluence and read:space:confluence scopes. Leave blank to skip Confluence links. Hover the field for instructions.</source>
         <translation>Ein eigener Token mit den Bereichen read:page:confluence und read:space:confluence. Leer lassen, um Confluence-Links zu überspringen. Zeigen Sie auf das Feld, um eine Anleitung zu sehen.</translation>
+    </message>
+</context>
+<context>
+    <name>DataCenterCheck</name>
+    <message>
+        <source>Enter the site&apos;s address, e.g. https://jira.example.com.</source>
+        <translation>Geben Sie die Adresse der Site ein, z. B. https://jira.example.com.</translation>
+    </message>
+    <message>
+        <source>No personal access token for %1. Create one in your %2 profile.</source>
+        <translation>Kein persönliches Zugriffstoken für %1. Erstellen Sie eines in Ihrem %2-Profil.</translation>
+    </message>
+    <message>
+        <source>%1 did not answer in time. Check the address and your network, then try again.</source>
+        <translation>%1 hat nicht rechtzeitig geantwortet. Prüfen Sie die Adresse und Ihr Netzwerk und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>Token rejected by %1. Create a personal access token in your %2 profile.</source>
+        <translation>Token von %1 abgelehnt. Erstellen Sie ein persönliches Zugriffstoken in Ihrem %2-Profil.</translation>
+    </message>
+    <message>
+        <source>Connected to %1 (%2) as %3.</source>
+        <translation>Verbunden mit %1 (%2) als %3.</translation>
+    </message>
+</context>
+<context>
+    <name>DataCenterClient</name>
+    <message>
+        <source>Page not found on %1.</source>
+        <translation>Seite auf %1 nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Token rejected by %1 (HTTP 401). Create a personal access token in your %2 profile.</source>
+        <translation>Token von %1 abgelehnt (HTTP 401). Erstellen Sie ein persönliches Zugriffstoken in Ihrem %2-Profil.</translation>
+    </message>
+    <message>
+        <source>Access denied by %1 (HTTP 403). Ask your %2 administrator for access, or create a personal access token with it in your %2 profile.</source>
+        <translation>Zugriff von %1 verweigert (HTTP 403). Bitten Sie Ihre %2-Administration um Zugriff oder erstellen Sie ein persönliches Zugriffstoken damit in Ihrem %2-Profil.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted. Install your company&apos;s certificate authority on the system, then try again.</source>
+        <translation>Dem Zertifikat von %1 wird nicht vertraut. Installieren Sie die Zertifizierungsstelle Ihres Unternehmens im System und versuchen Sie es dann erneut.</translation>
     </message>
 </context>
 <context>
@@ -556,6 +602,33 @@ Tastenkürzel: %2</translation>
     </message>
 </context>
 <context>
+    <name>IniDefaultsStore</name>
+    <message>
+        <source>its folder %1 cannot be made</source>
+        <translation>sein Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the file cannot be written: %1</source>
+        <translation>die Datei kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>its folder %1 cannot be written: %2</source>
+        <translation>in seinen Ordner %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the disk is full: %1</source>
+        <translation>der Datenträger ist voll: %1</translation>
+    </message>
+    <message>
+        <source>the file could not be saved</source>
+        <translation>die Datei konnte nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
     <name>JiraTab</name>
     <message>
         <source>Comment link</source>
@@ -707,6 +780,26 @@ Tastenkürzel: %2</translation>
         <source>The screen is locked — the link is on your clipboard.</source>
         <translation>Der Bildschirm ist gesperrt – der Link liegt in Ihrer Zwischenablage.</translation>
     </message>
+    <message>
+        <source>No personal access token for %1. Add one in Preferences → Connection.</source>
+        <translation>Kein persönliches Zugriffstoken für %1. Fügen Sie eines unter Einstellungen → Verbindung hinzu.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the token of %1 from the keyring. Unlock the keyring and try again.</source>
+        <translation>Das Token von %1 konnte nicht aus dem Schlüsselbund gelesen werden. Entsperren Sie den Schlüsselbund und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>No keyring is running, so the %1 API token can&apos;t be read. Start the desktop&apos;s keyring (GNOME Keyring or KWallet) and try again.</source>
+        <translation>Es läuft kein Schlüsselbund, daher kann der %1-API-Token nicht gelesen werden. Starten Sie den Schlüsselbund des Desktops (GNOME Keyring oder KWallet) und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The keyring didn&apos;t answer in time, so the %1 API token couldn&apos;t be read. Try again.</source>
+        <translation>Der Schlüsselbund hat nicht rechtzeitig geantwortet, daher konnte der %1-API-Token nicht gelesen werden. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Links of %1 are enriched one at a time, not in a list.</source>
+        <translation>Links von %1 werden einzeln angereichert, nicht in einer Liste.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesView</name>
@@ -750,6 +843,136 @@ Tastenkürzel: %2</translation>
     <message>
         <source>Quit</source>
         <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListBox</name>
+    <message>
+        <source>Sites</source>
+        <translation>Sites</translation>
+    </message>
+    <message>
+        <source>Every configured site with its kind, products and token state</source>
+        <translation>Jede eingerichtete Site mit Art, Produkten und Token-Status</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Products</source>
+        <translation>Produkte</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>&amp;Kind of the selected site:</source>
+        <translation>&amp;Art der ausgewählten Site:</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>Cloud</translation>
+    </message>
+    <message>
+        <source>Data Center</source>
+        <translation>Data Center</translation>
+    </message>
+    <message>
+        <source>Kind of the selected site</source>
+        <translation>Art der ausgewählten Site</translation>
+    </message>
+    <message>
+        <source>Jira</source>
+        <translation>Jira</translation>
+    </message>
+    <message>
+        <source>Confluence</source>
+        <translation>Confluence</translation>
+    </message>
+    <message>
+        <source>%1 personal access token of the selected site</source>
+        <translation>Persönliches %1-Zugriffstoken der ausgewählten Site</translation>
+    </message>
+    <message>
+        <source>%1 personal access token</source>
+        <translation>Persönliches %1-Zugriffstoken</translation>
+    </message>
+    <message>
+        <source>Save and Test %1</source>
+        <translation>%1 speichern und testen</translation>
+    </message>
+    <message>
+        <source>Save and test the %1 token of the selected site</source>
+        <translation>Das %1-Token der ausgewählten Site speichern und testen</translation>
+    </message>
+    <message>
+        <source>%1, Cloud, Jira and Confluence, the account&apos;s tokens</source>
+        <translation>%1, Cloud, Jira und Confluence, die Tokens des Kontos</translation>
+    </message>
+    <message>
+        <source>Jira token stored</source>
+        <translation>Jira-Token gespeichert</translation>
+    </message>
+    <message>
+        <source>no Jira token</source>
+        <translation>kein Jira-Token</translation>
+    </message>
+    <message>
+        <source>Confluence token stored</source>
+        <translation>Confluence-Token gespeichert</translation>
+    </message>
+    <message>
+        <source>no Confluence token</source>
+        <translation>kein Confluence-Token</translation>
+    </message>
+    <message>
+        <source>%1, Data Center, %2, %3</source>
+        <translation>%1, Data Center, %2, %3</translation>
+    </message>
+    <message>
+        <source>Jira, Confluence</source>
+        <translation>Jira, Confluence</translation>
+    </message>
+    <message>
+        <source>Account tokens</source>
+        <translation>Tokens des Kontos</translation>
+    </message>
+    <message>
+        <source>None yet</source>
+        <translation>Noch keine</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Nicht festgelegt</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>Gespeichert</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>Wird getestet …</translation>
+    </message>
+    <message>
+        <source>The keyring did not store the token.</source>
+        <translation>Der Schlüsselbund hat das Token nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Token removed.</source>
+        <translation>Token entfernt.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusIcon</name>
+    <message>
+        <source>Orvalin: %1</source>
+        <translation>Orvalin: %1</translation>
     </message>
 </context>
 <context>

@@ -157,6 +157,10 @@ Atajo: %2</translation>
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
+    <message>
+        <source>Settings can&apos;t be saved to %1 (%2). They apply until Orvalin quits and are saved as soon as the file can be written.</source>
+        <translation>Los ajustes no se pueden guardar en %1 (%2). Se aplican hasta que Orvalin se cierre y se guardarán en cuanto se pueda escribir el archivo.</translation>
+    </message>
 </context>
 <context>
     <name>AutocompleteList</name>
@@ -350,6 +354,48 @@ Atajo: %2</translation>
     <message>
         <source>A separate scoped token with the read:page:confluence and read:space:confluence scopes. Leave blank to skip Confluence links. Hover the field for instructions.</source>
         <translation>Un token aparte con los ámbitos read:page:confluence y read:space:confluence. Déjelo vacío para omitir los enlaces de Confluence. Pase el puntero sobre el campo para ver las instrucciones.</translation>
+    </message>
+</context>
+<context>
+    <name>DataCenterCheck</name>
+    <message>
+        <source>Enter the site&apos;s address, e.g. https://jira.example.com.</source>
+        <translation>Escriba la dirección del sitio, p. ej., https://jira.example.com.</translation>
+    </message>
+    <message>
+        <source>No personal access token for %1. Create one in your %2 profile.</source>
+        <translation>No hay token de acceso personal para %1. Cree uno en su perfil de %2.</translation>
+    </message>
+    <message>
+        <source>%1 did not answer in time. Check the address and your network, then try again.</source>
+        <translation>%1 no respondió a tiempo. Compruebe la dirección y su red e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Token rejected by %1. Create a personal access token in your %2 profile.</source>
+        <translation>%1 rechazó el token. Cree un token de acceso personal en su perfil de %2.</translation>
+    </message>
+    <message>
+        <source>Connected to %1 (%2) as %3.</source>
+        <translation>Conectado a %1 (%2) como %3.</translation>
+    </message>
+</context>
+<context>
+    <name>DataCenterClient</name>
+    <message>
+        <source>Page not found on %1.</source>
+        <translation>No se encontró la página en %1.</translation>
+    </message>
+    <message>
+        <source>Token rejected by %1 (HTTP 401). Create a personal access token in your %2 profile.</source>
+        <translation>%1 rechazó el token (HTTP 401). Cree un token de acceso personal en su perfil de %2.</translation>
+    </message>
+    <message>
+        <source>Access denied by %1 (HTTP 403). Ask your %2 administrator for access, or create a personal access token with it in your %2 profile.</source>
+        <translation>%1 denegó el acceso (HTTP 403). Pida acceso a su administrador de %2 o cree un token de acceso personal que lo tenga en su perfil de %2.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted. Install your company&apos;s certificate authority on the system, then try again.</source>
+        <translation>El certificado de %1 no es de confianza. Instale la autoridad de certificación de su empresa en el sistema e inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>
@@ -556,6 +602,33 @@ Atajo: %2</translation>
     </message>
 </context>
 <context>
+    <name>IniDefaultsStore</name>
+    <message>
+        <source>its folder %1 cannot be made</source>
+        <translation>no se puede crear su carpeta %1</translation>
+    </message>
+    <message>
+        <source>the file cannot be written: %1</source>
+        <translation>no se puede escribir el archivo: %1</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>el disco está lleno</translation>
+    </message>
+    <message>
+        <source>its folder %1 cannot be written: %2</source>
+        <translation>no se puede escribir en su carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>the disk is full: %1</source>
+        <translation>el disco está lleno: %1</translation>
+    </message>
+    <message>
+        <source>the file could not be saved</source>
+        <translation>no se pudo guardar el archivo</translation>
+    </message>
+</context>
+<context>
     <name>JiraTab</name>
     <message>
         <source>Comment link</source>
@@ -707,6 +780,26 @@ Atajo: %2</translation>
         <source>The screen is locked — the link is on your clipboard.</source>
         <translation>La pantalla está bloqueada: el enlace está en su portapapeles.</translation>
     </message>
+    <message>
+        <source>No personal access token for %1. Add one in Preferences → Connection.</source>
+        <translation>No hay token de acceso personal para %1. Añada uno en Preferencias → Conexión.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the token of %1 from the keyring. Unlock the keyring and try again.</source>
+        <translation>No se pudo leer el token de %1 del depósito de claves. Desbloquéelo e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>No keyring is running, so the %1 API token can&apos;t be read. Start the desktop&apos;s keyring (GNOME Keyring or KWallet) and try again.</source>
+        <translation>No hay ningún depósito de claves en marcha, así que no se puede leer el token de API de %1. Inicie el depósito de claves del escritorio (GNOME Keyring o KWallet) e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The keyring didn&apos;t answer in time, so the %1 API token couldn&apos;t be read. Try again.</source>
+        <translation>El depósito de claves no respondió a tiempo, así que no se pudo leer el token de API de %1. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Links of %1 are enriched one at a time, not in a list.</source>
+        <translation>Los enlaces de %1 se enriquecen de uno en uno, no en una lista.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesView</name>
@@ -750,6 +843,136 @@ Atajo: %2</translation>
     <message>
         <source>Quit</source>
         <translation>Salir</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListBox</name>
+    <message>
+        <source>Sites</source>
+        <translation>Sitios</translation>
+    </message>
+    <message>
+        <source>Every configured site with its kind, products and token state</source>
+        <translation>Cada sitio configurado con su tipo, sus productos y el estado de sus tokens</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Products</source>
+        <translation>Productos</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>&amp;Kind of the selected site:</source>
+        <translation>&amp;Tipo del sitio seleccionado:</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>Cloud</translation>
+    </message>
+    <message>
+        <source>Data Center</source>
+        <translation>Data Center</translation>
+    </message>
+    <message>
+        <source>Kind of the selected site</source>
+        <translation>Tipo del sitio seleccionado</translation>
+    </message>
+    <message>
+        <source>Jira</source>
+        <translation>Jira</translation>
+    </message>
+    <message>
+        <source>Confluence</source>
+        <translation>Confluence</translation>
+    </message>
+    <message>
+        <source>%1 personal access token of the selected site</source>
+        <translation>Token de acceso personal de %1 del sitio seleccionado</translation>
+    </message>
+    <message>
+        <source>%1 personal access token</source>
+        <translation>Token de acceso personal de %1</translation>
+    </message>
+    <message>
+        <source>Save and Test %1</source>
+        <translation>Guardar y probar %1</translation>
+    </message>
+    <message>
+        <source>Save and test the %1 token of the selected site</source>
+        <translation>Guardar y probar el token de %1 del sitio seleccionado</translation>
+    </message>
+    <message>
+        <source>%1, Cloud, Jira and Confluence, the account&apos;s tokens</source>
+        <translation>%1, Cloud, Jira y Confluence, los tokens de la cuenta</translation>
+    </message>
+    <message>
+        <source>Jira token stored</source>
+        <translation>Token de Jira guardado</translation>
+    </message>
+    <message>
+        <source>no Jira token</source>
+        <translation>sin token de Jira</translation>
+    </message>
+    <message>
+        <source>Confluence token stored</source>
+        <translation>Token de Confluence guardado</translation>
+    </message>
+    <message>
+        <source>no Confluence token</source>
+        <translation>sin token de Confluence</translation>
+    </message>
+    <message>
+        <source>%1, Data Center, %2, %3</source>
+        <translation>%1, Data Center, %2, %3</translation>
+    </message>
+    <message>
+        <source>Jira, Confluence</source>
+        <translation>Jira, Confluence</translation>
+    </message>
+    <message>
+        <source>Account tokens</source>
+        <translation>Tokens de la cuenta</translation>
+    </message>
+    <message>
+        <source>None yet</source>
+        <translation>Ninguno todavía</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Sin definir</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>Guardado</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>Probando…</translation>
+    </message>
+    <message>
+        <source>The keyring did not store the token.</source>
+        <translation>El depósito de claves no guardó el token.</translation>
+    </message>
+    <message>
+        <source>Token removed.</source>
+        <translation>Token eliminado.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusIcon</name>
+    <message>
+        <source>Orvalin: %1</source>
+        <translation>Orvalin: %1</translation>
     </message>
 </context>
 <context>

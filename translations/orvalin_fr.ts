@@ -157,6 +157,10 @@ Raccourci : %2</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Settings can&apos;t be saved to %1 (%2). They apply until Orvalin quits and are saved as soon as the file can be written.</source>
+        <translation>Les réglages ne peuvent pas être enregistrés dans %1 (%2). Ils s'appliquent jusqu'à la fermeture d'Orvalin et seront enregistrés dès que le fichier pourra être écrit.</translation>
+    </message>
 </context>
 <context>
     <name>AutocompleteList</name>
@@ -353,6 +357,48 @@ Raccourci : %2</translation>
     </message>
 </context>
 <context>
+    <name>DataCenterCheck</name>
+    <message>
+        <source>Enter the site&apos;s address, e.g. https://jira.example.com.</source>
+        <translation>Saisissez l'adresse du site, par exemple https://jira.example.com.</translation>
+    </message>
+    <message>
+        <source>No personal access token for %1. Create one in your %2 profile.</source>
+        <translation>Aucun jeton d'accès personnel pour %1. Créez-en un dans votre profil %2.</translation>
+    </message>
+    <message>
+        <source>%1 did not answer in time. Check the address and your network, then try again.</source>
+        <translation>%1 n'a pas répondu à temps. Vérifiez l'adresse et votre réseau, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Token rejected by %1. Create a personal access token in your %2 profile.</source>
+        <translation>Jeton refusé par %1. Créez un jeton d'accès personnel dans votre profil %2.</translation>
+    </message>
+    <message>
+        <source>Connected to %1 (%2) as %3.</source>
+        <translation>Connecté à %1 (%2) en tant que %3.</translation>
+    </message>
+</context>
+<context>
+    <name>DataCenterClient</name>
+    <message>
+        <source>Page not found on %1.</source>
+        <translation>Page introuvable sur %1.</translation>
+    </message>
+    <message>
+        <source>Token rejected by %1 (HTTP 401). Create a personal access token in your %2 profile.</source>
+        <translation>Jeton refusé par %1 (HTTP 401). Créez un jeton d'accès personnel dans votre profil %2.</translation>
+    </message>
+    <message>
+        <source>Access denied by %1 (HTTP 403). Ask your %2 administrator for access, or create a personal access token with it in your %2 profile.</source>
+        <translation>Accès refusé par %1 (HTTP 403). Demandez l'accès à votre administrateur %2, ou créez un jeton d'accès personnel qui l'a dans votre profil %2.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted. Install your company&apos;s certificate authority on the system, then try again.</source>
+        <translation>Le certificat de %1 n'est pas reconnu. Installez l'autorité de certification de votre entreprise sur le système, puis réessayez.</translation>
+    </message>
+</context>
+<context>
     <name>EmojiPicker</name>
     <message>
         <source>Emoji picker</source>
@@ -530,11 +576,11 @@ Raccourci : %2</translation>
     </message>
     <message>
         <source>Fetch titles as soon as a link is copied</source>
-        <translation>Récupérer les titres dès qu'un lien est copié</translation>
+        <translation>Récupérer les titres dès qu&apos;un lien est copié</translation>
     </message>
     <message>
         <source>The title is fetched while you switch windows, so the hotkey pastes it at once; off, Orvalin reads the clipboard only when you press it.</source>
-        <translation>Le titre est récupéré pendant que vous changez de fenêtre, et le raccourci le colle aussitôt ; désactivé, Orvalin ne lit le presse-papiers qu'au moment où vous appuyez dessus.</translation>
+        <translation>Le titre est récupéré pendant que vous changez de fenêtre, et le raccourci le colle aussitôt ; désactivé, Orvalin ne lit le presse-papiers qu&apos;au moment où vous appuyez dessus.</translation>
     </message>
 </context>
 <context>
@@ -553,6 +599,33 @@ Raccourci : %2</translation>
     <message>
         <source>Enrich &amp;&amp; Paste</source>
         <translation>Enrichir &amp;&amp; coller</translation>
+    </message>
+</context>
+<context>
+    <name>IniDefaultsStore</name>
+    <message>
+        <source>its folder %1 cannot be made</source>
+        <translation>son dossier %1 ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>the file cannot be written: %1</source>
+        <translation>le fichier ne peut pas être écrit : %1</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>le disque est plein</translation>
+    </message>
+    <message>
+        <source>its folder %1 cannot be written: %2</source>
+        <translation>son dossier %1 n'est pas accessible en écriture : %2</translation>
+    </message>
+    <message>
+        <source>the disk is full: %1</source>
+        <translation>le disque est plein : %1</translation>
+    </message>
+    <message>
+        <source>the file could not be saved</source>
+        <translation>le fichier n'a pas pu être enregistré</translation>
     </message>
 </context>
 <context>
@@ -707,6 +780,26 @@ Raccourci : %2</translation>
         <source>The screen is locked — the link is on your clipboard.</source>
         <translation>L&apos;écran est verrouillé — le lien est dans votre presse-papiers.</translation>
     </message>
+    <message>
+        <source>No personal access token for %1. Add one in Preferences → Connection.</source>
+        <translation>Aucun jeton d'accès personnel pour %1. Ajoutez-en un dans Préférences → Connexion.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read the token of %1 from the keyring. Unlock the keyring and try again.</source>
+        <translation>Impossible de lire le jeton de %1 dans le trousseau. Déverrouillez le trousseau et réessayez.</translation>
+    </message>
+    <message>
+        <source>No keyring is running, so the %1 API token can&apos;t be read. Start the desktop&apos;s keyring (GNOME Keyring or KWallet) and try again.</source>
+        <translation>Aucun trousseau n'est lancé : le jeton d'API %1 ne peut pas être lu. Lancez le trousseau du bureau (GNOME Keyring ou KWallet) et réessayez.</translation>
+    </message>
+    <message>
+        <source>The keyring didn&apos;t answer in time, so the %1 API token couldn&apos;t be read. Try again.</source>
+        <translation>Le trousseau n'a pas répondu à temps : le jeton d'API %1 n'a pas pu être lu. Réessayez.</translation>
+    </message>
+    <message>
+        <source>Links of %1 are enriched one at a time, not in a list.</source>
+        <translation>Les liens de %1 sont enrichis un par un, pas en liste.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesView</name>
@@ -750,6 +843,136 @@ Raccourci : %2</translation>
     <message>
         <source>Quit</source>
         <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListBox</name>
+    <message>
+        <source>Sites</source>
+        <translation>Sites</translation>
+    </message>
+    <message>
+        <source>Every configured site with its kind, products and token state</source>
+        <translation>Chaque site configuré avec son type, ses produits et l'état de ses jetons</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Products</source>
+        <translation>Produits</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Jeton</translation>
+    </message>
+    <message>
+        <source>&amp;Kind of the selected site:</source>
+        <translation>&amp;Type du site sélectionné :</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>Cloud</translation>
+    </message>
+    <message>
+        <source>Data Center</source>
+        <translation>Data Center</translation>
+    </message>
+    <message>
+        <source>Kind of the selected site</source>
+        <translation>Type du site sélectionné</translation>
+    </message>
+    <message>
+        <source>Jira</source>
+        <translation>Jira</translation>
+    </message>
+    <message>
+        <source>Confluence</source>
+        <translation>Confluence</translation>
+    </message>
+    <message>
+        <source>%1 personal access token of the selected site</source>
+        <translation>Jeton d'accès personnel %1 du site sélectionné</translation>
+    </message>
+    <message>
+        <source>%1 personal access token</source>
+        <translation>Jeton d'accès personnel %1</translation>
+    </message>
+    <message>
+        <source>Save and Test %1</source>
+        <translation>Enregistrer et tester %1</translation>
+    </message>
+    <message>
+        <source>Save and test the %1 token of the selected site</source>
+        <translation>Enregistrer et tester le jeton %1 du site sélectionné</translation>
+    </message>
+    <message>
+        <source>%1, Cloud, Jira and Confluence, the account&apos;s tokens</source>
+        <translation>%1, Cloud, Jira et Confluence, les jetons du compte</translation>
+    </message>
+    <message>
+        <source>Jira token stored</source>
+        <translation>Jeton Jira enregistré</translation>
+    </message>
+    <message>
+        <source>no Jira token</source>
+        <translation>pas de jeton Jira</translation>
+    </message>
+    <message>
+        <source>Confluence token stored</source>
+        <translation>Jeton Confluence enregistré</translation>
+    </message>
+    <message>
+        <source>no Confluence token</source>
+        <translation>pas de jeton Confluence</translation>
+    </message>
+    <message>
+        <source>%1, Data Center, %2, %3</source>
+        <translation>%1, Data Center, %2, %3</translation>
+    </message>
+    <message>
+        <source>Jira, Confluence</source>
+        <translation>Jira, Confluence</translation>
+    </message>
+    <message>
+        <source>Account tokens</source>
+        <translation>Jetons du compte</translation>
+    </message>
+    <message>
+        <source>None yet</source>
+        <translation>Aucun pour l'instant</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Non défini</translation>
+    </message>
+    <message>
+        <source>Stored</source>
+        <translation>Enregistré</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>Test en cours…</translation>
+    </message>
+    <message>
+        <source>The keyring did not store the token.</source>
+        <translation>Le trousseau n'a pas enregistré le jeton.</translation>
+    </message>
+    <message>
+        <source>Token removed.</source>
+        <translation>Jeton supprimé.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusIcon</name>
+    <message>
+        <source>Orvalin: %1</source>
+        <translation>Orvalin : %1</translation>
     </message>
 </context>
 <context>
