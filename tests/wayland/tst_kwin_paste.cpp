@@ -179,6 +179,8 @@ void TestKwinPaste::initTestCase()
         settings.setValue(QStringLiteral("jiraEmail"), kEmail);
         settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
         settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
+        // The press's own fetch is what is followed here, not the answer a copy fetched before it.
+        settings.setValue(QStringLiteral("fetchOnCopy"), false);
         settings.sync();
         QCOMPARE(settings.status(), QSettings::NoError);
     }
