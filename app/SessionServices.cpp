@@ -25,7 +25,7 @@ public:
     const Services& services() const override { return m_session.services(); }
 
 private:
-    X11Session m_session{logFromSession};
+    X11Session m_session;
 };
 
 // A Wayland session: Orvalin's windows run through XWayland, so the X11 services stay for everything the
@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    X11Session m_x11{logFromSession};
+    X11Session m_x11;
     WaylandSession::Services m_wayland;
     std::unique_ptr<Services> m_services;
 };
