@@ -8,7 +8,6 @@
 
 #include "platform/Pasteboard.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -16,45 +15,6 @@
 #include <deque>
 
 namespace {
-
-// \s is Unicode-aware, as in the engines these patterns come from: a link in text copied from a web page
-// ends at a no-break space.
-constexpr auto patternOptions = QRegularExpression::UseUnicodePropertiesOption;
-
-// QRegularExpression checks the whole subject for valid UTF-16 before every match, which on a clipboard of
-// several megabytes costs more than the scan. A lone surrogate is replaced once here instead (it stands for
-// no character anyway), so the scans may skip that check. The text is shared, not copied, when it is valid.
-QString withValidSurrogates(const QString& text)
-{
-    QString out = text;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (!c.isSurrogate())
-            continue;
-        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        out[i] = QChar::ReplacementCharacter;
-    }
-    return out;
-}
-
-void appendMatches(QStringList& out, const QRegularExpression& re, const QString& text, int group)
-{
-    if (!re.isValid())
-        return;
-    const QString subject = withValidSurrogates(text);
-    QRegularExpressionMatchIterator it = re.globalMatch(subject, 0, QRegularExpression::NormalMatch,
-                                                        QRegularExpression::DontCheckSubjectStringMatchOption);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (group > match.lastCapturedIndex() || !match.hasCaptured(group))
-            continue;
-        out.append(match.captured(group));
-    }
-}
 
 // The clipboard's plain text and HTML, read once, and every candidate in the order collected, as a slice of
 // them: the whole plain text trimmed (first, when there is plain text), the links in the plain text, the
@@ -184,13 +144,6 @@ private:
 };
 } // namespace
 
-QStringList Enrichment::scanMatches(const QString& pattern, const QString& text, int group)
-{
-    QStringList out;
-    appendMatches(out, QRegularExpression(pattern, patternOptions), text, group);
-    return out;
-}
-
 QStringList Enrichment::clipboardURLCandidates(Pasteboard& pasteboard)
 {
     const CollectedCandidates collected(pasteboard);
@@ -218,15 +171,6 @@ QStringList Enrichment::clipboardURLCandidates(Pasteboard& pasteboard)
             candidates.append(candidate.toString());
     }
     return candidates;
-}
-
-std::optional<Enrichment::DetectedRef> Enrichment::detectRef(Pasteboard& pasteboard, const QString& baseURL,
-                                                             const QString& accountBaseURL)
-{
-    std::optional<ListedLink> found = detectRefOnSites(pasteboard, QStringList{baseURL}, accountBaseURL);
-    if (!found)
-        return std::nullopt;
-    return std::move(found->ref);
 }
 
 std::optional<Enrichment::ListedLink> Enrichment::detectRefOnSites(Pasteboard& pasteboard, const QStringList& sites,
