@@ -30,6 +30,4 @@ struct ListedLink {
 /// site in order.
 std::optional<ListedLink> detectRefOnSites(Pasteboard& pasteboard, const QStringList& sites,
                                            const QString& accountBaseURL);
-/// Distinct, non-empty candidate strings from the plain-text and HTML flavours, in the order collected.
-QStringList clipboardURLCandidates(Pasteboard& pasteboard);
 } // namespace Enrichment

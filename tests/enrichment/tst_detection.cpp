@@ -159,7 +159,7 @@ void TestDetection::candidates()
     QFETCH(QString, html);
     QFETCH(QStringList, expected);
     copy(plain, html);
-    QCOMPARE(Enrichment::clipboardURLCandidates(*m_platform->pasteboard), expected);
+    QCOMPARE(DetectionOracle::clipboardURLCandidates(*m_platform->pasteboard), expected);
 }
 
 void TestDetection::detect_data()
@@ -243,7 +243,7 @@ void TestDetection::imageOnlyClipboard()
 {
     m_platform->settings().setAccountBaseURL(crmBase);
     copy(QString(), QString(), u"image/png"_s);
-    QCOMPARE(Enrichment::clipboardURLCandidates(*m_platform->pasteboard), QStringList{});
+    QCOMPARE(DetectionOracle::clipboardURLCandidates(*m_platform->pasteboard), QStringList{});
     QCOMPARE(describe(detectOnSite(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL())), u"none"_s);
 }
 
