@@ -48,7 +48,7 @@ public:
     const Services& services() const override { return *m_services; }
 
 private:
-    X11Session m_session{logFromSession};
+    X11Session m_session;
     std::unique_ptr<LockAwareKeyInjector> m_keys;
     std::unique_ptr<Services> m_services;
 };
@@ -162,7 +162,7 @@ private:
                          bindingCommand + QLatin1Char('.'));
     }
 
-    X11Session m_x11{logFromSession};
+    X11Session m_x11;
     std::function<void(const QString&)> m_bindingListener;
     bool m_toldBinding = false;
     WaylandSession::Services m_wayland;

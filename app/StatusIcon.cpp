@@ -6,11 +6,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSysInfo>
-
-#include <png.h>
 
 #include <cmath>
 
@@ -154,25 +152,9 @@ StatusIcon::Presentation StatusIcon::refresh(const Settings& settings, bool isFe
 
 QImage StatusIcon::readArtwork(const QString& path)
 {
-    // libpng itself, the library Qt's PNG reader is built on: any QImageReader, even one told the format, first
-    // has Qt look through every image-format plugin, a millisecond or two of each start for an icon it reads
-    // without them.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = file.readAll();
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data.constData(), size_t(data.size())))
-        return {};
-    // QImage::Format_ARGB32 is one 32-bit word per pixel: B, G, R, A in memory on a little-endian machine.
-    png.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    QImage image(int(png.width), int(png.height), QImage::Format_ARGB32);
-    if (image.isNull() || !png_image_finish_read(&png, nullptr, image.bits(), int(image.bytesPerLine()), nullptr)) {
-        png_image_free(&png);
-        return {};
-    }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImageReader reader(path, "png");
+    const QImage image = reader.read();
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 QPixmap StatusIcon::menuBarImage(bool aging, QString& description) const

@@ -402,21 +402,3 @@ void JiraClient::fetchSummary(const ClientContext& context, const QString& key, 
     if (!join->finished)
         join->commentRequest = std::move(handle);
 }
-
-void JiraClient::fetchCommentText(const ClientContext& context, const QString& cloudId, const QString& key,
-                                  const QString& commentId, CommentCompletion completion)
-{
-    const auto url = AtlassianEndpoints::jiraComment(context.gateway, cloudId, key, commentId);
-    if (!url) {
-        completion(std::nullopt, std::nullopt);
-        return;
-    }
-    const HttpRequest request =
-        AtlassianEndpoints::request(*url, basicAuthHeader(context.email, context.token), context.requestTimeoutMs);
-    log(QStringLiteral("fetchCommentText: GET comment/") + commentId + QStringLiteral(" via gateway"));
-
-    context.http->get(request, [commentId, completion](const HttpResponse& response) {
-        const CommentOutcome outcome = commentOutcome(response, commentId);
-        completion(outcome.first, outcome.second);
-    });
-}

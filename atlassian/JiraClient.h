@@ -87,11 +87,6 @@ inline const QString probeKey = QStringLiteral("ORVALIN-0");
 /// context's deadline; never call on the main thread.
 DiscoverResult probeToken(const ClientContext& context);
 
-// Steps of fetchSummary, open to tests.
-using CommentCompletion = std::function<void(const std::optional<QString>& text, const std::optional<QString>& author)>;
-/// Loads one comment as flattened text and its author's first name; completion runs exactly once.
-void fetchCommentText(const ClientContext& context, const QString& cloudId, const QString& key,
-                      const QString& commentId, CommentCompletion completion);
 /// A comment's document (Atlassian Document Format, any JSON value) as one line of text: inline content as it
 /// stands, blocks one space apart; mentions, emoji, status lozenges, dates and smart links as the text they
 /// show. Nothing below depth 99 is read.

@@ -1,9 +1,6 @@
 # Run by CPack after it has written the Debian package (CPACK_POST_BUILD_SCRIPTS): rebuilds each package so that
-# Debian's own checks find it clean.
-#  - The maintainer scripts CPack writes only call ldconfig, because it counts a private library folder under
-#    /usr/lib (Orvalin's modules, loaded by path) as one of the linker's; they go.
-#  - ELF files lose the .comment and .note sections, as Debian's own packages do (dh_strip); the checksums
-#    are written again for them.
+# Debian's own checks find it clean. ELF files lose the .comment and .note sections, as Debian's own packages do
+# (dh_strip); the checksums are written again for them.
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 find_program(STRIP_PROGRAM NAMES strip REQUIRED)
 
@@ -14,19 +11,6 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
     set(tree "${deb}.tree")
     file(REMOVE_RECURSE "${tree}")
     execute_process(COMMAND ${DPKG_DEB} --raw-extract "${deb}" "${tree}" COMMAND_ERROR_IS_FATAL ANY)
-
-    foreach(script postinst postrm)
-        set(path "${tree}/DEBIAN/${script}")
-        if(EXISTS "${path}")
-            file(READ "${path}" text)
-            # Only a script that does nothing but ldconfig: anything else was written on purpose.
-            string(REGEX REPLACE "#![^\n]*\n|set -e|if \\[ \"\\$1\" = \"[a-z]+\" \\]; then|ldconfig|fi|[ \t\n]"
-                "" rest "${text}")
-            if(rest STREQUAL "")
-                file(REMOVE "${path}")
-            endif()
-        endif()
-    endforeach()
 
     file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${tree}" "${tree}/*")
     list(FILTER files EXCLUDE REGEX "^DEBIAN/")

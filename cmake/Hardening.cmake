@@ -1,4 +1,4 @@
-# The program holds its users' API tokens: every target (the program, its modules, the generated Wayland
+# The program holds its users' API tokens: every target (the program, the generated Wayland
 # protocol code, the tests) is built with the compiler's and linker's hardening, as Debian builds its packages:
 #  - stack protector on every function with arrays or address-taken locals;
 #  - _FORTIFY_SOURCE=2, which needs optimisation, so only in the optimised build types, and not under a

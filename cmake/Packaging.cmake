@@ -1,8 +1,7 @@
 # The Debian package, built by scripts/package: `cpack -G DEB` over a release build installed under /usr.
-# Dependencies on shared libraries come from dpkg-shlibdeps, which reads the program and its modules (QtNetwork comes
-# in through the network module, QtKeychain through the keyring module); what Orvalin loads at run time without
-# linking it (the X11 platform plugin, the SVG image plugin the Preferences icons are drawn with, the Secret Service
-# library QtKeychain opens, the crypto library of the keyring's transfer session) is named here.
+# Dependencies on shared libraries come from dpkg-shlibdeps, which reads the program; what Orvalin loads at run
+# time without linking it (the X11 platform plugin, the SVG image plugin the Preferences icons are drawn with, the
+# Secret Service library QtKeychain opens, the crypto library of the keyring's transfer session) is named here.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "orvalin")
 set(CPACK_PACKAGE_VENDOR "The Orvalin developers")
@@ -36,8 +35,7 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring | kwalletmanager")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-# CPack's own package falls short of Debian's checks (lintian) in two ways, which this script mends on the built
-# package: it calls ldconfig from the maintainer scripts for any library under /usr/lib, the private module
-# folder too, and its strip leaves the .comment and .note sections.
+# CPack's strip leaves the .comment and .note sections, which Debian's checks (lintian) find: this script mends the
+# built package.
 set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/DebianPackageFinish.cmake")
 include(CPack)

@@ -1,168 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "enrichment/Detection.h"
 
-#include "enrichment/LinkScanner.h"
+#include "enrichment/ClipboardCandidates.h"
 
 #include "atlassian/SiteHost.h"
 #include "atlassian/SiteLink.h"
 
 #include "platform/Pasteboard.h"
 
-#include <QRegularExpression>
-#include <QSet>
-
 #include <algorithm>
 #include <array>
-#include <deque>
 
 namespace {
-
-// \s is Unicode-aware, as in the engines these patterns come from: a link in text copied from a web page
-// ends at a no-break space.
-constexpr auto patternOptions = QRegularExpression::UseUnicodePropertiesOption;
-
-// QRegularExpression checks the whole subject for valid UTF-16 before every match, which on a clipboard of
-// several megabytes costs more than the scan. A lone surrogate is replaced once here instead (it stands for
-// no character anyway), so the scans may skip that check. The text is shared, not copied, when it is valid.
-QString withValidSurrogates(const QString& text)
-{
-    QString out = text;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (!c.isSurrogate())
-            continue;
-        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        out[i] = QChar::ReplacementCharacter;
-    }
-    return out;
-}
-
-void appendMatches(QStringList& out, const QRegularExpression& re, const QString& text, int group)
-{
-    if (!re.isValid())
-        return;
-    const QString subject = withValidSurrogates(text);
-    QRegularExpressionMatchIterator it = re.globalMatch(subject, 0, QRegularExpression::NormalMatch,
-                                                        QRegularExpression::DontCheckSubjectStringMatchOption);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (group > match.lastCapturedIndex() || !match.hasCaptured(group))
-            continue;
-        out.append(match.captured(group));
-    }
-}
-
-// The clipboard's plain text and HTML, read once, and every candidate in the order collected, as a slice of
-// them: the whole plain text trimmed (first, when there is plain text), the links in the plain text, the
-// href values, the links in the HTML. Empty slices and repeats are left in, except repeats of the whole
-// text; each caller drops the rest in its own way.
-struct CollectedCandidates final {
-    /// Collects the plain text's candidates, and the HTML's too unless told to leave them for later.
-    explicit CollectedCandidates(Pasteboard& pasteboard, bool withHtml = true);
-    CollectedCandidates(const CollectedCandidates&) = delete;
-    CollectedCandidates& operator=(const CollectedCandidates&) = delete;
-
-    /// Appends the HTML flavour's candidates, once.
-    void addHtml();
-
-    std::optional<QString> plain;
-    std::optional<QString> html;
-    QList<QStringView> slices;
-    /// The hrefs that decoding changed, which the slices then point into; a deque never moves its strings.
-    std::deque<QString> decodedHrefs;
-    bool htmlAdded = false;
-
-private:
-    Pasteboard& m_pasteboard;
-    void dropRepeatsOfWholeText(qsizetype from);
-};
-
-CollectedCandidates::CollectedCandidates(Pasteboard& pasteboard, bool withHtml) : m_pasteboard(pasteboard)
-{
-    plain = m_pasteboard.stringForType(PasteboardType::string);
-    if (plain) {
-        slices.append(QStringView(*plain).trimmed());
-        LinkScanner::appendURLs(slices, *plain);
-        dropRepeatsOfWholeText(1);
-    }
-    if (withHtml)
-        addHtml();
-}
-
-void CollectedCandidates::addHtml()
-{
-    if (htmlAdded)
-        return;
-    htmlAdded = true;
-    html = m_pasteboard.stringForType(PasteboardType::html);
-    if (!html)
-        return;
-    const qsizetype from = slices.size();
-    LinkScanner::appendHrefs(slices, *html);
-    // Where each href stands in the HTML, in order, before decoding points some of them elsewhere.
-    const QChar* const htmlStart = html->constData();
-    QList<std::pair<qsizetype, qsizetype>> hrefRanges;
-    hrefRanges.reserve(slices.size() - from);
-    for (qsizetype i = from; i < slices.size(); ++i)
-        hrefRanges.append({slices.at(i).data() - htmlStart, slices.at(i).data() - htmlStart + slices.at(i).size()});
-    // An href is read as a browser reads it; most hold nothing to decode and stay slices of the HTML.
-    for (qsizetype i = from; i < slices.size(); ++i) {
-        QStringView& href = slices[i];
-        if (!std::any_of(href.begin(), href.end(),
-                         [](QChar c) { return c == u'&' || c == u'\t' || c == u'\n' || c == u'\r'; }))
-            continue;
-        const std::optional<QString> value = LinkScanner::hrefValue(href);
-        if (!value) {
-            href = QStringView();
-            continue;
-        }
-        decodedHrefs.push_back(*value);
-        href = decodedHrefs.back();
-    }
-    // A link written inside an href is part of that href, which a browser opens as a whole: only the links of
-    // the rest of the HTML (its text, other attributes) are candidates of their own.
-    const qsizetype urlsFrom = slices.size();
-    LinkScanner::appendURLs(slices, *html);
-    qsizetype range = 0;
-    qsizetype kept = urlsFrom;
-    for (qsizetype i = urlsFrom; i < slices.size(); ++i) {
-        const qsizetype at = slices.at(i).data() - htmlStart;
-        while (range < hrefRanges.size() && hrefRanges.at(range).second <= at)
-            ++range;
-        if (range < hrefRanges.size() && hrefRanges.at(range).first <= at)
-            continue;
-        slices[kept++] = slices.at(i);
-    }
-    slices.resize(kept);
-    dropRepeatsOfWholeText(std::max<qsizetype>(from, 1));
-}
-
-void CollectedCandidates::dropRepeatsOfWholeText(qsizetype from)
-{
-    if (!plain || from >= slices.size())
-        return;
-    // A copied link is also the one link found in it, and rich text repeats it in an href. Dropping the
-    // repeats of the whole text here keeps a text of megabytes that is one long word from being hashed or
-    // searched twice; comparing lengths first keeps this to one step for every other candidate.
-    const QStringView wholeText = slices.front();
-    const auto repeatsWholeText = [wholeText](QStringView slice) {
-        return slice.size() == wholeText.size() && slice == wholeText;
-    };
-    slices.erase(std::remove_if(slices.begin() + from, slices.end(), repeatsWholeText), slices.end());
-}
-
-// Inserts the candidate and tells whether it was not there before.
-bool insertedNew(QSet<QStringView>& set, QStringView candidate)
-{
-    const qsizetype before = set.size();
-    set.insert(candidate);
-    return set.size() != before;
-}
-
 // The last few candidates tried, to skip a repeat of one of them at the cost of a few comparisons.
 class RecentCandidates final {
 public:
@@ -184,51 +33,6 @@ private:
 };
 } // namespace
 
-QStringList Enrichment::scanMatches(const QString& pattern, const QString& text, int group)
-{
-    QStringList out;
-    appendMatches(out, QRegularExpression(pattern, patternOptions), text, group);
-    return out;
-}
-
-QStringList Enrichment::clipboardURLCandidates(Pasteboard& pasteboard)
-{
-    const CollectedCandidates collected(pasteboard);
-    QStringList candidates;
-    candidates.reserve(collected.slices.size());
-    qsizetype next = 0;
-    if (collected.plain) {
-        // The whole text is shared with the clipboard's text rather than copied when nothing was trimmed.
-        const QStringView wholeText = collected.slices.front();
-        if (wholeText.isEmpty())
-            ; // an empty or blank text is no candidate
-        else if (wholeText.size() == collected.plain->size())
-            candidates.append(*collected.plain);
-        else
-            candidates.append(wholeText.toString());
-        next = 1;
-    }
-    // A set keeps this linear: rich text copied from a long page carries thousands of repeated links. The
-    // whole plain text, which may be megabytes long, is not hashed: collection already dropped its repeats.
-    QSet<QStringView> seen;
-    seen.reserve(collected.slices.size() - next);
-    for (qsizetype i = next; i < collected.slices.size(); ++i) {
-        const QStringView candidate = collected.slices.at(i);
-        if (!candidate.isEmpty() && insertedNew(seen, candidate))
-            candidates.append(candidate.toString());
-    }
-    return candidates;
-}
-
-std::optional<Enrichment::DetectedRef> Enrichment::detectRef(Pasteboard& pasteboard, const QString& baseURL,
-                                                             const QString& accountBaseURL)
-{
-    std::optional<ListedLink> found = detectRefOnSites(pasteboard, QStringList{baseURL}, accountBaseURL);
-    if (!found)
-        return std::nullopt;
-    return std::move(found->ref);
-}
-
 std::optional<Enrichment::ListedLink> Enrichment::detectRefOnSites(Pasteboard& pasteboard, const QStringList& sites,
                                                                    const QString& accountBaseURL)
 {
@@ -246,7 +50,7 @@ std::optional<Enrichment::ListedLink> Enrichment::detectRefOnSites(Pasteboard& p
         if (std::optional<SiteHost::Site> site = SiteHost::parse(sites.at(index)))
             parsed.append({index, std::move(*site)});
     }
-    CollectedCandidates collected(pasteboard, false);
+    ClipboardCandidates collected(pasteboard, false);
     RecentCandidates recent;
     for (qsizetype i = 0; !parsed.isEmpty(); ++i) {
         if (i == collected.slices.size()) {

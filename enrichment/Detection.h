@@ -17,10 +17,6 @@ namespace Enrichment {
 /// What the clipboard holds: a Jira issue, a Confluence page or blog post, or a record id.
 using DetectedRef = std::variant<JiraRef, ConfluenceRef, AccountRef>;
 
-/// Recognises the first reference among the clipboard's candidates, Jira before Confluence before ID links
-/// (those under accountBaseURL, the ID-link base setting).
-std::optional<DetectedRef> detectRef(Pasteboard& pasteboard, const QString& baseURL, const QString& accountBaseURL);
-
 /// A reference and the configured site it belongs to (an index into the sites given; 0 for an ID link).
 struct ListedLink {
     DetectedRef ref;
@@ -29,11 +25,9 @@ struct ListedLink {
     bool operator==(const ListedLink&) const = default;
 };
 
-/// The same over several sites: candidate by candidate, each tried against every site in order.
+/// Recognises the first reference among the clipboard's candidates, Jira before Confluence before ID links
+/// (those under accountBaseURL, the ID-link base setting): candidate by candidate, each tried against every
+/// site in order.
 std::optional<ListedLink> detectRefOnSites(Pasteboard& pasteboard, const QStringList& sites,
                                            const QString& accountBaseURL);
-/// Distinct, non-empty candidate strings from the plain-text and HTML flavours, in the order collected.
-QStringList clipboardURLCandidates(Pasteboard& pasteboard);
-/// The strings captured by group in every match of pattern in text, in order.
-QStringList scanMatches(const QString& pattern, const QString& text, int group);
 } // namespace Enrichment

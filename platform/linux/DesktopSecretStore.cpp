@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/DesktopSecretStore.h"
 
-#include "platform/linux/ModuleKeychainStore.h"
+#include "platform/linux/KeychainSecretStore.h"
 #include "platform/linux/SecretServiceStore.h"
 
 #include <QDBusConnection>
@@ -92,10 +92,7 @@ Desktop desktop()
 }
 } // namespace
 
-DesktopSecretStore::DesktopSecretStore(QString keychainModulePath, Reporter report, std::chrono::milliseconds deadline)
-    : m_keychainModulePath(std::move(keychainModulePath)), m_report(std::move(report)), m_deadline(deadline)
-{
-}
+DesktopSecretStore::DesktopSecretStore(std::chrono::milliseconds deadline) : m_deadline(deadline) {}
 
 DesktopSecretStore::~DesktopSecretStore() = default;
 
@@ -139,10 +136,9 @@ SecretStore& DesktopSecretStore::store()
             m_secretService = std::make_unique<SecretServiceStore>(m_deadline);
         return *m_secretService;
     }
-    // KWallet, or no keyring on the bus yet (asked again next time): QtKeychain answers as it always did, from
-    // the keyring module, which is loaded (or found missing) once.
+    // KWallet, or no keyring on the bus yet (asked again next time): QtKeychain answers as it always did.
     if (!m_keychain)
-        m_keychain = std::make_unique<ModuleKeychainStore>(m_keychainModulePath, m_report, m_deadline);
+        m_keychain = std::make_unique<KeychainSecretStore>(m_deadline);
     return *m_keychain;
 }
 

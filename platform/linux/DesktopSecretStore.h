@@ -7,10 +7,9 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
-class ModuleKeychainStore;
+class KeychainSecretStore;
 class SecretServiceStore;
 
 // The keyring of the session Orvalin runs in. Where QtKeychain would keep tokens in KWallet (a Plasma session
@@ -19,17 +18,10 @@ class SecretServiceStore;
 // Secret Service when one is there (gnome-keyring often runs beside it), rather than open KDE's wallet-creation
 // window in the middle of a press. Everywhere else Orvalin speaks to the Secret Service itself, the same items
 // QtKeychain's libsecret backend reads and writes. The choice is made on the first call, on the keyring
-// queue's thread, and kept once a keyring was found. QtKeychain is in Orvalin's keyring module, loaded only
-// when the choice falls on it (ModuleKeychainStore).
+// queue's thread, and kept once a keyring was found.
 class DesktopSecretStore final : public SecretStore {
 public:
-    /// Receives the one line written when the keyring module cannot be loaded.
-    using Reporter = std::function<void(const QString&)>;
-
-    /// keychainModulePath is where the keyring module is loaded from when the session needs QtKeychain
-    /// (ModuleKeychainStore::installedModulePath() in the program).
-    DesktopSecretStore(QString keychainModulePath, Reporter report,
-                       std::chrono::milliseconds deadline = std::chrono::milliseconds(30000));
+    explicit DesktopSecretStore(std::chrono::milliseconds deadline = std::chrono::milliseconds(30000));
     ~DesktopSecretStore() override;
 
     bool write(const QString& service, const QString& account, const QByteArray& secret) override;
@@ -46,11 +38,9 @@ public:
 private:
     SecretStore& store();
 
-    const QString m_keychainModulePath;
-    const Reporter m_report;
     std::chrono::milliseconds m_deadline;
     QMutex m_mutex;
     Route m_route = Route::undecided;
     std::unique_ptr<SecretServiceStore> m_secretService;
-    std::unique_ptr<ModuleKeychainStore> m_keychain;
+    std::unique_ptr<KeychainSecretStore> m_keychain;
 };

@@ -22,14 +22,8 @@
 #include <optional>
 #include <set>
 
-#include <dirent.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 namespace {
-// The client is also built into the network module, which has no part of the rest of Orvalin: its own handle on
-// the orvalin.http category.
+// The HTTP client's per-request detail, at debug level in the orvalin.http category.
 Q_LOGGING_CATEGORY(lcHttpExchange, "orvalin.http", QtInfoMsg)
 
 const QString kTimedOut = QStringLiteral("The request timed out.");
@@ -60,39 +54,6 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// WORKAROUND: Qt 6.4's HTTP channels leave Nagle's algorithm on (they never set the low-delay socket option), and
-// QNetworkAccessManager gives no access to their sockets. A second request written while the first one's segment
-// is still unacknowledged then waits for the server's delayed acknowledgement, which rides on the first answer:
-// a comment link's comment request left one round trip after the issue's. So every TCP socket of the process
-// gets TCP_NODELAY as soon as a connection exists: they are the access manager's (the X server and D-Bus are
-// normally reached over local sockets, and the option does such a connection no harm either).
-void sendSmallWritesAtOnce()
-{
-    DIR* descriptors = opendir("/proc/self/fd");
-    if (!descriptors)
-        return;
-    const int own = dirfd(descriptors);
-    while (const dirent* entry = readdir(descriptors)) {
-        char* end = nullptr;
-        const long parsed = std::strtol(entry->d_name, &end, 10);
-        if (end == entry->d_name || *end != '\0' || parsed == own)
-            continue;
-        const int fd = int(parsed);
-        int value = 0;
-        socklen_t length = sizeof value;
-        if (getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &value, &length) != 0 || (value != AF_INET && value != AF_INET6))
-            continue;
-        length = sizeof value;
-        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &value, &length) != 0 || value != SOCK_STREAM)
-            continue;
-        length = sizeof value;
-        if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) == 0 && value != 0)
-            continue;
-        value = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value);
-    }
-    closedir(descriptors);
-}
 } // namespace
 
 struct QtHttpClient::Exchange {
@@ -238,8 +199,6 @@ void Worker::send(const std::shared_ptr<QtHttpClient::Exchange>& exchange, const
             cutOff(exchange);
     });
     connect(reply, &QNetworkReply::finished, this, [this, exchange] { finish(exchange); });
-    // Once a request is out its connection exists, and the answer is a round trip away: time enough to look.
-    connect(reply, &QNetworkReply::requestSent, this, &sendSmallWritesAtOnce);
 }
 
 QNetworkAccessManager* Worker::manager()
@@ -250,10 +209,8 @@ QNetworkAccessManager* Worker::manager()
         // connectToHost() and connectToHostEncrypted() keep the reply of the request they make to themselves,
         // and it would live as long as the manager: it is deleted once that connection is set up.
         connect(m_manager, &QNetworkAccessManager::finished, this, [](QNetworkReply* reply) {
-            if (reply->url().scheme().startsWith(QLatin1String("preconnect"))) {
-                sendSmallWritesAtOnce();
+            if (reply->url().scheme().startsWith(QLatin1String("preconnect")))
                 reply->deleteLater();
-            }
         });
     }
     return m_manager;

@@ -3,9 +3,6 @@
 
 #include "platform/Services.h"
 
-#include <QString>
-
-#include <functional>
 #include <memory>
 
 // The Linux implementations for an X11 session, owned together. Built once by main(); its services() are
@@ -13,9 +10,7 @@
 // Qt objects.
 class X11Session final {
 public:
-    /// report receives the lines for the activity log (the HTTP client's and the keyring's, when their module
-    /// cannot be loaded).
-    explicit X11Session(const std::function<void(const QString&)>& report);
+    X11Session();
     ~X11Session();
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;

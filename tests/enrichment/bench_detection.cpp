@@ -11,6 +11,7 @@
 #include "enrichment/StyleMarkers.h"
 #include "enrichment/Templates.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/SiteDetection.h"
 
 #include <QtTest>
 
@@ -193,7 +194,7 @@ void BenchDetection::detect()
     std::optional<Enrichment::DetectedRef> ref;
     QBENCHMARK
     {
-        ref = Enrichment::detectRef(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL());
+        ref = detectOnSite(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL());
     }
     QCOMPARE(ref.has_value(), found);
     if (found && std::holds_alternative<JiraRef>(*ref))

@@ -5,7 +5,9 @@
 #include "enrichment/LinkScanner.h"
 #include "tests/support/DetectionOracle.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/SiteDetection.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,54 @@ const QString id24 = u"0123456789abcdef01234567"_s;
 
 using DetectionOracle::describe;
 using DetectionOracle::detectByRecognisers;
+
+// \s is Unicode-aware, as in the engines these patterns come from: a link in text copied from a web page
+// ends at a no-break space.
+constexpr auto patternOptions = QRegularExpression::UseUnicodePropertiesOption;
+
+// QRegularExpression checks the whole subject for valid UTF-16 before every match, which on a clipboard of
+// several megabytes costs more than the scan. A lone surrogate is replaced once here instead (it stands for
+// no character anyway), so the scans may skip that check. The text is shared, not copied, when it is valid.
+QString withValidSurrogates(const QString& text)
+{
+    QString out = text;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+void appendMatches(QStringList& out, const QRegularExpression& re, const QString& text, int group)
+{
+    if (!re.isValid())
+        return;
+    const QString subject = withValidSurrogates(text);
+    QRegularExpressionMatchIterator it = re.globalMatch(subject, 0, QRegularExpression::NormalMatch,
+                                                        QRegularExpression::DontCheckSubjectStringMatchOption);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (group > match.lastCapturedIndex() || !match.hasCaptured(group))
+            continue;
+        out.append(match.captured(group));
+    }
+}
+
+// The strings captured by group in every match of pattern in text, in order: the patterns the scanners stand
+// in for, as the reference they are held against.
+QStringList patternMatches(const QString& pattern, const QString& text, int group)
+{
+    QStringList out;
+    appendMatches(out, QRegularExpression(pattern, patternOptions), text, group);
+    return out;
+}
 } // namespace
 
 class TestDetection final : public QObject {
@@ -109,7 +159,7 @@ void TestDetection::candidates()
     QFETCH(QString, html);
     QFETCH(QStringList, expected);
     copy(plain, html);
-    QCOMPARE(Enrichment::clipboardURLCandidates(*m_platform->pasteboard), expected);
+    QCOMPARE(DetectionOracle::clipboardURLCandidates(*m_platform->pasteboard), expected);
 }
 
 void TestDetection::detect_data()
@@ -185,7 +235,7 @@ void TestDetection::detect()
     QFETCH(QString, expected);
     m_platform->settings().setAccountBaseURL(accountBase);
     copy(plain, html);
-    QCOMPARE(describe(Enrichment::detectRef(*m_platform->pasteboard, baseURL, m_platform->settings().accountBaseURL())),
+    QCOMPARE(describe(detectOnSite(*m_platform->pasteboard, baseURL, m_platform->settings().accountBaseURL())),
              expected);
 }
 
@@ -193,16 +243,19 @@ void TestDetection::imageOnlyClipboard()
 {
     m_platform->settings().setAccountBaseURL(crmBase);
     copy(QString(), QString(), u"image/png"_s);
-    QCOMPARE(Enrichment::clipboardURLCandidates(*m_platform->pasteboard), QStringList{});
-    QCOMPARE(describe(Enrichment::detectRef(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL())),
-             u"none"_s);
+    QCOMPARE(DetectionOracle::clipboardURLCandidates(*m_platform->pasteboard), QStringList{});
+    QCOMPARE(describe(detectOnSite(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL())), u"none"_s);
 }
 
 void TestDetection::loneSurrogateInHtml()
 {
-    // A broken UTF-16 character must not stop the scan (nor be skipped unsafely by the engine).
+    // A broken UTF-16 character must not stop the scan.
     const QString html = u"<p>"_s + QChar(0xD800) + u" <a href=\""_s + jiraLink + u"\">x</a>"_s + QChar(0xDC00);
-    QCOMPARE(Enrichment::scanMatches(u"href=\"([^\"]+)\""_s, html, 1), QStringList{jiraLink});
+    QStringList hrefs;
+    LinkScanner::appendHrefs(hrefs, html);
+    QCOMPARE(hrefs, QStringList{jiraLink});
+    copy(QString(), html);
+    QVERIFY(describe(detectOnSite(*m_platform->pasteboard, site, QString())).startsWith(u"jira ABC-1 "_s));
 }
 
 void TestDetection::scanMatches_data()
@@ -225,7 +278,7 @@ void TestDetection::scanMatches()
     QFETCH(QString, text);
     QFETCH(int, group);
     QFETCH(QStringList, expected);
-    QCOMPARE(Enrichment::scanMatches(pattern, text, group), expected);
+    QCOMPARE(patternMatches(pattern, text, group), expected);
 }
 
 void TestDetection::scannersAgreeWithPatterns_data()
@@ -275,11 +328,11 @@ void TestDetection::scannersAgreeWithPatterns()
     QFETCH(QString, text);
     QStringList urls;
     LinkScanner::appendURLs(urls, text);
-    QCOMPARE(urls, Enrichment::scanMatches(u"(?<![^\\s\"'<>()\\[\\]{}|,;*`])[hH][tT][tT][pP][sS]?://[^\\s\"'<>)\\]]+"_s,
-                                           text, 0));
+    QCOMPARE(urls,
+             patternMatches(u"(?<![^\\s\"'<>()\\[\\]{}|,;*`])[hH][tT][tT][pP][sS]?://[^\\s\"'<>)\\]]+"_s, text, 0));
     QStringList hrefs;
     LinkScanner::appendHrefs(hrefs, text);
-    QCOMPARE(hrefs, Enrichment::scanMatches(u"href=([\"'])((?:(?!\\1)[\\s\\S])+)\\1"_s, text, 2));
+    QCOMPARE(hrefs, patternMatches(u"href=([\"'])((?:(?!\\1)[\\s\\S])+)\\1"_s, text, 2));
 }
 
 void TestDetection::detectionAgreesWithRecognisers_data()
@@ -378,8 +431,7 @@ void TestDetection::detectionAgreesWithRecognisers()
     copy(plain, html);
     const QString expected =
         describe(detectByRecognisers(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL()));
-    QCOMPARE(describe(Enrichment::detectRef(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL())),
-             expected);
+    QCOMPARE(describe(detectOnSite(*m_platform->pasteboard, site, m_platform->settings().accountBaseURL())), expected);
     QCOMPARE(expected.section(u' ', 0, 0), kind);
 }
 

@@ -5,6 +5,7 @@
 #include "enrichment/Detection.h"
 #include "platform/fake/MemoryPasteboard.h"
 #include "tests/support/DetectionOracle.h"
+#include "tests/support/SiteDetection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,7 +133,7 @@ std::optional<Enrichment::DetectedRef> detect(const Row& row)
     if (!row.html.isNull())
         item.setData(row.html.toUtf8(), PasteboardType::html);
     pasteboard.simulateExternalCopy({item});
-    return Enrichment::detectRef(pasteboard, row.site, QString());
+    return detectOnSite(pasteboard, row.site, QString());
 }
 
 QString written(const std::optional<Enrichment::DetectedRef>& ref)

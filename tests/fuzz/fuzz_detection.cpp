@@ -4,6 +4,7 @@
 #include "platform/fake/MemoryPasteboard.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/DetectionOracle.h"
+#include "tests/support/SiteDetection.h"
 
 #include <optional>
 
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         item.setData(html, PasteboardType::html);
     pasteboard.simulateExternalCopy({item});
 
-    const QString found = describe(Enrichment::detectRef(pasteboard, site, idBase));
+    const QString found = describe(detectOnSite(pasteboard, site, idBase));
     const QString expected = describe(detectByRecognisers(pasteboard, site, idBase));
     FuzzInput::check(found == expected, "detection finds what the recognisers find",
                      u"site "_s + site + u"\nfound    "_s + found + u"\nexpected "_s + expected);

@@ -4,7 +4,6 @@
 #include "tests/support/HttpOutcome.h"
 #include "tests/support/TlsService.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QMutex>
@@ -21,11 +20,6 @@
 #include <memory>
 #include <optional>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 using Response = AtlassianService::Response;
 using HttpOutcome::callsOf;
 using HttpOutcome::Outcome;
@@ -33,27 +27,6 @@ using HttpOutcome::recordInto;
 
 namespace {
 const char* const kPausedChild = "ORVALIN_HTTP_PAUSED_CHILD";
-
-// Whether the client's end of the TCP connection to port on this host sends small writes at once, if there is one.
-std::optional<bool> clientSocketNoDelay(quint16 port)
-{
-    const QDir descriptors(u"/proc/self/fd"_qs);
-    for (const QString& name : descriptors.entryList(QDir::Files | QDir::System)) {
-        bool number = false;
-        const int fd = name.toInt(&number);
-        sockaddr_storage peer{};
-        socklen_t length = sizeof peer;
-        if (!number || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.ss_family != AF_INET)
-            continue;
-        if (ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port) != port)
-            continue;
-        int value = 0;
-        length = sizeof value;
-        if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &length) == 0)
-            return value != 0;
-    }
-    return std::nullopt;
-}
 
 HttpRequest get(const QString& url, int timeoutMs = 10000)
 {
@@ -448,25 +421,6 @@ private Q_SLOTS:
         QTRY_VERIFY(ready(slowAnswer) && ready(quickAnswer));
         QCOMPARE(slowAnswer.get(), QByteArrayLiteral("{\"slow\":true}"));
         QCOMPARE(quickAnswer.get(), QByteArrayLiteral("{\"quick\":true}"));
-    }
-
-    // Qt leaves Nagle's algorithm on for its connections: a request written while an earlier one is still
-    // unacknowledged would wait for the server's delayed acknowledgement. The client's connections send at once.
-    void connectionsSendSmallWritesAtOnce()
-    {
-        Response slow = Response::json(200, QJsonObject{{u"slow"_qs, true}});
-        slow.delayMs = 3000;
-        m_service->script(u"/slow"_qs, slow);
-        auto outcome = std::make_shared<Outcome>();
-        m_client->get(get(m_service->baseURL() + u"/slow"_qs), recordInto(outcome));
-        QTRY_COMPARE(m_service->requests().size(), 1);
-        QTRY_VERIFY(clientSocketNoDelay(quint16(QUrl(m_service->baseURL()).port())).value_or(false));
-        QCOMPARE(callsOf(outcome), 0);
-
-        // A connection opened ahead, before any request, too.
-        AtlassianService other;
-        m_client->preconnect(QUrl(other.baseURL()));
-        QTRY_VERIFY(clientSocketNoDelay(quint16(QUrl(other.baseURL()).port())).value_or(false));
     }
 
     void shuttingDownCompletesWhatIsInFlight()

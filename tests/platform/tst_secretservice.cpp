@@ -648,10 +648,8 @@ private Q_SLOTS:
                                                 : KeyringQueue::TokenRead::Problem::noKeyring;
         QCOMPARE(read.problem, problem);
         if (mode == QStringLiteral("absent") || mode == QStringLiteral("nobus")) {
-            // Where no Secret Service is offered, the desktop's store takes QtKeychain's route (here without its
-            // module): it tells the same.
-            DesktopSecretStore desktop(u"/nonexistent/liborvalin-keychain.so"_qs, {}, 800ms);
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^ModuleKeychainStore: "_qs));
+            // Where no Secret Service is offered, the desktop's store takes QtKeychain's route: it tells the same.
+            DesktopSecretStore desktop(800ms);
             QCOMPARE(desktop.read(AppInfo::keychainService, AppInfo::keychainAccount).problem,
                      SecretRead::Problem::noKeyring);
         }

@@ -4,9 +4,12 @@
 // Detection without any shortcut, for checking the fast path against: every distinct candidate in order
 // through the Jira and then the Confluence recogniser, and only then every candidate through the ID-link one.
 // Used by the detection tests and the detection fuzz target.
+#include "enrichment/ClipboardCandidates.h"
 #include "enrichment/Detection.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -32,10 +35,32 @@ inline QString describe(const std::optional<Enrichment::DetectedRef>& ref)
     return ref ? std::visit(Describe{}, *ref) : QStringLiteral("none");
 }
 
+/// Distinct, non-empty candidate strings from the plain-text and HTML flavours, in the order collected.
+inline QStringList clipboardURLCandidates(Pasteboard& pasteboard)
+{
+    const Enrichment::ClipboardCandidates collected(pasteboard);
+    QStringList candidates;
+    QSet<QStringView> seen;
+    for (qsizetype i = 0; i < collected.slices.size(); ++i) {
+        const QStringView candidate = collected.slices.at(i);
+        // The whole plain text comes first; collection already dropped its repeats.
+        if (i == 0 && collected.plain) {
+            if (!candidate.isEmpty())
+                candidates.append(candidate.toString());
+            continue;
+        }
+        const qsizetype before = seen.size();
+        seen.insert(candidate);
+        if (!candidate.isEmpty() && seen.size() != before)
+            candidates.append(candidate.toString());
+    }
+    return candidates;
+}
+
 inline std::optional<Enrichment::DetectedRef> detectByRecognisers(Pasteboard& pasteboard, const QString& baseURL,
                                                                   const QString& accountBaseURL)
 {
-    const QStringList candidates = Enrichment::clipboardURLCandidates(pasteboard);
+    const QStringList candidates = clipboardURLCandidates(pasteboard);
     for (const QString& candidate : candidates) {
         if (std::optional<JiraRef> jira = JiraClient::extractRef(candidate, baseURL))
             return Enrichment::DetectedRef{*jira};

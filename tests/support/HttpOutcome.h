@@ -9,8 +9,8 @@
 
 #include <memory>
 
-// What an HTTP client's completion saw, for the tests of the client and of the module it is loaded from: how
-// often it ran, on which thread, with which response.
+// What an HTTP client's completion saw, for the tests of the client: how often it ran, on which thread, with
+// which response.
 namespace HttpOutcome {
 struct Outcome {
     QMutex mutex;

@@ -5,6 +5,7 @@
 // that link itself is copied.
 #include "enrichment/Detection.h"
 #include "platform/fake/MemoryPasteboard.h"
+#include "tests/support/SiteDetection.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -24,7 +25,7 @@ std::optional<Enrichment::DetectedRef> detect(const QJsonValue& plain, const QJs
     if (html.isString())
         item.setData(html.toString().toUtf8(), PasteboardType::html);
     pasteboard.simulateExternalCopy({item});
-    return Enrichment::detectRef(pasteboard, site, QString());
+    return detectOnSite(pasteboard, site, QString());
 }
 
 QJsonObject describe(const std::optional<Enrichment::DetectedRef>& ref)
