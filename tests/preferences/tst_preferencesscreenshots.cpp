@@ -15,6 +15,7 @@
 #include "preferences/WindowStyle.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/PreferencesDoubles.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -137,7 +138,12 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(sites->findChild<QLineEdit*>(u"dataCenterJiraToken"_s)->isVisible());
         const QString row = list->topLevelItem(1)->data(0, Qt::AccessibleTextRole).toString();
-        QCOMPARE(row, u"tools.example.com/jira, Data Center, no Jira token, no Confluence token"_s);
+        // In the user's language: the English text where no translation is loaded.
+        const QString expectedRow =
+            QCoreApplication::translate("SiteListBox", "%1, Data Center, %2, %3")
+                .arg(u"tools.example.com/jira"_s, QCoreApplication::translate("SiteListBox", "no Jira token"),
+                     QCoreApplication::translate("SiteListBox", "no Confluence token"));
+        QCOMPARE(row, expectedRow);
         save(sites->grab().toImage(), u"preferences-connection-sites"_s, dark);
         QFile told(m_dir + u"/preferences-connection-sites-row.txt"_s);
         QVERIFY(told.open(QIODevice::WriteOnly | QIODevice::Truncate));
