@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         IniDefaultsStore store(fileName);
         const Settings settings(store);
-        FuzzInput::check(settings.hotkey().keyCode != 0 && settings.hotkey().modifiers != 0,
-                         "the primary hotkey is always a combination");
+        FuzzInput::check(KeyCombos::isSet(settings.hotkey()), "the primary hotkey is always a combination");
         FuzzInput::check(!settings.displayTemplate().isEmpty() && !settings.confluenceTemplate().isEmpty(),
                          "both templates always have text");
         FuzzInput::check(settings.pasteFormat() != PasteFormat::urlOnly,
