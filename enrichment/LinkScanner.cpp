@@ -283,8 +283,6 @@ std::optional<QString> LinkScanner::hrefValue(QStringView raw)
     const qsizetype size = raw.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = raw.at(i);
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            continue;
         if (c != u'&') {
             out.append(c);
             continue;
@@ -348,5 +346,7 @@ std::optional<QString> LinkScanner::hrefValue(QStringView raw)
         out.append(QChar(*character));
         i = end - 1;
     }
+    // The address parser drops every tab and line break of the decoded value, "&#9;" and "&NewLine;" included.
+    out.removeIf([](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; });
     return out;
 }
