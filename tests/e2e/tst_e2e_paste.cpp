@@ -4,11 +4,8 @@
 // window manager, tray, session bus, keyring) against the local Atlassian service. The test copies a Jira
 // link with xclip, focuses its own text window and presses the hotkey with xdotool; the window must receive
 // the titled link and the clipboard must hold the user's copy again afterwards.
-#include "core/AppInfo.h"
-#include "core/KeyringQueue.h"
-#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
-#include "tests/support/KeyringCalls.h"
+#include "tests/support/EndToEnd.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -49,20 +46,6 @@ QString artifactsDir()
     const QString dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
     QDir().mkpath(dir);
     return dir;
-}
-
-// What another program copying text does: xclip takes the CLIPBOARD and serves it from the background.
-void copyWithXclip(const QString& text)
-{
-    QProcess xclip;
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-    QVERIFY(xclip.waitForStarted(5000));
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    QVERIFY(xclip.waitForFinished(5000));
 }
 
 QString clipboardText()
@@ -120,34 +103,18 @@ void TestEndToEndPaste::initTestCase()
 
     // The settings a user would have after setting Orvalin up, with the gateway on the local service and the
     // alternate hotkey Ctrl+Alt+Super+B.
-    const QString config = m_home.filePath(QStringLiteral("config"));
-    {
-        QSettings settings(config + QStringLiteral("/Orvalin/Orvalin.conf"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("jiraBaseURL"), QStringLiteral("https://acme.atlassian.net"));
-        settings.setValue(QStringLiteral("jiraEmail"), kEmail);
-        settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
-        settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
-        settings.setValue(QStringLiteral("hotkey2KeyCode"), 11);
-        settings.setValue(QStringLiteral("hotkey2Modifiers"), 0x1900);
-        // The press's own fetch is what is followed here; fetching on copy has its own test (tst_e2e_copy).
-        settings.setValue(QStringLiteral("fetchOnCopy"), false);
-        settings.sync();
-        QCOMPARE(settings.status(), QSettings::NoError);
-    }
+    QCOMPARE(EndToEnd::writeSettings(m_home.path(), kEmail, kCloudId, m_service->gatewayURL(),
+                                     {{QStringLiteral("hotkey2KeyCode"), 11},
+                                      {QStringLiteral("hotkey2Modifiers"), 0x1900},
+                                      // The press's own fetch is what is followed here; fetching on copy has
+                                      // its own test (tst_e2e_copy).
+                                      {QStringLiteral("fetchOnCopy"), false}}),
+             QSettings::NoError);
     // The token goes where Orvalin looks for it: the session's keyring.
-    {
-        KeychainSecretStore store;
-        KeyringQueue keyring(store);
-        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
-    }
+    QVERIFY(EndToEnd::storeToken(kToken));
 
-    const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QVERIFY(EndToEnd::makeRuntimeDirectory(m_home.path()));
+    QProcessEnvironment environment = EndToEnd::x11Environment(m_home.path());
     // Every diagnostic at its chattiest, the way a user captures a log for a bug report: the token hunt below
     // reads all of it.
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orvalin.*.debug=true"));
@@ -157,11 +124,7 @@ void TestEndToEndPaste::initTestCase()
     QVERIFY(m_orvalin.waitForStarted(10000));
 
     // Ready once its tray icon is docked in the panel: the launch sequence has registered the hotkeys by then.
-    QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
-                                  .trimmed()
-                                  .isEmpty(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(EndToEnd::trayIconShown(), 20000);
 
     m_editor = std::make_unique<QTextEdit>();
     m_editor->setObjectName(QStringLiteral("targetTextEdit"));
@@ -195,9 +158,7 @@ void TestEndToEndPaste::cleanupTestCase()
     static const QRegularExpression ownLine(QStringLiteral("^orvalin\\.[a-z]+: "));
     for (const QString& line : errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         QVERIFY2(ownLine.match(line).hasMatch(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
-    KeychainSecretStore store;
-    KeyringQueue keyring(store);
-    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
+    EndToEnd::forgetToken();
 }
 
 void TestEndToEndPaste::init()
@@ -251,7 +212,7 @@ void TestEndToEndPaste::hotkeyPastesTheTitledLink()
     QFETCH(bool, numLock);
     QFETCH(QString, holdSeconds);
     setNumLock(numLock);
-    copyWithXclip(kLink);
+    EndToEnd::copyWithXclip(kLink);
     QTRY_COMPARE(clipboardText(), kLink);
 
     if (holdSeconds.isEmpty()) {
@@ -313,7 +274,7 @@ void TestEndToEndPaste::ownerStalledOnceIsReadOnTheNextPress()
 void TestEndToEndPaste::recentLinkPastedAgainFromTheTrayMenu()
 {
     // A link pasted with the real hotkey...
-    copyWithXclip(kLink);
+    EndToEnd::copyWithXclip(kLink);
     QTRY_COMPARE(clipboardText(), kLink);
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
@@ -322,7 +283,7 @@ void TestEndToEndPaste::recentLinkPastedAgainFromTheTrayMenu()
     // ...then, with something else copied, chosen again from the tray menu's Recent submenu.
     m_editor->clear();
     const QString other = QStringLiteral("something else entirely");
-    copyWithXclip(other);
+    EndToEnd::copyWithXclip(other);
     QTRY_COMPARE(clipboardText(), other);
     m_service->clearRequests();
     const QStringList trayWindows =
@@ -359,7 +320,7 @@ void TestEndToEndPaste::nothingIsTypedBehindALockedScreen()
     QVERIFY(bus.registerObject(QStringLiteral("/org/gnome/ScreenSaver"), &m_locker, QDBusConnection::ExportAllSlots));
     QVERIFY(bus.registerService(QStringLiteral("org.gnome.ScreenSaver")));
     m_locker.locked = true;
-    copyWithXclip(kLink);
+    EndToEnd::copyWithXclip(kLink);
     QTRY_COMPARE(clipboardText(), kLink);
 
     QProcess trigger;
