@@ -21,16 +21,6 @@ const QString kEmail = QStringLiteral("dev@example.org");
 const QString kToken = QStringLiteral("e2e-jira-token");
 const QString kCloudId = QStringLiteral("0f0e2e00-cafe-4a11-b0b0-e2e0e2e0e2e0");
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestEndToEndCopy final : public QObject {
@@ -117,7 +107,7 @@ void TestEndToEndCopy::pressAfterTheCopyMakesNoRequest()
 
     // ...and the press a second later pastes with none of its own: when the text is in the window, the service
     // has still seen only that one request, so nothing made at the press was waited for.
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-200 - BUG - Fix login crash"), 15000);
     QCOMPARE(requestsFor(QStringLiteral("ABC-200")), 1);
     QTest::qWait(500);

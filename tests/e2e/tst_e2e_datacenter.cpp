@@ -28,31 +28,11 @@ const QString kCloudId = QStringLiteral("0f0e2e00-cafe-4a11-b0b0-e2e0e2e0e2e0");
 const QString kLink = QStringLiteral("https://acme.atlassian.net/browse/ABC-123");
 const QString kPat = QStringLiteral("e2e-data-center-pat");
 
-QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString artifactsDir()
 {
     const QString dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
     QDir().mkpath(dir);
     return dir;
-}
-
-QString clipboardText()
-{
-    return run(QStringLiteral("xclip"),
-               {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
 }
 
 } // namespace
@@ -182,8 +162,8 @@ void TestEndToEndDataCenter::pastesEachKindOfSite()
     const QString origin = m_service->baseURL();
     const QString link = path.isEmpty() ? kLink : origin + path;
     EndToEnd::copyWithXclip(link);
-    QTRY_COMPARE(clipboardText(), link);
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    QTRY_COMPARE(EndToEnd::clipboardText(), link);
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(asked).size(), 1, 15000);
     if (!path.isEmpty())
         QCOMPARE(m_service->requestsTo(asked).first().header("Authorization"), "Bearer " + kPat.toUtf8());
@@ -191,11 +171,11 @@ void TestEndToEndDataCenter::pastesEachKindOfSite()
     const QString expectedHref = href.isEmpty() ? kLink : origin + href;
     QVERIFY2(m_editor->toHtml().contains(QStringLiteral("href=\"") + expectedHref + u'"'),
              qPrintable(m_editor->toHtml()));
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), link, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), link, 10000);
     const QString shot = artifactsDir() + QStringLiteral("/e2e-datacenter-") +
                          QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) +
                          QStringLiteral(".png");
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    EndToEnd::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
 }
 
 QTEST_MAIN(TestEndToEndDataCenter)

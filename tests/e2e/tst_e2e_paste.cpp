@@ -27,31 +27,11 @@ const QString kToken = QStringLiteral("e2e-jira-token");
 const QString kCloudId = QStringLiteral("0f0e2e00-cafe-4a11-b0b0-e2e0e2e0e2e0");
 const QString kLink = QStringLiteral("https://acme.atlassian.net/browse/ABC-123");
 
-QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString artifactsDir()
 {
     const QString dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
     QDir().mkpath(dir);
     return dir;
-}
-
-QString clipboardText()
-{
-    return run(QStringLiteral("xclip"),
-               {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
 }
 
 } // namespace
@@ -138,8 +118,8 @@ void TestEndToEndPaste::initTestCase()
 void TestEndToEndPaste::cleanupTestCase()
 {
     setNumLock(false);
-    run(QStringLiteral("import"),
-        {QStringLiteral("-window"), QStringLiteral("root"), artifactsDir() + QStringLiteral("/e2e-paste-desktop.png")});
+    EndToEnd::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                             artifactsDir() + QStringLiteral("/e2e-paste-desktop.png")});
     if (m_orvalin.state() != QProcess::NotRunning) {
         m_orvalin.terminate();
         QVERIFY(m_orvalin.waitForFinished(10000));
@@ -176,7 +156,7 @@ void TestEndToEndPaste::init()
 bool TestEndToEndPaste::numLockIsOn()
 {
     m_editor->clear();
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("KP_End")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("KP_End")});
     QTest::qWait(300);
     const bool on = m_editor->toPlainText() == QStringLiteral("1");
     m_editor->clear();
@@ -186,7 +166,7 @@ bool TestEndToEndPaste::numLockIsOn()
 void TestEndToEndPaste::setNumLock(bool on)
 {
     if (numLockIsOn() != on)
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Num_Lock")});
+        EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Num_Lock")});
     QCOMPARE(numLockIsOn(), on);
 }
 
@@ -213,15 +193,15 @@ void TestEndToEndPaste::hotkeyPastesTheTitledLink()
     QFETCH(QString, holdSeconds);
     setNumLock(numLock);
     EndToEnd::copyWithXclip(kLink);
-    QTRY_COMPARE(clipboardText(), kLink);
+    QTRY_COMPARE(EndToEnd::clipboardText(), kLink);
 
     if (holdSeconds.isEmpty()) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+        EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
     } else {
         const QString modifiers = keys.section(QLatin1Char('+'), 0, -2);
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("keydown"), keys, QStringLiteral("keyup"), keys.section(QLatin1Char('+'), -1),
-             QStringLiteral("sleep"), holdSeconds, QStringLiteral("keyup"), modifiers});
+        EndToEnd::run(QStringLiteral("xdotool"),
+                      {QStringLiteral("keydown"), keys, QStringLiteral("keyup"), keys.section(QLatin1Char('+'), -1),
+                       QStringLiteral("sleep"), holdSeconds, QStringLiteral("keyup"), modifiers});
     }
 
     // The press reached Orvalin, which fetched the issue...
@@ -233,12 +213,12 @@ void TestEndToEndPaste::hotkeyPastesTheTitledLink()
     QVERIFY2(m_editor->toHtml().contains(QStringLiteral("href=\"https://acme.atlassian.net/browse/ABC-123\"")),
              qPrintable(m_editor->toHtml()));
     // Half a second after the paste the user's own copy is back.
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), kLink, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), kLink, 10000);
 
     const QString shot = artifactsDir() + QStringLiteral("/e2e-paste-") +
                          QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) +
                          QStringLiteral(".png");
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    EndToEnd::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
     QVERIFY(QFile::exists(shot));
 }
 
@@ -255,18 +235,18 @@ void TestEndToEndPaste::ownerStalledOnceIsReadOnTheNextPress()
     const QString link = kLink + QStringLiteral("?from=stalled");
     xclip.write(link.toUtf8());
     xclip.closeWriteChannel();
-    QTRY_COMPARE(clipboardText(), link);
+    QTRY_COMPARE(EndToEnd::clipboardText(), link);
     ::kill(pid_t(xclip.processId()), SIGSTOP);
 
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     // That press waits for the stalled owner once (the selection timeout, 5 s) and gives up.
     QTest::qWait(6500);
     QCOMPARE(m_editor->toPlainText(), QString());
 
     ::kill(pid_t(xclip.processId()), SIGCONT);
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), link, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), link, 10000);
     xclip.kill();
     xclip.waitForFinished(5000);
 }
@@ -275,39 +255,40 @@ void TestEndToEndPaste::recentLinkPastedAgainFromTheTrayMenu()
 {
     // A link pasted with the real hotkey...
     EndToEnd::copyWithXclip(kLink);
-    QTRY_COMPARE(clipboardText(), kLink);
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    QTRY_COMPARE(EndToEnd::clipboardText(), kLink);
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), kLink, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), kLink, 10000);
 
     // ...then, with something else copied, chosen again from the tray menu's Recent submenu.
     m_editor->clear();
     const QString other = QStringLiteral("something else entirely");
     EndToEnd::copyWithXclip(other);
-    QTRY_COMPARE(clipboardText(), other);
+    QTRY_COMPARE(EndToEnd::clipboardText(), other);
     m_service->clearRequests();
     const QStringList trayWindows =
-        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
+        EndToEnd::run(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(!trayWindows.isEmpty());
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QStringLiteral("--window"), trayWindows.last(), QStringLiteral("4"),
-         QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("1")});
+    EndToEnd::run(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QStringLiteral("--window"), trayWindows.last(), QStringLiteral("4"),
+                   QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("1")});
     QTest::qWait(500);
     // Enrich & Paste, Enrich Clipboard Only, Recent; into the submenu, its first (newest) link.
     for (const char* key : {"Down", "Down", "Down", "Right"}) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(key)});
+        EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(key)});
         QTest::qWait(150);
     }
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                   artifactsDir() + QStringLiteral("/e2e-paste-recent-menu.png")});
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    EndToEnd::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                             artifactsDir() + QStringLiteral("/e2e-paste-recent-menu.png")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
 
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
     QVERIFY2(m_editor->toHtml().contains(QStringLiteral("href=\"https://acme.atlassian.net/browse/ABC-123\"")),
              qPrintable(m_editor->toHtml()));
     // No fetch, and the user's copy is back as after any paste.
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), other, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), other, 10000);
     QVERIFY(m_service->requestsTo(QStringLiteral("/ex/jira/*")).isEmpty());
 }
 
@@ -321,7 +302,7 @@ void TestEndToEndPaste::nothingIsTypedBehindALockedScreen()
     QVERIFY(bus.registerService(QStringLiteral("org.gnome.ScreenSaver")));
     m_locker.locked = true;
     EndToEnd::copyWithXclip(kLink);
-    QTRY_COMPARE(clipboardText(), kLink);
+    QTRY_COMPARE(EndToEnd::clipboardText(), kLink);
 
     QProcess trigger;
     trigger.setProcessEnvironment(m_orvalin.processEnvironment());
@@ -331,11 +312,12 @@ void TestEndToEndPaste::nothingIsTypedBehindALockedScreen()
 
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
                               15000);
-    QTRY_VERIFY_WITH_TIMEOUT(clipboardText().startsWith(QStringLiteral("ABC-123 - BUG - Fix login crash")), 15000);
-    const QString titled = clipboardText();
+    QTRY_VERIFY_WITH_TIMEOUT(EndToEnd::clipboardText().startsWith(QStringLiteral("ABC-123 - BUG - Fix login crash")),
+                             15000);
+    const QString titled = EndToEnd::clipboardText();
     // Past the moment the restore would have come.
     QTest::qWait(1500);
-    QCOMPARE(clipboardText(), titled);
+    QCOMPARE(EndToEnd::clipboardText(), titled);
     QCOMPARE(m_editor->toPlainText(), QString());
     bus.unregisterService(QStringLiteral("org.gnome.ScreenSaver"));
     bus.unregisterObject(QStringLiteral("/org/gnome/ScreenSaver"));

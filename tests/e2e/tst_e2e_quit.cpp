@@ -29,16 +29,6 @@ const QByteArray kHtml =
     QByteArrayLiteral("<meta charset=\"utf-8\"><b>see</b> <a href=\"https://acme.atlassian.net/"
                       "browse/ABC-321\">https://acme.atlassian.net/browse/ABC-321</a> caf\xc3\xa9");
 const QByteArray kRtf = QByteArrayLiteral("{\\rtf1\\ansi see ABC-321}");
-
-QString output(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 } // namespace
 
 class TestEndToEndQuit final : public QObject {
@@ -109,12 +99,12 @@ void TestEndToEndQuit::startOrvalin()
     QVERIFY(m_orvalin->waitForStarted(10000));
     const QString pid = QString::number(m_orvalin->processId());
     // Ready once its own tray icon is docked: the hotkeys are registered by then.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
-                                            pid, QStringLiteral("--class"), QStringLiteral("orvalin")})
-             .trimmed()
-             .isEmpty(),
-        20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!EndToEnd::run(QStringLiteral("xdotool"),
+                                            {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                                             pid, QStringLiteral("--class"), QStringLiteral("orvalin")})
+                                  .trimmed()
+                                  .isEmpty(),
+                             20000);
 }
 
 qint64 TestEndToEndQuit::quitOrvalin(int signal)

@@ -64,15 +64,32 @@ void forgetToken()
     KeyringCalls::remove(keyring, AppInfo::keychainAccount);
 }
 
+QString run(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000))
+        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
+    if (!input.isNull()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString clipboardText()
+{
+    return run(QStringLiteral("xclip"),
+               {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+}
+
 bool trayIconShown()
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")});
-    if (!xdotool.waitForStarted(5000))
-        return false;
-    xdotool.waitForFinished(10000);
-    return !xdotool.readAllStandardOutput().trimmed().isEmpty();
+    return !run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
+                .trimmed()
+                .isEmpty();
 }
 
 void copyWithXclip(const QString& text)

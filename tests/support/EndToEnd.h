@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // What the tests of the built orvalin binary set up around it: a home of its own under a temporary directory
@@ -29,6 +30,11 @@ bool storeToken(const QString& token);
 /// Removes the token from the session's keyring.
 void forgetToken();
 
+/// Runs a short command (xdotool, xclip and the like), with input on its standard input when given, and waits
+/// for it; what it printed, or a note when it could not start.
+QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+/// The text on the CLIPBOARD, as another program reads it.
+QString clipboardText();
 /// Whether a window of Orvalin's, its tray icon once it is docked, is on the X desktop.
 bool trayIconShown();
 /// What another program copying text does: xclip takes the CLIPBOARD and serves it from the background.
