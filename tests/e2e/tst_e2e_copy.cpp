@@ -3,15 +3,10 @@
 // Fetching on copy in the built orvalin binary, in the test desktop against the local Atlassian service: a link
 // copied with xclip is fetched at the copy, and the hotkey pressed a second later pastes it with no request of
 // its own; a copy that names no configured site is not fetched at all.
-#include "core/AppInfo.h"
-#include "core/KeyringQueue.h"
-#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
-#include "tests/support/KeyringCalls.h"
+#include "tests/support/EndToEnd.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
@@ -25,30 +20,6 @@ namespace {
 const QString kEmail = QStringLiteral("dev@example.org");
 const QString kToken = QStringLiteral("e2e-jira-token");
 const QString kCloudId = QStringLiteral("0f0e2e00-cafe-4a11-b0b0-e2e0e2e0e2e0");
-const QString kSite = QStringLiteral("https://acme.atlassian.net");
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void copyWithXclip(const QString& text)
-{
-    QProcess xclip;
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-    QVERIFY(xclip.waitForStarted(5000));
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    QVERIFY(xclip.waitForFinished(5000));
-}
 
 } // namespace
 
@@ -89,36 +60,13 @@ void TestEndToEndCopy::initTestCase()
     slow.delayMs = 300;
     m_service->script(QStringLiteral("/ex/jira/*/rest/api/3/issue/*"), slow);
 
-    const QString config = m_home.filePath(QStringLiteral("config"));
-    {
-        QSettings settings(config + QStringLiteral("/Orvalin/Orvalin.conf"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("jiraBaseURL"), kSite);
-        settings.setValue(QStringLiteral("jiraEmail"), kEmail);
-        settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
-        settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
-        settings.sync();
-        QCOMPARE(settings.status(), QSettings::NoError);
-    }
-    {
-        KeychainSecretStore store;
-        KeyringQueue keyring(store);
-        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
-    }
-    const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    m_orvalin.setProcessEnvironment(environment);
+    QCOMPARE(EndToEnd::writeSettings(m_home.path(), kEmail, kCloudId, m_service->gatewayURL()), QSettings::NoError);
+    QVERIFY(EndToEnd::storeToken(kToken));
+    QVERIFY(EndToEnd::makeRuntimeDirectory(m_home.path()));
+    m_orvalin.setProcessEnvironment(EndToEnd::x11Environment(m_home.path()));
     m_orvalin.start(QStringLiteral(ORVALIN_BINARY), {});
     QVERIFY(m_orvalin.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
-                                  .trimmed()
-                                  .isEmpty(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(EndToEnd::trayIconShown(), 20000);
 
     m_editor = std::make_unique<QTextEdit>();
     m_editor->setWindowTitle(QStringLiteral("Orvalin fetch-on-copy target"));
@@ -137,9 +85,7 @@ void TestEndToEndCopy::cleanupTestCase()
     }
     const QString errors = QString::fromUtf8(m_orvalin.readAllStandardError());
     QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
-    KeychainSecretStore store;
-    KeyringQueue keyring(store);
-    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
+    EndToEnd::forgetToken();
 }
 
 void TestEndToEndCopy::init()
@@ -154,14 +100,14 @@ void TestEndToEndCopy::init()
 
 void TestEndToEndCopy::pressAfterTheCopyMakesNoRequest()
 {
-    copyWithXclip(kSite + QStringLiteral("/browse/ABC-200"));
+    EndToEnd::copyWithXclip(EndToEnd::kSiteURL + QStringLiteral("/browse/ABC-200"));
     // The request goes out at the copy...
     QTRY_COMPARE_WITH_TIMEOUT(requestsFor(QStringLiteral("ABC-200")), 1, 10000);
     QTest::qWait(1000);
 
     // ...and the press a second later pastes with none of its own: when the text is in the window, the service
     // has still seen only that one request, so nothing made at the press was waited for.
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-200 - BUG - Fix login crash"), 15000);
     QCOMPARE(requestsFor(QStringLiteral("ABC-200")), 1);
     QTest::qWait(500);
@@ -178,7 +124,7 @@ void TestEndToEndCopy::copyWithoutASiteLinkIsNotFetched_data()
 void TestEndToEndCopy::copyWithoutASiteLinkIsNotFetched()
 {
     QFETCH(QString, text);
-    copyWithXclip(text);
+    EndToEnd::copyWithXclip(text);
     QTest::qWait(1500);
     QVERIFY(m_service->requests().isEmpty());
 }

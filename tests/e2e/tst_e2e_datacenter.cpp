@@ -6,6 +6,7 @@
 #include "core/SiteKind.h"
 #include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
+#include "tests/support/EndToEnd.h"
 #include "tests/support/KeyringCalls.h"
 
 #include <QApplication>
@@ -27,45 +28,11 @@ const QString kCloudId = QStringLiteral("0f0e2e00-cafe-4a11-b0b0-e2e0e2e0e2e0");
 const QString kLink = QStringLiteral("https://acme.atlassian.net/browse/ABC-123");
 const QString kPat = QStringLiteral("e2e-data-center-pat");
 
-QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString artifactsDir()
 {
     const QString dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
     QDir().mkpath(dir);
     return dir;
-}
-
-// What another program copying text does: xclip takes the CLIPBOARD and serves it from the background.
-void copyWithXclip(const QString& text)
-{
-    QProcess xclip;
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-    QVERIFY(xclip.waitForStarted(5000));
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    QVERIFY(xclip.waitForFinished(5000));
-}
-
-QString clipboardText()
-{
-    return run(QStringLiteral("xclip"),
-               {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
 }
 
 } // namespace
@@ -106,19 +73,11 @@ void TestEndToEndDataCenter::initTestCase()
                         QStringLiteral("Done"));
     m_service->setDataCenterContent(QStringLiteral("65601"), QStringLiteral("ENG"), QStringLiteral("Release Notes"));
 
-    const QString config = m_home.filePath(QStringLiteral("config"));
-    {
-        QSettings settings(config + QStringLiteral("/Orvalin/Orvalin.conf"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("jiraBaseURL"), QStringLiteral("https://acme.atlassian.net"));
-        settings.setValue(QStringLiteral("jiraEmail"), kEmail);
-        settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
-        settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
-        settings.setValue(QStringLiteral("otherSiteURLs"), site());
-        settings.setValue(QStringLiteral("siteKinds"),
-                          QStringLiteral("{\"") + site() + QStringLiteral("\":\"dataCenter\"}"));
-        settings.sync();
-        QCOMPARE(settings.status(), QSettings::NoError);
-    }
+    QCOMPARE(EndToEnd::writeSettings(m_home.path(), kEmail, kCloudId, m_service->gatewayURL(),
+                                     {{QStringLiteral("otherSiteURLs"), site()},
+                                      {QStringLiteral("siteKinds"), QString(QStringLiteral("{\"") + site() +
+                                                                            QStringLiteral("\":\"dataCenter\"}"))}}),
+             QSettings::NoError);
     {
         KeychainSecretStore store;
         KeyringQueue keyring(store);
@@ -132,21 +91,11 @@ void TestEndToEndDataCenter::initTestCase()
         }
     }
 
-    const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    m_orvalin.setProcessEnvironment(environment);
+    QVERIFY(EndToEnd::makeRuntimeDirectory(m_home.path()));
+    m_orvalin.setProcessEnvironment(EndToEnd::x11Environment(m_home.path()));
     m_orvalin.start(QStringLiteral(ORVALIN_BINARY), {});
     QVERIFY(m_orvalin.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
-                                  .trimmed()
-                                  .isEmpty(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(EndToEnd::trayIconShown(), 20000);
 
     m_editor = std::make_unique<QTextEdit>();
     m_editor->setWindowTitle(QStringLiteral("Orvalin Data Center target"));
@@ -212,9 +161,9 @@ void TestEndToEndDataCenter::pastesEachKindOfSite()
     QFETCH(QString, href);
     const QString origin = m_service->baseURL();
     const QString link = path.isEmpty() ? kLink : origin + path;
-    copyWithXclip(link);
-    QTRY_COMPARE(clipboardText(), link);
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    EndToEnd::copyWithXclip(link);
+    QTRY_COMPARE(EndToEnd::clipboardText(), link);
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(asked).size(), 1, 15000);
     if (!path.isEmpty())
         QCOMPARE(m_service->requestsTo(asked).first().header("Authorization"), "Bearer " + kPat.toUtf8());
@@ -222,11 +171,11 @@ void TestEndToEndDataCenter::pastesEachKindOfSite()
     const QString expectedHref = href.isEmpty() ? kLink : origin + href;
     QVERIFY2(m_editor->toHtml().contains(QStringLiteral("href=\"") + expectedHref + u'"'),
              qPrintable(m_editor->toHtml()));
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), link, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), link, 10000);
     const QString shot = artifactsDir() + QStringLiteral("/e2e-datacenter-") +
                          QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) +
                          QStringLiteral(".png");
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    EndToEnd::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
 }
 
 QTEST_MAIN(TestEndToEndDataCenter)

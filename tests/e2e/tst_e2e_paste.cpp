@@ -4,11 +4,8 @@
 // window manager, tray, session bus, keyring) against the local Atlassian service. The test copies a Jira
 // link with xclip, focuses its own text window and presses the hotkey with xdotool; the window must receive
 // the titled link and the clipboard must hold the user's copy again afterwards.
-#include "core/AppInfo.h"
-#include "core/KeyringQueue.h"
-#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
-#include "tests/support/KeyringCalls.h"
+#include "tests/support/EndToEnd.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -30,45 +27,11 @@ const QString kToken = QStringLiteral("e2e-jira-token");
 const QString kCloudId = QStringLiteral("0f0e2e00-cafe-4a11-b0b0-e2e0e2e0e2e0");
 const QString kLink = QStringLiteral("https://acme.atlassian.net/browse/ABC-123");
 
-QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
-    if (!input.isNull()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 QString artifactsDir()
 {
     const QString dir = qEnvironmentVariable("ORVALIN_ARTIFACTS", QStringLiteral(ORVALIN_ARTIFACTS_DIR));
     QDir().mkpath(dir);
     return dir;
-}
-
-// What another program copying text does: xclip takes the CLIPBOARD and serves it from the background.
-void copyWithXclip(const QString& text)
-{
-    QProcess xclip;
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-    QVERIFY(xclip.waitForStarted(5000));
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    QVERIFY(xclip.waitForFinished(5000));
-}
-
-QString clipboardText()
-{
-    return run(QStringLiteral("xclip"),
-               {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
 }
 
 } // namespace
@@ -120,34 +83,18 @@ void TestEndToEndPaste::initTestCase()
 
     // The settings a user would have after setting Orvalin up, with the gateway on the local service and the
     // alternate hotkey Ctrl+Alt+Super+B.
-    const QString config = m_home.filePath(QStringLiteral("config"));
-    {
-        QSettings settings(config + QStringLiteral("/Orvalin/Orvalin.conf"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("jiraBaseURL"), QStringLiteral("https://acme.atlassian.net"));
-        settings.setValue(QStringLiteral("jiraEmail"), kEmail);
-        settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
-        settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
-        settings.setValue(QStringLiteral("hotkey2KeyCode"), 11);
-        settings.setValue(QStringLiteral("hotkey2Modifiers"), 0x1900);
-        // The press's own fetch is what is followed here; fetching on copy has its own test (tst_e2e_copy).
-        settings.setValue(QStringLiteral("fetchOnCopy"), false);
-        settings.sync();
-        QCOMPARE(settings.status(), QSettings::NoError);
-    }
+    QCOMPARE(EndToEnd::writeSettings(m_home.path(), kEmail, kCloudId, m_service->gatewayURL(),
+                                     {{QStringLiteral("hotkey2KeyCode"), 11},
+                                      {QStringLiteral("hotkey2Modifiers"), 0x1900},
+                                      // The press's own fetch is what is followed here; fetching on copy has
+                                      // its own test (tst_e2e_copy).
+                                      {QStringLiteral("fetchOnCopy"), false}}),
+             QSettings::NoError);
     // The token goes where Orvalin looks for it: the session's keyring.
-    {
-        KeychainSecretStore store;
-        KeyringQueue keyring(store);
-        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
-    }
+    QVERIFY(EndToEnd::storeToken(kToken));
 
-    const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QVERIFY(EndToEnd::makeRuntimeDirectory(m_home.path()));
+    QProcessEnvironment environment = EndToEnd::x11Environment(m_home.path());
     // Every diagnostic at its chattiest, the way a user captures a log for a bug report: the token hunt below
     // reads all of it.
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orvalin.*.debug=true"));
@@ -157,11 +104,7 @@ void TestEndToEndPaste::initTestCase()
     QVERIFY(m_orvalin.waitForStarted(10000));
 
     // Ready once its tray icon is docked in the panel: the launch sequence has registered the hotkeys by then.
-    QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
-                                  .trimmed()
-                                  .isEmpty(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(EndToEnd::trayIconShown(), 20000);
 
     m_editor = std::make_unique<QTextEdit>();
     m_editor->setObjectName(QStringLiteral("targetTextEdit"));
@@ -175,8 +118,8 @@ void TestEndToEndPaste::initTestCase()
 void TestEndToEndPaste::cleanupTestCase()
 {
     setNumLock(false);
-    run(QStringLiteral("import"),
-        {QStringLiteral("-window"), QStringLiteral("root"), artifactsDir() + QStringLiteral("/e2e-paste-desktop.png")});
+    EndToEnd::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                             artifactsDir() + QStringLiteral("/e2e-paste-desktop.png")});
     if (m_orvalin.state() != QProcess::NotRunning) {
         m_orvalin.terminate();
         QVERIFY(m_orvalin.waitForFinished(10000));
@@ -195,9 +138,7 @@ void TestEndToEndPaste::cleanupTestCase()
     static const QRegularExpression ownLine(QStringLiteral("^orvalin\\.[a-z]+: "));
     for (const QString& line : errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         QVERIFY2(ownLine.match(line).hasMatch(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
-    KeychainSecretStore store;
-    KeyringQueue keyring(store);
-    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
+    EndToEnd::forgetToken();
 }
 
 void TestEndToEndPaste::init()
@@ -215,7 +156,7 @@ void TestEndToEndPaste::init()
 bool TestEndToEndPaste::numLockIsOn()
 {
     m_editor->clear();
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("KP_End")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("KP_End")});
     QTest::qWait(300);
     const bool on = m_editor->toPlainText() == QStringLiteral("1");
     m_editor->clear();
@@ -225,7 +166,7 @@ bool TestEndToEndPaste::numLockIsOn()
 void TestEndToEndPaste::setNumLock(bool on)
 {
     if (numLockIsOn() != on)
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Num_Lock")});
+        EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Num_Lock")});
     QCOMPARE(numLockIsOn(), on);
 }
 
@@ -251,16 +192,16 @@ void TestEndToEndPaste::hotkeyPastesTheTitledLink()
     QFETCH(bool, numLock);
     QFETCH(QString, holdSeconds);
     setNumLock(numLock);
-    copyWithXclip(kLink);
-    QTRY_COMPARE(clipboardText(), kLink);
+    EndToEnd::copyWithXclip(kLink);
+    QTRY_COMPARE(EndToEnd::clipboardText(), kLink);
 
     if (holdSeconds.isEmpty()) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+        EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
     } else {
         const QString modifiers = keys.section(QLatin1Char('+'), 0, -2);
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("keydown"), keys, QStringLiteral("keyup"), keys.section(QLatin1Char('+'), -1),
-             QStringLiteral("sleep"), holdSeconds, QStringLiteral("keyup"), modifiers});
+        EndToEnd::run(QStringLiteral("xdotool"),
+                      {QStringLiteral("keydown"), keys, QStringLiteral("keyup"), keys.section(QLatin1Char('+'), -1),
+                       QStringLiteral("sleep"), holdSeconds, QStringLiteral("keyup"), modifiers});
     }
 
     // The press reached Orvalin, which fetched the issue...
@@ -272,12 +213,12 @@ void TestEndToEndPaste::hotkeyPastesTheTitledLink()
     QVERIFY2(m_editor->toHtml().contains(QStringLiteral("href=\"https://acme.atlassian.net/browse/ABC-123\"")),
              qPrintable(m_editor->toHtml()));
     // Half a second after the paste the user's own copy is back.
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), kLink, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), kLink, 10000);
 
     const QString shot = artifactsDir() + QStringLiteral("/e2e-paste-") +
                          QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')) +
                          QStringLiteral(".png");
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
+    EndToEnd::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
     QVERIFY(QFile::exists(shot));
 }
 
@@ -294,18 +235,18 @@ void TestEndToEndPaste::ownerStalledOnceIsReadOnTheNextPress()
     const QString link = kLink + QStringLiteral("?from=stalled");
     xclip.write(link.toUtf8());
     xclip.closeWriteChannel();
-    QTRY_COMPARE(clipboardText(), link);
+    QTRY_COMPARE(EndToEnd::clipboardText(), link);
     ::kill(pid_t(xclip.processId()), SIGSTOP);
 
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     // That press waits for the stalled owner once (the selection timeout, 5 s) and gives up.
     QTest::qWait(6500);
     QCOMPARE(m_editor->toPlainText(), QString());
 
     ::kill(pid_t(xclip.processId()), SIGCONT);
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), link, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), link, 10000);
     xclip.kill();
     xclip.waitForFinished(5000);
 }
@@ -313,40 +254,41 @@ void TestEndToEndPaste::ownerStalledOnceIsReadOnTheNextPress()
 void TestEndToEndPaste::recentLinkPastedAgainFromTheTrayMenu()
 {
     // A link pasted with the real hotkey...
-    copyWithXclip(kLink);
-    QTRY_COMPARE(clipboardText(), kLink);
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
+    EndToEnd::copyWithXclip(kLink);
+    QTRY_COMPARE(EndToEnd::clipboardText(), kLink);
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), kLink, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), kLink, 10000);
 
     // ...then, with something else copied, chosen again from the tray menu's Recent submenu.
     m_editor->clear();
     const QString other = QStringLiteral("something else entirely");
-    copyWithXclip(other);
-    QTRY_COMPARE(clipboardText(), other);
+    EndToEnd::copyWithXclip(other);
+    QTRY_COMPARE(EndToEnd::clipboardText(), other);
     m_service->clearRequests();
     const QStringList trayWindows =
-        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
+        EndToEnd::run(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(!trayWindows.isEmpty());
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QStringLiteral("--window"), trayWindows.last(), QStringLiteral("4"),
-         QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("1")});
+    EndToEnd::run(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QStringLiteral("--window"), trayWindows.last(), QStringLiteral("4"),
+                   QStringLiteral("4"), QStringLiteral("click"), QStringLiteral("1")});
     QTest::qWait(500);
     // Enrich & Paste, Enrich Clipboard Only, Recent; into the submenu, its first (newest) link.
     for (const char* key : {"Down", "Down", "Down", "Right"}) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(key)});
+        EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(key)});
         QTest::qWait(150);
     }
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                   artifactsDir() + QStringLiteral("/e2e-paste-recent-menu.png")});
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    EndToEnd::run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                             artifactsDir() + QStringLiteral("/e2e-paste-recent-menu.png")});
+    EndToEnd::run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
 
     QTRY_COMPARE_WITH_TIMEOUT(m_editor->toPlainText(), QStringLiteral("ABC-123 - BUG - Fix login crash"), 15000);
     QVERIFY2(m_editor->toHtml().contains(QStringLiteral("href=\"https://acme.atlassian.net/browse/ABC-123\"")),
              qPrintable(m_editor->toHtml()));
     // No fetch, and the user's copy is back as after any paste.
-    QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), other, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(EndToEnd::clipboardText(), other, 10000);
     QVERIFY(m_service->requestsTo(QStringLiteral("/ex/jira/*")).isEmpty());
 }
 
@@ -359,8 +301,8 @@ void TestEndToEndPaste::nothingIsTypedBehindALockedScreen()
     QVERIFY(bus.registerObject(QStringLiteral("/org/gnome/ScreenSaver"), &m_locker, QDBusConnection::ExportAllSlots));
     QVERIFY(bus.registerService(QStringLiteral("org.gnome.ScreenSaver")));
     m_locker.locked = true;
-    copyWithXclip(kLink);
-    QTRY_COMPARE(clipboardText(), kLink);
+    EndToEnd::copyWithXclip(kLink);
+    QTRY_COMPARE(EndToEnd::clipboardText(), kLink);
 
     QProcess trigger;
     trigger.setProcessEnvironment(m_orvalin.processEnvironment());
@@ -370,11 +312,12 @@ void TestEndToEndPaste::nothingIsTypedBehindALockedScreen()
 
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
                               15000);
-    QTRY_VERIFY_WITH_TIMEOUT(clipboardText().startsWith(QStringLiteral("ABC-123 - BUG - Fix login crash")), 15000);
-    const QString titled = clipboardText();
+    QTRY_VERIFY_WITH_TIMEOUT(EndToEnd::clipboardText().startsWith(QStringLiteral("ABC-123 - BUG - Fix login crash")),
+                             15000);
+    const QString titled = EndToEnd::clipboardText();
     // Past the moment the restore would have come.
     QTest::qWait(1500);
-    QCOMPARE(clipboardText(), titled);
+    QCOMPARE(EndToEnd::clipboardText(), titled);
     QCOMPARE(m_editor->toPlainText(), QString());
     bus.unregisterService(QStringLiteral("org.gnome.ScreenSaver"));
     bus.unregisterObject(QStringLiteral("/org/gnome/ScreenSaver"));

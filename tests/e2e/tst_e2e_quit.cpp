@@ -3,12 +3,9 @@
 // Quitting Orvalin as a user does, on the test desktop: after a paste and its restore Orvalin owns the
 // clipboard, so when it ends the user's copy must stay readable by other programs, with all its flavours,
 // whether it quits after the restore or inside the half second before it; and quitting stays quick.
-#include "core/AppInfo.h"
-#include "core/KeyringQueue.h"
-#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
 #include "tests/support/DesktopClients.h"
-#include "tests/support/KeyringCalls.h"
+#include "tests/support/EndToEnd.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,16 +29,6 @@ const QByteArray kHtml =
     QByteArrayLiteral("<meta charset=\"utf-8\"><b>see</b> <a href=\"https://acme.atlassian.net/"
                       "browse/ABC-321\">https://acme.atlassian.net/browse/ABC-321</a> caf\xc3\xa9");
 const QByteArray kRtf = QByteArrayLiteral("{\\rtf1\\ansi see ABC-321}");
-
-QString output(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return QStringLiteral("<could not start ") + program + QLatin1Char('>');
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 } // namespace
 
 class TestEndToEndQuit final : public QObject {
@@ -77,28 +64,10 @@ void TestEndToEndQuit::initTestCase()
     m_service->setCredentials(kEmail, kToken);
     m_service->setIssue(QStringLiteral("ABC-321"), QStringLiteral("Keep my copy"), QStringLiteral("Bug"));
 
-    const QString config = m_home.filePath(QStringLiteral("config"));
-    {
-        QSettings settings(config + QStringLiteral("/Orvalin/Orvalin.conf"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("jiraBaseURL"), QStringLiteral("https://acme.atlassian.net"));
-        settings.setValue(QStringLiteral("jiraEmail"), kEmail);
-        settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
-        settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
-        settings.sync();
-        QCOMPARE(settings.status(), QSettings::NoError);
-    }
-    {
-        KeychainSecretStore store;
-        KeyringQueue keyring(store);
-        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
-    }
-    const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QCOMPARE(EndToEnd::writeSettings(m_home.path(), kEmail, kCloudId, m_service->gatewayURL()), QSettings::NoError);
+    QVERIFY(EndToEnd::storeToken(kToken));
+    QVERIFY(EndToEnd::makeRuntimeDirectory(m_home.path()));
+    m_environment = EndToEnd::x11Environment(m_home.path());
 
     m_editor = std::make_unique<QTextEdit>();
     m_editor->setWindowTitle(QStringLiteral("Orvalin quit target"));
@@ -117,9 +86,7 @@ void TestEndToEndQuit::cleanupTestCase()
     // A keeper left serving the last copy ends when another program takes the clipboard.
     auto last = DesktopClient::xclip("end", QStringLiteral("UTF8_STRING"));
     QTRY_COMPARE_WITH_TIMEOUT(DesktopClients::readClipboard(QStringLiteral("UTF8_STRING")), QByteArray("end"), 10000);
-    KeychainSecretStore store;
-    KeyringQueue keyring(store);
-    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
+    EndToEnd::forgetToken();
 }
 
 void TestEndToEndQuit::startOrvalin()
@@ -132,12 +99,12 @@ void TestEndToEndQuit::startOrvalin()
     QVERIFY(m_orvalin->waitForStarted(10000));
     const QString pid = QString::number(m_orvalin->processId());
     // Ready once its own tray icon is docked: the hotkeys are registered by then.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
-                                            pid, QStringLiteral("--class"), QStringLiteral("orvalin")})
-             .trimmed()
-             .isEmpty(),
-        20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!EndToEnd::run(QStringLiteral("xdotool"),
+                                            {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                                             pid, QStringLiteral("--class"), QStringLiteral("orvalin")})
+                                  .trimmed()
+                                  .isEmpty(),
+                             20000);
 }
 
 qint64 TestEndToEndQuit::quitOrvalin(int signal)

@@ -8,10 +8,8 @@
 // returns, and so does a D-Bus call through the installed service file. A command that gave up on a stopped
 // Orvalin has cancelled its request.
 #include "core/AppInfo.h"
-#include "core/KeyringQueue.h"
-#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
-#include "tests/support/KeyringCalls.h"
+#include "tests/support/EndToEnd.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,19 +75,6 @@ QString artifactsDir()
     return dir;
 }
 
-void copyWithXclip(const QString& text)
-{
-    QProcess xclip;
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-    QVERIFY(xclip.waitForStarted(5000));
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    QVERIFY(xclip.waitForFinished(5000));
-}
-
 QString clipboard(const QString& target = QStringLiteral("UTF8_STRING"))
 {
     return run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
@@ -147,10 +132,7 @@ private:
 
 QProcessEnvironment TestEndToEndRemote::orvalinEnvironment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
-    return environment;
+    return EndToEnd::environment(m_home.path());
 }
 
 void TestEndToEndRemote::initTestCase()
@@ -175,27 +157,13 @@ void TestEndToEndRemote::initTestCase()
         return response;
     }());
 
-    const QString config = m_home.filePath(QStringLiteral("config"));
-    {
-        QSettings settings(config + QStringLiteral("/Orvalin/Orvalin.conf"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("jiraBaseURL"), QStringLiteral("https://acme.atlassian.net"));
-        settings.setValue(QStringLiteral("jiraEmail"), kEmail);
-        settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
-        settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
-        settings.setValue(QStringLiteral("accountBaseURL"), kIdBase);
-        // Each trigger's own fetch is what is counted here, not the answer a copy fetched before it.
-        settings.setValue(QStringLiteral("fetchOnCopy"), false);
-        settings.sync();
-        QCOMPARE(settings.status(), QSettings::NoError);
-    }
-    {
-        KeychainSecretStore store;
-        KeyringQueue keyring(store);
-        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
-    }
-    const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Each trigger's own fetch is what is counted here, not the answer a copy fetched before it.
+    QCOMPARE(
+        EndToEnd::writeSettings(m_home.path(), kEmail, kCloudId, m_service->gatewayURL(),
+                                {{QStringLiteral("accountBaseURL"), kIdBase}, {QStringLiteral("fetchOnCopy"), false}}),
+        QSettings::NoError);
+    QVERIFY(EndToEnd::storeToken(kToken));
+    QVERIFY(EndToEnd::makeRuntimeDirectory(m_home.path()));
 
     m_editor = std::make_unique<QTextEdit>();
     m_editor->setObjectName(QStringLiteral("targetTextEdit"));
@@ -217,9 +185,7 @@ void TestEndToEndRemote::cleanupTestCase()
         m_orvalin.terminate();
         m_orvalin.waitForFinished(10000);
     }
-    KeychainSecretStore store;
-    KeyringQueue keyring(store);
-    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
+    EndToEnd::forgetToken();
 }
 
 void TestEndToEndRemote::focusEditor()
@@ -300,7 +266,7 @@ void TestEndToEndRemote::quitWithNoneRunningStartsNothing()
 void TestEndToEndRemote::aRequestWithNoneRunningStartsOrvalin()
 {
     // A copied record id needs no network: the link is on the clipboard as soon as Orvalin is up.
-    copyWithXclip(kRecordId);
+    EndToEnd::copyWithXclip(kRecordId);
     QTRY_COMPARE(clipboard(), kRecordId);
     // The command returns once the Orvalin it started has accepted the request, and that Orvalin holds none of
     // the command's output: a shell reading it through a pipe is done as soon as the command is.
@@ -341,11 +307,7 @@ void TestEndToEndRemote::aRequestWithNoneRunningStartsOrvalin()
     QTRY_VERIFY_WITH_TIMEOUT(nameHasOwner(), 10000);
     QCOMPARE(m_orvalin.state(), QProcess::Running);
     // Ready for hotkeys once its tray icon is docked.
-    QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
-                                  .out.trimmed()
-                                  .isEmpty(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(EndToEnd::trayIconShown(), 20000);
 }
 
 void TestEndToEndRemote::triggersReachTheRunningOrvalin_data()
@@ -374,7 +336,7 @@ void TestEndToEndRemote::triggersReachTheRunningOrvalin()
     QFETCH(bool, pastes);
     QVERIFY(m_orvalin.state() == QProcess::Running);
     focusEditor();
-    copyWithXclip(kLink);
+    EndToEnd::copyWithXclip(kLink);
     QTRY_COMPARE(clipboard(), kLink);
     m_service->clearRequests();
 
@@ -412,7 +374,7 @@ void TestEndToEndRemote::aFailedCommandHasCancelledItsRequest()
 {
     QVERIFY(m_orvalin.state() == QProcess::Running);
     focusEditor();
-    copyWithXclip(kLink);
+    EndToEnd::copyWithXclip(kLink);
     QTRY_COMPARE(clipboard(), kLink);
     m_service->clearRequests();
 
@@ -529,7 +491,7 @@ void TestEndToEndRemote::aDBusCallStartsOrvalinThroughItsServiceFile()
 
     // A record id needs no keyring (which lives on the desktop's own bus): the call alone starts Orvalin, and
     // Orvalin then carries it out.
-    copyWithXclip(kRecordId);
+    EndToEnd::copyWithXclip(kRecordId);
     QTRY_COMPARE(clipboard(), kRecordId);
     const QStringList call{QStringLiteral("--bus=") + address, QStringLiteral("--print-reply"),
                            QStringLiteral("--dest=") + kService, kPath};

@@ -6,14 +6,10 @@
 // /proc/PID/mem and counts where the token still is: as text (UTF-8 and UTF-16, what Orvalin itself holds)
 // and as the Authorization value (base64 of e-mail:token, which Qt's network stack serialises into buffers of
 // its own). Each count is printed, so that a run shows what is left where.
-#include "core/AppInfo.h"
-#include "core/KeyringQueue.h"
-#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
-#include "tests/support/KeyringCalls.h"
+#include "tests/support/EndToEnd.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -42,19 +38,6 @@ QString run(const QString& program, const QStringList& arguments)
         return {};
     process.waitForFinished(10000);
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-void copyWithXclip(const QString& text)
-{
-    QProcess xclip;
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.setStandardErrorFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-    QVERIFY(xclip.waitForStarted(5000));
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    QVERIFY(xclip.waitForFinished(5000));
 }
 
 // Where in a process the token's forms are, by mapping ("[heap]", "[anon]", a file's name).
@@ -180,37 +163,16 @@ void TestEndToEndTokens::initTestCase()
     m_service->setIssue(QStringLiteral("ABC-123"), QStringLiteral("Fix login crash"), QStringLiteral("Bug"),
                         QStringLiteral("Open"));
 
-    const QString config = m_home.filePath(QStringLiteral("config"));
-    {
-        QSettings settings(config + QStringLiteral("/Orvalin/Orvalin.conf"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("jiraBaseURL"), QStringLiteral("https://acme.atlassian.net"));
-        settings.setValue(QStringLiteral("jiraEmail"), kEmail);
-        settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
-        settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
-        settings.setValue(QStringLiteral("pasteFormat"), QStringLiteral("plainText"));
-        settings.sync();
-        QCOMPARE(settings.status(), QSettings::NoError);
-    }
-    {
-        KeychainSecretStore store;
-        KeyringQueue keyring(store);
-        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
-    }
-    const QString runtime = m_home.filePath(QStringLiteral("runtime"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QCOMPARE(EndToEnd::writeSettings(m_home.path(), kEmail, kCloudId, m_service->gatewayURL(),
+                                     {{QStringLiteral("pasteFormat"), QStringLiteral("plainText")}}),
+             QSettings::NoError);
+    QVERIFY(EndToEnd::storeToken(kToken));
+    QVERIFY(EndToEnd::makeRuntimeDirectory(m_home.path()));
+    m_environment = EndToEnd::x11Environment(m_home.path());
     m_orvalin.setProcessEnvironment(m_environment);
     m_orvalin.start(QStringLiteral(ORVALIN_BINARY), {});
     QVERIFY(m_orvalin.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(!run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("orvalin")})
-                                  .trimmed()
-                                  .isEmpty(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(EndToEnd::trayIconShown(), 20000);
 }
 
 void TestEndToEndTokens::cleanupTestCase()
@@ -221,9 +183,7 @@ void TestEndToEndTokens::cleanupTestCase()
     }
     const QString errors = QString::fromUtf8(m_orvalin.readAllStandardError());
     QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
-    KeychainSecretStore store;
-    KeyringQueue keyring(store);
-    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
+    EndToEnd::forgetToken();
 }
 
 void TestEndToEndTokens::aPressLeavesNoTokenBehind()
@@ -232,7 +192,7 @@ void TestEndToEndTokens::aPressLeavesNoTokenBehind()
     qInfo("before the press: %s", qPrintable(idle.describe()));
     QCOMPARE(idle.textCount() + idle.authorizationCount(), 0);
 
-    copyWithXclip(kLink);
+    EndToEnd::copyWithXclip(kLink);
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+super+v")});
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(QStringLiteral("/ex/jira/*/rest/api/3/issue/ABC-123")).size(), 1,
                               15000);

@@ -5,16 +5,12 @@
 // The user copies a Jira link with wl-copy; a native Wayland window or an X window has the focus; the
 // trigger arrives through a stand-in for the desktop portal's global shortcuts; the focused window must
 // receive the titled link and wl-paste must give the user's own copy back afterwards.
-#include "core/AppInfo.h"
-#include "core/KeyringQueue.h"
-#include "platform/linux/KeychainSecretStore.h"
 #include "tests/support/AtlassianService.h"
 #include "tests/support/DesktopClients.h"
-#include "tests/support/KeyringCalls.h"
+#include "tests/support/EndToEnd.h"
 #include "tests/support/LineProcess.h"
 
 #include <QDBusConnection>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -149,24 +145,12 @@ void TestWaylandPaste::initTestCase()
     m_service->setCredentials(kEmail, kToken);
     m_service->setIssue(QStringLiteral("ABC-123"), QStringLiteral("Fix login crash"), QStringLiteral("Bug"),
                         QStringLiteral("Open"));
-    const QString config = m_home.filePath(QStringLiteral("config"));
-    {
-        QSettings settings(config + QStringLiteral("/Orvalin/Orvalin.conf"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("jiraBaseURL"), QStringLiteral("https://acme.atlassian.net"));
-        settings.setValue(QStringLiteral("jiraEmail"), kEmail);
-        settings.setValue(QStringLiteral("jiraCloudId"), kCloudId);
-        settings.setValue(QStringLiteral("apiGatewayURL"), m_service->gatewayURL());
-        // The press's own fetch is what is followed here, not the answer a copy fetched before it.
-        settings.setValue(QStringLiteral("fetchOnCopy"), false);
-        settings.sync();
-        QCOMPARE(settings.status(), QSettings::NoError);
-    }
+    // The press's own fetch is what is followed here, not the answer a copy fetched before it.
+    QCOMPARE(EndToEnd::writeSettings(m_home.path(), kEmail, kCloudId, m_service->gatewayURL(),
+                                     {{QStringLiteral("fetchOnCopy"), false}}),
+             QSettings::NoError);
     // The token goes where Orvalin looks for it: the session's keyring.
-    {
-        KeychainSecretStore store;
-        KeyringQueue keyring(store);
-        QVERIFY(KeyringCalls::save(keyring, kToken, AppInfo::keychainAccount));
-    }
+    QVERIFY(EndToEnd::storeToken(kToken));
 
     // The desktop's portal offers global shortcuts, as KDE's does; sway's own offers none.
     m_portal =
@@ -268,9 +252,7 @@ void TestWaylandPaste::cleanupTestCase()
     QVERIFY2(errors.trimmed().isEmpty(), qPrintable(QStringLiteral("orvalin wrote to stderr:\n") + errors));
     QTest::qWait(500);
     QCOMPARE(wlPaste(), kLink);
-    KeychainSecretStore store;
-    KeyringQueue keyring(store);
-    KeyringCalls::remove(keyring, AppInfo::keychainAccount);
+    EndToEnd::forgetToken();
 }
 
 void TestWaylandPaste::init()
